@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything (warnings are errors) and runs every test.
+# QUILLANE_SANITIZE=1 builds with AddressSanitizer and UndefinedBehaviorSanitizer instead.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/scripts/install-deps.sh"
+dir="$top/build/test"
+opts=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLANE_WERROR=ON)
+if [[ "${QUILLANE_SANITIZE:-0}" == 1 ]]; then
+  dir="$top/build/asan"
+  opts+=(-DQUILLANE_SANITIZE=ON)
+fi
+jobs=$(nproc)
+cmake -S "$top" -B "$dir" -G Ninja "${opts[@]}" > /dev/null
+cmake --build "$dir" -j "$jobs"
+cd "$dir"
+ctest --output-on-failure -j "$jobs" --timeout 300

@@ -1,0 +1,22 @@
+// Whole-file reads and atomic whole-file writes. Every failure throws FileError with the path.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Reads the whole file; throws FileError when it cannot be opened or read.
+std::vector<uint8_t> ReadWholeFile(const std::string& path);
+
+// Writes the file atomically: a temporary file in the same folder is written, flushed and
+// renamed over the target, so the old file survives any failure. Throws FileError.
+void WriteFileAtomic(const std::string& path, const void* data, size_t size);
+inline void WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    WriteFileAtomic(path, bytes.data(), bytes.size());
+}
+
+// Test hook: when set, the atomic writer fails after this many bytes of the temporary file
+// have been written, as a full disk would. -1 (the default) disables it.
+void SetAtomicWriteFailAfter(long long bytes);
