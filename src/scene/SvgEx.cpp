@@ -2,8 +2,8 @@
 
 #include "platform/FileError.h"
 #include "platform/FileIO.h"
+#include "platform/Str.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -50,9 +50,7 @@ SvgEx::SvgEx(int w_, int h_) : w(w_), h(h_) {}
 std::string SvgEx::num(float v)
 {
     if (!std::isfinite(v)) return "0";
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, static_cast<double>(v), std::chars_format::fixed, 2);
-    std::string s(buf, res.ptr);
+    std::string s = FormatFloat(v, 2);
     while (!s.empty() && s.back() == '0') s.pop_back();
     while (!s.empty() && s.back() == '.') s.pop_back();
     return s;
