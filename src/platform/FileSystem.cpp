@@ -17,6 +17,7 @@ FileStat Stat(const std::string& path)
     if (path.empty() || ::statx(AT_FDCWD, path.c_str(), 0, mask, &sx) != 0) return st;
     st.ok = true;
     st.isDirectory = S_ISDIR(sx.stx_mode);
+    st.isFile = S_ISREG(sx.stx_mode);
     st.size = sx.stx_size;
     st.mtime = sx.stx_mtime.tv_sec;
     st.mtimeNsec = sx.stx_mtime.tv_nsec;

@@ -8,6 +8,7 @@
 struct FileStat {
     bool ok = false;          // false when the path could not be examined (e.g. it is missing)
     bool isDirectory = false;
+    bool isFile = false;      // a regular file
     uint64_t size = 0;        // bytes
     // Seconds since 1970 (UTC). birthTime is 0 where the file system records no creation time.
     int64_t mtime = 0;

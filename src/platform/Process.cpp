@@ -21,14 +21,20 @@ std::function<void(int)> g_exitHook;
 bool g_seeded = false;
 uint32_t g_randState = 0;
 
+// A copy of a replaceable function, taken under the lock and called outside it, so that a
+// test's function may itself call into this file.
+template <class F>
+F Current(const F& f)
+{
+    std::lock_guard<std::mutex> hold(g_lock);
+    return f;
+}
+
 } // namespace
 
 uint64_t TickCount()
 {
-    {
-        std::lock_guard<std::mutex> hold(g_lock);
-        if (g_tickSource) return g_tickSource();
-    }
+    if (auto source = Current(g_tickSource)) return source();
     timespec ts {};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
@@ -49,8 +55,8 @@ void SeedRand(unsigned seed)
 
 int Rand()
 {
+    if (auto source = Current(g_randSource)) return source() & 0x7fff;
     std::lock_guard<std::mutex> hold(g_lock);
-    if (g_randSource) return g_randSource() & 0x7fff;
     if (!g_seeded) {
         g_randState = static_cast<uint32_t>(std::time(nullptr));
         g_seeded = true;
@@ -68,12 +74,7 @@ void SetRandSource(std::function<int()> source)
 
 void ExitNow(int status)
 {
-    std::function<void(int)> hook;
-    {
-        std::lock_guard<std::mutex> hold(g_lock);
-        hook = g_exitHook;
-    }
-    if (hook) {
+    if (auto hook = Current(g_exitHook)) {
         hook(status);
         return;
     }

@@ -13,7 +13,7 @@ void SetTickSource(std::function<uint64_t()> source);
 // Pseudo-random numbers 0..32767, seeded from the time at first use.
 int Rand();
 void SeedRand(unsigned seed);
-// Tests may supply the numbers; nullptr restores the generator.
+// Tests may supply the numbers (taken modulo 32768); nullptr restores the generator.
 void SetRandSource(std::function<int()> source);
 
 // Ends the process at once with status: no destructors, no buffered output flushed.

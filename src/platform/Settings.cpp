@@ -187,7 +187,7 @@ void Refresh()
     g_store.loaded = true;
     g_store.stat = st;
     g_store.sections.clear();
-    if (!st.ok || st.isDirectory || st.size > kMaxFileSize) return;
+    if (!st.isFile || st.size > kMaxFileSize) return;
     try {
         g_store.sections = Parse(ReadWholeFile(path));
     } catch (const FileError&) {

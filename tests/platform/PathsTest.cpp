@@ -1,38 +1,11 @@
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
+#include "support/EnvVar.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
 #include <unistd.h>
-
-namespace {
-
-// Sets an environment variable for the life of the object and puts the old value back.
-class EnvVar {
-public:
-    EnvVar(const char* name, const char* value) : name_(name)
-    {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
-    }
-    ~EnvVar()
-    {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
-    }
-    EnvVar(const EnvVar&) = delete;
-    EnvVar& operator=(const EnvVar&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
-} // namespace
 
 TEST(Paths, SystemNamesBecomeRelativePaths)
 {
@@ -82,8 +55,8 @@ TEST(Paths, UserFoldersFollowXdgOrTheHomeFolder)
 TEST(Paths, TheUsersCopyIsReadFirstAndWrittenAlways)
 {
     TempDir program, user;
-    EnvVar dir("QUILLANE_PROGRAM_DIR", program.path().c_str());
-    EnvVar data("XDG_DATA_HOME", user.path().c_str());
+    EnvVar dir("QUILLANE_PROGRAM_DIR", program.path());
+    EnvVar data("XDG_DATA_HOME", user.path());
     const std::string name = "\\data\\gset.dat";
     const std::string mine = user.path() + "/quillane/data/gset.dat";
 

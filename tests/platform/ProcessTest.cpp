@@ -1,9 +1,9 @@
 #include "platform/Process.h"
+#include "support/EnvVar.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sys/stat.h>
@@ -90,16 +90,13 @@ TEST(Process, OpenUrlPassesTheAddressAsOneArgumentWithoutAShell)
                   "{ echo \"argc=$#\"; for a in \"$@\"; do printf '<%s>\\n' \"$a\"; done; echo END; } > \"$out.part\"\n"
                   "mv \"$out.part\" \"$out\"\n");
     ASSERT_EQ(::chmod(bin.file("xdg-open").c_str(), 0755), 0);
-    const char* oldPath = std::getenv("PATH");
-    const std::string saved = oldPath ? oldPath : "";
-    setenv("PATH", (bin.path() + ":/usr/bin:/bin").c_str(), 1);
+    EnvVar path("PATH", bin.path() + ":/usr/bin:/bin");
 
     const std::string url = "https://quillane.example/a b?x='1'&y=\"2\"; touch " + bin.file("pwned") + " $(id)";
     bool started = OpenUrl(url);
     std::string got = WaitForRecord(record);
-    setenv("PATH", (bin.path() + "/nowhere").c_str(), 1);
+    path.Set(bin.path() + "/nowhere");
     bool startedWithoutHandler = OpenUrl("https://quillane.example");
-    setenv("PATH", saved.c_str(), 1);
 
     EXPECT_TRUE(started);
     EXPECT_EQ(got, "argc=1\n<" + url + ">\nEND\n");

@@ -1,10 +1,10 @@
 #include "platform/FileIO.h"
 #include "platform/Settings.h"
+#include "support/EnvVar.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <sys/stat.h>
 
 namespace {
@@ -12,15 +12,11 @@ namespace {
 // Points the settings at a file of this test's own.
 class SettingsTest : public testing::Test {
 protected:
-    void SetUp() override { Use(dir.file("settings.ini")); }
-    void TearDown() override
-    {
-        unsetenv("QUILLANE_SETTINGS_FILE");
-        SetAtomicWriteFailAfter(-1);
-    }
-    void Use(const std::string& path) { setenv("QUILLANE_SETTINGS_FILE", path.c_str(), 1); }
+    void TearDown() override { SetAtomicWriteFailAfter(-1); }
+    void Use(const std::string& path) { file.Set(path); }
 
     TempDir dir;
+    EnvVar file {"QUILLANE_SETTINGS_FILE", dir.file("settings.ini")};
 };
 
 } // namespace
@@ -116,11 +112,15 @@ TEST_F(SettingsTest, DamagedFilesReadAsDefaultsAndKeepWhatIsIntact)
     EXPECT_EQ(Settings::GetInt("s", "j", -1), 9);
 }
 
-TEST_F(SettingsTest, AFolderInPlaceOfTheFileReadsDefaultsAndFailsToWrite)
+TEST_F(SettingsTest, SomethingOtherThanAFileReadsDefaults)
 {
     ASSERT_EQ(::mkdir(dir.file("settings.ini").c_str(), 0777), 0);
     EXPECT_EQ(Settings::GetInt("s", "k", -1), -1);
     EXPECT_EQ(Settings::WriteInt("s", "k", 1), 0);
+    // A pipe would never end: it must not be read at all.
+    ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);
+    Use(dir.file("pipe"));
+    EXPECT_EQ(Settings::GetString("s", "k", "d"), "d");
 }
 
 TEST_F(SettingsTest, AFailedWriteKeepsTheOldFileAndValue)
@@ -136,7 +136,7 @@ TEST_F(SettingsTest, AFailedWriteKeepsTheOldFileAndValue)
 
 TEST_F(SettingsTest, DefaultFileLivesUnderTheConfigFolder)
 {
-    unsetenv("QUILLANE_SETTINGS_FILE");
+    file.Set(nullptr);
     const char* config = std::getenv("XDG_CONFIG_HOME");
     ASSERT_NE(config, nullptr);
     const std::string expected = std::string(config) + "/quillane/settings.ini";
