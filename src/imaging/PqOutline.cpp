@@ -1,11 +1,27 @@
 #include "imaging/PqOutline.h"
 
+#include "imaging/Mat4.h"
 #include "imaging/Veri.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include <cstring>
 #include <utility>
 
 int PqOutline::flatbox = 0;
+
+namespace {
+
+// v·scale truncated toward zero; what is no number becomes 0 and huge values are held in range.
+FT_Pos Scaled(float v, float scale)
+{
+    const double d = double(v) * scale;
+    if (!std::isfinite(d)) return 0;
+    return static_cast<FT_Pos>(std::clamp(d, -1e15, 1e15));
+}
+
+} // namespace
 
 int Ft26ToInt(FT_Pos v)
 {
@@ -75,6 +91,15 @@ FT_Orientation PqOutline::GetOrientation() const
 void PqOutline::FixOrientation()
 {
     if (GetOrientation() == FT_ORIENTATION_POSTSCRIPT) FT_Outline_Reverse(&ft);
+}
+
+void PqOutline::Transform(const Mat4& m)
+{
+    const FT_Matrix fm = {Scaled(m.m[0][0], 65536), Scaled(m.m[1][0], 65536), Scaled(m.m[0][1], 65536),
+                          Scaled(m.m[1][1], 65536)};
+    FT_Outline_Transform(&ft, &fm);
+    FT_Outline_Translate(&ft, Scaled(m.m[3][0], 64), Scaled(m.m[3][1], 64));
+    FixOrientation();
 }
 
 void PqOutline::Slant(float k)
@@ -165,4 +190,22 @@ bool PqOutline::HasArea() const
 {
     const FT_BBox b = CBox();
     return float(b.xMax - b.xMin) / 64.0f > 0.0f && float(b.yMax - b.yMin) / 64.0f > 0.0f;
+}
+
+void PqOutline::GetUnitMatrix(Mat4& m, float* hw, float* hh) const
+{
+    flatbox = 0;
+    const FT_BBox b = CBox();
+    const float w = float(b.xMax - b.xMin) / 64.0f, h = float(b.yMax - b.yMin) / 64.0f;
+    if (w == 0 || h == 0) {
+        m = Mat4::Identity();
+        flatbox = 1;
+        return;
+    }
+    const float s = 1.0f / std::max(w, h);
+    if (hw) *hw = s * w * 0.5f;
+    if (hh) *hh = s * h * 0.5f;
+    // Centre the box on the origin, make its larger side 1, then turn y upwards.
+    const Mat4 t = Mat4::Translate(-float(b.xMin) / 64.0f - w / 2, -float(b.yMin) / 64.0f - h / 2);
+    m = Mat4::RotateX(3.1415927f) * Mat4::Scale(s) * t;
 }

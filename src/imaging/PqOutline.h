@@ -17,7 +17,7 @@
 
 namespace Json { class Value; }
 class Archive;
-class Mat4;
+struct Mat4;
 class PathSink;
 class PqAlpha;
 

@@ -1,6 +1,7 @@
 #include "PqOutlineTestShapes.h"
 
 #include "imaging/PathSink.h"
+#include "imaging/Mat4.h"
 #include "platform/Archive.h"
 
 #include <json/reader.h>
@@ -403,4 +404,81 @@ TEST_F(PqOutlineCore, ExportSendsPixelsAndKeepsConicsConic)
               "L 1.000000 1.000000;"
               "E;");
     EXPECT_EQ(o.Export(nullptr), 0);
+}
+
+// ---- Matrices ----
+
+TEST_F(PqOutlineCore, UnitMatrixCentresTheBoxAndTurnsYUp)
+{
+    // 200 by 100 pixels with its top-left corner at (50, 30).
+    PqOutline o = Outline({Square(50, 30, 250, 130)});
+    Mat4 m = Mat4::Zero();
+    float hw = 0, hh = 0;
+    o.GetUnitMatrix(m, &hw, &hh);
+    EXPECT_FLOAT_EQ(hw, 0.5f);
+    EXPECT_FLOAT_EQ(hh, 0.25f);
+    EXPECT_EQ(PqOutline::flatbox, 0);
+    const struct { float x, y, ux, uy; } probes[] = {
+        {150, 80, 0, 0}, {150, 30, 0, 0.25f}, {150, 130, 0, -0.25f}, {50, 80, -0.5f, 0}, {250, 30, 0.5f, 0.25f},
+    };
+    for (const auto& p : probes) {
+        const Vec3 u = m.Apply(Vec3(p.x, p.y, 0));
+        EXPECT_NEAR(u.x, p.ux, 1e-6) << p.x << "," << p.y;
+        EXPECT_NEAR(u.y, p.uy, 1e-6) << p.x << "," << p.y;
+    }
+    o.GetUnitMatrix(m, nullptr, nullptr);  // the half sizes are optional
+}
+
+TEST_F(PqOutlineCore, UnitMatrixOfAFlatBoxIsTheIdentityAndRaisesTheFlag)
+{
+    PqOutline flat = Outline({{{0, 64}, {640, 64}, {320, 64}}});
+    PqOutline normal = Outline({Square(0, 0, 10, 10)});
+    Mat4 m = Mat4::Zero();
+    float hw = 7, hh = 8;
+    flat.GetUnitMatrix(m, &hw, &hh);
+    EXPECT_FALSE(m != Mat4::Identity());
+    EXPECT_EQ(PqOutline::flatbox, 1);
+    EXPECT_EQ(hw, 7);
+    EXPECT_EQ(hh, 8);
+    normal.GetUnitMatrix(m, &hw, &hh);
+    EXPECT_EQ(PqOutline::flatbox, 0);
+}
+
+TEST_F(PqOutlineCore, TransformAppliesTheTwoDimensionalPartInFixedPoint)
+{
+    PqOutline o = Outline({Square(1, 2, 3, 4)});
+    // Scale x by 2 and y by 0.5, then move by (1.01, -0.5) pixels: 64.64 units truncate to 64.
+    o.Transform(Mat4::Translate(1.01f, -0.5f) * Mat4::Scale(2.0f, 0.5f));
+    const FT_BBox b = o.CBox();
+    EXPECT_EQ(b.xMin, 2 * 64 + 64);
+    EXPECT_EQ(b.xMax, 6 * 64 + 64);
+    EXPECT_EQ(b.yMin, 64 - 32);
+    EXPECT_EQ(b.yMax, 128 - 32);
+
+    PqOutline sheared = Outline({{{0, 0}, {0, 640}, {640, 640}, {640, 0}}});
+    sheared.Transform(Mat4::Skew(0.5f, 0.0f));  // x grows by half of y
+    EXPECT_EQ(sheared.ft.points[1].x, 320);
+    EXPECT_EQ(sheared.ft.points[1].y, 640);
+}
+
+TEST_F(PqOutlineCore, MirroringTransformKeepsTheStoredOrientation)
+{
+    PqOutline o = Outline({Square(2, 4, 8, 16)});
+    o.Transform(Mat4::Translate(20, 0) * Mat4::Scale(-1, 1));
+    EXPECT_EQ(o.GetOrientation(), FT_ORIENTATION_TRUETYPE);
+    Rect r;
+    o.GetBounds(r, -1);
+    EXPECT_EQ(r, Rect(12, 4, 18, 16));
+
+    // Mirrored, it still grows outwards and inverts to the frame around it.
+    PqOutline grown;
+    o.CopyTo(&grown);
+    grown.Offset(64);
+    grown.GetBounds(r, -1);
+    EXPECT_EQ(r, Rect(11, 3, 19, 17));
+    o.Invert(Rect(0, 0, 20, 20));
+    PqAlpha m;
+    RenderInto(o, m, 20, 20);
+    EXPECT_EQ(m.Row(10)[15], 0);
+    EXPECT_EQ(m.Row(10)[5], 255);
 }
