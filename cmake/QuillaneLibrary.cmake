@@ -26,5 +26,7 @@ function(quillane_test_suite)
   add_executable(${QT_NAME} ${sources})
   target_link_libraries(${QT_NAME} PRIVATE ${QT_DEPS} qtestsupport GTest::gtest GTest::gmock)
   gtest_discover_tests(${QT_NAME} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QUILLANE_PROGRAM_DIR=${QUILLANE_PROGRAM_DIR};QUILLANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    # One value per property: a list here would be split apart by the test discovery.
+    PROPERTIES ENVIRONMENT "QUILLANE_PROGRAM_DIR=${QUILLANE_PROGRAM_DIR}"
+    ENVIRONMENT_MODIFICATION "QUILLANE_SOURCE_DIR=set:${PROJECT_SOURCE_DIR}")
 endfunction()

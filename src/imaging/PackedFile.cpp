@@ -1,0 +1,116 @@
+#include "imaging/PackedFile.h"
+
+#include "platform/FileError.h"
+#include "platform/FileIO.h"
+#include "platform/MemFile.h"
+
+#include <zlib.h>
+
+#include <new>
+
+namespace {
+
+// Deflate never shrinks data by more than about 1032 to 1, so a header that claims more than
+// that (plus a little for tiny streams) cannot be honest and is refused before allocating.
+constexpr uint64_t kMaxRatio = 1040;
+constexpr uint64_t kRatioSlack = 64;
+
+void PutLE32(uint8_t* p, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+uint32_t GetLE32(const uint8_t* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+} // namespace
+
+const std::vector<NamedPackKind>& AllPackKinds()
+{
+    static const std::vector<NamedPackKind> kinds = {
+        {"resource", PackKinds::Resource},   {"shapes", PackKinds::ShapeLib},
+        {"clipboard", PackKinds::Clipboard}, {"gradients", PackKinds::GradSet},
+        {"project", PackKinds::Project},     {"styles", PackKinds::StyleLib},
+        {"fonts", PackKinds::FontLib},       {"templates", PackKinds::Templates},
+    };
+    return kinds;
+}
+
+const NamedPackKind* FindPackKind(const std::string& name)
+{
+    for (const NamedPackKind& k : AllPackKinds())
+        if (name == k.name) return &k;
+    return nullptr;
+}
+
+std::vector<uint8_t> PackBuffer(const void* data, size_t len, PackKind kind)
+{
+    if (len > kMaxUnpackedSize) throw ArchiveError(ArchiveError::BadData, "payload too large to pack");
+    uLongf cap = static_cast<uLongf>(len + len / 100 + 20);
+    std::vector<uint8_t> out(kPackHeaderSize + cap);
+    PutLE32(out.data(), kind.magic);
+    PutLE32(out.data() + 4, static_cast<uint32_t>(len));
+    int rc = compress2(out.data() + kPackHeaderSize, &cap, static_cast<const Bytef*>(data),
+                       static_cast<uLong>(len), 9);
+    if (rc != Z_OK) throw std::bad_alloc();  // the room always suffices; only memory can fail
+    out.resize(kPackHeaderSize + cap);
+    Scrambler::Scramble(out.data(), out.size(), kind.step);
+    return out;
+}
+
+void PackToFile(const void* data, size_t len, const std::string& path, PackKind kind)
+{
+    WriteFileAtomic(path, PackBuffer(data, len, kind));
+}
+
+void PackMemFile(MemFile& mf, const std::string& path, PackKind kind)
+{
+    std::vector<uint8_t> bytes = mf.Detach();
+    PackToFile(bytes.data(), bytes.size(), path, kind);
+}
+
+size_t UnpackBuffer(uint8_t* buf, size_t len, PackKind kind, std::vector<uint8_t>& out)
+{
+    if (!buf || len < kPackHeaderSize) return 0;
+    Scrambler::Unscramble(buf, len, kind.step);
+    if (GetLE32(buf) != kind.magic) return 0;
+    const uint32_t claimed = GetLE32(buf + 4);
+    const uint64_t streamLen = len - kPackHeaderSize;
+    if (claimed > kMaxUnpackedSize || claimed > streamLen * kMaxRatio + kRatioSlack) return 0;
+
+    std::vector<uint8_t> payload;
+    try {
+        payload.resize(claimed);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    uLongf got = claimed;
+    uLong used = static_cast<uLong>(streamLen);
+    int rc = uncompress2(payload.data(), &got, buf + kPackHeaderSize, &used);
+    if (rc != Z_OK || got != claimed || used != streamLen) return 0;
+    out = std::move(payload);
+    return claimed;
+}
+
+size_t UnpackFileBuffer(const std::string& path, PackKind kind, std::vector<uint8_t>& out)
+{
+    std::vector<uint8_t> raw;
+    try {
+        raw = ReadWholeFile(path);
+    } catch (const FileError&) {
+        return 0;
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    return UnpackBuffer(raw.data(), raw.size(), kind, out);
+}
+
+size_t UnpackFile(const std::string& path, MemFile& mf, PackKind kind)
+{
+    std::vector<uint8_t> payload;
+    size_t n = UnpackFileBuffer(path, kind, payload);
+    if (n) mf.Attach(std::move(payload));
+    return n;
+}

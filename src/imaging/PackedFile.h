@@ -1,0 +1,64 @@
+// The packed container shared by every data file and by the private clipboard data: an 8-byte
+// header (kind magic, unpacked length, both uint32 little-endian), the payload as a zlib stream,
+// and the whole block passed through the scrambler with the kind's step.
+//
+// Readers answer the unpacked length, 0 for failure: a missing or unreadable file, fewer than
+// 8 bytes, another kind's magic, a claimed length beyond what the stream can hold, a damaged
+// stream, or a stream whose real length differs from the header. An empty payload also answers
+// 0, so no kind stores one. Writers throw FileError; a save never destroys the previous file.
+#pragma once
+
+#include "imaging/Scrambler.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class MemFile;
+
+struct PackKind {
+    uint32_t magic;
+    uint32_t step;
+};
+
+namespace PackKinds {
+// Group A: three kinds that share both magic and step.
+inline constexpr PackKind Resource{0x8D6Au, Scrambler::kStepA};   // "\data\ires.dat"
+inline constexpr PackKind ShapeLib{0x8D6Au, Scrambler::kStepA};   // "\data\out7.dat"
+inline constexpr PackKind Clipboard{0x8D6Au, Scrambler::kStepA};  // private clipboard block
+inline constexpr PackKind GradSet{0x34915099u, Scrambler::kStepB}; // "\data\gset.dat"
+inline constexpr PackKind Project{0x39DFu, Scrambler::kStepC};     // project files
+inline constexpr PackKind StyleLib{0xA934B209u, Scrambler::kStepD}; // "\data\style.dat"
+inline constexpr PackKind FontLib{0x2D97u, Scrambler::kStepE};     // "\data\stdfs.dat"
+inline constexpr PackKind Templates{0xF039A2B4u, Scrambler::kStepF}; // "\tmpf\<name>.dat"
+} // namespace PackKinds
+
+// Every kind by a short name, for the data tool and the tests.
+struct NamedPackKind {
+    const char* name;
+    PackKind kind;
+};
+const std::vector<NamedPackKind>& AllPackKinds();
+// The kind of that name, or null.
+const NamedPackKind* FindPackKind(const std::string& name);
+
+// The header is followed by the zlib stream; nothing follows the stream.
+inline constexpr size_t kPackHeaderSize = 8;
+// No payload larger than this is packed or unpacked.
+inline constexpr uint32_t kMaxUnpackedSize = 1u << 30;
+
+// A new packed block of len bytes of data. Throws ArchiveError for a payload above the limit.
+std::vector<uint8_t> PackBuffer(const void* data, size_t len, PackKind kind);
+// Packs and writes the file atomically (temporary file, then rename).
+void PackToFile(const void* data, size_t len, const std::string& path, PackKind kind);
+// Packs the bytes an archive stored into mf and writes them; mf is left empty.
+void PackMemFile(MemFile& mf, const std::string& path, PackKind kind);
+
+// Unscrambles buf in place, checks the magic and unpacks the payload into out.
+size_t UnpackBuffer(uint8_t* buf, size_t len, PackKind kind, std::vector<uint8_t>& out);
+// Reads the whole file and unpacks it into out.
+size_t UnpackFileBuffer(const std::string& path, PackKind kind, std::vector<uint8_t>& out);
+// Reads and unpacks the file and attaches the payload to mf at position 0, ready for an
+// archive to load; mf is untouched on failure.
+size_t UnpackFile(const std::string& path, MemFile& mf, PackKind kind);

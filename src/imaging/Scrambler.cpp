@@ -1,0 +1,23 @@
+#include "imaging/Scrambler.h"
+
+namespace Scrambler {
+
+void Scramble(uint8_t* buf, size_t len, uint32_t step)
+{
+    uint32_t s = kSeed;
+    for (size_t i = 0; i < len; ++i) {
+        s += step;
+        buf[i] = static_cast<uint8_t>(buf[i] + KeyByte(s));
+    }
+}
+
+void Unscramble(uint8_t* buf, size_t len, uint32_t step)
+{
+    uint32_t s = kSeed;
+    for (size_t i = 0; i < len; ++i) {
+        s += step;
+        buf[i] = static_cast<uint8_t>(buf[i] - KeyByte(s));
+    }
+}
+
+} // namespace Scrambler

@@ -1,0 +1,27 @@
+// Process services: clock, random numbers, immediate exit and opening web pages.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// Milliseconds from a monotonic clock (arbitrary origin).
+uint64_t TickCount();
+// Tests may drive the clock; nullptr restores the real one.
+void SetTickSource(std::function<uint64_t()> source);
+
+// Pseudo-random numbers 0..32767, seeded from the time at first use.
+int Rand();
+void SeedRand(unsigned seed);
+// Tests may supply the numbers (taken modulo 32768); nullptr restores the generator.
+void SetRandSource(std::function<int()> source);
+
+// Ends the process at once with status: no destructors, no buffered output flushed.
+// With a hook installed (tests), the hook is called instead and ExitNow returns when it does.
+void ExitNow(int status);
+void SetExitHook(std::function<void(int)> hook);
+
+// Opens a web address or a file with the desktop's handler (xdg-open), started with an argument
+// vector, never through a shell. Returns whether the handler could be started; it runs
+// detached (in its own session) and is reaped in the background, so the caller never waits.
+bool OpenUrl(const std::string& urlOrPath);

@@ -1,0 +1,267 @@
+#include "platform/Settings.h"
+
+#include "platform/FileError.h"
+#include "platform/FileIO.h"
+#include "platform/FileSystem.h"
+#include "platform/Paths.h"
+#include "platform/Str.h"
+
+#include <cstdlib>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+// Bounds for reading: a settings file is small; anything beyond these is damage, not data.
+constexpr uint64_t kMaxFileSize = 16u << 20;
+constexpr size_t kMaxLine = 1u << 20;
+
+struct Entry {
+    std::string key, value;
+};
+
+struct Section {
+    std::string name;
+    std::vector<Entry> entries;
+};
+
+// The parsed file and what identified the file when it was read.
+struct Store {
+    std::string path;
+    bool loaded = false;
+    FileStat stat;
+    std::vector<Section> sections;
+};
+
+std::mutex g_lock;
+Store g_store;
+
+const char kHex[] = "0123456789ABCDEF";
+
+// Backslash escapes keep every byte of a name or value on one line and away from the
+// characters that structure the file.
+std::string Escape(const std::string& s)
+{
+    std::string out;
+    out.reserve(s.size());
+    for (char ch : s) {
+        unsigned char c = static_cast<unsigned char>(ch);
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (c < 0x20 || c == 0x7f || c == '=' || c == '[' || c == ']' || c == ';') {
+                out += "\\x";
+                out += kHex[c >> 4];
+                out += kHex[c & 15];
+            } else {
+                out += ch;
+            }
+        }
+    }
+    return out;
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// Undoes Escape; a broken escape is kept as it stands.
+std::string Unescape(const std::string& s)
+{
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '\\' || i + 1 == s.size()) {
+            out += s[i];
+            continue;
+        }
+        char n = s[++i];
+        if (n == 'n') out += '\n';
+        else if (n == 'r') out += '\r';
+        else if (n == 't') out += '\t';
+        else if (n == 'x' && i + 2 < s.size() && HexDigit(s[i + 1]) >= 0 && HexDigit(s[i + 2]) >= 0) {
+            out += static_cast<char>(HexDigit(s[i + 1]) * 16 + HexDigit(s[i + 2]));
+            i += 2;
+        } else {
+            out += n;
+        }
+    }
+    return out;
+}
+
+Section* FindSection(std::vector<Section>& sections, const std::string& name)
+{
+    for (Section& s : sections)
+        if (EqualsNoCase(s.name, name)) return &s;
+    return nullptr;
+}
+
+Entry* FindEntry(Section& section, const std::string& key)
+{
+    for (Entry& e : section.entries)
+        if (EqualsNoCase(e.key, key)) return &e;
+    return nullptr;
+}
+
+void ParseLine(const std::string& line, std::vector<Section>& sections, Section*& current)
+{
+    if (line.empty() || line[0] == ';' || line[0] == '#') return;
+    if (line[0] == '[') {
+        size_t close = line.find(']');
+        current = nullptr;
+        if (close == std::string::npos) return;  // a truncated header: its keys are dropped
+        std::string name = Unescape(line.substr(1, close - 1));
+        current = FindSection(sections, name);
+        if (!current) {
+            sections.push_back({name, {}});
+            current = &sections.back();
+        }
+        return;
+    }
+    size_t eq = line.find('=');
+    if (!current || eq == std::string::npos) return;
+    std::string key = Unescape(line.substr(0, eq)), value = Unescape(line.substr(eq + 1));
+    if (Entry* e = FindEntry(*current, key)) e->value = value;
+    else current->entries.push_back({key, value});
+}
+
+std::vector<Section> Parse(const std::vector<uint8_t>& bytes)
+{
+    std::vector<Section> sections;
+    Section* current = nullptr;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t end = start;
+        while (end < bytes.size() && bytes[end] != '\n') ++end;
+        // A line that ends without its newline was cut off by a failed write elsewhere: drop it.
+        bool complete = end < bytes.size();
+        size_t len = end - start;
+        if (complete && len <= kMaxLine) {
+            std::string line(reinterpret_cast<const char*>(bytes.data()) + start, len);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            ParseLine(line, sections, current);
+        }
+        start = end + 1;
+    }
+    return sections;
+}
+
+std::string Serialize(const std::vector<Section>& sections)
+{
+    std::string out;
+    for (const Section& s : sections) {
+        out += "[" + Escape(s.name) + "]\n";
+        for (const Entry& e : s.entries) out += Escape(e.key) + "=" + Escape(e.value) + "\n";
+        out += "\n";
+    }
+    return out;
+}
+
+std::string CurrentPath()
+{
+    const char* forced = std::getenv("QUILLANE_SETTINGS_FILE");
+    if (forced && *forced) return forced;
+    return JoinPath(UserConfigDir(), "settings.ini");
+}
+
+bool SameFile(const FileStat& a, const FileStat& b)
+{
+    return a.ok == b.ok && a.size == b.size && a.mtime == b.mtime && a.mtimeNsec == b.mtimeNsec
+        && a.ctime == b.ctime;
+}
+
+// Brings the store up to date with the file; another process (or a test) may have changed it.
+void Refresh()
+{
+    std::string path = CurrentPath();
+    FileStat st = Stat(path);
+    if (g_store.loaded && g_store.path == path && SameFile(g_store.stat, st)) return;
+    g_store.path = path;
+    g_store.loaded = true;
+    g_store.stat = st;
+    g_store.sections.clear();
+    if (!st.isFile || st.size > kMaxFileSize) return;
+    try {
+        g_store.sections = Parse(ReadWholeFile(path));
+    } catch (const FileError&) {
+        // Unreadable: defaults.
+    }
+}
+
+const Entry* Lookup(const std::string& section, const std::string& key)
+{
+    Refresh();
+    Section* s = FindSection(g_store.sections, section);
+    return s ? FindEntry(*s, key) : nullptr;
+}
+
+int Put(const std::string& section, const std::string& key, const std::string& value)
+{
+    std::lock_guard<std::mutex> hold(g_lock);
+    if (Escape(section).size() + 2 > kMaxLine || Escape(key).size() + Escape(value).size() + 1 > kMaxLine)
+        return 0;
+    Refresh();
+    Section* s = FindSection(g_store.sections, section);
+    if (!s) {
+        g_store.sections.push_back({section, {}});
+        s = &g_store.sections.back();
+    }
+    if (Entry* e = FindEntry(*s, key)) e->value = value;
+    else s->entries.push_back({key, value});
+    std::string text = Serialize(g_store.sections);
+    const std::string& path = g_store.path;
+    std::string folder = FolderOf(path);
+    bool ok = (folder.empty() || MakeDirs(folder));
+    if (ok) {
+        try {
+            WriteFileAtomic(path, text.data(), text.size());
+        } catch (const FileError&) {
+            ok = false;
+        }
+    }
+    // Read the file again next time, whatever happened: what is on disk is the truth.
+    g_store.loaded = false;
+    return ok ? 1 : 0;
+}
+
+} // namespace
+
+int Settings::GetInt(const std::string& section, const std::string& key, int def)
+{
+    std::lock_guard<std::mutex> hold(g_lock);
+    const Entry* e = Lookup(section, key);
+    int v = def;
+    if (e && ParseInt(e->value, v)) return v;
+    return def;
+}
+
+std::string Settings::GetString(const std::string& section, const std::string& key,
+                                const std::string& def)
+{
+    std::lock_guard<std::mutex> hold(g_lock);
+    const Entry* e = Lookup(section, key);
+    return e ? e->value : def;
+}
+
+int Settings::WriteInt(const std::string& section, const std::string& key, int value)
+{
+    return Put(section, key, FormatInt(value));
+}
+
+int Settings::WriteString(const std::string& section, const std::string& key,
+                          const std::string& value)
+{
+    return Put(section, key, value);
+}
+
+std::string Settings::FilePath()
+{
+    return CurrentPath();
+}

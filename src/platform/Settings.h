@@ -1,0 +1,22 @@
+// The user's settings, in sections of keys holding integers or strings, kept in an INI-like
+// text file: $XDG_CONFIG_HOME/quillane/settings.ini (~/.config/quillane/ by default; the
+// environment variable QUILLANE_SETTINGS_FILE names another file). Every write goes to the
+// file at once, atomically. A missing or damaged file reads as defaults. Sections and keys
+// are compared ignoring ASCII case.
+#pragma once
+
+#include <string>
+
+class Settings {
+public:
+    static int GetInt(const std::string& section, const std::string& key, int def);
+    static std::string GetString(const std::string& section, const std::string& key,
+                                 const std::string& def);
+    // Nonzero on success; 0 when the file could not be written (the old file stays).
+    static int WriteInt(const std::string& section, const std::string& key, int value);
+    static int WriteString(const std::string& section, const std::string& key,
+                           const std::string& value);
+
+    // The file in use now.
+    static std::string FilePath();
+};

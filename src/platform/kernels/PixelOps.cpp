@@ -1,0 +1,65 @@
+// Per-pixel colour operations: colour twist and premultiplication.
+#include "platform/kernels/ImagePrims.h"
+#include "platform/kernels/KernelUtil.h"
+
+namespace prim {
+namespace {
+
+// Rounds half up and saturates; the clamp comes first so the conversion never overflows.
+inline uint8_t RoundSat(float v)
+{
+    v = v < 0.f ? 0.f : (v > 255.f ? 255.f : v);
+    return uint8_t(int(v + 0.5f));
+}
+
+void TwistRow(const uint8_t* s, uint8_t* d, int w, const float m[3][4])
+{
+    const float m00 = m[0][0], m01 = m[0][1], m02 = m[0][2], m03 = m[0][3];
+    const float m10 = m[1][0], m11 = m[1][1], m12 = m[1][2], m13 = m[1][3];
+    const float m20 = m[2][0], m21 = m[2][1], m22 = m[2][2], m23 = m[2][3];
+    for (int x = 0; x < w; x++, s += 4, d += 4) {
+        float c0 = s[0], c1 = s[1], c2 = s[2];
+        uint8_t alpha = s[3];
+        d[0] = RoundSat(m00 * c0 + m01 * c1 + m02 * c2 + m03);
+        d[1] = RoundSat(m10 * c0 + m11 * c1 + m12 * c2 + m13);
+        d[2] = RoundSat(m20 * c0 + m21 * c1 + m22 * c2 + m23);
+        d[3] = alpha;
+    }
+}
+
+void PremulRow(uint8_t* p, int w)
+{
+    for (int x = 0; x < w; x++, p += 4) {
+        unsigned alpha = p[3];
+        p[0] = Mul255(p[0], alpha);
+        p[1] = Mul255(p[1], alpha);
+        p[2] = Mul255(p[2], alpha);
+    }
+}
+
+} // namespace
+
+int ColorTwist(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, int w, int h,
+               const float m[3][4])
+{
+    if (!m)
+        return kErrNull;
+    if (int s = CheckImage(src, srcStep, w, h))
+        return s;
+    if (int s = CheckImage(dst, dstStep, w, h))
+        return s;
+    for (int y = 0; y < h; y++)
+        TwistRow(src + intptr_t(y) * srcStep, dst + intptr_t(y) * dstStep, w, m);
+    return kOk;
+}
+
+int Premultiply(uint8_t* buf, int step, int w, int h)
+{
+    if (int s = CheckImage(buf, step, w, h))
+        return s;
+    for (int y = 0; y < h; y++)
+        PremulRow(buf + intptr_t(y) * step, w);
+    return kOk;
+}
+
+} // namespace prim

@@ -1,0 +1,232 @@
+#include "imaging/PackedFile.h"
+
+#include "platform/FileError.h"
+#include "platform/FileIO.h"
+#include "platform/MemFile.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <set>
+
+namespace {
+
+// A payload that compresses somewhat but not trivially.
+std::vector<uint8_t> SamplePayload(size_t n, uint32_t seed = 1)
+{
+    std::vector<uint8_t> v(n);
+    uint32_t s = seed;
+    for (size_t i = 0; i < n; ++i) {
+        s = s * 1103515245u + 12345u;
+        v[i] = static_cast<uint8_t>((s >> 16) % 7 + 'a');
+    }
+    return v;
+}
+
+uint32_t LE32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
+
+// Builds a packed block by hand: header with the claimed length, zlib stream, extra bytes,
+// scrambled. Lets the tests write headers that lie.
+std::vector<uint8_t> HandPacked(const std::vector<uint8_t>& payload, uint32_t claimed, PackKind kind,
+                                const std::vector<uint8_t>& tail = {})
+{
+    uLongf n = compressBound(payload.size());
+    std::vector<uint8_t> out(8 + n);
+    EXPECT_EQ(compress2(out.data() + 8, &n, payload.data(), payload.size(), 9), Z_OK);
+    out.resize(8 + n);
+    for (int i = 0; i < 4; ++i) {
+        out[i] = static_cast<uint8_t>(kind.magic >> (8 * i));
+        out[4 + i] = static_cast<uint8_t>(claimed >> (8 * i));
+    }
+    out.insert(out.end(), tail.begin(), tail.end());
+    Scrambler::Scramble(out.data(), out.size(), kind.step);
+    return out;
+}
+
+size_t UnpackCopy(std::vector<uint8_t> block, PackKind kind, std::vector<uint8_t>& out)
+{
+    return UnpackBuffer(block.data(), block.size(), kind, out);
+}
+
+} // namespace
+
+TEST(PackedFile, EveryKindRoundTripsThroughAFile)
+{
+    TempDir dir;
+    uint32_t seed = 1;
+    for (const NamedPackKind& k : AllPackKinds()) {
+        SCOPED_TRACE(k.name);
+        const std::vector<uint8_t> payload = SamplePayload(1000 + 337 * seed, seed);
+        const std::string path = dir.file(std::string(k.name) + ".dat");
+        PackToFile(payload.data(), payload.size(), path, k.kind);
+
+        MemFile mf;
+        ASSERT_EQ(UnpackFile(path, mf, k.kind), payload.size());
+        EXPECT_EQ(mf.Bytes(), payload);
+        EXPECT_EQ(mf.GetPosition(), 0u);
+
+        std::vector<uint8_t> out;
+        ASSERT_EQ(UnpackFileBuffer(path, k.kind, out), payload.size());
+        EXPECT_EQ(out, payload);
+        ++seed;
+    }
+}
+
+TEST(PackedFile, StoredFormIsHeaderAndZlibStreamScrambled)
+{
+    const std::vector<uint8_t> payload = SamplePayload(5000);
+    std::vector<uint8_t> block = PackBuffer(payload.data(), payload.size(), PackKinds::FontLib);
+    Scrambler::Unscramble(block.data(), block.size(), PackKinds::FontLib.step);
+    ASSERT_GT(block.size(), 8u);
+    EXPECT_EQ(LE32(block.data()), 11671u);
+    EXPECT_EQ(LE32(block.data() + 4), payload.size());
+    std::vector<uint8_t> out(payload.size());
+    uLongf got = out.size();
+    uLong used = block.size() - 8;
+    ASSERT_EQ(uncompress2(out.data(), &got, block.data() + 8, &used), Z_OK);
+    EXPECT_EQ(used, block.size() - 8);  // nothing follows the stream
+    EXPECT_EQ(out, payload);
+}
+
+TEST(PackedFile, PackMemFileStoresWhatTheArchiveWrote)
+{
+    TempDir dir;
+    MemFile mf;
+    const std::vector<uint8_t> payload = SamplePayload(300);
+    mf.Write(payload.data(), payload.size());
+    PackMemFile(mf, dir.file("style.dat"), PackKinds::StyleLib);
+    EXPECT_EQ(mf.GetLength(), 0u);
+    std::vector<uint8_t> out;
+    EXPECT_EQ(UnpackFileBuffer(dir.file("style.dat"), PackKinds::StyleLib, out), 300u);
+    EXPECT_EQ(out, payload);
+}
+
+TEST(PackedFile, AnotherKindIsRefusedButGroupASharesEverything)
+{
+    const std::vector<uint8_t> payload = SamplePayload(777);
+    for (const NamedPackKind& a : AllPackKinds()) {
+        const std::vector<uint8_t> block = PackBuffer(payload.data(), payload.size(), a.kind);
+        for (const NamedPackKind& b : AllPackKinds()) {
+            SCOPED_TRACE(std::string(a.name) + " read as " + b.name);
+            std::vector<uint8_t> out;
+            const bool same = a.kind.magic == b.kind.magic && a.kind.step == b.kind.step;
+            EXPECT_EQ(UnpackCopy(block, b.kind, out), same ? payload.size() : 0u);
+        }
+    }
+    // Same magic under another step is refused too: the header unscrambles differently.
+    const std::vector<uint8_t> block = PackBuffer(payload.data(), payload.size(), PackKinds::Project);
+    std::vector<uint8_t> out;
+    EXPECT_EQ(UnpackCopy(block, PackKind{PackKinds::Project.magic, PackKinds::Project.step + 1}, out), 0u);
+}
+
+TEST(PackedFile, DamagedOrShortFilesAreRefused)
+{
+    TempDir dir;
+    const std::vector<uint8_t> payload = SamplePayload(4000);
+    const std::vector<uint8_t> good = PackBuffer(payload.data(), payload.size(), PackKinds::Templates);
+
+    std::vector<uint8_t> flipped = good;
+    flipped[flipped.size() / 2] ^= 0x10;
+    std::vector<uint8_t> cut = good;
+    cut.resize(cut.size() - 3);
+    std::vector<uint8_t> longer = good;
+    longer.push_back(0);
+
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"empty file", {}},
+        {"seven bytes", std::vector<uint8_t>(good.begin(), good.begin() + 7)},
+        {"header only", std::vector<uint8_t>(good.begin(), good.begin() + 8)},
+        {"one flipped byte in the middle", flipped},
+        {"truncated stream", cut},
+        {"a byte after the stream", longer},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir.file("t.dat");
+        WriteFileAtomic(path, c.bytes);
+        MemFile mf;
+        EXPECT_EQ(UnpackFile(path, mf, PackKinds::Templates), 0u);
+        EXPECT_EQ(mf.GetLength(), 0u);
+    }
+    MemFile mf;
+    EXPECT_EQ(UnpackFile(dir.file("missing.dat"), mf, PackKinds::Templates), 0u);
+}
+
+TEST(PackedFile, HeaderLengthMustMatchTheStream)
+{
+    const std::vector<uint8_t> payload = SamplePayload(2048);
+    const uint32_t n = static_cast<uint32_t>(payload.size());
+    const struct {
+        const char* what;
+        uint32_t claimed;
+        size_t expect;
+    } cases[] = {
+        {"honest", n, n},
+        {"one byte longer than the payload", n + 1, 0},
+        {"one byte shorter than the payload", n - 1, 0},
+        {"4 GiB claimed", 0xFFFFFFFFu, 0},
+        {"more than the stream can hold", 100000000u, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> out;
+        EXPECT_EQ(UnpackCopy(HandPacked(payload, c.claimed, PackKinds::Project), PackKinds::Project, out),
+                  c.expect);
+    }
+}
+
+TEST(PackedFile, EmptyPayloadPacksButUnpacksAsFailure)
+{
+    const std::vector<uint8_t> block = PackBuffer(nullptr, 0, PackKinds::GradSet);
+    uLongf n = 64;
+    uint8_t z[64];
+    ASSERT_EQ(compress2(z, &n, nullptr, 0, 9), Z_OK);
+    EXPECT_EQ(block.size(), 8 + n);
+    std::vector<uint8_t> out{1, 2, 3};
+    EXPECT_EQ(UnpackCopy(block, PackKinds::GradSet, out), 0u);
+}
+
+TEST(PackedFile, FailedSaveKeepsThePreviousFile)
+{
+    TempDir dir;
+    const std::string path = dir.file("logo.qpr");
+    const std::vector<uint8_t> first = SamplePayload(3000, 7);
+    PackToFile(first.data(), first.size(), path, PackKinds::Project);
+
+    const std::vector<uint8_t> second = SamplePayload(90000, 9);
+    SetAtomicWriteFailAfter(10);
+    EXPECT_THROW(PackToFile(second.data(), second.size(), path, PackKinds::Project), FileError);
+    SetAtomicWriteFailAfter(-1);
+
+    std::vector<uint8_t> out;
+    EXPECT_EQ(UnpackFileBuffer(path, PackKinds::Project, out), first.size());
+    EXPECT_EQ(out, first);
+    EXPECT_THROW(PackToFile(first.data(), first.size(), dir.file("no/such/folder.dat"), PackKinds::Project),
+                 FileError);
+}
+
+TEST(Scrambler, KeystreamDependsOnlyOnPositionAndStepAndInverts)
+{
+    const std::vector<uint8_t> data = SamplePayload(512);
+    std::vector<uint8_t> zeros(512, 0), scrambled = data;
+    Scrambler::Scramble(zeros.data(), zeros.size(), Scrambler::kStepC);
+    Scrambler::Scramble(scrambled.data(), scrambled.size(), Scrambler::kStepC);
+    for (size_t i = 0; i < data.size(); ++i)
+        ASSERT_EQ(scrambled[i], static_cast<uint8_t>(data[i] + zeros[i])) << i;
+
+    // The key of byte 0 follows the state after one step from the seed.
+    const uint32_t s = Scrambler::kSeed + Scrambler::kStepC;
+    EXPECT_EQ(zeros[0], static_cast<uint8_t>(((s & (s >> 8)) | (s >> 16)) + (s >> 24)));
+
+    Scrambler::Unscramble(scrambled.data(), scrambled.size(), Scrambler::kStepC);
+    EXPECT_EQ(scrambled, data);
+
+    // Every group has its own step.
+    const std::set<uint32_t> steps = {Scrambler::kStepA, Scrambler::kStepB, Scrambler::kStepC,
+                                      Scrambler::kStepD, Scrambler::kStepE, Scrambler::kStepF};
+    EXPECT_EQ(steps.size(), 6u);
+}

@@ -1,0 +1,146 @@
+#include "platform/FileIO.h"
+#include "platform/Settings.h"
+#include "support/EnvVar.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+// Points the settings at a file of this test's own.
+class SettingsTest : public testing::Test {
+protected:
+    void TearDown() override { SetAtomicWriteFailAfter(-1); }
+    void Use(const std::string& path) { file.Set(path); }
+
+    TempDir dir;
+    EnvVar file {"QUILLANE_SETTINGS_FILE", dir.file("settings.ini")};
+};
+
+} // namespace
+
+TEST_F(SettingsTest, MissingFileReadsDefaults)
+{
+    EXPECT_EQ(Settings::FilePath(), dir.file("settings.ini"));
+    EXPECT_EQ(Settings::GetInt("Jpeg", "def_qual", 95), 95);
+    EXPECT_EQ(Settings::GetString("wFont0", "font", "none"), "none");
+}
+
+TEST_F(SettingsTest, ValuesRoundTripThroughTheFile)
+{
+    const std::string values[] = {
+        "", "Arial", "a=b", "line one\nline two", "cr\r\nlf", "\ttabbed ", "  spaced  ",
+        "[not a section]", "; not a comment", "# neither", "back\\slash \\n \\x41",
+        std::string("nul\0byte", 8), "\x01\x7f\xff high bytes \xe9",
+    };
+    int i = 0;
+    for (const std::string& v : values)
+        ASSERT_NE(Settings::WriteString("Strings", "k" + std::to_string(i++), v), 0);
+    ASSERT_NE(Settings::WriteString("odd]section=", "key=with;[chars]\n", "v"), 0);
+    ASSERT_NE(Settings::WriteInt("Ints", "neg", -2147483647 - 1), 0);
+    ASSERT_NE(Settings::WriteInt("Ints", "pos", 2147483647), 0);
+
+    // Read through a second file and back, so the values come from disk, not from memory.
+    Use(dir.file("other.ini"));
+    EXPECT_EQ(Settings::GetString("Strings", "k1", "-"), "-");
+    Use(dir.file("settings.ini"));
+    i = 0;
+    for (const std::string& v : values)
+        EXPECT_EQ(Settings::GetString("Strings", "k" + std::to_string(i++), "?"), v) << i - 1;
+    EXPECT_EQ(Settings::GetString("odd]section=", "key=with;[chars]\n", "?"), "v");
+    EXPECT_EQ(Settings::GetInt("Ints", "neg", 0), -2147483647 - 1);
+    EXPECT_EQ(Settings::GetInt("Ints", "pos", 0), 2147483647);
+}
+
+TEST_F(SettingsTest, EveryWriteReachesTheFileAtOnce)
+{
+    ASSERT_NE(Settings::WriteInt("StyleDlg", "Cx", 100), 0);
+    ASSERT_NE(Settings::WriteInt("StyleDlg", "Cy", 200), 0);
+    ASSERT_NE(Settings::WriteInt("StyleDlg", "Cx", 150), 0);  // replaces, does not repeat
+    EXPECT_EQ(ReadTestFile(dir.file("settings.ini")), "[StyleDlg]\nCx=150\nCy=200\n\n");
+}
+
+TEST_F(SettingsTest, NamesIgnoreCaseAndNonNumbersReadAsTheDefault)
+{
+    ASSERT_NE(Settings::WriteInt("Tmp", "cat", 3), 0);
+    EXPECT_EQ(Settings::GetInt("TMP", "CAT", 0), 3);
+    ASSERT_NE(Settings::WriteString("tmp", "Cols", "x4"), 0);
+    EXPECT_EQ(Settings::GetInt("Tmp", "cols", 4), 4);
+    ASSERT_NE(Settings::WriteString("tmp", "big", "99999999999"), 0);
+    EXPECT_EQ(Settings::GetInt("Tmp", "big", 7), 7);
+    ASSERT_NE(Settings::WriteString("tmp", "spaced", " 12 "), 0);
+    EXPECT_EQ(Settings::GetInt("Tmp", "spaced", 7), 12);
+}
+
+TEST_F(SettingsTest, ChangesMadeByAnotherWriterAreSeen)
+{
+    ASSERT_NE(Settings::WriteInt("Objs", "cat", 1), 0);
+    EXPECT_EQ(Settings::GetInt("Objs", "cat", 0), 1);
+    WriteTestFile(dir.file("settings.ini"), "[Objs]\ncat=22\n");
+    EXPECT_EQ(Settings::GetInt("Objs", "cat", 0), 22);
+    ASSERT_NE(Settings::WriteInt("Objs", "other", 5), 0);
+    EXPECT_EQ(Settings::GetInt("Objs", "cat", 0), 22);
+}
+
+TEST_F(SettingsTest, DamagedFilesReadAsDefaultsAndKeepWhatIsIntact)
+{
+    std::string junk;
+    for (int i = 0; i < 4096; ++i) junk += static_cast<char>((i * 7919 + 13) & 0xff);
+    struct Case { const char* what; std::string text; int expected; };
+    const Case cases[] = {
+        {"binary junk", junk, -1},
+        {"junk then a good section", junk + "\n[s]\nk=4\n", 4},
+        {"truncated last line", "[s]\nk=12", -1},
+        {"truncated header", "[s\nk=3\n", -1},
+        {"key before any section", "k=3\n[s]\n", -1},
+        {"line without =", "[s]\nk 3\n", -1},
+        {"huge line before the key", "[s]\n" + std::string(3 << 20, 'a') + "\nk=5\n", 5},
+        {"empty", "", -1},
+        {"windows line ends", "[s]\r\nk=6\r\n", 6},
+    };
+    for (const Case& c : cases) {
+        WriteTestFile(dir.file("settings.ini"), c.text);
+        EXPECT_EQ(Settings::GetInt("s", "k", -1), c.expected) << c.what;
+        EXPECT_EQ(Settings::GetString("s", "none", "d"), "d") << c.what;
+    }
+    // Writing into a damaged file works and keeps the readable entries.
+    WriteTestFile(dir.file("settings.ini"), junk + "\n[s]\nk=4\n" + junk);
+    ASSERT_NE(Settings::WriteInt("s", "j", 9), 0);
+    EXPECT_EQ(Settings::GetInt("s", "k", -1), 4);
+    EXPECT_EQ(Settings::GetInt("s", "j", -1), 9);
+}
+
+TEST_F(SettingsTest, SomethingOtherThanAFileReadsDefaults)
+{
+    ASSERT_EQ(::mkdir(dir.file("settings.ini").c_str(), 0777), 0);
+    EXPECT_EQ(Settings::GetInt("s", "k", -1), -1);
+    EXPECT_EQ(Settings::WriteInt("s", "k", 1), 0);
+    // A pipe would never end: it must not be read at all.
+    ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);
+    Use(dir.file("pipe"));
+    EXPECT_EQ(Settings::GetString("s", "k", "d"), "d");
+}
+
+TEST_F(SettingsTest, AFailedWriteKeepsTheOldFileAndValue)
+{
+    ASSERT_NE(Settings::WriteInt("Jpeg", "def_qual", 80), 0);
+    const std::string before = ReadTestFile(dir.file("settings.ini"));
+    SetAtomicWriteFailAfter(3);
+    EXPECT_EQ(Settings::WriteInt("Jpeg", "def_qual", 60), 0);
+    SetAtomicWriteFailAfter(-1);
+    EXPECT_EQ(ReadTestFile(dir.file("settings.ini")), before);
+    EXPECT_EQ(Settings::GetInt("Jpeg", "def_qual", 0), 80);
+}
+
+TEST_F(SettingsTest, DefaultFileLivesUnderTheConfigFolder)
+{
+    file.Set(nullptr);
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    ASSERT_NE(config, nullptr);
+    const std::string expected = std::string(config) + "/quillane/settings.ini";
+    EXPECT_EQ(Settings::FilePath(), expected);
+    ASSERT_NE(Settings::WriteString("sinf", "str", "w1920h1080"), 0);
+    EXPECT_NE(ReadTestFile(expected).find("str=w1920h1080"), std::string::npos);
+}
