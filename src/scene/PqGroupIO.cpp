@@ -82,13 +82,13 @@ int PqGroup::LoadJsonAt(const Json::Value& value, int depth)
 namespace {
 
 // The file's kinds: 0 (and -1) group, 1 shape, 2 text. Other kinds give 2 (skipped);
-// a "typ" that is not an integer gives 3 (damaged).
+// a "typ" that is not a number in the int range gives 3 (damaged). Fractions truncate.
 int JsonType(const Json::Value& item, int& code)
 {
     const Json::Value& typ = item["typ"];
     int t = 0;
     if (!typ.isNull()) {
-        if (!typ.isInt()) return 3;
+        if (!typ.isNumeric() || !typ.isConvertibleTo(Json::intValue)) return 3;
         t = typ.asInt();
     }
     switch (t) {

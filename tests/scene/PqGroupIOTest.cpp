@@ -182,7 +182,9 @@ TEST_F(PqGroupIOTest, JsonImport)
          1, "G(Sa,Sp/3,Sq/3)"},
         {R"({})", 1, ""},
         {R"({"obj":[{"typ":"1","d":"a"}]})", 0, ""},       // "typ" not a number
-        {R"({"obj":[{"typ":1.5,"d":"a"}]})", 0, ""},
+        {R"({"obj":[{"typ":true,"d":"a"}]})", 0, ""},
+        {R"({"obj":[{"typ":1e12,"d":"a"}]})", 0, ""},
+        {R"({"obj":[{"typ":1.5,"d":"a"}]})", 1, "Sa"},
         {R"({"obj":[{"typ":1,"d":"a"},{"typ":1}]})", 0, "Sa,S"},  // the child's own load fails
         {R"({"obj":[{"typ":0,"obj":[{"typ":1}]}]})", 0, "G(S)"},
         {R"({"obj":{"typ":1}})", 0, ""},
