@@ -4,6 +4,7 @@
 #pragma once
 
 #include "imaging/Mat4.h"
+#include "imaging/SImage.h"
 #include "platform/Rect.h"
 #include "scene/FiGlitter.h"
 #include "scene/FiReflect.h"
@@ -15,7 +16,6 @@
 class Archive;
 class PqGroup;
 class PqOutline;
-class SImage;
 class SvgEx;
 struct PqOldObj;
 namespace Json {
@@ -107,7 +107,7 @@ public:
     static int SplitPath(const char* path, std::string parts[kMaxPathParts]);
 
     int32_t type = 0;
-    Mat4 matrix = Mat4::Identity();  // places the unit frame (groups: the unit square) in the document
+    Mat4 matrix;  // identity; places the unit frame (groups: the unit square) in the document
     std::string objname;
     int32_t selected = 0;
     int32_t blend = PQB_OVERLAY;
@@ -115,7 +115,8 @@ public:
     FiReflect reflect;
     FiGlitter glitter;
     int32_t maskbase = 0;  // set while exported as the base of a mask group
-    Rect grect;            // device rectangle of the cached image
+    SImage gimg;           // render cache: the object with its effects except the reflection
+    Rect grect;            // device rectangle of gimg
     int32_t cached = 0;
     int32_t empty = 0;     // nothing to draw (a text without characters)
     std::vector<PqOutline*> clips;  // owned clip outlines of the vector export
