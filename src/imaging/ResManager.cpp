@@ -1,6 +1,7 @@
 #include "imaging/ResManager.h"
 
 #include "imaging/PackedFile.h"
+#include "imaging/PictureFile.h"
 #include "imaging/UserMessage.h"
 #include "imaging/Veri.h"
 #include "platform/Paths.h"
@@ -51,4 +52,12 @@ int ResManager::GetData(const char* name, const void** ptr) const
         return d.size;
     }
     return 0;
+}
+
+int ResManager::GetImage(const char* name, SImage& img) const
+{
+    const void* ptr = nullptr;
+    const int dsz = GetData(name, &ptr);
+    if (!VERI_T("dsz>0", dsz > 0)) return 0;
+    return PictureFile::ReadPng(img, nullptr, ptr, dsz);
 }

@@ -1,8 +1,11 @@
 #include "imaging/PackedFile.h"
+#include "imaging/PictureFile.h"
+#include "imaging/SImage.h"
 #include "imaging/ResManager.h"
 #include "imaging/UserMessage.h"
 #include "platform/Process.h"
 #include "support/TempDir.h"
+#include "VeriRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +70,16 @@ std::string Entry(const std::string& name, uint32_t offset, uint32_t size)
     return std::string(e.begin(), e.end());
 }
 
+// The bytes of a PNG file of a w by h picture in one opaque colour.
+std::string PngOf(int w, int h, uint32_t color)
+{
+    TempDir dir;
+    SImage img;
+    img.Create(w, h, color);
+    EXPECT_EQ(PictureFile::WritePng(img, dir.file("p.png").c_str(), 0, 0), 1);
+    return ReadTestFile(dir.file("p.png"));
+}
+
 } // namespace
 
 TEST(ResManager, FindsPicturesByExactNameFirstEntryFirst)
@@ -116,12 +129,52 @@ TEST(ResManager, TheBuiltResourceFileHoldsEveryPictureTheInterfaceAsksFor)
         "shape_move_front.png", "shape_square_add.png", "shape_square_edit.png",
         "shape_square_key.png", "table_edit.png", "tick_2.png", "tick_circle.png",
         "quillane.png"};
+    // The product's own pictures have their places' sizes; the icons and markers are 16 by 16.
+    const struct {
+        std::string name;
+        int w, h;
+    } sizes[] = {{"quill20.png", 751, 501}, {"quill14.png", 182, 45}, {"qbadge.png", 110, 34},
+                 {"quillane.png", 48, 48}};
+    VeriRecorder veri;  // a missing name would show the report
     for (const char* name : names) {
-        const void* p = nullptr;
-        const int size = res.GetData(name, &p);
-        ASSERT_GT(size, 8) << name;
-        EXPECT_EQ(Str(p, 8), "\x89PNG\r\n\x1a\n") << name;
+        SCOPED_TRACE(name);
+        int w = 16, h = 16;
+        for (const auto& s : sizes)
+            if (s.name == name) w = s.w, h = s.h;
+        SImage img;
+        EXPECT_EQ(res.GetImage(name, img), 1);
+        EXPECT_EQ(img.w, w);
+        EXPECT_EQ(img.h, h);
     }
+    EXPECT_TRUE(veri.reports.empty());
+}
+
+TEST(ResManager, GetImageDecodesThePictureAndReportsAMissingName)
+{
+    TempDir dir;
+    const std::string path = dir.file("ires.dat");
+    PackTo(path, BuildResPayload({Pic("red.png", PngOf(3, 2, 0xFFFF0000u)),
+                                  Pic("junk.png", "not a picture")}),
+           PackKinds::Resource);
+    ResManager res;
+    ASSERT_EQ(res.Load(path), 1);
+
+    SImage img;
+    ASSERT_EQ(res.GetImage("red.png", img), 1);
+    ASSERT_EQ(img.w, 3);
+    ASSERT_EQ(img.h, 2);
+    EXPECT_EQ(*img.Pixel(2, 1), 0xFFFE0000u);  // premultiplied: an opaque 255 is kept as 254
+
+    VeriRecorder veri;
+    EXPECT_EQ(res.GetImage("junk.png", img), 0);
+    EXPECT_TRUE(veri.reports.empty());
+
+    SImage kept;
+    kept.Create(1, 1, 0x12345678u);
+    EXPECT_EQ(res.GetImage("Red.png", kept), 0);
+    EXPECT_TRUE(veri.Reported("dsz>0")) << (veri.reports.empty() ? "" : veri.reports[0]);
+    ASSERT_EQ(kept.w, 1);
+    EXPECT_EQ(*kept.Pixel(0, 0), 0x12345678u);
 }
 
 TEST(ResManager, DamagedFilesEndTheProgramWithTheMessage)
