@@ -61,12 +61,7 @@ TEST_F(PqGroupEditTest, GroupSelectedTakesThePlaceOfTheTopmost)
     EXPECT_EQ(Order(doc), "acG[BD]e");
     EXPECT_TRUE(reports.empty());
     // The unit square maps onto the device bounds (10, 0)-(70, 60), halved back to document pixels.
-    const Mat4& m = doc.objs[2]->matrix;
-    const Vec3 lo = m.Apply(Vec3(-0.5f, -0.5f)), hi = m.Apply(Vec3(0.5f, 0.5f));
-    EXPECT_FLOAT_EQ(lo.x, 5.0f);
-    EXPECT_FLOAT_EQ(lo.y, 0.0f);
-    EXPECT_FLOAT_EQ(hi.x, 35.0f);
-    EXPECT_FLOAT_EQ(hi.y, 30.0f);
+    ExpectUnitSquareAt(doc.objs[2]->matrix, 5, 0, 35, 30);
 }
 
 TEST_F(PqGroupEditTest, GroupSelectedNeedsTwo)
@@ -88,10 +83,7 @@ TEST_F(PqGroupEditTest, GroupedBoundsFollowCompositionCodes)
     doc.objs[2]->rect = Rect(-500, -500, 500, 500);
     doc.objs[2]->blend = PQB_KNOCKOUT;  // adds nothing
     doc.GroupSelected(1.0f);
-    const Vec3 lo = doc.objs[0]->matrix.Apply(Vec3(-0.5f, -0.5f));
-    const Vec3 hi = doc.objs[0]->matrix.Apply(Vec3(0.5f, 0.5f));
-    EXPECT_FLOAT_EQ(lo.x, 50.0f);
-    EXPECT_FLOAT_EQ(hi.y, 100.0f);
+    ExpectUnitSquareAt(doc.objs[0]->matrix, 50, 50, 100, 100);
 }
 
 TEST_F(PqGroupEditTest, UngroupDissolvesSelectedGroupsOfAnySize)

@@ -215,12 +215,7 @@ TEST_F(PqGroupIOTest, JsonPatternGroupIsPlacedOnItsBox)
         v));
     PqGroup g;
     ASSERT_EQ(g.LoadJson(v), 1);
-    const Mat4& m = g.objs[0]->matrix;
-    const Vec3 lo = m.Apply(Vec3(-0.5f, -0.5f)), hi = m.Apply(Vec3(0.5f, 0.5f));
-    EXPECT_FLOAT_EQ(lo.x, 10.0f);
-    EXPECT_FLOAT_EQ(lo.y, 20.0f);
-    EXPECT_FLOAT_EQ(hi.x, 110.0f);
-    EXPECT_FLOAT_EQ(hi.y, 70.0f);
+    ExpectUnitSquareAt(g.objs[0]->matrix, 10, 20, 110, 70);
 }
 
 TEST_F(PqGroupIOTest, JsonNestingIsBounded)

@@ -76,6 +76,17 @@ public:
     }
 };
 
+// Expects a group's matrix to put the unit square's corners (-0.5, -0.5) and (0.5, 0.5) at
+// (x0, y0) and (x1, y1).
+inline void ExpectUnitSquareAt(const Mat4& m, float x0, float y0, float x1, float y1)
+{
+    const Vec3 lo = m.Apply(Vec3(-0.5f, -0.5f)), hi = m.Apply(Vec3(0.5f, 0.5f));
+    EXPECT_FLOAT_EQ(lo.x, x0);
+    EXPECT_FLOAT_EQ(lo.y, y0);
+    EXPECT_FLOAT_EQ(hi.x, x1);
+    EXPECT_FLOAT_EQ(hi.y, y1);
+}
+
 class SceneTest : public testing::Test {
 protected:
     void SetUp() override
