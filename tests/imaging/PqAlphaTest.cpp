@@ -24,7 +24,7 @@ TEST(PqAlpha, InitZeroesAndRefusesImpossibleSizes)
     EXPECT_EQ(m.h, 2);
     for (int i = 0; i < 6; i++) EXPECT_EQ(m.buf[i], 0);
 
-    const struct { int w, h; } bad[] = {{-1, 5}, {5, -1}, {INT_MAX, INT_MAX}};
+    const struct { int w, h; } bad[] = {{-1, 5}, {5, -1}, {65536, 32768}, {INT_MAX, INT_MAX}};
     for (const auto& b : bad) {
         m.Init(3, 2);
         EXPECT_EQ(m.Init(b.w, b.h), nullptr) << b.w << "x" << b.h;
