@@ -12,7 +12,7 @@ inline uint8_t RoundSat(float v)
     return uint8_t(int(v + 0.5f));
 }
 
-void TwistRow(const uint8_t* s, uint8_t* d, int w, const float m[3][4])
+PRIM_MULTIVERSION void TwistRow(const uint8_t* s, uint8_t* d, int w, const float m[3][4])
 {
     const float m00 = m[0][0], m01 = m[0][1], m02 = m[0][2], m03 = m[0][3];
     const float m10 = m[1][0], m11 = m[1][1], m12 = m[1][2], m13 = m[1][3];
@@ -27,13 +27,17 @@ void TwistRow(const uint8_t* s, uint8_t* d, int w, const float m[3][4])
     }
 }
 
-void PremulRow(uint8_t* p, int w)
+PRIM_MULTIVERSION void PremulRow(uint8_t* p, int w)
 {
+    // Alpha is multiplied by 255/255, so all four lanes do the same arithmetic.
+    static constexpr uint8_t kSetA[4] = {0, 0, 0, 255};
     for (int x = 0; x < w; x++, p += 4) {
-        unsigned alpha = p[3];
-        p[0] = Mul255(p[0], alpha);
-        p[1] = Mul255(p[1], alpha);
-        p[2] = Mul255(p[2], alpha);
+        const uint8_t alpha = p[3];
+        uint8_t q[4];
+        for (int c = 0; c < 4; c++)
+            q[c] = Mul255(p[c], alpha | kSetA[c]);
+        for (int c = 0; c < 4; c++)
+            p[c] = q[c];
     }
 }
 
