@@ -89,6 +89,11 @@ bool MatchInstalledFont(const FontRequest& request, MatchedFont& out)
     return Matcher()(request, out);
 }
 
+void ReleaseInstalledFonts()
+{
+    FcFini();
+}
+
 void SetFontMatcher(FontMatcher matcher)
 {
     Matcher() = matcher ? std::move(matcher) : FontMatcher(FontconfigMatch);

@@ -28,6 +28,10 @@ inline constexpr uint64_t kMaxFontFileSize = 100000000;
 // Fills out and answers true when an acceptable installed font exists.
 bool MatchInstalledFont(const FontRequest& request, MatchedFont& out);
 
+// Frees fontconfig's configuration and caches; the next match loads them again. Called at
+// exit once nothing uses fontconfig any more, so that leak checkers see a clean exit.
+void ReleaseInstalledFonts();
+
 using FontMatcher = std::function<bool(const FontRequest& request, MatchedFont& out)>;
 // Tests install their own matcher; nullptr restores fontconfig.
 void SetFontMatcher(FontMatcher matcher);

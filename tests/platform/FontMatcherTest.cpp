@@ -29,6 +29,10 @@ TEST(FontMatcher, AcceptsTheFamilyAskedForOrItsMetricTwin)
         ASSERT_GE(m.bytes.size(), 12u);
         EXPECT_EQ(m.index, 0);
     }
+    ReleaseInstalledFonts();
+    MatchedFont again;  // fontconfig starts afresh after its release
+    EXPECT_TRUE(MatchInstalledFont({"DejaVu Sans", 400, false}, again));
+    ReleaseInstalledFonts();
 }
 
 TEST(MessageBox, DefaultAnswerChangesNothingAndPresenterIsReplaceable)
