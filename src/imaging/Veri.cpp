@@ -32,6 +32,15 @@ VeriExit& Exiter()
     return e;
 }
 
+// The build records full paths; the report shows them from the source tree down.
+const char* SourceName(const char* path)
+{
+    if (!path) return "";
+    const char* best = nullptr;
+    for (const char* p = std::strstr(path, "/src/"); p; p = std::strstr(p + 1, "/src/")) best = p;
+    return best ? best + 1 : path;
+}
+
 } // namespace
 
 void VeriTrace::Push(const char* e, const char* f, int l)
@@ -73,7 +82,7 @@ std::string VeriReport(int code, const char* text)
     r += "\r\n";
     for (int i = 0; i < n; i++) {
         r += "\r\nFile: ";
-        r += VeriTrace::file[i];
+        r += SourceName(VeriTrace::file[i]);
         r += "; line: " + std::to_string(VeriTrace::line[i]);
     }
     r += "\r\n\r\n";

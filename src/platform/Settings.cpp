@@ -39,20 +39,24 @@ Store g_store;
 const char kHex[] = "0123456789ABCDEF";
 
 // Backslash escapes keep every byte of a name or value on one line and away from the
-// characters that structure the file.
+// characters that structure the file. Blanks at either end are escaped too, because the
+// reader trims the blanks that a hand-edited "key = value" line carries.
 std::string Escape(const std::string& s)
 {
     std::string out;
     out.reserve(s.size());
-    for (char ch : s) {
+    for (size_t i = 0; i < s.size(); ++i) {
+        char ch = s[i];
         unsigned char c = static_cast<unsigned char>(ch);
+        bool edge = i == 0 || i + 1 == s.size();
         switch (c) {
         case '\\': out += "\\\\"; break;
         case '\n': out += "\\n"; break;
         case '\r': out += "\\r"; break;
         case '\t': out += "\\t"; break;
         default:
-            if (c < 0x20 || c == 0x7f || c == '=' || c == '[' || c == ']' || c == ';') {
+            if (c < 0x20 || c == 0x7f || c == '=' || c == '[' || c == ']' || c == ';' || c == '#'
+                || (c == ' ' && edge)) {
                 out += "\\x";
                 out += kHex[c >> 4];
                 out += kHex[c & 15];
@@ -96,6 +100,12 @@ std::string Unescape(const std::string& s)
     return out;
 }
 
+std::string TrimBlanks(const std::string& s)
+{
+    size_t b = s.find_first_not_of(" \t"), e = s.find_last_not_of(" \t");
+    return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
+}
+
 Section* FindSection(std::vector<Section>& sections, const std::string& name)
 {
     for (Section& s : sections)
@@ -110,14 +120,15 @@ Entry* FindEntry(Section& section, const std::string& key)
     return nullptr;
 }
 
-void ParseLine(const std::string& line, std::vector<Section>& sections, Section*& current)
+void ParseLine(const std::string& text, std::vector<Section>& sections, Section*& current)
 {
+    const std::string line = TrimBlanks(text);
     if (line.empty() || line[0] == ';' || line[0] == '#') return;
     if (line[0] == '[') {
         size_t close = line.find(']');
         current = nullptr;
         if (close == std::string::npos) return;  // a truncated header: its keys are dropped
-        std::string name = Unescape(line.substr(1, close - 1));
+        std::string name = Unescape(TrimBlanks(line.substr(1, close - 1)));
         current = FindSection(sections, name);
         if (!current) {
             sections.push_back({name, {}});
@@ -127,7 +138,8 @@ void ParseLine(const std::string& line, std::vector<Section>& sections, Section*
     }
     size_t eq = line.find('=');
     if (!current || eq == std::string::npos) return;
-    std::string key = Unescape(line.substr(0, eq)), value = Unescape(line.substr(eq + 1));
+    std::string key = Unescape(TrimBlanks(line.substr(0, eq)));
+    std::string value = Unescape(TrimBlanks(line.substr(eq + 1)));
     if (Entry* e = FindEntry(*current, key)) e->value = value;
     else current->entries.push_back({key, value});
 }

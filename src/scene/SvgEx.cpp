@@ -1,5 +1,8 @@
 #include "scene/SvgEx.h"
 
+#include "imaging/PictureFile.h"
+#include "imaging/SImage.h"
+#include "imaging/Veri.h"
 #include "platform/FileError.h"
 #include "platform/FileIO.h"
 #include "platform/Str.h"
@@ -200,6 +203,18 @@ void SvgEx::rect(float x0, float y0, float x1, float y1, const Vec3& c, float op
 {
     body += "<rect x=\"" + num(x0) + "\" y=\"" + num(y0) + "\" width=\"" + num(x1 - x0) + "\" height=\"" +
             num(y1 - y0) + "\"" + fillattr(c, opacity) + "/>\n";
+}
+
+int SvgEx::image(SImage& si, int x, int y)
+{
+    if (!si.IsValid()) return 0;
+    std::string dat;
+    if (!VERI_T("si.Enc64Png(dat)", PictureFile::Enc64Png(si, dat))) return 0;
+    body += Format("<image x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" xlink:href=\"data:image/png;base64,", x, y,
+                   si.w, si.h);
+    body += dat;
+    body += "\"/>\n";
+    return 0;
 }
 
 int SvgEx::bclip()

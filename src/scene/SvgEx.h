@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+class SImage;
+
 class SvgEx : public PathSink {
 public:
     SvgEx(int w, int h);
@@ -36,6 +38,9 @@ public:
     void gfill(const Rect* r);
     void fill(const Rect* r, const Vec3& rgb, float opacity);
     void rect(float x0, float y0, float x1, float y1, const Vec3& rgb, float opacity);
+    // Embeds si as PNG at whole pixels; si is left in straight alpha and must not be drawn
+    // with afterwards. An empty image adds nothing. Returns 0.
+    int image(SImage& si, int x, int y);
 
     // A clip group using the path built just before; eclip closes it.
     int bclip();

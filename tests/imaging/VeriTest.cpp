@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <stdexcept>
+#include <sys/wait.h>
 
 namespace {
 
@@ -35,6 +37,15 @@ protected:
 
 int Fails() { return -6; }
 
+size_t Count(const std::string& s, const std::string& what)
+{
+    size_t n = 0;
+    for (size_t p = s.find(what); p != std::string::npos; p = s.find(what, p + 1)) n++;
+    return n;
+}
+
+bool ExitedNonZero(int status) { return WIFEXITED(status) && WEXITSTATUS(status) != 0; }
+
 } // namespace
 
 TEST_F(VeriFixture, EmptyTraceReport)
@@ -48,7 +59,10 @@ TEST_F(VeriFixture, EmptyTraceReport)
               0u)
         << r;
     EXPECT_EQ(r.find("File: "), std::string::npos);
-    EXPECT_NE(r.find("Please email this error message to:\r\n"), std::string::npos);
+    const std::string tail = std::string("-D\r\n\r\nPlease email this error message to:\r\n") +
+                             QUILLANE_SUPPORT_ADDRESS;
+    ASSERT_GE(r.size(), tail.size());
+    EXPECT_EQ(r.substr(r.size() - tail.size()), tail);
 }
 
 TEST_F(VeriFixture, NestedCallsFormAChain)
@@ -91,11 +105,82 @@ TEST_F(VeriFixture, CancelExitsWithNonZeroStatus)
     }
 }
 
-TEST_F(VeriFixture, MoreThanAHundredPendingCallsStayBalanced)
+TEST_F(VeriFixture, FileLinesFollowTheChainOutwardIn)
+{
+    VeriTrace::Push("a()", "quillane/src/scene/PqGroup.cpp", 10);
+    VeriTrace::Push("b()", "x/src/imaging/SImage.cpp", 20);
+    VeriTrace::Push("c()", "plain.cpp", 30);
+    VeriFail(-14, "c()");
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("Error sequence: a() -> b() -> c()\r\n\r\nError in line: c()\r\n\r\n"
+                              "Error code: -14\r\n"
+                              "\r\nFile: src/scene/PqGroup.cpp; line: 10"
+                              "\r\nFile: src/imaging/SImage.cpp; line: 20"
+                              "\r\nFile: plain.cpp; line: 30\r\n\r\nFile version: "),
+              std::string::npos)
+        << reports[0];
+}
+
+TEST_F(VeriFixture, ConditionsReportTheSystemErrorAndPassResultsOn)
+{
+    int value = 7;
+    int* p = VERI(&value);
+    EXPECT_EQ(p, &value);
+    EXPECT_TRUE(reports.empty());
+    const bool ok = VERI_T("buf!=NULL", (errno = ENOENT, false));
+    EXPECT_FALSE(ok);  // after Retry the caller sees the failure
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("Error sequence: buf!=NULL\r\n"), std::string::npos);
+    EXPECT_NE(reports[0].find("Error code: " + std::to_string(ENOENT) + "\r\n"), std::string::npos);
+    EXPECT_EQ(VERI_EC(0 * Fails()), 0);
+    EXPECT_EQ(reports.size(), 1u);
+    EXPECT_EQ(VeriTrace::depth, 0);
+}
+
+TEST_F(VeriFixture, FailureWhileTheReportIsUpIsSwallowed)
+{
+    int inner = -1;
+    SetVeriPresenter([&](const std::string& r) {
+        reports.push_back(r);
+        // The report's own message loop paints and fails again: the caller must go on.
+        inner = VERI_EC_T("paint()", Fails());
+        return 1;
+    });
+    VERI_EC(Fails());
+    EXPECT_EQ(reports.size(), 1u);
+    EXPECT_EQ(inner, -6);
+    EXPECT_EQ(VeriTrace::busy, 0);
+    VeriFail(3, "later");
+    EXPECT_EQ(reports.size(), 2u);
+}
+
+TEST_F(VeriFixture, TraceBeyondAHundredIsNotWrittenOutside)
 {
     for (int i = 0; i < 150; i++) VeriTrace::Push("p", "f", i);
+    EXPECT_EQ(VeriTrace::depth, 150);
+    EXPECT_EQ(VeriTrace::line[VeriTrace::kMax - 1], VeriTrace::kMax - 1);
     VeriFail(0, "deep");
     ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(Count(reports[0], "File: "), static_cast<size_t>(VeriTrace::kMax));
+    EXPECT_EQ(Count(reports[0], " -> "), static_cast<size_t>(VeriTrace::kMax - 1));
     for (int i = 0; i < 150; i++) VeriTrace::Pop();
+    // Back below the limit the trace is written again.
+    VeriTrace::Push("q", "g", 1);
+    VeriFail(0, "shallow");
+    EXPECT_NE(reports.back().find("Error sequence: q\r\n"), std::string::npos);
+    VeriTrace::Pop();
     EXPECT_EQ(VeriTrace::depth, 0);
+}
+
+using VeriDeathTest = VeriFixture;
+
+TEST_F(VeriDeathTest, CancelEndsTheProcessWithFailureStatus)
+{
+    SetVeriExit(nullptr);
+    SetVeriPresenter([](const std::string&) { return 2; });
+    EXPECT_EXIT(VeriFail(1, "x"), ExitedNonZero, "");
+    // The default presenter writes the report to standard error and cancels.
+    SetVeriPresenter(nullptr);
+    EXPECT_EXIT(VERI_EC_T("si.Create(dx,dy)", Fails()), ExitedNonZero,
+                "Error sequence: si.Create\\(dx,dy\\)");
 }

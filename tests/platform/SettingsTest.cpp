@@ -32,13 +32,15 @@ TEST_F(SettingsTest, ValuesRoundTripThroughTheFile)
 {
     const std::string values[] = {
         "", "Arial", "a=b", "line one\nline two", "cr\r\nlf", "\ttabbed ", "  spaced  ",
-        "[not a section]", "; not a comment", "# neither", "back\\slash \\n \\x41",
+        "[not a section]", "; not a comment", "# neither", "back\\slash \\n \\x41", " ", "\\",
         std::string("nul\0byte", 8), "\x01\x7f\xff high bytes \xe9",
     };
     int i = 0;
     for (const std::string& v : values)
         ASSERT_NE(Settings::WriteString("Strings", "k" + std::to_string(i++), v), 0);
     ASSERT_NE(Settings::WriteString("odd]section=", "key=with;[chars]\n", "v"), 0);
+    ASSERT_NE(Settings::WriteString(" [spaced] ", "#hash", "w"), 0);
+    ASSERT_NE(Settings::WriteString("", " ", "empty names"), 0);
     ASSERT_NE(Settings::WriteInt("Ints", "neg", -2147483647 - 1), 0);
     ASSERT_NE(Settings::WriteInt("Ints", "pos", 2147483647), 0);
 
@@ -50,6 +52,9 @@ TEST_F(SettingsTest, ValuesRoundTripThroughTheFile)
     for (const std::string& v : values)
         EXPECT_EQ(Settings::GetString("Strings", "k" + std::to_string(i++), "?"), v) << i - 1;
     EXPECT_EQ(Settings::GetString("odd]section=", "key=with;[chars]\n", "?"), "v");
+    EXPECT_EQ(Settings::GetString(" [spaced] ", "#hash", "?"), "w");
+    EXPECT_EQ(Settings::GetString("", " ", "?"), "empty names");
+    EXPECT_EQ(Settings::GetString("", "", "?"), "?");
     EXPECT_EQ(Settings::GetInt("Ints", "neg", 0), -2147483647 - 1);
     EXPECT_EQ(Settings::GetInt("Ints", "pos", 0), 2147483647);
 }
@@ -99,6 +104,7 @@ TEST_F(SettingsTest, DamagedFilesReadAsDefaultsAndKeepWhatIsIntact)
         {"huge line before the key", "[s]\n" + std::string(3 << 20, 'a') + "\nk=5\n", 5},
         {"empty", "", -1},
         {"windows line ends", "[s]\r\nk=6\r\n", 6},
+        {"edited by hand", "; my settings\n  [ s ]  \n\tk = 7 \n", 7},
     };
     for (const Case& c : cases) {
         WriteTestFile(dir.file("settings.ini"), c.text);
@@ -131,6 +137,9 @@ TEST_F(SettingsTest, AFailedWriteKeepsTheOldFileAndValue)
     EXPECT_EQ(Settings::WriteInt("Jpeg", "def_qual", 60), 0);
     SetAtomicWriteFailAfter(-1);
     EXPECT_EQ(ReadTestFile(dir.file("settings.ini")), before);
+    EXPECT_EQ(Settings::GetInt("Jpeg", "def_qual", 0), 80);
+    // A value too long for the reader's line bound is refused rather than written unreadable.
+    EXPECT_EQ(Settings::WriteString("Jpeg", "def_qual", std::string(2 << 20, '9')), 0);
     EXPECT_EQ(Settings::GetInt("Jpeg", "def_qual", 0), 80);
 }
 

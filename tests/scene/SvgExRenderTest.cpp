@@ -1,5 +1,7 @@
 // The written document checked by outside tools: well-formed XML (xmllint) that an SVG
 // renderer accepts (rsvg-convert). Skipped when the tools are not installed.
+#include "imaging/PictureFile.h"
+#include "imaging/SImage.h"
 #include "scene/SvgEx.h"
 #include "support/TempDir.h"
 
@@ -64,6 +66,9 @@ SvgEx Sample()
     svg.stop(1, Vec3(0, 1, 0), 0);
     const Rect mid(22, 14, 42, 34);
     svg.gfill(&mid);
+    SImage green;
+    green.Create(8, 8, 0xFF00FE00);
+    svg.image(green, 0, 40);
     return svg;
 }
 
@@ -81,8 +86,19 @@ TEST(SvgExRender, DocumentIsWellFormedAndRenders)
     }
     if (Have("rsvg-convert")) {
         any = true;
-        EXPECT_EQ(RunTool({"rsvg-convert", "-o", pngPath, svgPath}), 0);
-        EXPECT_GT(ReadTestFile(pngPath).size(), 8u);
+        ASSERT_EQ(RunTool({"rsvg-convert", "-o", pngPath, svgPath}), 0);
+        SImage out;
+        ASSERT_EQ(PictureFile::ReadPng(out, pngPath.c_str(), nullptr, 0), 1);
+        ASSERT_EQ(out.w, 64);
+        ASSERT_EQ(out.h, 48);
+        auto ch = [&](int x, int y, int shift) { return static_cast<int>((*out.Pixel(x, y) >> shift) & 255); };
+        EXPECT_GE(ch(1, 1, 16), 250) << "white background outside the clip";
+        EXPECT_GE(ch(1, 1, 0), 250);
+        EXPECT_GT(ch(8, 10, 16), ch(8, 10, 0)) << "the gradient starts red";
+        EXPECT_GT(ch(56, 10, 0), ch(56, 10, 16)) << "and ends blue";
+        EXPECT_GT(ch(32, 24, 8), ch(32, 24, 16)) << "the radial gradient is green at its centre";
+        EXPECT_GE(ch(1, 46, 8), 250) << "the embedded picture";
+        EXPECT_LE(ch(1, 46, 16), 5);
     }
     if (!any) GTEST_SKIP() << "neither xmllint nor rsvg-convert is installed";
 }

@@ -1,3 +1,5 @@
+#include "imaging/PictureFile.h"
+#include "imaging/SImage.h"
 #include "scene/SvgEx.h"
 #include "support/TempDir.h"
 
@@ -235,4 +237,23 @@ TEST(SvgEx, NumbersIgnoreADecimalCommaLocale)
     std::setlocale(LC_ALL, "C");
     EXPECT_NE(t.find("<path d=\"M1.25 2.5l2.5 0Z\" fill=\"rgb(255,0,0)\" opacity=\"0.75\"/>"), std::string::npos) << t;
     EXPECT_EQ(SvgEx::num(-0.5f), "-0.5");
+}
+
+TEST(SvgEx, ImagesAreEmbeddedAsPngAtWholePixels)
+{
+    SvgEx svg(10, 10);
+    SImage si;
+    si.Create(3, 2, 0x807F0000);
+    svg.image(si, 4, -1);
+    SImage empty;
+    svg.image(empty, 0, 0);
+    const std::string t = svg.text();
+    const std::string head = "<image x=\"4\" y=\"-1\" width=\"3\" height=\"2\" xlink:href=\"data:image/png;base64,";
+    const size_t at = t.find(head);
+    ASSERT_NE(at, std::string::npos) << t;
+    EXPECT_EQ(Count(t, "<image"), 1) << "an empty image adds nothing";
+    const size_t start = at + head.size(), end = t.find('"', start);
+    EXPECT_EQ(t.compare(end, 4, "\"/>\n"), 0);
+    EXPECT_EQ(t.compare(start, 4, "iVBO"), 0) << "base64 of the PNG signature";
+    EXPECT_EQ(*si.Pixel(0, 0), 0x80FE0000u) << "the picture was turned into straight alpha";
 }

@@ -1,5 +1,7 @@
-// Porter-Duff composition of premultiplied B,G,R,A rows. Each operator is a separate row loop
-// with the alpha of a pixel read before any byte of it is written, so dst may be a or b.
+// Porter-Duff composition of premultiplied B,G,R,A rows. Each operator is a per-pixel function
+// that reads a whole pixel before writing it, so dst may be a or b. The row loop is compiled
+// separately for dst = a and dst = b, where the compiler then knows the store hits the pixel
+// just read and vectorises without an overlap test (which would fail for the in-place call).
 #include "platform/kernels/ImagePrims.h"
 #include "platform/kernels/KernelUtil.h"
 
@@ -9,52 +11,102 @@
 namespace prim {
 namespace {
 
-void OverRow(const uint8_t* a, const uint8_t* b, uint8_t* d, int w)
+struct Over {
+    static PRIM_INLINE void Px(const uint8_t* a, const uint8_t* b, uint8_t* d)
+    {
+        const uint8_t ia = uint8_t(255 - a[3]);
+        uint8_t p[4];
+        for (int c = 0; c < 4; c++)
+            p[c] = AddSat(a[c], Mul255(b[c], ia));
+        for (int c = 0; c < 4; c++)
+            d[c] = p[c];
+    }
+};
+
+struct In {
+    static PRIM_INLINE void Px(const uint8_t* a, const uint8_t* b, uint8_t* d)
+    {
+        const uint8_t ab = b[3];
+        uint8_t p[4];
+        for (int c = 0; c < 4; c++)
+            p[c] = Mul255(a[c], ab);
+        for (int c = 0; c < 4; c++)
+            d[c] = p[c];
+    }
+};
+
+struct Out {
+    static PRIM_INLINE void Px(const uint8_t* a, const uint8_t* b, uint8_t* d)
+    {
+        const uint8_t ib = uint8_t(255 - b[3]);
+        uint8_t p[4];
+        for (int c = 0; c < 4; c++)
+            p[c] = Mul255(a[c], ib);
+        for (int c = 0; c < 4; c++)
+            d[c] = p[c];
+    }
+};
+
+// Alpha goes through the same lane arithmetic as the colours, 255·αb/255 + 0·(255 − αa)/255 =
+// αb, which keeps all four lanes alike for the vectoriser.
+constexpr uint8_t kSetA[4] = {0, 0, 0, 255}, kKeepC[4] = {255, 255, 255, 0};
+
+struct Atop {
+    static PRIM_INLINE void Px(const uint8_t* a, const uint8_t* b, uint8_t* d)
+    {
+        const uint8_t ab = b[3], ia = uint8_t(255 - a[3]);
+        uint8_t p[4];
+        for (int c = 0; c < 4; c++)
+            p[c] = AddSat(Mul255(a[c] | kSetA[c], ab), Mul255(b[c] & kKeepC[c], ia));
+        for (int c = 0; c < 4; c++)
+            d[c] = p[c];
+    }
+};
+
+struct Plus {
+    static PRIM_INLINE void Px(const uint8_t* a, const uint8_t* b, uint8_t* d)
+    {
+        uint8_t p[4];
+        for (int c = 0; c < 4; c++)
+            p[c] = AddSat(a[c], b[c]);
+        for (int c = 0; c < 4; c++)
+            d[c] = p[c];
+    }
+};
+
+struct Rows {
+    const uint8_t *a, *b;
+    uint8_t* d;
+    int aStep, bStep, dStep, w, h;
+};
+
+// The fields are copied to locals: byte stores may alias anything the compiler cannot see.
+template <class Op>
+PRIM_INLINE void CompRows(const Rows& r)
 {
-    for (int x = 0; x < w; x++, a += 4, b += 4, d += 4) {
-        unsigned ia = 255 - a[3];
-        uint8_t p0 = Sat255(a[0] + Mul255(b[0], ia)), p1 = Sat255(a[1] + Mul255(b[1], ia));
-        uint8_t p2 = Sat255(a[2] + Mul255(b[2], ia)), p3 = Sat255(a[3] + Mul255(b[3], ia));
-        d[0] = p0, d[1] = p1, d[2] = p2, d[3] = p3;
+    const int w = r.w, h = r.h;
+    for (int y = 0; y < h; y++) {
+        const uint8_t* a = r.a + intptr_t(y) * r.aStep;
+        const uint8_t* b = r.b + intptr_t(y) * r.bStep;
+        uint8_t* d = r.d + intptr_t(y) * r.dStep;
+        if (d == a) {
+            for (int x = 0; x < w; x++)
+                Op::Px(d + 4 * x, b + 4 * x, d + 4 * x);
+        } else if (d == b) {
+            for (int x = 0; x < w; x++)
+                Op::Px(a + 4 * x, d + 4 * x, d + 4 * x);
+        } else {
+            for (int x = 0; x < w; x++)
+                Op::Px(a + 4 * x, b + 4 * x, d + 4 * x);
+        }
     }
 }
 
-void InRow(const uint8_t* a, const uint8_t* b, uint8_t* d, int w)
-{
-    for (int x = 0; x < w; x++, a += 4, b += 4, d += 4) {
-        unsigned ab = b[3];
-        uint8_t p0 = Mul255(a[0], ab), p1 = Mul255(a[1], ab), p2 = Mul255(a[2], ab),
-                p3 = Mul255(a[3], ab);
-        d[0] = p0, d[1] = p1, d[2] = p2, d[3] = p3;
-    }
-}
-
-void OutRow(const uint8_t* a, const uint8_t* b, uint8_t* d, int w)
-{
-    for (int x = 0; x < w; x++, a += 4, b += 4, d += 4) {
-        unsigned ib = 255 - b[3];
-        uint8_t p0 = Mul255(a[0], ib), p1 = Mul255(a[1], ib), p2 = Mul255(a[2], ib),
-                p3 = Mul255(a[3], ib);
-        d[0] = p0, d[1] = p1, d[2] = p2, d[3] = p3;
-    }
-}
-
-void AtopRow(const uint8_t* a, const uint8_t* b, uint8_t* d, int w)
-{
-    for (int x = 0; x < w; x++, a += 4, b += 4, d += 4) {
-        unsigned ab = b[3], ia = 255 - a[3];
-        uint8_t p0 = Sat255(Mul255(a[0], ab) + Mul255(b[0], ia));
-        uint8_t p1 = Sat255(Mul255(a[1], ab) + Mul255(b[1], ia));
-        uint8_t p2 = Sat255(Mul255(a[2], ab) + Mul255(b[2], ia));
-        d[0] = p0, d[1] = p1, d[2] = p2, d[3] = uint8_t(ab);
-    }
-}
-
-void PlusRow(const uint8_t* a, const uint8_t* b, uint8_t* d, int w)
-{
-    for (int i = 0; i < 4 * w; i++)
-        d[i] = Sat255(unsigned(a[i]) + b[i]);
-}
+PRIM_MULTIVERSION void OverRows(const Rows& r) { CompRows<Over>(r); }
+PRIM_MULTIVERSION void InRows(const Rows& r) { CompRows<In>(r); }
+PRIM_MULTIVERSION void OutRows(const Rows& r) { CompRows<Out>(r); }
+PRIM_MULTIVERSION void AtopRows(const Rows& r) { CompRows<Atop>(r); }
+PRIM_MULTIVERSION void PlusRows(const Rows& r) { CompRows<Plus>(r); }
 
 } // namespace
 
@@ -64,17 +116,15 @@ int AlphaComp(const uint8_t* a, int aStep, const uint8_t* b, int bStep, uint8_t*
     for (auto [p, step] : {std::pair<const void*, int>{a, aStep}, {b, bStep}, {dst, dstStep}})
         if (int s = CheckImage(p, step, w, h))
             return s;
-    void (*row)(const uint8_t*, const uint8_t*, uint8_t*, int);
+    const Rows rows{a, b, dst, aStep, bStep, dstStep, w, h};
     switch (op) {
-    case AlphaOver: row = OverRow; break;
-    case AlphaIn: row = InRow; break;
-    case AlphaOut: row = OutRow; break;
-    case AlphaAtop: row = AtopRow; break;
-    case AlphaPlus: row = PlusRow; break;
+    case AlphaOver: OverRows(rows); break;
+    case AlphaIn: InRows(rows); break;
+    case AlphaOut: OutRows(rows); break;
+    case AlphaAtop: AtopRows(rows); break;
+    case AlphaPlus: PlusRows(rows); break;
     default: return kErrArg;
     }
-    for (int y = 0; y < h; y++)
-        row(a + intptr_t(y) * aStep, b + intptr_t(y) * bStep, dst + intptr_t(y) * dstStep, w);
     return kOk;
 }
 

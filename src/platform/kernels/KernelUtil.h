@@ -8,14 +8,31 @@
 
 namespace prim {
 
-// x·y/255 rounded to nearest for x, y in 0..255; equal to (x·y + 127) / 255.
-inline unsigned Mul255(unsigned x, unsigned y)
+// x·y/255 rounded to nearest for x, y in 0..255; equal to (x·y + 127) / 255. Written in 16-bit
+// arithmetic (t·257 >> 16 is (t + (t >> 8)) >> 8 here) so that vector code uses 16-bit lanes.
+inline uint8_t Mul255(uint8_t x, uint8_t y)
 {
-    unsigned t = x * y + 128;
-    return (t + (t >> 8)) >> 8;
+    const uint16_t t = uint16_t(uint16_t(x) * y + 128);
+    return uint8_t((uint32_t(t) * 257) >> 16);
 }
 
-inline unsigned Sat255(unsigned v) { return v > 255 ? 255 : v; }
+// min(x + y, 255), in a form that stays in byte lanes: min(x, 255 - y) + y.
+inline uint8_t AddSat(uint8_t x, uint8_t y)
+{
+    const uint8_t room = uint8_t(255 - y);
+    return uint8_t((x < room ? x : room) + y);
+}
+
+// Hot loops get an AVX2 copy chosen at load time beside the SSE2 baseline.
+#if defined(__x86_64__) && defined(__has_attribute)
+#if __has_attribute(target_clones) && !defined(__SANITIZE_ADDRESS__)
+#define PRIM_MULTIVERSION __attribute__((target_clones("avx2", "default")))
+#endif
+#endif
+#ifndef PRIM_MULTIVERSION
+#define PRIM_MULTIVERSION
+#endif
+#define PRIM_INLINE inline __attribute__((always_inline))
 
 // Checks one four-channel buffer of a w x h region.
 inline int CheckImage(const void* p, int step, int w, int h)

@@ -1,0 +1,33 @@
+// Reading PNG and JPEG pictures into raster images, and writing an image as PNG: to memory as
+// base64 text (how the SVG writer embeds pictures) or to a file.
+//
+// Readers give 1 on success and 0 on failure. A file that cannot be opened is reported to the
+// user ("File couldn't be opened: " and the path); damaged or unsupported data and pictures
+// above kMaxPixels fail quietly and leave the image empty.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class SImage;
+
+class PictureFile {
+public:
+    // Larger pictures are refused before anything is allocated for them.
+    static constexpr long long kMaxPixels = 1LL << 28;
+
+    // Chooses the reader by the path's ending, in any case: "jpg" or "jpeg" read a JPEG,
+    // "png" a PNG; anything else is reported ("File extension is not valid: ") and gives 0.
+    static int Load(SImage& si, const char* path);
+    // A PNG from the file at path or, when path is null, from size bytes at data.
+    static int ReadPng(SImage& si, const char* path, const void* data, int size);
+    // A JPEG file, opaque. Grey pictures come out grey; CMYK pictures are converted.
+    static int ReadJpeg(SImage& si, const char* path);
+
+    // Sets out to the base64 text of si as a PNG file. Turns si into straight alpha in place
+    // first, so si must not be drawn with afterwards. 0 (and out empty) for an empty image.
+    static int Enc64Png(SImage& si, std::string& out);
+    // Writes si as an 8-bit PNG file: RGBA, or RGB over bg (0x00RRGGBB) when flatten is
+    // non-zero. Converts si's rows in place while writing. 0 when the file cannot be written.
+    static int WritePng(SImage& si, const char* path, int flatten, uint32_t bg);
+};

@@ -1,0 +1,90 @@
+// JPEG through libjpeg. Errors end decoding by a long jump back into the decoder frame, which
+// keeps only trivially destructible locals.
+#include "imaging/PictureFile.h"
+
+#include "imaging/SImage.h"
+#include "imaging/UserMessage.h"
+#include "imaging/Veri.h"
+
+#include <cstdio>
+#include <cstring>
+#include <csetjmp>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace {
+
+struct JpegError {
+    jpeg_error_mgr mgr;
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void JpegErrorExit(j_common_ptr c) { std::longjmp(reinterpret_cast<JpegError*>(c->err)->jump, 1); }
+// Warnings about slightly damaged data are not shown; the picture is read as far as it goes.
+void JpegQuietMessage(j_common_ptr) {}
+
+uint32_t CmykPixel(const JSAMPLE* s, bool adobe)
+{
+    // Adobe's files store the inks inverted (255 = no ink), as libjpeg hands them over.
+    unsigned c = s[0], m = s[1], y = s[2], k = s[3];
+    if (!adobe) c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
+    return 0xFF000000u | ((c * k / 255) << 16) | ((m * k / 255) << 8) | (y * k / 255);
+}
+
+void ConvertRow(const JSAMPLE* s, uint32_t* d, int w, bool cmyk, bool adobe)
+{
+    if (cmyk) {
+        for (int x = 0; x < w; x++) d[x] = CmykPixel(s + 4 * x, adobe);
+        return;
+    }
+    for (int x = 0; x < w; x++, s += 3) d[x] = 0xFF000000u | (s[0] << 16) | (s[1] << 8) | s[2];
+}
+
+int DecodeJpeg(jpeg_decompress_struct& jpg, JpegError& err, FILE* fp, SImage& si, std::vector<JSAMPLE>& row)
+{
+    if (setjmp(err.jump)) return 0;
+    jpeg_create_decompress(&jpg);
+    jpeg_stdio_src(&jpg, fp);
+    jpeg_read_header(&jpg, TRUE);
+    if (static_cast<long long>(jpg.image_width) * jpg.image_height > PictureFile::kMaxPixels) return 0;
+    // Grey pictures are asked for as RGB; CMYK and YCCK come as CMYK and are converted here.
+    const bool cmyk = jpg.jpeg_color_space == JCS_CMYK || jpg.jpeg_color_space == JCS_YCCK;
+    jpg.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    jpeg_start_decompress(&jpg);
+    const int w = static_cast<int>(jpg.output_width), h = static_cast<int>(jpg.output_height);
+    if (jpg.output_components != (cmyk ? 4 : 3) || w <= 0 || h <= 0) return 0;
+    row.resize(static_cast<size_t>(w) * jpg.output_components);
+    if (!VERI_T("Create(jpg.output_width, jpg.output_height)", si.Create(w, h))) return 0;
+    while (jpg.output_scanline < jpg.output_height) {
+        const int y = static_cast<int>(jpg.output_scanline);
+        JSAMPROW r = row.data();
+        if (jpeg_read_scanlines(&jpg, &r, 1) != 1) return 0;
+        ConvertRow(row.data(), si.buf + static_cast<size_t>(y) * w, w, cmyk, jpg.saw_Adobe_marker);
+    }
+    jpeg_finish_decompress(&jpg);
+    return 1;
+}
+
+}  // namespace
+
+int PictureFile::ReadJpeg(SImage& si, const char* path)
+{
+    FILE* fp = std::fopen(path, "rb");
+    if (!fp) {
+        UserMessage(std::string("File couldn't be opened: ") + path);
+        return 0;
+    }
+    jpeg_decompress_struct jpg;
+    std::memset(&jpg, 0, sizeof jpg);
+    JpegError err;
+    jpg.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = JpegErrorExit;
+    err.mgr.output_message = JpegQuietMessage;
+    std::vector<JSAMPLE> row;
+    int ok = DecodeJpeg(jpg, err, fp, si, row);
+    jpeg_destroy_decompress(&jpg);
+    std::fclose(fp);
+    if (!ok) si.Free();
+    return ok;
+}

@@ -1,0 +1,167 @@
+// PNG through libpng. libpng reports errors by a long jump, so every function that sets the
+// jump point keeps only trivially destructible locals; what must be freed lives in the caller.
+#include "imaging/PictureFile.h"
+
+#include "imaging/Base64.h"
+#include "imaging/SImage.h"
+#include "imaging/UserMessage.h"
+#include "imaging/Veri.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Errors and warnings are not shown: a damaged picture is simply absent.
+[[noreturn]] void PngQuietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void PngQuietWarning(png_structp, png_const_charp) {}
+
+struct MemSource {
+    const unsigned char* p;
+    size_t sz;
+};
+
+// The read function for pictures in memory: a request beyond the block fails the decoding
+// like a truncated file would.
+void PngReadMem(png_structp png, png_bytep out, png_size_t sz)
+{
+    auto* src = static_cast<MemSource*>(png_get_io_ptr(png));
+    if (sz == 0 || sz > src->sz) png_error(png, "truncated picture");
+    std::memcpy(out, src->p, sz);
+    src->p += sz;
+    src->sz -= sz;
+}
+
+// Every colour type and depth is read as 8-bit blue, green, red, alpha, which is the byte
+// order of the image's pixels, straight into the image's rows.
+int DecodePng(png_structp png, png_infop info, SImage& si, std::vector<png_bytep>& rows)
+{
+    if (setjmp(png_jmpbuf(png))) return 0;
+    png_read_info(png, info);
+    const png_uint_32 pw = png_get_image_width(png, info), ph = png_get_image_height(png, info);
+    if (pw == 0 || ph == 0 || static_cast<long long>(pw) * ph > PictureFile::kMaxPixels) return 0;
+    const int type = png_get_color_type(png, info);
+    const bool alpha = (type & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
+    png_set_scale_16(png);
+    png_set_packing(png);
+    png_set_expand(png);
+    png_set_bgr(png);
+    png_set_gray_to_rgb(png);
+    if (!alpha) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_bit_depth(png, info) != 8 || png_get_channels(png, info) != 4 ||
+        png_get_rowbytes(png, info) != static_cast<size_t>(pw) * 4)
+        return 0;
+    if (!VERI_T("Create(pw, ph)", si.Create(static_cast<int>(pw), static_cast<int>(ph)))) return 0;
+    rows.resize(ph);
+    for (png_uint_32 y = 0; y < ph; y++) rows[y] = reinterpret_cast<png_bytep>(si.buf + static_cast<size_t>(y) * pw);
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+    if (alpha) si.Premultiply();
+    return 1;
+}
+
+struct FileCloser {
+    void operator()(FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<FILE, FileCloser>;
+
+int EncodePngFile(png_structp png, png_infop info, FILE* fp, SImage& si, int flatten, uint32_t bg)
+{
+    if (setjmp(png_jmpbuf(png))) return 0;
+    png_init_io(png, fp);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(si.w), static_cast<png_uint_32>(si.h), 8,
+                 flatten ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    // The row type chooses the layout: 0 straight RGBA, 1 RGB over the background.
+    const int rowType = flatten ? 1 : 0;
+    for (int y = 0; y < si.h; y++) png_write_row(png, si.ExportRow(y, bg, rowType));
+    png_write_end(png, info);
+    return 1;
+}
+
+}  // namespace
+
+int PictureFile::ReadPng(SImage& si, const char* path, const void* data, int size)
+{
+    FilePtr fp;
+    MemSource src{static_cast<const unsigned char*>(data), size > 0 ? static_cast<size_t>(size) : 0};
+    if (path) {
+        fp.reset(std::fopen(path, "rb"));
+        if (!fp) {
+            UserMessage(std::string("File couldn't be opened: ") + path);
+            return 0;
+        }
+    } else if (!VERI_T("b != NULL", data != nullptr)) {
+        return 0;
+    }
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngQuietError, PngQuietWarning);
+    if (!png) return 0;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return 0;
+    }
+    if (fp)
+        png_init_io(png, fp.get());
+    else
+        png_set_read_fn(png, &src, PngReadMem);
+    std::vector<png_bytep> rows;
+    int ok = DecodePng(png, info, si, rows);
+    png_destroy_read_struct(&png, &info, nullptr);
+    if (!ok) si.Free();
+    return ok;
+}
+
+int PictureFile::Enc64Png(SImage& si, std::string& out)
+{
+    out.clear();
+    if (!si.buf || si.w <= 0 || si.h <= 0) return 0;
+    si.Unpremultiply();
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(si.w);
+    image.height = static_cast<png_uint_32>(si.h);
+    image.format = PNG_FORMAT_BGRA;
+    png_alloc_size_t size = 0;
+    const void* buf = si.buf;
+    if (!VERI_T("png_image_write_to_memory(&image,NULL,&size,0,buf,0,NULL)",
+                png_image_write_to_memory(&image, nullptr, &size, 0, buf, 0, nullptr)))
+        return 0;
+    std::vector<unsigned char> png(size);
+    if (!VERI_T("png_image_write_to_memory(&image,png,&size,0,buf,0,NULL)",
+                png_image_write_to_memory(&image, png.data(), &size, 0, buf, 0, nullptr)))
+        return 0;
+    if (size > 0x7fffffff) return 0;
+    out = Base64Encode(static_cast<int>(size), png.data());
+    return out.empty() ? 0 : 1;
+}
+
+int PictureFile::WritePng(SImage& si, const char* path, int flatten, uint32_t bg)
+{
+    if (!si.buf || si.w <= 0 || si.h <= 0) return 0;
+    FILE* fp = std::fopen(path, "wb");
+    if (!fp) return 0;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngQuietError, PngQuietWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        std::fclose(fp);
+        std::remove(path);
+        VERI_NOMEM();
+        return 0;
+    }
+    int ok = EncodePngFile(png, info, fp, si, flatten, bg);
+    png_destroy_write_struct(&png, &info);
+    if (std::fclose(fp) != 0) ok = 0;
+    if (!ok) std::remove(path);  // no half-written picture is left behind
+    return ok;
+}

@@ -1,0 +1,90 @@
+// The vector geometry of shapes, texts, clip and mask outlines and stroke borders: a FreeType
+// outline owned by this object. Coordinates are 26.6 fixed point (64 units = one pixel), image
+// pixels with y growing downwards wherever an outline is rendered or exported. Every outline is
+// kept in FreeType's TrueType orientation (FixOrientation after each transform): inversion,
+// stroke borders and offsetting rely on it. All memory goes through FtLib::library.
+//
+// The record is held rather than mirrored because FreeType's releases differ in the integer
+// types of its counts, tags and contour ends; reach it through `ft` and the accessors.
+#pragma once
+
+#include "imaging/FtLib.h"
+#include "platform/Rect.h"
+
+#include FT_OUTLINE_H
+
+#include <type_traits>
+
+namespace Json { class Value; }
+class Archive;
+struct Mat4;
+class PathSink;
+class PqAlpha;
+
+// Whole pixels from 26.6 units, halves away from zero.
+int Ft26ToInt(FT_Pos v);
+
+class PqOutline {
+public:
+    // Counts are at most this (FreeType's limit for the stored record); Merge refuses more.
+    static constexpr int kMaxCount = 32767;
+    // Stroking refuses results with more points or contours than this.
+    static constexpr int kMaxStrokeCount = 32000;
+    // The element types of the tag and contour arrays in this FreeType release.
+    using TagT = std::remove_pointer_t<decltype(FT_Outline::tags)>;
+    using ContourT = std::remove_pointer_t<decltype(FT_Outline::contours)>;
+
+    // Written by every GetUnitMatrix: 1 when the box was flat and the identity was returned.
+    static int flatbox;
+
+    PqOutline() { Init(); }
+    ~PqOutline() { Free(); }
+    PqOutline(const PqOutline&) = delete;
+    PqOutline& operator=(const PqOutline&) = delete;
+    PqOutline(PqOutline&& o) noexcept;
+    PqOutline& operator=(PqOutline&& o) noexcept;
+
+    // Lifetime and state.
+    int Init();
+    void Free();
+    bool IsEmpty() const { return ft.points == nullptr; }
+    int NumPoints() const { return static_cast<int>(ft.n_points); }
+    int NumContours() const { return static_cast<int>(ft.n_contours); }
+    int Tag(int i) const { return static_cast<unsigned char>(ft.tags[i]); }
+    int ContourEnd(int i) const { return static_cast<int>(ft.contours[i]); }
+    void CopyTo(PqOutline* dst) const;
+    int IsEqual(const PqOutline& o) const;
+    FT_Orientation GetOrientation() const;
+    void FixOrientation();
+
+    // Geometry.
+    void Transform(const Mat4& m);
+    void Slant(float k);
+    int Invert(const Rect& r0);
+    int Merge(const PqOutline& o);
+    int GetContour(int i, PqOutline* o2) const;
+    void GetCBox(FT_BBox* box) const;
+    FT_BBox CBox() const;
+    void GetBounds(Rect& r, int margin) const;
+    bool HasArea() const;
+    void GetUnitMatrix(Mat4& m, float* hw, float* hh) const;
+
+    // Storage and exchange.
+    void Write(Archive& ar);
+    int Read(Archive& ar);
+    int LoadJson(const Json::Value& d);
+    int Export(PathSink* svg) const;
+
+    // Rendering, stroking and warping.
+    int Render(PqAlpha& ai, Point pos);
+    int Stroke(float radius, const PqOutline& src);
+    int StrokeBorder(float radius, const PqOutline& src);
+    void Offset(float d);
+    void Warp(float amount, float origin, int kind, float size, FT_Vector& q1, FT_Vector& q2);
+
+    FT_Outline ft;
+
+private:
+    int Allocate(int np, int nc);
+    int StrokeWith(float radius, const PqOutline& src, bool borderOnly);
+};

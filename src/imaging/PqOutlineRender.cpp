@@ -1,0 +1,134 @@
+// Coverage rendering, stroking and offsetting of outlines.
+#include "imaging/PqOutline.h"
+
+#include "imaging/PqAlpha.h"
+#include "imaging/Veri.h"
+
+#include FT_STROKER_H
+
+#include <cmath>
+#include <vector>
+
+int PqOutline::Render(PqAlpha& ai, Point pos)
+{
+    // An empty outline has nothing to render: reported (code 1), then nothing is drawn.
+    if (VERI_EC(IsEmpty())) return 0;
+    if (!ai.buf || ai.w <= 0 || ai.h <= 0) return 0;
+
+    // A negative pitch makes FreeType write outline row y into buffer row y from the top, so
+    // the mask holds the outline the same way up as the image.
+    FT_Bitmap bm{};
+    bm.rows = static_cast<unsigned>(ai.h);
+    bm.width = static_cast<unsigned>(ai.w);
+    bm.pitch = -ai.w;
+    bm.buffer = ai.buf;
+    bm.num_grays = 256;
+    bm.pixel_mode = FT_PIXEL_MODE_GRAY;
+
+    FT_Raster_Params params{};
+    params.target = &bm;
+    params.flags = FT_RASTER_FLAG_AA;
+
+    const FT_Pos dx = FT_Pos(pos.x) * 64, dy = FT_Pos(pos.y) * 64;
+    FT_Outline_Translate(&ft, -dx, -dy);
+    FT_Outline_Render(FtLib::library, &ft, &params);
+    FT_Outline_Translate(&ft, dx, dy);
+    return 0;
+}
+
+int PqOutline::Stroke(float radius, const PqOutline& src)
+{
+    return StrokeWith(radius, src, false);
+}
+
+int PqOutline::StrokeBorder(float radius, const PqOutline& src)
+{
+    return StrokeWith(radius, src, true);
+}
+
+namespace {
+
+// The radius in whole outline units, truncated toward zero (and kept in FreeType's range).
+FT_Fixed StrokeRadius(float radius)
+{
+    if (!std::isfinite(radius)) return 0;
+    const float lim = 1e9f;
+    return static_cast<FT_Fixed>(std::fmax(-lim, std::fmin(lim, radius)));
+}
+
+// Owns a stroker for the length of one operation.
+struct StrokerHold {
+    FT_Stroker s = nullptr;
+    ~StrokerHold() { if (s) FT_Stroker_Done(s); }
+};
+
+} // namespace
+
+int PqOutline::StrokeWith(float radius, const PqOutline& src, bool borderOnly)
+{
+    // Stroking an outline into itself reads the source after this one is freed: use a copy.
+    if (&src == this) {
+        PqOutline copy;
+        src.CopyTo(&copy);
+        return StrokeWith(radius, copy, borderOnly);
+    }
+    Free();
+    StrokerHold st;
+    if (VERI_EC(FT_Stroker_New(FtLib::library, &st.s))) return -1;
+    FT_Stroker_Set(st.s, StrokeRadius(radius), FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0x40000);
+    FT_Outline* in = const_cast<FT_Outline*>(&src.ft);
+    if (FT_Stroker_ParseOutline(st.s, in, 0) != 0) return -1;
+
+    // The left border is the outside of an outline in TrueType orientation.
+    FT_UInt np = 0, nc = 0;
+    if (borderOnly) {
+        if (VERI_EC(FT_Stroker_GetBorderCounts(st.s, FT_STROKER_BORDER_LEFT, &np, &nc))) return -1;
+    } else {
+        if (VERI_EC(FT_Stroker_GetCounts(st.s, &np, &nc))) return -1;
+    }
+    if (np > FT_UInt(kMaxStrokeCount) || nc > FT_UInt(kMaxStrokeCount)) return -1;
+    if (!VERI_T("(np!=0)&&(nc!=0)", (np != 0) && (nc != 0))) return -1;
+    if (Allocate(int(np), int(nc))) return -1;
+    // The export appends after the counts already present.
+    ft.n_points = 0;
+    ft.n_contours = 0;
+    if (borderOnly)
+        FT_Stroker_ExportBorder(st.s, FT_STROKER_BORDER_LEFT, &ft);
+    else
+        FT_Stroker_Export(st.s, &ft);
+    return 0;
+}
+
+void PqOutline::Offset(float d)
+{
+    if (!std::isfinite(d)) return;
+    std::vector<double> nx, ny;
+    int first = 0;
+    for (int c = 0; c < NumContours(); c++) {
+        const int last = ContourEnd(c), n = last - first + 1;
+        if (n <= 0) break;
+        FT_Vector* p = ft.points + first;
+        // Inward normals of the edges i -> i+1, all taken before any point moves.
+        nx.assign(size_t(n), 0.0);
+        ny.assign(size_t(n), 0.0);
+        for (int i = 0; i < n; i++) {
+            const FT_Vector& a = p[i];
+            const FT_Vector& b = p[(i + 1) % n];
+            const double dx = double(b.x - a.x), dy = double(b.y - a.y);
+            const double len = std::sqrt(dx * dx + dy * dy);
+            if (len != 0) {
+                nx[size_t(i)] = dy / len;
+                ny[size_t(i)] = -dx / len;
+            }
+        }
+        for (int i = 0; i < n; i++) {
+            const size_t prev = size_t((i + n - 1) % n);
+            const double sx = nx[prev] + nx[size_t(i)], sy = ny[prev] + ny[size_t(i)];
+            const double len = std::sqrt(sx * sx + sy * sy);
+            if (len == 0) continue;
+            p[i].x += static_cast<FT_Pos>(-d * sx / len);
+            p[i].y += static_cast<FT_Pos>(-d * sy / len);
+        }
+        first = last + 1;
+    }
+}

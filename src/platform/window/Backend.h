@@ -1,0 +1,54 @@
+// What the window system needs from a display: native windows for top-level and popup
+// windows (child windows are regions composited by the core), blits, input, time and the
+// screen. A backend feeds input back through the WindowSystem's Input* calls.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/Rect.h"
+#include "platform/window/Cursor.h"
+#include "platform/window/Msg.h"
+#include "platform/window/Screen.h"
+
+struct PixelBuffer;
+
+struct NativeWindow {
+    WndHandle wnd = 0;
+    WndHandle owner = 0;   // native owner (a top-level or popup), 0 for none
+    bool popup = false;    // undecorated, stays above its owner
+    Rect rect;             // client area in screen pixels
+    std::string title;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual const char* Name() const = 0;
+
+    virtual void CreateNative(const NativeWindow& w) = 0;
+    virtual void DestroyNative(WndHandle w) = 0;
+    virtual void ShowNative(WndHandle w, bool show, bool activate) = 0;
+    virtual void MoveNative(WndHandle w, const Rect& screenRect) = 0;
+    virtual void SetNativeTitle(WndHandle w, const std::string& title) = 0;
+    virtual void SetNativeIcon(WndHandle w, const PixelBuffer& icon) = 0;
+    virtual void SetNativeMinSize(WndHandle w, Size min) = 0;
+    // The composited client image of a native window; dirty is the part that changed.
+    virtual void Present(WndHandle w, const PixelBuffer& frame, const Rect& dirty) = 0;
+    virtual void SetNativeCursor(WndHandle w, Cursor c) = 0;
+    // Keeps all pointer input with the application (capture, open popups).
+    virtual void GrabPointer(WndHandle w, bool grab) = 0;
+    virtual void FocusNative(WndHandle w) = 0;
+
+    virtual uint64_t NowMs() = 0;
+    virtual Point CursorPos() = 0;
+    // MF_SHIFT, MF_CONTROL, MF_ALT and the MF_*BUTTON flags as they are right now.
+    virtual unsigned LiveModifiers() = 0;
+    virtual ScreenInfo Screen() = 0;
+
+    // Delivers what has arrived, without waiting.
+    virtual void PollEvents() = 0;
+    // Waits until input arrives or until the clock reaches deadlineMs (UINT64_MAX: no
+    // deadline). Answers false when nothing can ever arrive.
+    virtual bool WaitEvents(uint64_t deadlineMs) = 0;
+};

@@ -1,0 +1,374 @@
+#include "platform/window/WindowSystem.h"
+
+#include <algorithm>
+#include <cstdio>
+
+WindowSystem* WindowSystem::current_ = nullptr;
+
+WindowSystem::WindowSystem(std::unique_ptr<Backend> backend) : backend_(std::move(backend))
+{
+    if (current_) std::fprintf(stderr, "window system: a second instance replaces the first\n");
+    current_ = this;
+}
+
+WindowSystem::~WindowSystem()
+{
+    // Windows left at the end are destroyed root by root; their objects stay with their owners.
+    while (!nodes_.empty()) {
+        WndHandle h = nodes_.begin()->first;
+        while (Node* n = Find(h)) {
+            if (!n->parent) break;
+            h = n->parent;
+        }
+        Destroy(h);
+    }
+    if (current_ == this) current_ = nullptr;
+}
+
+WindowSystem::Node* WindowSystem::Find(WndHandle h) const
+{
+    auto it = nodes_.find(h);
+    return it == nodes_.end() ? nullptr : it->second.get();
+}
+
+Wnd* WindowSystem::Lookup(WndHandle h) const
+{
+    Node* n = Find(h);
+    return n ? n->obj : nullptr;
+}
+
+WindowSystem::Node* WindowSystem::NativeOf(WndHandle h) const
+{
+    Node* n = Find(h);
+    while (n && !IsNative(n)) n = Find(n->parent);
+    return n;
+}
+
+WndHandle WindowSystem::TopLevel(WndHandle h) const
+{
+    Node* n = NativeOf(h);
+    return n ? n->h : 0;
+}
+
+bool WindowSystem::IsWithin(WndHandle h, WndHandle ancestor) const
+{
+    for (Node* n = Find(h); n; n = Find(n->parent))
+        if (n->h == ancestor) return true;
+    return false;
+}
+
+bool WindowSystem::OwnedBy(WndHandle h, WndHandle owner) const
+{
+    for (Node* n = NativeOf(h); n && n->owner; n = NativeOf(n->owner))
+        if (n->owner == owner || TopLevel(n->owner) == owner) return true;
+    return false;
+}
+
+std::vector<WndHandle> WindowSystem::Children(WndHandle h) const
+{
+    Node* n = Find(h);
+    return n ? n->children : std::vector<WndHandle>();
+}
+
+WndHandle WindowSystem::Create(Wnd* obj, const WndCreate& c)
+{
+    Node* parent = Find(c.parent);
+    if (!obj || (c.kind == WndKind::Child && !parent)) return 0;
+    auto node = std::make_unique<Node>();
+    Node* n = node.get();
+    n->obj = obj;
+    n->h = nextHandle_++;
+    n->kind = c.kind;
+    n->parent = c.kind == WndKind::Child ? c.parent : 0;
+    n->owner = c.owner ? c.owner : n->parent;
+    n->rect = c.rect;
+    n->rect.NormalizeRect();
+    n->id = c.id;
+    n->text = c.text;
+    n->cls = c.cls;
+    n->keepsPointer = c.keepsPointer;
+    n->surface.Create(n->rect.Width(), n->rect.Height());
+    n->invalid = n->surface.Bounds();
+    n->erase = true;
+    n->z = nextZ_++;
+    nodes_[n->h] = std::move(node);
+    if (parent) parent->children.push_back(n->h);
+    obj->handle_ = n->h;
+    if (IsNative(n)) {
+        Node* owner = NativeOf(n->owner);
+        backend_->CreateNative({n->h, owner ? owner->h : 0, n->kind == WndKind::Popup, n->rect, n->text});
+    }
+    WndHandle h = n->h;
+    if (Send(h, MSG_CREATE, 0, reinterpret_cast<LParam>(&c)) == -1) {
+        Destroy(h);
+        return 0;
+    }
+    if (!Exists(h)) return 0;
+    if (IsNative(Find(h))) backend_->SetNativeMinSize(h, MinSize(h));
+    if (c.visible) Show(h, SHOW_NORMAL);
+    return h;
+}
+
+void WindowSystem::Destroy(WndHandle h)
+{
+    Node* n = Find(h);
+    if (!n || n->destroying) return;
+    n->destroying = true;
+    if (capture_ && IsWithin(capture_, h)) ReleaseCapture();
+    if (active_ && (active_ == h || OwnedBy(active_, h))) ActivateAfterLoss(h);
+    if (focus_ && IsWithin(focus_, h)) {
+        WndHandle old = focus_;
+        focus_ = 0;
+        Send(old, MSG_KILLFOCUS, 0, 0);
+    }
+    Send(h, MSG_DESTROY, 0, 0);
+    DestroyTree(h);
+    if (h == mainWnd_) {
+        mainWnd_ = 0;
+        PostQuit(0);
+    }
+}
+
+// Owned windows and children go after their window got MSG_DESTROY; the node leaves the
+// table last, and then the object hears that its window is gone.
+void WindowSystem::DestroyTree(WndHandle h)
+{
+    std::vector<WndHandle> owned;
+    for (auto& [k, v] : nodes_)
+        if (k != h && IsNative(v.get()) && v->owner && NativeOf(v->owner) && NativeOf(v->owner)->h == h) owned.push_back(k);
+    for (WndHandle o : owned) Destroy(o);
+    for (WndHandle c : Children(h)) Destroy(c);
+
+    Node* n = Find(h);
+    if (!n) return;
+    Wnd* obj = n->obj;
+    bool native = IsNative(n);
+    if (Node* p = Find(n->parent)) {
+        std::erase(p->children, h);
+        if (n->shown) if (Node* top = NativeOf(p->h)) top->composeDirty = true;
+    }
+    timers_.KillAll(h);
+    std::erase(leaveTracked_, h);
+    for (ModalFrame& f : modal_)
+        if (f.wnd == h && !f.done) f.done = true;
+    if (lastDownWnd_ == h) lastDownWnd_ = 0;
+    for (auto& [k, v] : nodes_)
+        if (v->lastFocus == h) v->lastFocus = 0;
+    if (native) backend_->DestroyNative(h);
+    nodes_.erase(h);
+    if (grabWnd_ == h) {
+        grabWnd_ = 0;
+        grabbing_ = false;
+    }
+    UpdateGrab();
+    if (obj && obj->handle_ == h) {
+        obj->handle_ = 0;
+        obj->OnDestroyed();
+    }
+}
+
+Rect WindowSystem::Placement(WndHandle h) const
+{
+    Node* n = Find(h);
+    return n ? n->rect : Rect();
+}
+
+Rect WindowSystem::ScreenRect(WndHandle h) const
+{
+    Node* n = Find(h);
+    if (!n) return {};
+    Rect r = n->rect;
+    for (Node* p = Find(n->parent); p; p = Find(p->parent)) r.OffsetRect(p->rect.left, p->rect.top);
+    return r;
+}
+
+void WindowSystem::Resize(Node* n, Size s)
+{
+    n->surface.Create(s.cx, s.cy);
+    n->invalid = n->surface.Bounds();
+    n->erase = true;
+}
+
+Size WindowSystem::MinSize(WndHandle h)
+{
+    PosChange pc;
+    pc.cx = pc.cy = 1;
+    pc.sizing = true;
+    Send(h, MSG_POSCHANGING, 0, reinterpret_cast<LParam>(&pc));
+    return {std::max(pc.cx, 1), std::max(pc.cy, 1)};
+}
+
+void WindowSystem::Move(WndHandle h, const Rect& r, bool repaint)
+{
+    Node* n = Find(h);
+    if (!n) return;
+    Rect want = r;
+    want.NormalizeRect();
+    PosChange pc{want.left, want.top, want.Width(), want.Height(), want.TopLeft() != n->rect.TopLeft(),
+                 want.GetSize() != n->rect.GetSize()};
+    Send(h, MSG_POSCHANGING, 0, reinterpret_cast<LParam>(&pc));
+    if (!(n = Find(h))) return;
+    Rect applied(pc.x, pc.y, pc.x + std::max(pc.cx, 0), pc.y + std::max(pc.cy, 0));
+    bool moved = applied.TopLeft() != n->rect.TopLeft();
+    bool sized = applied.GetSize() != n->rect.GetSize();
+    if (!moved && !sized) return;
+    n->rect = applied;
+    // A move keeps the window's painted image: composition puts it at the new place, so the
+    // repaint a move asks for is the recomposition that always follows.
+    (void)repaint;
+    if (sized) Resize(n, applied.GetSize());
+    if (Node* top = NativeOf(h)) top->composeDirty = true;
+    if (IsNative(n)) backend_->MoveNative(h, applied);
+    if (moved) Send(h, MSG_MOVE, 0, MakePointParam(applied.left, applied.top));
+    if (sized && Exists(h)) Send(h, MSG_SIZE, 0, MakePointParam(applied.Width(), applied.Height()));
+}
+
+void WindowSystem::InputNativeMoved(WndHandle h, const Rect& screenRect)
+{
+    Node* n = Find(h);
+    if (!n || !IsNative(n) || screenRect == n->rect) return;
+    PosChange pc{screenRect.left, screenRect.top, screenRect.Width(), screenRect.Height(),
+                 screenRect.TopLeft() != n->rect.TopLeft(), screenRect.GetSize() != n->rect.GetSize()};
+    Send(h, MSG_POSCHANGING, 0, reinterpret_cast<LParam>(&pc));
+    if (!(n = Find(h))) return;
+    Rect applied(pc.x, pc.y, pc.x + std::max(pc.cx, 0), pc.y + std::max(pc.cy, 0));
+    bool moved = applied.TopLeft() != n->rect.TopLeft();
+    bool sized = applied.GetSize() != n->rect.GetSize();
+    n->rect = applied;
+    if (sized) Resize(n, applied.GetSize());
+    n->composeDirty = true;
+    if (applied != screenRect) backend_->MoveNative(h, applied);  // the handler said no
+    if (moved) Send(h, MSG_MOVE, 0, MakePointParam(applied.left, applied.top));
+    if (sized && Exists(h)) Send(h, MSG_SIZE, 0, MakePointParam(applied.Width(), applied.Height()));
+}
+
+void WindowSystem::Show(WndHandle h, unsigned how)
+{
+    Node* n = Find(h);
+    if (!n) return;
+    bool show = how != SHOW_HIDE;
+    if (n->shown != show) {
+        n->shown = show;
+        if (show) {
+            n->invalid = n->surface.Bounds();
+            n->erase = true;
+        }
+        if (Node* top = NativeOf(h)) top->composeDirty = true;
+        if (IsNative(n)) {
+            backend_->ShowNative(h, show, how == SHOW_NORMAL);
+            if (show) n->z = nextZ_++;
+        }
+        Send(h, MSG_SHOWWINDOW, show, 0);
+        if (!(n = Find(h))) return;
+        if (!show) {
+            if (capture_ && IsWithin(capture_, h)) ReleaseCapture();
+            if (IsNative(n) && active_ && (active_ == h || OwnedBy(active_, h))) ActivateAfterLoss(h);
+        }
+        UpdateGrab();
+    }
+    if (show && IsNative(n) && how == SHOW_NORMAL) Activate(h);
+}
+
+bool WindowSystem::IsVisible(WndHandle h) const
+{
+    for (Node* n = Find(h); n; n = Find(n->parent))
+        if (!n->shown) return false;
+    return Find(h) != nullptr;
+}
+
+void WindowSystem::Enable(WndHandle h, bool on)
+{
+    Node* n = Find(h);
+    if (!n || n->enabled == on) return;
+    n->enabled = on;
+    if (!on) {
+        if (capture_ && IsWithin(capture_, h)) ReleaseCapture();
+        if (focus_ && IsWithin(focus_, h) && focus_ != TopLevel(h)) SetFocus(0);
+    }
+    Send(h, MSG_ENABLE, on, 0);
+}
+
+bool WindowSystem::IsEnabled(WndHandle h) const
+{
+    Node* n = Find(h);
+    return n && n->enabled;
+}
+
+bool WindowSystem::InputAllowed(WndHandle h) const
+{
+    for (Node* n = Find(h); n; n = Find(n->parent))
+        if (!n->enabled) return false;
+    return Find(h) != nullptr;
+}
+
+void WindowSystem::SetText(WndHandle h, const std::string& t)
+{
+    Node* n = Find(h);
+    if (!n) return;
+    n->text = t;
+    if (IsNative(n)) backend_->SetNativeTitle(h, t);
+    Send(h, MSG_SETTEXT, 0, reinterpret_cast<LParam>(t.c_str()));
+}
+
+std::string WindowSystem::Text(WndHandle h) const
+{
+    Node* n = Find(h);
+    return n ? n->text : std::string();
+}
+
+void WindowSystem::SetIcon(WndHandle h, const PixelBuffer& icon)
+{
+    Node* n = Find(h);
+    if (n && IsNative(n)) backend_->SetNativeIcon(h, icon);
+}
+
+WndHandle WindowSystem::Parent(WndHandle h) const
+{
+    Node* n = Find(h);
+    return n ? n->parent : 0;
+}
+
+WndHandle WindowSystem::Owner(WndHandle h) const
+{
+    Node* n = Find(h);
+    return n ? n->owner : 0;
+}
+
+void WindowSystem::SetOwner(WndHandle h, WndHandle owner)
+{
+    if (Node* n = Find(h)) n->owner = owner;
+}
+
+int WindowSystem::ControlId(WndHandle h) const
+{
+    Node* n = Find(h);
+    return n ? n->id : 0;
+}
+
+const WndClass& WindowSystem::Class(WndHandle h) const
+{
+    static const WndClass none;
+    Node* n = Find(h);
+    return n ? n->cls : none;
+}
+
+void WindowSystem::SetTimer(WndHandle h, unsigned id, unsigned periodMs)
+{
+    if (Exists(h)) timers_.Set(h, id, periodMs, Now());
+}
+
+void WindowSystem::KillTimer(WndHandle h, unsigned id) { timers_.Kill(h, id); }
+
+bool WindowSystem::IsKeyDown(unsigned vkey)
+{
+    unsigned live = backend_->LiveModifiers();
+    switch (vkey) {
+    case VKEY_SHIFT: return live & MF_SHIFT;
+    case VKEY_CONTROL: return live & MF_CONTROL;
+    case VKEY_ALT: return live & MF_ALT;
+    case VKEY_LBUTTON: return live & MF_LBUTTON;
+    case VKEY_RBUTTON: return live & MF_RBUTTON;
+    case VKEY_MBUTTON: return live & MF_MBUTTON;
+    default: return vkey < VKEY_COUNT && keys_[vkey];
+    }
+}

@@ -1,0 +1,274 @@
+// Routing of mouse and keyboard input: hit testing, capture, leave tracking, double clicks,
+// activation, focus and cursors.
+#include "platform/window/WindowSystem.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+WndHandle WindowSystem::HitChild(WndHandle h, Point client) const
+{
+    Node* n = Find(h);
+    for (auto it = n->children.rbegin(); it != n->children.rend(); ++it) {
+        Node* c = Find(*it);
+        if (c && c->shown && c->rect.PtInRect(client)) return HitChild(c->h, client - c->rect.TopLeft());
+    }
+    return h;
+}
+
+// Owned windows stay above their owner: they are searched first, the most recent on top.
+WndHandle WindowSystem::HitNative(const Node* n, Point screen) const
+{
+    std::vector<const Node*> owned;
+    for (auto& [k, v] : nodes_)
+        if (IsNative(v.get()) && v->shown && v->owner && NativeOf(v->owner) == n) owned.push_back(v.get());
+    std::sort(owned.begin(), owned.end(), [](const Node* a, const Node* b) { return a->z > b->z; });
+    for (const Node* o : owned)
+        if (WndHandle h = HitNative(o, screen)) return h;
+    if (!n->shown || !n->rect.PtInRect(screen)) return 0;
+    return HitChild(n->h, screen - n->rect.TopLeft());
+}
+
+WndHandle WindowSystem::HitTest(Point screen) const
+{
+    std::vector<const Node*> roots;
+    for (auto& [k, v] : nodes_)
+        if (IsNative(v.get()) && v->shown && !NativeOf(v->owner)) roots.push_back(v.get());
+    std::sort(roots.begin(), roots.end(), [](const Node* a, const Node* b) { return a->z > b->z; });
+    for (const Node* r : roots)
+        if (WndHandle h = HitNative(r, screen)) return h;
+    return 0;
+}
+
+void WindowSystem::UpdateLeave(WndHandle hit)
+{
+    if (leaveTracked_.empty()) return;
+    std::vector<WndHandle> left;
+    for (WndHandle t : leaveTracked_)
+        if (t != hit) left.push_back(t);
+    std::erase_if(leaveTracked_, [hit](WndHandle t) { return t != hit; });
+    for (WndHandle t : left) Post(t, MSG_MOUSELEAVE);
+}
+
+void WindowSystem::TrackLeave(WndHandle h)
+{
+    if (!Exists(h)) return;
+    if (HitTest(CursorPos()) != h) {
+        Post(h, MSG_MOUSELEAVE);
+        return;
+    }
+    if (std::find(leaveTracked_.begin(), leaveTracked_.end(), h) == leaveTracked_.end()) leaveTracked_.push_back(h);
+}
+
+unsigned WindowSystem::MouseFlags(unsigned mods) const
+{
+    return (mods & (MF_SHIFT | MF_CONTROL | MF_ALT)) | buttons_;
+}
+
+void WindowSystem::PostMouse(WndHandle target, unsigned msg, Point screen, unsigned flags)
+{
+    Point c = screen - ScreenRect(target).TopLeft();
+    Post(target, msg, flags, MakePointParam(c.x, c.y));
+}
+
+void WindowSystem::SendSetCursor(WndHandle hit)
+{
+    if (hit) Send(hit, MSG_SETCURSOR, hit, 0);
+}
+
+void WindowSystem::SetCursor(Cursor c)
+{
+    if (c == cursor_) return;
+    cursor_ = c;
+    WndHandle top = TopLevel(HitTest(CursorPos()));
+    if (!top) top = active_;
+    if (top) backend_->SetNativeCursor(top, c);
+}
+
+void WindowSystem::InputMouseMove(Point screen, unsigned mods)
+{
+    WndHandle hit = HitTest(screen);
+    UpdateLeave(hit);
+    WndHandle target = capture_ ? capture_ : hit;
+    if (!target || !InputAllowed(target)) return;
+    if (!capture_) SendSetCursor(hit);
+    if (Exists(target)) PostMouse(target, MSG_MOUSEMOVE, screen, MouseFlags(mods));
+}
+
+void WindowSystem::InputPointerGone() { UpdateLeave(0); }
+
+static unsigned ButtonFlag(MouseButton b)
+{
+    return b == MOUSE_LEFT ? MF_LBUTTON : b == MOUSE_RIGHT ? MF_RBUTTON : MF_MBUTTON;
+}
+
+void WindowSystem::InputMouseButton(Point screen, MouseButton b, bool down, unsigned mods)
+{
+    if (down) buttons_ |= ButtonFlag(b);
+    else buttons_ &= ~ButtonFlag(b);
+    WndHandle hit = HitTest(screen);
+    UpdateLeave(hit);
+    if (down && !hit && !capture_) {
+        // A press outside every window of the application (seen only while it keeps the
+        // pointer): the application loses activation.
+        Activate(0);
+        return;
+    }
+    WndHandle target = capture_ ? capture_ : hit;
+    if (!target || !InputAllowed(target)) return;
+    if (down && hit) {
+        WndHandle top = TopLevel(hit);
+        if (top != active_) {
+            LResult r = Send(hit, MSG_MOUSEACTIVATE, top, 0);
+            if (r == MOUSEACT_ACTIVATE || r == MOUSEACT_ACTIVATEANDEAT) Activate(top, ACTIVATE_CLICK);
+            if (r == MOUSEACT_ACTIVATEANDEAT || r == MOUSEACT_NOACTIVATEANDEAT) return;
+        }
+        if (!Exists(target)) return;
+    }
+    unsigned msg;
+    if (b == MOUSE_LEFT) {
+        msg = down ? MSG_LBUTTONDOWN : MSG_LBUTTONUP;
+        if (down) {
+            uint64_t now = Now();
+            bool dbl = (Class(target).style & CLASS_DBLCLKS) && lastDownWnd_ == target &&
+                       now - lastDownTime_ <= kDoubleClickMs && std::abs(screen.x - lastDownPt_.x) <= kDoubleClickSlop &&
+                       std::abs(screen.y - lastDownPt_.y) <= kDoubleClickSlop;
+            if (dbl) {
+                msg = MSG_LBUTTONDBLCLK;
+                lastDownWnd_ = 0;  // a third press starts over
+            } else {
+                lastDownWnd_ = target;
+                lastDownTime_ = now;
+                lastDownPt_ = screen;
+            }
+        }
+    } else if (b == MOUSE_RIGHT) {
+        msg = down ? MSG_RBUTTONDOWN : MSG_RBUTTONUP;
+    } else {
+        msg = down ? MSG_MBUTTONDOWN : MSG_MBUTTONUP;
+    }
+    PostMouse(target, msg, screen, MouseFlags(mods));
+}
+
+void WindowSystem::InputWheel(Point screen, int delta, unsigned mods)
+{
+    WndHandle target = capture_ ? capture_ : HitTest(screen);
+    if (!target || !InputAllowed(target)) return;
+    WParam w = (static_cast<WParam>(static_cast<uint16_t>(delta)) << 16) | MouseFlags(mods);
+    Post(target, MSG_MOUSEWHEEL, w, MakePointParam(screen.x, screen.y));
+}
+
+void WindowSystem::InputKey(unsigned vkey, bool down, unsigned mods, uint32_t ch)
+{
+    if (vkey < VKEY_COUNT) keys_[vkey] = down;
+    WndHandle target = focus_ ? focus_ : active_;
+    if (!target || !InputAllowed(target)) return;
+    Msg m;
+    m.wnd = target;
+    m.id = down ? MSG_KEYDOWN : MSG_KEYUP;
+    m.wParam = vkey;
+    m.lParam = mods & (MF_SHIFT | MF_CONTROL | MF_ALT);
+    m.time = Now();
+    m.character = down ? ch : 0;
+    queue_.Push(m);
+}
+
+void WindowSystem::InputCloseRequest(WndHandle h)
+{
+    if (Exists(h)) Post(h, MSG_CLOSE);
+}
+
+void WindowSystem::InputActivate(WndHandle h)
+{
+    Node* n = NativeOf(h);
+    if (!n || active_ == n->h) return;
+    if (active_ && OwnedBy(active_, n->h)) return;  // one of its popups is active already
+    Activate(n->h);
+}
+
+void WindowSystem::InputAppDeactivated() { Activate(0); }
+
+void WindowSystem::Activate(WndHandle h, unsigned how)
+{
+    if (h) {
+        Node* n = NativeOf(h);
+        if (!n) return;
+        h = n->h;
+        n->z = nextZ_++;
+    }
+    WndHandle old = active_;
+    if (old == h) return;
+    if (Node* o = Find(old)) o->lastFocus = focus_ && IsWithin(focus_, old) ? focus_ : 0;
+    active_ = h;
+    if (Exists(old)) Send(old, MSG_ACTIVATE, ACTIVATE_INACTIVE, static_cast<LParam>(h));
+    if (active_ != h) return;  // the handler activated another window
+    if (!h) {
+        SetFocus(0);
+        return;
+    }
+    backend_->FocusNative(h);
+    Send(h, MSG_ACTIVATE, how, static_cast<LParam>(old));
+    Node* n = Find(h);
+    if (active_ == h && n && !(focus_ && IsWithin(focus_, h))) SetFocus(Exists(n->lastFocus) ? n->lastFocus : h);
+}
+
+// The active window, or a window that owns it, goes away: activation returns to the nearest
+// owner that stays.
+void WindowSystem::ActivateAfterLoss(WndHandle gone)
+{
+    Node* n = Find(gone);
+    WndHandle next = 0;
+    for (Node* o = n ? NativeOf(n->owner) : nullptr; o; o = NativeOf(o->owner)) {
+        if (o->shown && !o->destroying) {
+            next = o->h;
+            break;
+        }
+    }
+    Activate(next);
+}
+
+void WindowSystem::SetFocus(WndHandle h)
+{
+    if (h && !Exists(h)) return;
+    if (h && TopLevel(h) != active_) {
+        Activate(TopLevel(h));
+        if (focus_ == h) return;
+    }
+    WndHandle old = focus_;
+    if (old == h) return;
+    focus_ = h;
+    if (Exists(old)) Send(old, MSG_KILLFOCUS, h, 0);
+    if (focus_ == h && h) Send(h, MSG_SETFOCUS, old, 0);
+}
+
+void WindowSystem::SetCapture(WndHandle h)
+{
+    if (!Exists(h) || capture_ == h) return;
+    WndHandle old = capture_;
+    capture_ = h;
+    if (Exists(old)) Send(old, MSG_CAPTURECHANGED, 0, static_cast<LParam>(h));
+    UpdateGrab();
+}
+
+void WindowSystem::ReleaseCapture()
+{
+    WndHandle old = capture_;
+    if (!old) return;
+    capture_ = 0;
+    UpdateGrab();
+    if (Exists(old)) Send(old, MSG_CAPTURECHANGED, 0, 0);
+}
+
+// The pointer stays with the application while a window holds the capture or while a popup
+// that keeps the pointer is shown.
+void WindowSystem::UpdateGrab()
+{
+    WndHandle want = 0;
+    if (capture_) want = TopLevel(capture_);
+    for (auto& [k, v] : nodes_)
+        if (!want && v->kind == WndKind::Popup && v->keepsPointer && v->shown && !v->destroying) want = k;
+    if (want == grabWnd_ && grabbing_ == (want != 0)) return;
+    if (grabbing_ && Exists(grabWnd_)) backend_->GrabPointer(grabWnd_, false);
+    grabWnd_ = want;
+    grabbing_ = want != 0;
+    if (grabbing_) backend_->GrabPointer(want, true);
+}
