@@ -17,6 +17,7 @@ struct NativeWindow {
     WndHandle wnd = 0;
     WndHandle owner = 0;   // native owner (a top-level or popup), 0 for none
     bool popup = false;    // undecorated, stays above its owner
+    bool keepsPointer = false;  // a menu-like popup: the desktop does not manage it
     Rect rect;             // client area in screen pixels
     std::string title;
 };

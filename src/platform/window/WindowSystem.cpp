@@ -96,7 +96,14 @@ WndHandle WindowSystem::Create(Wnd* obj, const WndCreate& c)
     obj->handle_ = n->h;
     if (IsNative(n)) {
         Node* owner = NativeOf(n->owner);
-        backend_->CreateNative({n->h, owner ? owner->h : 0, n->kind == WndKind::Popup, n->rect, n->text});
+        NativeWindow nw;
+        nw.wnd = n->h;
+        nw.owner = owner ? owner->h : 0;
+        nw.popup = n->kind == WndKind::Popup;
+        nw.keepsPointer = n->keepsPointer;
+        nw.rect = n->rect;
+        nw.title = n->text;
+        backend_->CreateNative(nw);
     }
     WndHandle h = n->h;
     if (Send(h, MSG_CREATE, 0, reinterpret_cast<LParam>(&c)) == -1) {

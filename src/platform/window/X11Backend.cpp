@@ -1,7 +1,666 @@
+#include "platform/window/X11Backend.h"
+
+#define Cursor XlibCursor
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/cursorfont.h>
+#ifdef QUILLANE_HAVE_XSHM
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#endif
+#undef Cursor
+
+#include <poll.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+#include "platform/window/PixelBuffer.h"
 #include "platform/window/WindowSystem.h"
+#include "platform/window/X11Keys.h"
+
+namespace {
+
+int g_lastXError = 0;
+
+int RecordXError(Display*, XErrorEvent* e)
+{
+    g_lastXError = e->error_code;
+    return 0;
+}
+
+unsigned ModsFromState(unsigned state)
+{
+    unsigned m = 0;
+    if (state & ShiftMask) m |= MF_SHIFT;
+    if (state & ControlMask) m |= MF_CONTROL;
+    if (state & Mod1Mask) m |= MF_ALT;
+    if (state & Button1Mask) m |= MF_LBUTTON;
+    if (state & Button2Mask) m |= MF_MBUTTON;
+    if (state & Button3Mask) m |= MF_RBUTTON;
+    return m;
+}
+
+struct Native {
+    WndHandle wnd = 0;
+    Window xw = 0;
+    bool popup = false, overrideRedirect = false, mapped = false;
+    XImage* image = nullptr;
+    bool imageShm = false;
+#ifdef QUILLANE_HAVE_XSHM
+    XShmSegmentInfo shmInfo{};
+#endif
+    unsigned long lastMoveSerial = 0;
+};
+
+class X11Backend : public Backend {
+public:
+    explicit X11Backend(Display* dpy);
+    ~X11Backend() override;
+
+    const char* Name() const override { return "x11"; }
+    void CreateNative(const NativeWindow& w) override;
+    void DestroyNative(WndHandle w) override;
+    void ShowNative(WndHandle w, bool show, bool activate) override;
+    void MoveNative(WndHandle w, const Rect& screenRect) override;
+    void SetNativeTitle(WndHandle w, const std::string& title) override;
+    void SetNativeIcon(WndHandle w, const PixelBuffer& icon) override;
+    void SetNativeMinSize(WndHandle w, Size min) override;
+    void Present(WndHandle w, const PixelBuffer& frame, const Rect& dirty) override;
+    void SetNativeCursor(WndHandle w, Cursor c) override;
+    void GrabPointer(WndHandle w, bool grab) override;
+    void FocusNative(WndHandle w) override;
+    uint64_t NowMs() override;
+    Point CursorPos() override;
+    unsigned LiveModifiers() override;
+    ScreenInfo Screen() override;
+    void PollEvents() override;
+    bool WaitEvents(uint64_t deadlineMs) override;
+
+private:
+    Native* Find(WndHandle w);
+    Native* FindX(Window xw);
+    void HandleEvent(XEvent& e);
+    void HandleKey(XKeyEvent& e, bool down);
+    void HandleConfigure(Native& n, const XConfigureEvent& e);
+    void CheckFocus();
+    bool EnsureImage(Native& n, int w, int h);
+    void FreeImage(Native& n);
+    void FillImage(Native& n, const PixelBuffer& frame, const Rect& r);
+    XlibCursor XCursorFor(Cursor c);
+    void TryGrab(Native& n);
+    void TryFocus(Native& n);
+    WindowSystem* ws() { return WindowSystem::Get(); }
+
+    Display* dpy_;
+    int screen_;
+    Window root_;
+    Visual* visual_;
+    int depth_;
+    GC gc_ = nullptr;
+    bool shm_ = false;
+    Atom wmProtocols_, wmDelete_, netWmName_, netWmIcon_, utf8_, motifHints_, netWmType_, typeUtility_,
+        typeDropdown_, netWmPid_;
+    std::map<WndHandle, std::unique_ptr<Native>> natives_;
+    std::map<int, XlibCursor> cursors_;
+    WndHandle focusWanted_ = 0;
+    WndHandle grabWanted_ = 0;
+    bool grabbed_ = false;
+    bool focusCheck_ = false;
+};
+
+X11Backend::X11Backend(Display* dpy) : dpy_(dpy)
+{
+    XSetErrorHandler(RecordXError);
+    screen_ = DefaultScreen(dpy_);
+    root_ = RootWindow(dpy_, screen_);
+    visual_ = DefaultVisual(dpy_, screen_);
+    depth_ = DefaultDepth(dpy_, screen_);
+    gc_ = XCreateGC(dpy_, root_, 0, nullptr);
+    auto atom = [&](const char* n) { return XInternAtom(dpy_, n, False); };
+    wmProtocols_ = atom("WM_PROTOCOLS");
+    wmDelete_ = atom("WM_DELETE_WINDOW");
+    netWmName_ = atom("_NET_WM_NAME");
+    netWmIcon_ = atom("_NET_WM_ICON");
+    utf8_ = atom("UTF8_STRING");
+    motifHints_ = atom("_MOTIF_WM_HINTS");
+    netWmType_ = atom("_NET_WM_WINDOW_TYPE");
+    typeUtility_ = atom("_NET_WM_WINDOW_TYPE_UTILITY");
+    typeDropdown_ = atom("_NET_WM_WINDOW_TYPE_DROPDOWN_MENU");
+    netWmPid_ = atom("_NET_WM_PID");
+#ifdef QUILLANE_HAVE_XSHM
+    // Shared memory works only when the server runs on this machine; a remote display says
+    // yes to the query and fails the attach, which EnsureImage notices.
+    shm_ = XShmQueryExtension(dpy_) && !std::getenv("QUILLANE_NO_SHM");
+#endif
+}
+
+X11Backend::~X11Backend()
+{
+    for (auto& [h, n] : natives_) {
+        FreeImage(*n);
+        XDestroyWindow(dpy_, n->xw);
+    }
+    for (auto& [id, c] : cursors_) XFreeCursor(dpy_, c);
+    if (gc_) XFreeGC(dpy_, gc_);
+    XCloseDisplay(dpy_);
+}
+
+Native* X11Backend::Find(WndHandle w)
+{
+    auto it = natives_.find(w);
+    return it == natives_.end() ? nullptr : it->second.get();
+}
+
+Native* X11Backend::FindX(Window xw)
+{
+    for (auto& [h, n] : natives_)
+        if (n->xw == xw) return n.get();
+    return nullptr;
+}
+
+void X11Backend::CreateNative(const NativeWindow& w)
+{
+    auto n = std::make_unique<Native>();
+    n->wnd = w.wnd;
+    n->popup = w.popup;
+    n->overrideRedirect = w.popup && w.keepsPointer;
+    XSetWindowAttributes a{};
+    a.background_pixmap = None;  // every paint covers the window; no flash of a colour
+    a.bit_gravity = NorthWestGravity;
+    a.override_redirect = n->overrideRedirect;
+    a.event_mask = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
+                   ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask | FocusChangeMask;
+    unsigned long mask = CWBackPixmap | CWBitGravity | CWOverrideRedirect | CWEventMask;
+    n->xw = XCreateWindow(dpy_, root_, w.rect.left, w.rect.top, std::max(w.rect.Width(), 1),
+                          std::max(w.rect.Height(), 1), 0, CopyFromParent, InputOutput, CopyFromParent, mask, &a);
+    XSetWMProtocols(dpy_, n->xw, &wmDelete_, 1);
+    XClassHint cls;
+    char name[] = "quillane", klass[] = "Quillane";
+    cls.res_name = name;
+    cls.res_class = klass;
+    XSetClassHint(dpy_, n->xw, &cls);
+    long pid = static_cast<long>(getpid());
+    XChangeProperty(dpy_, n->xw, netWmPid_, XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&pid), 1);
+    if (w.popup) {
+        // Undecorated, kept above the owner by the desktop.
+        long hints[5] = {2, 0, 0, 0, 0};  // flags: decorations given; decorations: none
+        XChangeProperty(dpy_, n->xw, motifHints_, motifHints_, 32, PropModeReplace, reinterpret_cast<unsigned char*>(hints), 5);
+        Atom type = n->overrideRedirect ? typeDropdown_ : typeUtility_;
+        XChangeProperty(dpy_, n->xw, netWmType_, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&type), 1);
+        if (Native* o = Find(w.owner)) XSetTransientForHint(dpy_, n->xw, o->xw);
+    }
+    XSizeHints sh{};
+    sh.flags = PPosition | USPosition;
+    sh.x = w.rect.left;
+    sh.y = w.rect.top;
+    XSetWMNormalHints(dpy_, n->xw, &sh);
+    XWMHints wm{};
+    wm.flags = InputHint;
+    wm.input = True;
+    XSetWMHints(dpy_, n->xw, &wm);
+    natives_[w.wnd] = std::move(n);
+    SetNativeTitle(w.wnd, w.title);
+}
+
+void X11Backend::DestroyNative(WndHandle w)
+{
+    Native* n = Find(w);
+    if (!n) return;
+    if (grabWanted_ == w) GrabPointer(w, false);
+    if (focusWanted_ == w) focusWanted_ = 0;
+    FreeImage(*n);
+    XDestroyWindow(dpy_, n->xw);
+    XFlush(dpy_);
+    natives_.erase(w);
+}
+
+void X11Backend::ShowNative(WndHandle w, bool show, bool)
+{
+    Native* n = Find(w);
+    if (!n) return;
+    if (show) XMapRaised(dpy_, n->xw);
+    else {
+        XUnmapWindow(dpy_, n->xw);
+        n->mapped = false;
+    }
+    XFlush(dpy_);
+}
+
+void X11Backend::MoveNative(WndHandle w, const Rect& r)
+{
+    Native* n = Find(w);
+    if (!n) return;
+    n->lastMoveSerial = NextRequest(dpy_);
+    XMoveResizeWindow(dpy_, n->xw, r.left, r.top, std::max(r.Width(), 1), std::max(r.Height(), 1));
+    XFlush(dpy_);
+}
+
+void X11Backend::SetNativeTitle(WndHandle w, const std::string& title)
+{
+    Native* n = Find(w);
+    if (!n) return;
+    XStoreName(dpy_, n->xw, title.c_str());
+    XChangeProperty(dpy_, n->xw, netWmName_, utf8_, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
+}
+
+void X11Backend::SetNativeIcon(WndHandle w, const PixelBuffer& icon)
+{
+    Native* n = Find(w);
+    if (!n || icon.Empty() || icon.width > 512 || icon.height > 512) return;
+    // The property holds width, height and the ARGB pixels, each in a C long.
+    std::vector<long> data;
+    data.reserve(2 + icon.pixels.size());
+    data.push_back(icon.width);
+    data.push_back(icon.height);
+    for (uint32_t p : icon.pixels) data.push_back(static_cast<long>(p));
+    XChangeProperty(dpy_, n->xw, netWmIcon_, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(data.data()), static_cast<int>(data.size()));
+}
+
+void X11Backend::SetNativeMinSize(WndHandle w, Size min)
+{
+    Native* n = Find(w);
+    if (!n) return;
+    XSizeHints sh{};
+    long supplied = 0;
+    XGetWMNormalHints(dpy_, n->xw, &sh, &supplied);
+    sh.flags |= PMinSize;
+    sh.min_width = min.cx;
+    sh.min_height = min.cy;
+    XSetWMNormalHints(dpy_, n->xw, &sh);
+}
+
+void X11Backend::FreeImage(Native& n)
+{
+    if (!n.image) return;
+#ifdef QUILLANE_HAVE_XSHM
+    if (n.imageShm) {
+        XShmDetach(dpy_, &n.shmInfo);
+        XSync(dpy_, False);
+        shmdt(n.shmInfo.shmaddr);
+        n.image->data = nullptr;
+    }
+#endif
+    XDestroyImage(n.image);
+    n.image = nullptr;
+    n.imageShm = false;
+}
+
+bool X11Backend::EnsureImage(Native& n, int w, int h)
+{
+    if (n.image && n.image->width == w && n.image->height == h) return true;
+    FreeImage(n);
+#ifdef QUILLANE_HAVE_XSHM
+    if (shm_) {
+        XImage* img = XShmCreateImage(dpy_, visual_, depth_, ZPixmap, nullptr, &n.shmInfo, w, h);
+        if (img) {
+            n.shmInfo.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(img->bytes_per_line) * h, IPC_CREAT | 0600);
+            void* addr = n.shmInfo.shmid >= 0 ? shmat(n.shmInfo.shmid, nullptr, 0) : reinterpret_cast<void*>(-1);
+            if (addr != reinterpret_cast<void*>(-1)) {
+                n.shmInfo.shmaddr = img->data = static_cast<char*>(addr);
+                n.shmInfo.readOnly = False;
+                g_lastXError = 0;
+                XShmAttach(dpy_, &n.shmInfo);
+                XSync(dpy_, False);
+                shmctl(n.shmInfo.shmid, IPC_RMID, nullptr);  // freed once both sides detach
+                if (!g_lastXError) {
+                    n.image = img;
+                    n.imageShm = true;
+                    return true;
+                }
+                shmdt(addr);
+            } else if (n.shmInfo.shmid >= 0) {
+                shmctl(n.shmInfo.shmid, IPC_RMID, nullptr);
+            }
+            img->data = nullptr;
+            XDestroyImage(img);
+        }
+        shm_ = false;  // not for this display: plain images from now on
+    }
+#endif
+    XImage* img = XCreateImage(dpy_, visual_, depth_, ZPixmap, 0, nullptr, w, h, 32, 0);
+    if (!img) return false;
+    img->data = static_cast<char*>(std::malloc(static_cast<size_t>(img->bytes_per_line) * h));
+    if (!img->data) {
+        XDestroyImage(img);
+        return false;
+    }
+    n.image = img;
+    return true;
+}
+
+void X11Backend::FillImage(Native& n, const PixelBuffer& frame, const Rect& r)
+{
+    XImage* img = n.image;
+    bool direct = img->bits_per_pixel == 32 && img->red_mask == 0xff0000 && img->green_mask == 0xff00 &&
+                  img->blue_mask == 0xff && img->byte_order == LSBFirst;
+    for (int y = r.top; y < r.bottom; y++) {
+        const uint32_t* src = frame.Row(y);
+        if (direct) {
+            std::memcpy(img->data + static_cast<size_t>(y) * img->bytes_per_line + r.left * 4, src + r.left,
+                        static_cast<size_t>(r.Width()) * 4);
+            continue;
+        }
+        for (int x = r.left; x < r.right; x++) {
+            uint32_t p = src[x];
+            unsigned long rr = (p >> 16) & 0xff, gg = (p >> 8) & 0xff, bb = p & 0xff;
+            auto place = [](unsigned long v, unsigned long mask) {
+                if (!mask) return 0ul;
+                int shift = __builtin_ctzl(mask);
+                unsigned long width = mask >> shift;
+                return ((v * width / 255) << shift) & mask;
+            };
+            XPutPixel(img, x, y, place(rr, img->red_mask) | place(gg, img->green_mask) | place(bb, img->blue_mask));
+        }
+    }
+}
+
+void X11Backend::Present(WndHandle w, const PixelBuffer& frame, const Rect& dirty)
+{
+    Native* n = Find(w);
+    if (!n || frame.Empty() || !EnsureImage(*n, frame.width, frame.height)) return;
+    Rect r;
+    if (!r.IntersectRect(dirty, frame.Bounds())) return;
+    FillImage(*n, frame, r);
+#ifdef QUILLANE_HAVE_XSHM
+    if (n->imageShm) {
+        XShmPutImage(dpy_, n->xw, gc_, n->image, r.left, r.top, r.left, r.top, r.Width(), r.Height(), False);
+        XSync(dpy_, False);  // the server has read the segment before it is written again
+        return;
+    }
+#endif
+    XPutImage(dpy_, n->xw, gc_, n->image, r.left, r.top, r.left, r.top, r.Width(), r.Height());
+    XFlush(dpy_);
+}
+
+XlibCursor X11Backend::XCursorFor(Cursor c)
+{
+    auto it = cursors_.find(c.Id());
+    if (it != cursors_.end()) return it->second;
+    XlibCursor xc = 0;
+    if (const CursorBitmap* b = c.Bitmap()) {
+        int stride = (b->width + 7) / 8;
+        std::vector<char> src(static_cast<size_t>(stride) * b->height), mask(src.size());
+        for (int y = 0; y < b->height; y++)
+            for (int x = 0; x < b->width; x++) {
+                size_t i = static_cast<size_t>(y) * b->width + x;
+                char bit = static_cast<char>(1 << (x & 7));
+                if (b->black[i]) src[static_cast<size_t>(y) * stride + x / 8] |= bit;
+                if (b->mask[i]) mask[static_cast<size_t>(y) * stride + x / 8] |= bit;
+            }
+        Pixmap ps = XCreateBitmapFromData(dpy_, root_, src.data(), b->width, b->height);
+        Pixmap pm = XCreateBitmapFromData(dpy_, root_, mask.data(), b->width, b->height);
+        XColor black{}, white{};
+        white.red = white.green = white.blue = 0xffff;
+        white.flags = black.flags = DoRed | DoGreen | DoBlue;
+        xc = XCreatePixmapCursor(dpy_, ps, pm, &black, &white, b->hotSpot.x, b->hotSpot.y);
+        XFreePixmap(dpy_, ps);
+        XFreePixmap(dpy_, pm);
+    } else {
+        static const unsigned shapes[CURSOR_STANDARD_COUNT] = {XC_left_ptr, XC_hand2, XC_watch, XC_sb_h_double_arrow,
+                                                               XC_sb_v_double_arrow, XC_bottom_right_corner,
+                                                               XC_bottom_left_corner};
+        int id = c.Id() >= 0 && c.Id() < CURSOR_STANDARD_COUNT ? c.Id() : CURSOR_ARROW;
+        xc = XCreateFontCursor(dpy_, shapes[id]);
+    }
+    cursors_[c.Id()] = xc;
+    return xc;
+}
+
+void X11Backend::SetNativeCursor(WndHandle w, Cursor c)
+{
+    XlibCursor xc = XCursorFor(c);
+    // All windows show the same cursor, so one under the pointer never shows a stale one.
+    for (auto& [h, n] : natives_) XDefineCursor(dpy_, n->xw, xc);
+    if (grabbed_)
+        XChangeActivePointerGrab(dpy_, ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask,
+                                 xc, CurrentTime);
+    (void)w;
+    XFlush(dpy_);
+}
+
+void X11Backend::TryGrab(Native& n)
+{
+    int r = XGrabPointer(dpy_, n.xw, True,
+                         ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask,
+                         GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+    grabbed_ = r == GrabSuccess;
+}
+
+void X11Backend::GrabPointer(WndHandle w, bool grab)
+{
+    if (!grab) {
+        if (grabWanted_ == w) {
+            grabWanted_ = 0;
+            if (grabbed_) XUngrabPointer(dpy_, CurrentTime);
+            grabbed_ = false;
+            XFlush(dpy_);
+        }
+        return;
+    }
+    grabWanted_ = w;
+    Native* n = Find(w);
+    if (n && n->mapped) TryGrab(*n);  // otherwise when it is mapped
+    XFlush(dpy_);
+}
+
+void X11Backend::TryFocus(Native& n)
+{
+    g_lastXError = 0;
+    XSetInputFocus(dpy_, n.xw, RevertToParent, CurrentTime);
+    XFlush(dpy_);
+}
+
+void X11Backend::FocusNative(WndHandle w)
+{
+    focusWanted_ = w;
+    Native* n = Find(w);
+    if (n && n->mapped) TryFocus(*n);
+}
+
+uint64_t X11Backend::NowMs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<uint64_t>(ts.tv_sec) * 1000 + static_cast<uint64_t>(ts.tv_nsec / 1000000);
+}
+
+Point X11Backend::CursorPos()
+{
+    Window r, c;
+    int rx = 0, ry = 0, wx, wy;
+    unsigned mask;
+    XQueryPointer(dpy_, root_, &r, &c, &rx, &ry, &wx, &wy, &mask);
+    return {rx, ry};
+}
+
+unsigned X11Backend::LiveModifiers()
+{
+    Window r, c;
+    int rx, ry, wx, wy;
+    unsigned mask = 0;
+    XQueryPointer(dpy_, root_, &r, &c, &rx, &ry, &wx, &wy, &mask);
+    return ModsFromState(mask);
+}
+
+ScreenInfo X11Backend::Screen()
+{
+    ScreenInfo s;
+    s.widthPx = DisplayWidth(dpy_, screen_);
+    s.heightPx = DisplayHeight(dpy_, screen_);
+    s.widthMm = DisplayWidthMM(dpy_, screen_);
+    s.heightMm = DisplayHeightMM(dpy_, screen_);
+    const char* res = XResourceManagerString(dpy_);
+    s.dpi = LogicalDpi(res ? res : "", s.widthPx, s.widthMm);
+    return s;
+}
+
+void X11Backend::HandleConfigure(Native& n, const XConfigureEvent& e)
+{
+    if (e.serial < n.lastMoveSerial) return;  // from before our own latest move
+    Window child;
+    int x = 0, y = 0;
+    XTranslateCoordinates(dpy_, n.xw, root_, 0, 0, &x, &y, &child);
+    if (ws()) ws()->InputNativeMoved(n.wnd, Rect(x, y, x + e.width, y + e.height));
+}
+
+void X11Backend::HandleKey(XKeyEvent& e, bool down)
+{
+    char buf[16];
+    KeySym sym = NoSymbol;
+    XLookupString(&e, buf, sizeof buf, &sym, nullptr);
+    unsigned vk = VirtualKeyFromKeysym(sym);
+    if (vk == VKEY_NONE) {
+        // The key of a symbol without a virtual key of its own is named by its base letter,
+        // if any (a dead key, a national letter).
+        vk = VirtualKeyFromKeysym(XLookupKeysym(&e, 0));
+    }
+    uint32_t ch = down ? CharFromKeysym(sym) : 0;
+    unsigned mods = ModsFromState(e.state);
+    if (down && (mods & MF_CONTROL) && vk >= 'A' && vk <= 'Z') ch = vk - 'A' + 1;
+    if (ws()) ws()->InputKey(vk, down, mods, ch);
+}
+
+// The focus moved; once the events of the moment are handled, see where it is.
+void X11Backend::CheckFocus()
+{
+    focusCheck_ = false;
+    Window fw = 0;
+    int revert;
+    XGetInputFocus(dpy_, &fw, &revert);
+    if (fw == PointerRoot) return;
+    if (Native* n = FindX(fw)) {
+        if (ws()) ws()->InputActivate(n->wnd);
+    } else if (ws()) {
+        ws()->InputAppDeactivated();
+    }
+}
+
+void X11Backend::HandleEvent(XEvent& e)
+{
+    Native* n = FindX(e.xany.window);
+    if (!n) return;
+    WindowSystem* s = ws();
+    if (!s) return;
+    switch (e.type) {
+    case Expose:
+        if (e.xexpose.count == 0) s->InputExpose(n->wnd);
+        break;
+    case MapNotify:
+        n->mapped = true;
+        if (grabWanted_ == n->wnd && !grabbed_) TryGrab(*n);
+        if (focusWanted_ == n->wnd) TryFocus(*n);
+        break;
+    case UnmapNotify:
+        n->mapped = false;
+        break;
+    case ConfigureNotify:
+        HandleConfigure(*n, e.xconfigure);
+        break;
+    case MotionNotify:
+        if (XPending(dpy_)) {
+            // Only the latest position of a burst matters.
+            XEvent next;
+            XPeekEvent(dpy_, &next);
+            if (next.type == MotionNotify && next.xany.window == e.xany.window) break;
+        }
+        s->InputMouseMove({e.xmotion.x_root, e.xmotion.y_root}, ModsFromState(e.xmotion.state));
+        break;
+    case EnterNotify:
+        s->InputMouseMove({e.xcrossing.x_root, e.xcrossing.y_root}, ModsFromState(e.xcrossing.state));
+        break;
+    case LeaveNotify:
+        if (e.xcrossing.mode == NotifyNormal && !s->HitTest({e.xcrossing.x_root, e.xcrossing.y_root}))
+            s->InputPointerGone();
+        break;
+    case ButtonPress:
+    case ButtonRelease: {
+        bool down = e.type == ButtonPress;
+        Point p{e.xbutton.x_root, e.xbutton.y_root};
+        unsigned mods = ModsFromState(e.xbutton.state);
+        switch (e.xbutton.button) {
+        case Button1: s->InputMouseButton(p, MOUSE_LEFT, down, mods); break;
+        case Button2: s->InputMouseButton(p, MOUSE_MIDDLE, down, mods); break;
+        case Button3: s->InputMouseButton(p, MOUSE_RIGHT, down, mods); break;
+        case Button4: if (down) s->InputWheel(p, WHEEL_STEP, mods); break;
+        case Button5: if (down) s->InputWheel(p, -WHEEL_STEP, mods); break;
+        default: break;
+        }
+        break;
+    }
+    case KeyPress:
+    case KeyRelease:
+        HandleKey(e.xkey, e.type == KeyPress);
+        break;
+    case FocusIn:
+    case FocusOut:
+        if (e.xfocus.mode != NotifyGrab && e.xfocus.mode != NotifyUngrab) focusCheck_ = true;
+        break;
+    case ClientMessage:
+        if (e.xclient.message_type == wmProtocols_ && static_cast<Atom>(e.xclient.data.l[0]) == wmDelete_)
+            s->InputCloseRequest(n->wnd);
+        break;
+    default:
+        break;
+    }
+}
+
+void X11Backend::PollEvents()
+{
+    while (XPending(dpy_)) {
+        XEvent e;
+        XNextEvent(dpy_, &e);
+        HandleEvent(e);
+    }
+    if (focusCheck_) CheckFocus();
+}
+
+bool X11Backend::WaitEvents(uint64_t deadlineMs)
+{
+    XFlush(dpy_);
+    if (XPending(dpy_)) return true;
+    int timeout = -1;
+    if (deadlineMs != UINT64_MAX) {
+        uint64_t now = NowMs();
+        timeout = deadlineMs <= now ? 0 : static_cast<int>(std::min<uint64_t>(deadlineMs - now, 60000));
+    }
+    pollfd p{ConnectionNumber(dpy_), POLLIN, 0};
+    poll(&p, 1, timeout);
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> OpenX11Backend(std::string& error)
+{
+    const char* name = std::getenv("DISPLAY");
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy) {
+        error = name && *name ? "cannot connect to the X display \"" + std::string(name) + "\""
+                              : "no X display is set (DISPLAY is empty)";
+        return nullptr;
+    }
+    Visual* v = DefaultVisual(dpy, DefaultScreen(dpy));
+    if (v->c_class != TrueColor || DefaultDepth(dpy, DefaultScreen(dpy)) < 24) {
+        XCloseDisplay(dpy);
+        error = "the X display has no true-colour visual of 24 bits or more";
+        return nullptr;
+    }
+    return std::make_unique<X11Backend>(dpy);
+}
 
 std::unique_ptr<WindowSystem> WindowSystem::StartOnDisplay(std::string& error)
 {
-    error = "no display backend is built into this program yet";
-    return nullptr;
+    std::unique_ptr<Backend> b = OpenX11Backend(error);
+    if (!b) return nullptr;
+    return std::make_unique<WindowSystem>(std::move(b));
 }

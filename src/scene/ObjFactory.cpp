@@ -1,0 +1,29 @@
+#include "scene/ObjFactory.h"
+
+#include "scene/PqGroup.h"
+
+namespace {
+
+PqObj* MakeGroup() { return new PqGroup; }
+
+constexpr int kFirst = -1, kLast = 2;
+
+// Indexed by type code + 1.
+ObjMaker makers[kLast - kFirst + 1] = {MakeGroup, nullptr, nullptr, nullptr};
+
+} // namespace
+
+PqObj* NewSceneObj(int type)
+{
+    if (type < kFirst || type > kLast) return nullptr;
+    ObjMaker make = makers[type - kFirst];
+    return make ? make() : nullptr;
+}
+
+ObjMaker SetObjMaker(int type, ObjMaker make)
+{
+    if (type < kFirst || type > kLast) return nullptr;
+    ObjMaker old = makers[type - kFirst];
+    makers[type - kFirst] = make;
+    return old;
+}

@@ -1,0 +1,12 @@
+// Makes scene objects by type code: -1 group, 0 text, 1 shape, 2 picture.
+#pragma once
+
+class PqObj;
+
+using ObjMaker = PqObj* (*)();
+
+// A new object of the code's class with its defaults, or null for a code with no class.
+PqObj* NewSceneObj(int type);
+// Replaces the maker of one code and returns the previous one; tests stand in their own
+// objects this way.
+ObjMaker SetObjMaker(int type, ObjMaker make);

@@ -1,0 +1,86 @@
+// A group of scene objects: the user's groups, the document, the libraries and the templates.
+// Children are owned; index 0 is the bottom of the stack. The group's own matrix places the
+// unit square on the group's bounds (it carries the group's gloss and reflection) and does
+// not move the children, whose placements stay absolute.
+#pragma once
+
+#include "scene/PqObj.h"
+
+#include <vector>
+
+class PqGroup : public PqObj {
+public:
+    static constexpr int32_t kGroupVersion = 1;
+    // Nesting deeper than this in a stored or imported file is refused as damaged.
+    static constexpr int kMaxDepth = 64;
+
+    PqGroup();
+    ~PqGroup() override;
+
+    void CopyStyles(const PqObj* src) override;
+    PqObj* FirstShape() override;
+    void CopyTo(PqObj* dst) const override;
+    int IsEqual(const PqObj* o) const override;
+    void CollectStyles(PqGroup* list) override;
+    void ImportLegacy(const PqOldObj& record) override;
+    void GetColorRefs(std::vector<Vec3*>& refs, int selonly) override;
+    void GetColors(std::vector<Vec3>& colors) const override;
+    bool GetParam(const char* path, intptr_t* value) override;
+    void SetParam(const char* path, intptr_t value) override;
+    void PassDown(intptr_t a, intptr_t b) override;
+    Rect GetSelRect() const override;
+    void SetSelected(int v) override;
+    void SelectOnly(const PqObj* o) override;
+    PqObj* FindSelText(PqObj* o) override;
+    int CountSelected(int type) const override;
+    void TransformSelected(const Mat4& a, const Mat4& m) override;
+    void Transform(const Mat4& m) override;
+    void Invalidate() override;
+    void InvalidateSelected() override;
+    int IsCached() const override;
+    int Load(Archive& ar) override;
+    int Store(Archive& ar) override;
+    int LoadJson(const Json::Value& value) override;
+    void Dump(std::string& text, int full) const override;
+
+    // The factory: a new object of a type code with its class defaults, appended when add is
+    // nonzero; null (a traced failure) for an unknown code.
+    PqObj* CreateObj(int type, int add);
+    int GetCount() const { return static_cast<int>(objs.size()); }
+    void DeleteAll();
+    // The group's base copy into dst, then a deep copy of every selected child appended to it.
+    void CopySelectedTo(PqGroup* dst) const;
+    // A deep copy of every child appended to dst.
+    void CopyChildrenTo(PqGroup* dst) const;
+
+    // Editing operations of the document's commands, acting on the top-level children.
+    int SelCount() const;
+    int CanGroup() const;
+    // Groups the selected children at the place of the topmost one; zoom is the view's zoom
+    // of the last update, whose device rectangles give the group's placement.
+    void GroupSelected(float zoom);
+    // 1 when a selected child is a group, else 0.
+    int CanUngroup() const;
+    // Replaces every selected child group by its children.
+    void Ungroup();
+    int CanSendToBack() const;
+    void SendToBack();
+    int CanBringToFront() const;
+    void BringToFront();
+    int CanSendBackward() const;
+    void SendBackward();
+    int CanBringForward() const;
+    void BringForward();
+    void DeleteSelected();
+    // A copy of each selected child above it, moved by (10, 10); only the copies stay selected.
+    void DuplicateSelected();
+
+    std::vector<PqObj*> objs;
+
+private:
+    int LoadAt(Archive& ar, int depth);
+    int LoadJsonAt(const Json::Value& value, int depth);
+    int LoadJsonItem(const Json::Value& item, int depth);
+    int LoadJsonPattern(const Json::Value& item);
+    void DropEmptyTexts();
+};

@@ -1,0 +1,185 @@
+// The editing operations of the document's commands: grouping, stacking order, deleting and
+// duplicating the selected top-level children.
+#include "scene/PqGroup.h"
+
+#include "imaging/Veri.h"
+
+#include <algorithm>
+#include <cstddef>
+
+int PqGroup::SelCount() const
+{
+    return static_cast<int>(std::count_if(objs.begin(), objs.end(), [](const PqObj* o) { return o->selected != 0; }));
+}
+
+int PqGroup::CanGroup() const { return SelCount() > 1 ? 1 : 0; }
+
+void PqGroup::GroupSelected(float zoom)
+{
+    if (SelCount() <= 1) return;
+    PqGroup* g = new PqGroup;
+    Rect r;
+    size_t at = 0;
+    for (size_t i = 0; i < objs.size();) {
+        if (!objs[i]->selected) {
+            i++;
+            continue;
+        }
+        objs[i]->MergeRect(r);
+        g->objs.push_back(objs[i]);
+        objs.erase(objs.begin() + static_cast<std::ptrdiff_t>(i));
+        at = i;
+    }
+    VERI_T("g->objs.size()>1", g->objs.size() > 1);
+    // The group takes the stacking place of the topmost grouped object.
+    objs.insert(objs.begin() + static_cast<std::ptrdiff_t>(at), g);
+    g->SetSelected(1);
+    // The unit square onto the grouped bounds, from device pixels back to document pixels.
+    const float cx = static_cast<float>(r.left + r.right) / 2.0f;
+    const float cy = static_cast<float>(r.top + r.bottom) / 2.0f;
+    g->matrix = Mat4::Scale(1.0f / zoom) * Mat4::Translate(cx, cy) *
+                Mat4::Scale(static_cast<float>(r.Width()), static_cast<float>(r.Height()));
+}
+
+int PqGroup::CanUngroup() const
+{
+    for (const PqObj* o : objs)
+        if (o->selected && o->type == PQO_GROUP) return 1;
+    return 0;
+}
+
+void PqGroup::Ungroup()
+{
+    for (size_t i = 0; i < objs.size();) {
+        PqObj* o = objs[i];
+        if (!o->selected || o->type != PQO_GROUP) {
+            i++;
+            continue;
+        }
+        // A group of any size dissolves: loading and storing can leave one with a single child.
+        PqGroup* g = static_cast<PqGroup*>(o);
+        std::vector<PqObj*> freed;
+        freed.swap(g->objs);
+        objs.erase(objs.begin() + static_cast<std::ptrdiff_t>(i));
+        objs.insert(objs.begin() + static_cast<std::ptrdiff_t>(i), freed.begin(), freed.end());
+        delete g;
+        i += freed.size();
+    }
+}
+
+namespace {
+
+bool Sel(const PqObj* o) { return o->selected != 0; }
+
+// The lowest unselected child with a selected one somewhere above it: {unselected, selected}.
+bool FindSelectedAbove(const std::vector<PqObj*>& v, size_t& u, size_t& s)
+{
+    size_t i = 0;
+    while (i < v.size() && Sel(v[i])) i++;
+    if (i == v.size()) return false;
+    u = i;
+    for (i = u + 1; i < v.size(); i++)
+        if (Sel(v[i])) {
+            s = i;
+            return true;
+        }
+    return false;
+}
+
+// The highest unselected child with a selected one somewhere below it.
+bool FindSelectedBelow(const std::vector<PqObj*>& v, size_t& u, size_t& s)
+{
+    size_t i = v.size();
+    while (i > 0 && Sel(v[i - 1])) i--;
+    if (i == 0) return false;
+    u = i - 1;
+    for (i = u; i > 0; i--)
+        if (Sel(v[i - 1])) {
+            s = i - 1;
+            return true;
+        }
+    return false;
+}
+
+void Move(std::vector<PqObj*>& v, size_t from, size_t to)
+{
+    PqObj* o = v[from];
+    v.erase(v.begin() + static_cast<std::ptrdiff_t>(from));
+    v.insert(v.begin() + static_cast<std::ptrdiff_t>(to), o);
+}
+
+} // namespace
+
+int PqGroup::CanSendToBack() const
+{
+    size_t u, s;
+    return objs.size() >= 2 && FindSelectedAbove(objs, u, s) ? 1 : 0;
+}
+
+void PqGroup::SendToBack()
+{
+    size_t u, s;
+    while (FindSelectedAbove(objs, u, s)) Move(objs, s, u);
+}
+
+int PqGroup::CanBringToFront() const
+{
+    size_t u, s;
+    return objs.size() >= 2 && FindSelectedBelow(objs, u, s) ? 1 : 0;
+}
+
+void PqGroup::BringToFront()
+{
+    size_t u, s;
+    while (FindSelectedBelow(objs, u, s)) Move(objs, s, u);
+}
+
+int PqGroup::CanSendBackward() const
+{
+    for (size_t i = 1; i < objs.size(); i++)
+        if (Sel(objs[i]) && !Sel(objs[i - 1])) return 1;
+    return 0;
+}
+
+void PqGroup::SendBackward()
+{
+    for (size_t i = 1; i < objs.size(); i++)
+        if (Sel(objs[i]) && !Sel(objs[i - 1])) std::swap(objs[i], objs[i - 1]);
+}
+
+int PqGroup::CanBringForward() const
+{
+    for (size_t i = 0; i + 1 < objs.size(); i++)
+        if (Sel(objs[i]) && !Sel(objs[i + 1])) return 1;
+    return 0;
+}
+
+void PqGroup::BringForward()
+{
+    for (size_t i = objs.size(); i-- > 1;)
+        if (Sel(objs[i - 1]) && !Sel(objs[i])) std::swap(objs[i - 1], objs[i]);
+}
+
+void PqGroup::DeleteSelected()
+{
+    std::erase_if(objs, [](PqObj* o) {
+        if (!Sel(o)) return false;
+        delete o;
+        return true;
+    });
+}
+
+void PqGroup::DuplicateSelected()
+{
+    for (size_t i = 0; i < objs.size(); i++) {
+        PqObj* o = objs[i];
+        if (!Sel(o)) continue;
+        PqObj* c = CreateObj(o->type, 0);
+        if (!c) continue;
+        o->CopyTo(c);
+        c->Transform(Mat4::Translate(10.0f, 10.0f));
+        objs.insert(objs.begin() + static_cast<std::ptrdiff_t>(i) + 1, c);
+        o->SetSelected(0);
+        i++;  // skip the copy
+    }
+}

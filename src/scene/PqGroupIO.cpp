@@ -1,0 +1,157 @@
+// The group's archive record and its JSON import.
+#include "scene/PqGroup.h"
+
+#include "platform/Archive.h"
+
+#include <json/json.h>
+
+int PqGroup::Store(Archive& ar)
+{
+    // Objects with nothing to draw (texts without characters) are not kept.
+    std::erase_if(objs, [](PqObj* o) {
+        if (!o->empty) return false;
+        delete o;
+        return true;
+    });
+    if (!PqObj::Store(ar)) return 0;
+    ar << kGroupVersion << static_cast<int32_t>(objs.size());
+    int ok = 1;
+    for (PqObj* o : objs) {
+        ar << o->type;
+        if (!o->Store(ar)) ok = 0;
+    }
+    return ok;
+}
+
+int PqGroup::Load(Archive& ar) { return LoadAt(ar, 0); }
+
+int PqGroup::LoadAt(Archive& ar, int depth)
+{
+    if (depth > kMaxDepth) return 0;
+    if (!PqObj::Load(ar)) return 0;
+    const uint32_t version = static_cast<uint32_t>(ar.ReadInt());
+    if (version > static_cast<uint32_t>(kGroupVersion)) return 0;
+    const int32_t count = ar.ReadInt();
+    if (count < 0) return 0;
+    // Every child takes at least its type code, so a damaged count ends in ArchiveError after
+    // at most the stream's length in children.
+    for (int32_t i = 0; i < count; i++) {
+        const int32_t t = ar.ReadInt();
+        if (t < PQO_GROUP || t > PQO_BITMAP) return 0;
+        PqObj* o = CreateObj(t, 1);
+        if (!o) return 0;
+        PqGroup* g = t == PQO_GROUP ? dynamic_cast<PqGroup*>(o) : nullptr;
+        if (!(g ? g->LoadAt(ar, depth + 1) : o->Load(ar))) return 0;
+    }
+    DropEmptyTexts();
+    return 1;
+}
+
+void PqGroup::DropEmptyTexts()
+{
+    std::erase_if(objs, [](PqObj* o) {
+        if (o->type != PQO_TEXT) return false;
+        const std::string* text = TextOf(*o);
+        if (text && !text->empty()) return false;
+        delete o;
+        return true;
+    });
+}
+
+int PqGroup::LoadJson(const Json::Value& value)
+{
+    // The checks below keep jsoncpp from throwing; this keeps a child's surprise inside.
+    try {
+        return LoadJsonAt(value, 0);
+    } catch (const Json::Exception&) {
+        return 0;
+    }
+}
+
+int PqGroup::LoadJsonAt(const Json::Value& value, int depth)
+{
+    if (depth > kMaxDepth || !value.isObject()) return 0;
+    const Json::Value& items = value["obj"];
+    if (items.isNull()) return 1;
+    if (!items.isArray()) return 0;
+    for (Json::ArrayIndex i = 0; i < items.size(); i++)
+        if (!LoadJsonItem(items[i], depth)) return 0;
+    return 1;
+}
+
+namespace {
+
+// The file's kinds: 0 (and -1) group, 1 shape, 2 text. Other kinds give 2 (skipped);
+// a "typ" that is not a number in the int range gives 3 (damaged). Fractions truncate.
+int JsonType(const Json::Value& item, int& code)
+{
+    const Json::Value& typ = item["typ"];
+    int t = 0;
+    if (!typ.isNull()) {
+        if (!typ.isNumeric() || !typ.isConvertibleTo(Json::intValue)) return 3;
+        t = typ.asInt();
+    }
+    switch (t) {
+    case 0:
+    case -1: code = PQO_GROUP; return 1;
+    case 1: code = PQO_SHAPE; return 1;
+    case 2: code = PQO_TEXT; return 1;
+    default: return 2;
+    }
+}
+
+bool Number(const Json::Value& v, const char* key, double& out)
+{
+    const Json::Value& n = v[key];
+    if (!n.isNumeric()) return false;
+    out = n.asDouble();
+    return true;
+}
+
+bool Point2(const Json::Value& bb, const char* key, double& x, double& y)
+{
+    const Json::Value& p = bb[key];
+    return p.isObject() && Number(p, "x", x) && Number(p, "y", y);
+}
+
+} // namespace
+
+int PqGroup::LoadJsonItem(const Json::Value& item, int depth)
+{
+    if (!item.isObject()) return 0;
+    int code = 0;
+    const int kind = JsonType(item, code);
+    if (kind == 2) return 1;
+    if (kind == 3) return 0;
+    if (code == PQO_SHAPE && item["pat"].isObject()) return LoadJsonPattern(item);
+    PqObj* o = CreateObj(code, 1);
+    if (!o) return 0;
+    PqGroup* g = code == PQO_GROUP ? dynamic_cast<PqGroup*>(o) : nullptr;
+    return g ? g->LoadJsonAt(item, depth + 1) : o->LoadJson(item);
+}
+
+// A patterned shape becomes a mask group: the shape at the bottom, the pattern's shapes above
+// it showing only inside it, the group placed on the pattern's box.
+int PqGroup::LoadJsonPattern(const Json::Value& item)
+{
+    const Json::Value& g = item["pat"]["g"];
+    if (!g.isObject()) return 0;
+    const Json::Value& pat = g["obj"];
+    if (!pat.isArray() || pat.size() == 0) return 0;
+    const Json::Value& bb = item["bb"];
+    double x0, y0, x1, y1;
+    if (!bb.isObject() || !Point2(bb, "v0", x0, y0) || !Point2(bb, "v1", x1, y1)) return 0;
+
+    PqGroup* group = static_cast<PqGroup*>(CreateObj(PQO_GROUP, 1));
+    if (!group) return 0;
+    PqObj* base = group->CreateObj(PQO_SHAPE, 1);
+    if (!base || !base->LoadJson(item)) return 0;
+    for (Json::ArrayIndex i = 0; i < pat.size(); i++) {
+        PqObj* s = group->CreateObj(PQO_SHAPE, 1);
+        if (!s || !pat[i].isObject() || !s->LoadJson(pat[i])) return 0;
+        s->blend = PQB_INTERSECT;
+    }
+    group->matrix = Mat4::Translate(static_cast<float>((x0 + x1) / 2), static_cast<float>((y0 + y1) / 2)) *
+                    Mat4::Scale(static_cast<float>(x1 - x0), static_cast<float>(y1 - y0));
+    return 1;
+}

@@ -1,0 +1,131 @@
+// The scene object: every element of a logo (text, shape, picture, group, the document itself)
+// derives from PqObj and answers the same interface, so that the editing commands, the style
+// forms, the undo history, the files and every export walk the tree through it alone.
+#pragma once
+
+#include "imaging/Mat4.h"
+#include "imaging/SImage.h"
+#include "platform/Rect.h"
+#include "scene/FiGlitter.h"
+#include "scene/FiReflect.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Archive;
+class PqGroup;
+class PqOutline;
+class SvgEx;
+struct PqOldObj;
+namespace Json {
+class Value;
+}
+
+// Type codes (field `type`); stored records carry them ahead of each child.
+constexpr int32_t PQO_SCENE = -2;
+constexpr int32_t PQO_GROUP = -1;
+constexpr int32_t PQO_TEXT = 0;
+constexpr int32_t PQO_SHAPE = 1;
+constexpr int32_t PQO_BITMAP = 2;
+
+// Composition codes (field `blend`): how an object meets what lies below it in its group.
+constexpr int32_t PQB_OVERLAY = 0;    // drawn over
+constexpr int32_t PQB_KNOCKOUT = 1;   // what lies below remains only outside the object
+constexpr int32_t PQB_CLIP = 2;       // what lies below remains only inside the object
+constexpr int32_t PQB_INTERSECT = 3;  // drawn only where something lies below
+constexpr int32_t PQB_ADD = 4;        // added to what lies below
+constexpr int kBlendCount = 5;
+// The names the user sees, indexed by composition code.
+extern const char* const kBlendNames[kBlendCount];
+
+class PqObj {
+public:
+    static constexpr int32_t kVersion = 1;
+    // A path has at most this many parts; the last keeps the rest of the string.
+    static constexpr int kMaxPathParts = 10;
+
+    PqObj() = default;
+    PqObj(const PqObj&) = delete;
+    PqObj& operator=(const PqObj&) = delete;
+
+    // The interface. Property values that may carry an address are pointer-sized; strings
+    // travel as the address of a std::string, colours of a Vec3.
+    virtual ~PqObj();
+    virtual void CopyStyles(const PqObj* src);
+    virtual PqObj* FirstShape();
+    // Copies into an object of the same class; the copy is not cached.
+    virtual void CopyTo(PqObj* dst) const;
+    virtual int IsEqual(const PqObj* o) const;
+    virtual int StylesEqual(const PqObj* o) const;
+    virtual void CollectStyles(PqGroup* list);
+    virtual void ImportLegacy(const PqOldObj& record);
+    virtual void GetColorRefs(std::vector<Vec3*>& refs, int selonly);
+    virtual void GetColors(std::vector<Vec3>& colors) const;
+    virtual bool GetParam(const char* path, intptr_t* value);
+    virtual void SetParam(const char* path, intptr_t value);
+    virtual void PassDown(intptr_t a, intptr_t b);
+    virtual Rect GetSelRect() const;
+    virtual void SetSelected(int v);
+    virtual void SelectOnly(const PqObj* o);
+    virtual PqObj* FindSelText(PqObj* o);
+    virtual int CountSelected(int type) const;
+    // m0: view for unselected objects; mo: view with the live edit for selected ones; ms:
+    // the view whose scale sizes shadows, glows and emboss. Returns 0 or an error code.
+    virtual int Update(const Mat4& m0, const Mat4& ms, const Mat4& mo);
+    // Composites into img, zpos being added to device coordinates. Returns 0 or an error code.
+    virtual int Render(SImage& img, Point zpos);
+    virtual void TransformSelected(const Mat4& a, const Mat4& m);
+    virtual void Transform(const Mat4& m);
+    virtual void Invalidate();
+    virtual void InvalidateSelected();
+    virtual int IsCached() const;
+    virtual int IsMaskGroup(int* index) const;
+    // Reads the record; 0 when it is refused. Damaged data throws ArchiveError.
+    virtual int Load(Archive& ar);
+    virtual int Store(Archive& ar);
+    virtual int LoadJson(const Json::Value& value);
+    virtual void Dump(std::string& text, int full) const;
+    virtual int Export(SvgEx* svg);
+    // A new outline owned by the caller, or null.
+    virtual PqOutline* GetOutline() const;
+    // Takes ownership of clp.
+    virtual void AddClip(PqOutline* clp);
+    virtual int ResetClips();
+
+    // Device bounds, with the reflection when asked and it is on.
+    Rect GetRect(int withreflect) const;
+    // Folds GetRect(1) into a running rectangle by the composition code: knockouts and
+    // intersections add nothing, a clipping mask intersects, everything else unites.
+    void MergeRect(Rect& r) const;
+    void MergeOutlineRect(Rect& r) const;
+    // Kind word and name as the lists show it, at most 20 characters.
+    std::string GetDisplayName() const;
+
+    // Splits a property path at its dots into at most kMaxPathParts parts; returns the count
+    // (at least 1).
+    static int SplitPath(const char* path, std::string parts[kMaxPathParts]);
+
+    int32_t type = 0;
+    Mat4 matrix;  // identity; places the unit frame (groups: the unit square) in the document
+    std::string objname;
+    int32_t selected = 0;
+    int32_t blend = PQB_OVERLAY;
+    float opacity = 1.0f;
+    FiReflect reflect;
+    FiGlitter glitter;
+    int32_t maskbase = 0;  // set while exported as the base of a mask group
+    SImage gimg;           // render cache: the object with its effects except the reflection
+    Rect grect;            // device rectangle of gimg
+    int32_t cached = 0;
+    int32_t empty = 0;     // nothing to draw (a text without characters)
+    std::vector<PqOutline*> clips;  // owned clip outlines of the vector export
+    Rect obox;             // control box of the transformed outline, 26.6 device units
+    Rect rect;             // device bounds with every effect except the reflection
+
+protected:
+    // The shared part of Dump: type and opacity.
+    void DumpHead(std::string& text) const;
+    // The characters of a text object, read through its "text.text" path, or null.
+    static const std::string* TextOf(const PqObj& o);
+};

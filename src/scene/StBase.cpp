@@ -1,0 +1,3 @@
+#include "scene/StBase.h"
+
+PqScene* StBase::gscene = nullptr;

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The window system on a real X server: a window with two child controls is clicked and typed
+# at with xdotool; the messages it reports and the pixels on the screen are checked.
+# Argument: the build folder. Exit 77 when Xvfb or xdotool is missing.
+set -euo pipefail
+build=$1
+for tool in Xvfb xdotool; do
+    if ! command -v "$tool" > /dev/null; then
+        echo "SKIPPED: $tool is not installed"
+        exit 77
+    fi
+done
+demo="$build/e2e_window_demo"
+pixel="$build/e2e_pixel"
+work=$(mktemp -d)
+xvfb_pid=""
+demo_pid=""
+cleanup() {
+    [[ -n "$demo_pid" ]] && kill "$demo_pid" 2> /dev/null || true
+    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2> /dev/null || true
+    wait 2> /dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAILED: $*"
+    echo "--- what the program said:"
+    cat "$work/out" 2> /dev/null || true
+    cat "$work/err" 2> /dev/null || true
+    exit 1
+}
+
+# Polls a command until it succeeds: 200 tries, 0.1 s apart.
+wait_for() {
+    local i
+    for ((i = 0; i < 200; i++)); do
+        if "$@"; then return 0; fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# Xvfb picks a free display number and writes it to the pipe when it accepts connections.
+exec {fd}<> <(:)
+Xvfb -displayfd "$fd" -screen 0 800x600x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+read -r -t 30 -u "$fd" display || fail "Xvfb did not start"
+export DISPLAY=":$display"
+
+"$demo" > "$work/out" 2> "$work/err" &
+demo_pid=$!
+said() { grep -qx "$1" "$work/out"; }
+wait_for said ready || fail "the window did not come up"
+win=$(timeout 30 xdotool search --sync --name "^Quillane window test$" | head -n 1)
+[[ -n "$win" ]] || fail "no window named 'Quillane window test'"
+
+# The colour of a client pixel is what it should be (polls: painting is asynchronous).
+pixel_is() { [[ "$("$pixel" "$win" "$1" "$2")" == "$3" ]]; }
+expect_pixel() {
+    wait_for pixel_is "$1" "$2" "$3" || fail "pixel ($1, $2) is $("$pixel" "$win" "$1" "$2"), not $3"
+}
+expect_pixel 5 5 808080     # the top-level window's own paint
+expect_pixel 70 60 d00000   # first control, red
+expect_pixel 230 60 0000d0  # second control, blue
+expect_pixel 140 60 808080  # between them
+expect_pixel 119 99 d00000  # the first control's last pixel
+expect_pixel 120 100 808080 # just past it
+
+xdotool mousemove --window "$win" --sync 70 60 click 1
+wait_for said "click 101" || fail "no click reached control 101"
+expect_pixel 70 60 00c000   # repainted after the press
+expect_pixel 230 60 0000d0  # the other control untouched
+xdotool key a
+wait_for said "char 97" || fail "the typed key did not reach the focused control"
+said "key 65" || fail "no key-down for A before its character"
+xdotool key Escape
+wait_for said closed || fail "Escape did not close the window"
+for ((i = 0; i < 100; i++)); do kill -0 "$demo_pid" 2> /dev/null || break; sleep 0.1; done
+if kill -0 "$demo_pid" 2> /dev/null; then fail "the program kept running after its window closed"; fi
+wait "$demo_pid" || fail "the program ended with status $?"
+demo_pid=""
+grep -q . "$work/err" && fail "the program wrote errors"
+echo "window system end-to-end: passed"
