@@ -2,7 +2,7 @@
 
 #include "imaging/Veri.h"
 #include "platform/Archive.h"
-#include "platform/RawImage.h"
+#include "platform/window/PixelBuffer.h"
 
 #include <algorithm>
 #include <bit>
@@ -156,25 +156,25 @@ int SImage::Write(Archive& ar) const
     return ok;
 }
 
-int SImage::FromRawImage(const RawImage& raw)
+int SImage::FromPixelBuffer(const PixelBuffer& pb)
 {
     Free();
-    if (raw.width <= 0 || raw.height <= 0 ||
-        raw.pixels.size() != size_t(raw.width) * size_t(raw.height))
+    if (pb.width <= 0 || pb.height <= 0 ||
+        pb.pixels.size() != size_t(pb.width) * size_t(pb.height))
         return 0;
-    if (!Create(raw.width, raw.height, 0, 0)) return 0;
-    for (size_t i = 0; i < raw.pixels.size(); i++) buf[i] = raw.pixels[i] | 0xFF000000u;
+    if (!Create(pb.width, pb.height, 0, 0)) return 0;
+    for (size_t i = 0; i < pb.pixels.size(); i++) buf[i] = pb.pixels[i] | 0xFF000000u;
     return 1;
 }
 
-int SImage::ToRawImage(RawImage& raw) const
+int SImage::ToPixelBuffer(PixelBuffer& pb) const
 {
     if (!IsValid()) {
-        raw = RawImage();
+        pb = PixelBuffer();
         return 0;
     }
-    raw.width = w;
-    raw.height = h;
-    raw.pixels.assign(buf, buf + size_t(w) * size_t(h));
+    pb.width = w;
+    pb.height = h;
+    pb.pixels.assign(buf, buf + size_t(w) * size_t(h));
     return 1;
 }

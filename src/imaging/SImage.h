@@ -14,7 +14,7 @@
 #include <cstdint>
 
 class Archive;
-struct RawImage;
+struct PixelBuffer;
 
 class SImage {
 public:
@@ -90,11 +90,12 @@ public:
     int Read(Archive& ar);
     int Write(Archive& ar) const;
 
-    // Exchange with plain outside images: FromRawImage makes this image an opaque copy (0 for
-    // a raw image without pixels or whose pixel count does not match its size); ToRawImage
-    // hands over the pixels as they are (flatten first for an opaque image).
-    int FromRawImage(const RawImage& raw);
-    int ToRawImage(RawImage& raw) const;
+    // Exchange with the plain 32-bit images of the clipboard: FromPixelBuffer makes this image
+    // an opaque copy, alpha ignored (0 for a buffer without pixels or whose pixel count does
+    // not match its size); ToPixelBuffer hands over the pixels as they are (flatten first for
+    // an opaque image; 0 for an empty image).
+    int FromPixelBuffer(const PixelBuffer& pb);
+    int ToPixelBuffer(PixelBuffer& pb) const;
 };
 
 // dst with the straight-alpha colour argb blended over it; alpha becomes min(α + dst α, 255).

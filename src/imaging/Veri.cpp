@@ -1,5 +1,7 @@
 #include "imaging/Veri.h"
 
+#include "platform/Process.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,9 +28,11 @@ VeriPresenter& Presenter()
     return p;
 }
 
+void DefaultExit(int status) { ExitNow(status); }
+
 VeriExit& Exiter()
 {
-    static VeriExit e = [](int status) { std::_Exit(status); };
+    static VeriExit e = DefaultExit;
     return e;
 }
 
@@ -63,7 +67,7 @@ void SetVeriPresenter(VeriPresenter p) { Presenter() = p ? std::move(p) : VeriPr
 
 void SetVeriExit(VeriExit e)
 {
-    Exiter() = e ? std::move(e) : VeriExit([](int status) { std::_Exit(status); });
+    Exiter() = e ? std::move(e) : VeriExit(DefaultExit);
 }
 
 std::string VeriReport(int code, const char* text)

@@ -2,7 +2,7 @@
 
 #include "VeriRecorder.h"
 #include "platform/Archive.h"
-#include "platform/RawImage.h"
+#include "platform/window/PixelBuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -227,27 +227,27 @@ TEST(SImage, WriteOfAnEmptyImageIsATracedFailure)
     EXPECT_EQ(Numbered(3, 2).GetMemSize(), 24u);
 }
 
-TEST(SImage, RawImageExchange)
+TEST(SImage, PixelBufferExchange)
 {
-    RawImage raw;
+    PixelBuffer raw;
     raw.width = 2;
     raw.height = 1;
     raw.pixels = {0x00123456u, 0x80FFFFFFu};
     SImage si;
-    EXPECT_EQ(si.FromRawImage(raw), 1);
+    EXPECT_EQ(si.FromPixelBuffer(raw), 1);
     ASSERT_EQ(si.w, 2);
     EXPECT_EQ(si.buf[0], 0xFF123456u);  // opaque
     EXPECT_EQ(si.buf[1], 0xFFFFFFFFu);
 
-    RawImage back;
-    EXPECT_EQ(si.ToRawImage(back), 1);
+    PixelBuffer back;
+    EXPECT_EQ(si.ToPixelBuffer(back), 1);
     EXPECT_EQ(back.width, 2);
     EXPECT_EQ(back.height, 1);
     EXPECT_EQ(back.pixels, (std::vector<uint32_t>{0xFF123456u, 0xFFFFFFFFu}));
 
     raw.pixels.pop_back();  // fewer pixels than the size says
-    EXPECT_EQ(si.FromRawImage(raw), 0);
+    EXPECT_EQ(si.FromPixelBuffer(raw), 0);
     EXPECT_EQ(si.buf, nullptr);
-    EXPECT_EQ(si.ToRawImage(back), 0);
+    EXPECT_EQ(si.ToPixelBuffer(back), 0);
     EXPECT_TRUE(back.pixels.empty());
 }

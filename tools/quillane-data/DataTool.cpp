@@ -1,5 +1,7 @@
 #include "DataTool.h"
 
+#include "IresTool.h"
+
 #include "imaging/FontLibFile.h"
 #include "imaging/PackedFile.h"
 #include "platform/FileError.h"
@@ -154,6 +156,7 @@ int Dispatch(const Args& a, std::ostream& out, std::ostream& err)
     if (cmd == "pack" && a.size() == 4) return Pack(a, err);
     if (cmd == "unpack" && a.size() == 4) return Unpack(a, err);
     if (cmd == "fontlib" && a.size() >= 2) return FontLib(a, out, err);
+    if (cmd == "ires" && a.size() == 4) return BuildIres(a[1], a[2], a[3], out, err);
     err << kUsage;
     return 2;
 }
