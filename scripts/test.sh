@@ -9,6 +9,9 @@ opts=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLANE_WERROR=ON)
 if [[ "${QUILLANE_SANITIZE:-0}" == 1 ]]; then
   dir="$top/build/asan"
   opts+=(-DQUILLANE_SANITIZE=ON)
+  # Allocation failures are handled (an impossible mask or image size returns null), so let
+  # the sanitizer's allocator return null as the real one does instead of aborting.
+  export ASAN_OPTIONS="allocator_may_return_null=1:${ASAN_OPTIONS:-}"
 fi
 jobs=$(nproc)
 cmake -S "$top" -B "$dir" -G Ninja "${opts[@]}" > /dev/null

@@ -1,9 +1,294 @@
 #include "imaging/FtLib.h"
 
+#include "imaging/FontLibFile.h"
+#include "imaging/PackedFile.h"
+#include "imaging/Veri.h"
+#include "platform/FileError.h"
+#include "platform/FileSystem.h"
+#include "platform/FontMatcher.h"
+#include "platform/MessageBox.h"
+#include "platform/Paths.h"
+#include "platform/Process.h"
+#include "platform/Settings.h"
+#include "platform/Str.h"
+
+#include <algorithm>
+
+FtFont FtLib::fonts[FtLib::kTableSize];
+int FtLib::n_fonts = 0;
 FT_Library FtLib::library = nullptr;
+
+namespace {
+
+const char kLimitMessage[] = "No more than 500 fonts are allowed to load";
+const char kBadFileMessage[] = "Not enough memory or the file is not valid true type font (TTF): ";
+const char kBadLibMessage[] =
+    "Data file (stdfs.dat) is not valid or corrupted, please reinstall software from the official website";
+
+std::function<int(const std::string&)> g_shapeLibLoad;
+std::function<void()> g_shapeLibFree;
+
+void ResetEntry(FtFont& fd)
+{
+    fd = FtFont();
+}
+
+void FreeEntry(FtFont& fd, const char* traceText)
+{
+    if (fd.face) VERI_EC_T(traceText, FT_Done_Face(fd.face));
+    ResetEntry(fd);
+}
+
+std::string FaceName(FT_Face face)
+{
+    return std::string(face->family_name ? face->family_name : "") + " " +
+           (face->style_name ? face->style_name : "");
+}
+
+// Text is drawn from outlines scaled to the font's box, so bitmap-only faces and faces
+// without a height are of no use.
+bool UsableFace(FT_Face face)
+{
+    return FT_IS_SCALABLE(face) && face->bbox.yMax > face->bbox.yMin;
+}
+
+// Opens a face from fd.fdt; on failure the bytes are dropped.
+bool OpenMemoryFace(FtFont& fd, int index)
+{
+    FT_Face face = nullptr;
+    if (FT_New_Memory_Face(FtLib::library, fd.fdt.data(), static_cast<FT_Long>(fd.fdt.size()), index,
+                           &face) != 0 || !UsableFace(face)) {
+        if (face) FT_Done_Face(face);
+        fd.fdt = {};
+        return false;
+    }
+    fd.face = face;
+    fd.name = FaceName(face);
+    return true;
+}
+
+void SetProgress(std::string& istr, const char* text, const FtLib::Redraw& redraw)
+{
+    istr = text;
+    if (redraw) VERI_T("iwnd->RedrawWindow()", redraw());
+}
+
+// The program cannot run without its font library: tell the user and end the process.
+// Returns 1 only when a test's exit hook returns.
+int FatalDataFile()
+{
+    ShowMessage(std::string(kBadLibMessage) + QUILLANE_WEB_SITE, MsgOk);
+    ExitNow(1);
+    return 1;
+}
+
+// Font files by name: .ttf or .otf in any case.
+bool IsFontFileName(const std::string& name)
+{
+    const std::string ext = FileExtension(name);
+    return EqualsNoCase(ext, ".ttf") || EqualsNoCase(ext, ".otf");
+}
+
+int LoadFromFile(FtFont& fd, const std::string& path, bool to_tmp)
+{
+    const size_t slash = path.rfind('/');
+    const size_t begin = slash == std::string::npos ? 0 : slash + 1;
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos || dot < begin || dot == begin) return 1;
+
+    FT_Face face = nullptr;
+    if (FT_New_Face(FtLib::library, path.c_str(), 0, &face) != 0 || !UsableFace(face)) {
+        if (face) FT_Done_Face(face);
+        ShowMessage(kBadFileMessage + path, MsgOk);
+        return 1;
+    }
+    fd.face = face;
+    fd.name = FaceName(face);
+    fd.src = path.substr(begin, dot - begin);
+    fd.fdt = {};
+    if (!to_tmp) ++FtLib::n_fonts;
+    return 0;
+}
+
+int LoadInstalled(FtFont& fd, const FontRequest& request, bool to_tmp)
+{
+    MatchedFont m;
+    if (!MatchInstalledFont(request, m)) return 1;
+    if (m.bytes.size() < kMinFontFileSize || m.bytes.size() > kMaxFontFileSize) return 1;
+    fd.fdt = std::move(m.bytes);
+    if (!OpenMemoryFace(fd, m.index)) return 1;
+    fd.src = request.family;
+    if (!to_tmp) ++FtLib::n_fonts;
+    return 0;
+}
+
+// Entry of the name, the temporary slot for its reserved name, or null.
+FtFont* Lookup(const std::string& name)
+{
+    if (name == FtLib::kTmpFontName) return &FtLib::fonts[FtLib::TMP_FONT];
+    for (int i = 0; i < FtLib::n_fonts; ++i)
+        if (FtLib::fonts[i].name == name) return &FtLib::fonts[i];
+    return nullptr;
+}
+
+} // namespace
 
 int FtLib::InitLibrary()
 {
     if (library) return 0;
     return FT_Init_FreeType(&library);
+}
+
+void FtLib::SetShapeLibHooks(std::function<int(const std::string&)> load, std::function<void()> free)
+{
+    g_shapeLibLoad = std::move(load);
+    g_shapeLibFree = std::move(free);
+}
+
+int FtLib::InitFt(std::string& istr, const Redraw& redraw)
+{
+    VERI_T("n_fonts==0", n_fonts == 0);
+    FreeEntry(fonts[TMP_FONT], "FT_Done_Face(fonts[TMP_FONT].face)");
+    for (FtFont& fd : fonts) ResetEntry(fd);
+    VERI_EC_T("FT_Init_FreeType(&library)", InitLibrary());
+    if (g_shapeLibLoad) VERI_EC_T("slib.LoadLib(str+\"\\\\data\\\\out7.dat\")", g_shapeLibLoad(ProgramPath("\\data\\out7.dat")));
+    VERI_EC_T("LoadUFonts(str+\"\\\\fonts\\\\*.*\",iwnd,istr)", LoadUFonts(ProgramPath("\\fonts"), istr, redraw));
+    {
+        VeriScope scope("ReadLib(0,str+\"\\\\data\\\\stdfs.dat\",iwnd,istr)", __FILE__, __LINE__);
+        if (ReadLib(0, ProgramPath("\\data\\stdfs.dat"), istr, redraw)) return 1;
+    }
+    // Text needs at least entry 0 to fall back on.
+    if (n_fonts == 0) return FatalDataFile();
+    return 0;
+}
+
+int FtLib::FreeFt()
+{
+    for (int n = 0; n < n_fonts; ++n) FreeEntry(fonts[n], "FT_Done_Face(fonts[n].face)");
+    FreeEntry(fonts[TMP_FONT], "FT_Done_Face(fonts[TMP_FONT].face)");
+    n_fonts = 0;
+    if (g_shapeLibFree) g_shapeLibFree();
+    if (library) {
+        VERI_EC_T("FT_Done_FreeType(library)", FT_Done_FreeType(library));
+        library = nullptr;
+    }
+    return 0;
+}
+
+int FtLib::LoadUFonts(const std::string& folder, std::string& istr, const Redraw& redraw)
+{
+    SetProgress(istr, "Loading Installed Fonts...", redraw);
+    // The install dialog writes at most one entry per table slot; more is a damaged file.
+    const int n = std::min(Settings::GetInt("wFonts", "num", 0), kTableSize);
+    for (int i = 0; i < n; ++i) {
+        const std::string section = "wFont" + FormatInt(i);
+        FontRequest request;
+        request.family = Settings::GetString(section, "font", "");
+        if (request.family.empty()) continue;
+        const int style = Settings::GetInt(section, "style", 0);
+        request.weight = style < 2 ? 400 : 700;
+        request.italic = style == 1 || style == 3;
+        LoadFont(0, Settings::GetInt(section, "cs2", -1), &request, nullptr);
+    }
+    for (const std::string& name : ListFiles(folder))
+        if (IsFontFileName(name)) LoadFont(0, -1, nullptr, JoinPath(folder, name).c_str());
+    return 0;
+}
+
+int FtLib::LoadFont(int to_tmp, int charset, const FontRequest* request, const char* path)
+{
+    FtFont* fd = &fonts[n_fonts];
+    if (to_tmp) {
+        fd = &fonts[TMP_FONT];
+        FreeEntry(*fd, "FT_Done_Face(fd->face)");
+    }
+    if (n_fonts >= kMaxFonts) {
+        ShowMessage(kLimitMessage, MsgOk);
+        return 1;
+    }
+    if (InitLibrary() != 0) return 1;
+    fd->charset = charset;
+    if (path) {
+        VERI_T("lf==NULL", request == nullptr);
+        return LoadFromFile(*fd, path, to_tmp != 0);
+    }
+    if (!VERI_T("lf!=NULL", request != nullptr)) return 1;
+    return LoadInstalled(*fd, *request, to_tmp != 0);
+}
+
+int FtLib::ReadLib(int, const std::string& path, std::string& istr, const Redraw& redraw)
+{
+    SetProgress(istr, "Loading FontLib 2...", redraw);
+    if (VERI_EC_T("FT_Init_FreeType(&library)", InitLibrary()) != 0) return 1;
+    std::vector<FontLibEntry> entries;
+    {
+        std::vector<uint8_t> payload;
+        if (!UnpackFileBuffer(path, PackKinds::FontLib, payload)) return FatalDataFile();
+        try {
+            entries = ReadFontLib(payload.data(), payload.size());
+        } catch (const ArchiveError&) {
+            return FatalDataFile();
+        }
+    }
+    for (FontLibEntry& e : entries) {
+        if (n_fonts >= kMaxFonts) {
+            ShowMessage(kLimitMessage, MsgOk);
+            break;
+        }
+        FtFont& fd = fonts[n_fonts];
+        fd.fdt = std::move(e.data);
+        if (!OpenMemoryFace(fd, 0)) return FatalDataFile();
+        fd.src = std::move(e.src);
+        fd.charset = -1;
+        ++n_fonts;
+    }
+    return 0;
+}
+
+int FtLib::FindFace(const std::string& name, FT_Face* face, int* charset)
+{
+    const FtFont* fd = Lookup(name);
+    if (!fd || !fd->face) fd = &fonts[0];
+    if (face) *face = fd->face;
+    if (charset) *charset = fd->charset;
+    return 1;
+}
+
+int FtLib::IsFontLoaded(const std::string& name)
+{
+    const FtFont* fd = Lookup(name);
+    return fd && fd->face ? 1 : 0;
+}
+
+std::string FtLib::FindSrcName(const std::string& name)
+{
+    for (int i = 0; i < n_fonts; ++i)
+        if (fonts[i].name == name) return fonts[i].src;
+    return {};
+}
+
+int FtLib::GetFontCount()
+{
+    VERI_T("nf>0", n_fonts > 0);
+    return n_fonts;
+}
+
+std::string FtLib::GetFontName(int i)
+{
+    if (i == TMP_FONT || (i >= 0 && i < n_fonts)) return fonts[i].name;
+    return {};
+}
+
+int FtLib::InstallTmpFont()
+{
+    FtFont& tmp = fonts[TMP_FONT];
+    if (!VERI_T("fonts[TMP_FONT].face!=NULL", tmp.face != nullptr)) return 1;
+    if (n_fonts >= kMaxFonts) {
+        ShowMessage(kLimitMessage, MsgOk);
+        return 1;
+    }
+    fonts[n_fonts] = std::move(tmp);
+    ResetEntry(tmp);
+    ++n_fonts;
+    return 0;
 }

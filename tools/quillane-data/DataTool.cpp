@@ -6,6 +6,7 @@
 #include "imaging/PackedFile.h"
 #include "platform/FileError.h"
 #include "platform/FileIO.h"
+#include "platform/FileSystem.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -22,16 +23,6 @@ const char kUsage[] =
     "       quillane-data pack KIND PAYLOAD OUT\n"
     "       quillane-data unpack KIND FILE OUT\n"
     "       quillane-data fontlib OUT FONTFILE...\n";
-
-// The file name without folder and extension: the name a font keeps in the library.
-std::string FileTitle(const std::string& path)
-{
-    const size_t slash = path.find_last_of('/');
-    const size_t begin = slash == std::string::npos ? 0 : slash + 1;
-    const size_t dot = path.find_last_of('.');
-    const size_t end = dot == std::string::npos || dot < begin ? path.size() : dot;
-    return path.substr(begin, end - begin);
-}
 
 const NamedPackKind* KindOrComplain(const std::string& name, std::ostream& err)
 {
