@@ -1,5 +1,6 @@
 #include "scene/PqBitmap.h"
 
+#include "imaging/TestPictures.h"
 #include "imaging/Veri.h"
 #include "platform/Archive.h"
 #include "scene/ObjFactory.h"
@@ -12,17 +13,6 @@
 #include <memory>
 
 namespace {
-
-// An opaque picture whose pixel (x, y) has blue x·16 and green y·16 (premultiplied).
-SImage Numbered(int w, int h)
-{
-    SImage si;
-    si.Create(w, h, 0, 0);
-    for (int y = 0; y < h; y++)
-        for (int x = 0; x < w; x++)
-            *si.Pixel(x, y) = 0xFF000000u | uint32_t(y * 16 % 255) << 8 | uint32_t(x * 16 % 255);
-    return si;
-}
 
 class PqBitmapTest : public testing::Test {
 protected:
@@ -45,6 +35,16 @@ protected:
         auto b = std::make_unique<PqBitmap>();
         b->SetBitmap(StBase::bitman.AddImage(img), "pic");
         return b;
+    }
+
+    // Updates b under view and renders it into a cleared w by h image at zpos.
+    static SImage Drawn(PqBitmap& b, const Mat4& view, int w, int h, Point zpos)
+    {
+        SImage img;
+        img.Create(w, h, 0, 1);
+        EXPECT_EQ(b.Update(view, view, view), 0);
+        EXPECT_EQ(b.Render(img, zpos), 0);
+        return img;
     }
 
     std::vector<std::string> reports;
@@ -116,11 +116,8 @@ TEST_F(PqBitmapTest, IdentityPlacementReproducesThePixels)
 {
     const SImage pic = Numbered(8, 6);
     auto b = Picture(pic);
-    ASSERT_EQ(b->Update(Mat4(), Mat4(), Mat4()), 0);
+    const SImage img = Drawn(*b, Mat4(), 20, 20, Point(10, 10));
     EXPECT_EQ(b->rect, Rect(-5, -4, 5, 4));
-    SImage img;
-    img.Create(20, 20, 0, 1);
-    ASSERT_EQ(b->Render(img, Point(10, 10)), 0);
     EXPECT_EQ(b->cached, 1);
     for (int y = 0; y < 20; y++)
         for (int x = 0; x < 20; x++) {
@@ -136,11 +133,7 @@ TEST_F(PqBitmapTest, HalfZoomDrawsTheHalfLevelAtItsPlace)
     SImage pic;
     pic.Create(64, 32, 0xFF00FE00u, 1);
     auto b = Picture(pic);
-    const Mat4 view = Mat4::Scale(0.5f);
-    ASSERT_EQ(b->Update(view, view, view), 0);
-    SImage img;
-    img.Create(40, 40, 0, 1);
-    ASSERT_EQ(b->Render(img, Point(20, 20)), 0);
+    SImage img = Drawn(*b, Mat4::Scale(0.5f), 40, 40, Point(20, 20));
     // The picture covers device (-16, -8)..(16, 8): pixels 4..35 and 12..27 of img.
     EXPECT_EQ(*img.Pixel(4, 12), 0xFF00FE00u);
     EXPECT_EQ(*img.Pixel(35, 27), 0xFF00FE00u);
@@ -159,11 +152,7 @@ TEST_F(PqBitmapTest, EnlargedPictureStaysCentred)
     pic.Create(4, 2, 0xFF000000u, 1);
     pic.FillRect(Rect(0, 0, 2, 2), 0xFF0000C8u);
     auto b = Picture(pic);
-    const Mat4 view = Mat4::Scale(2.0f);
-    ASSERT_EQ(b->Update(view, view, view), 0);
-    SImage img;
-    img.Create(16, 8, 0, 1);
-    ASSERT_EQ(b->Render(img, Point(8, 4)), 0);
+    SImage img = Drawn(*b, Mat4::Scale(2.0f), 16, 8, Point(8, 4));
     const auto blue = [&](int x) { return int(*img.Pixel(x + 8, 4) & 255); };
     EXPECT_NEAR(blue(-1) + blue(0), 200, 1);
     EXPECT_GT(blue(-1), 150);
