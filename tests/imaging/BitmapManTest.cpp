@@ -1,5 +1,6 @@
 #include "imaging/BitmapMan.h"
 
+#include "TestPictures.h"
 #include "VeriRecorder.h"
 #include "imaging/PictureFile.h"
 #include "imaging/SImage.h"
@@ -16,17 +17,6 @@
 #include <regex>
 
 namespace {
-
-// A w by h opaque picture, red 0, green from y and blue from x (premultiplied, so at most 254).
-SImage Numbered(int w, int h)
-{
-    SImage si;
-    si.Create(w, h, 0, 0);
-    for (int y = 0; y < h; y++)
-        for (int x = 0; x < w; x++)
-            *si.Pixel(x, y) = 0xFF000000u | uint32_t(y & 255) * 255 >> 8 << 8 | uint32_t(x & 255) * 255 >> 8;
-    return si;
-}
 
 SImage Plain(int w, int h, uint32_t color)
 {
