@@ -1,5 +1,6 @@
 #include "scene/ObjFactory.h"
 
+#include "scene/PqBitmap.h"
 #include "scene/PqGroup.h"
 #include "scene/PqShape.h"
 
@@ -7,11 +8,12 @@ namespace {
 
 PqObj* MakeGroup() { return new PqGroup; }
 PqObj* MakeShape() { return new PqShape; }
+PqObj* MakeBitmap() { return new PqBitmap; }
 
 constexpr int kFirst = -1, kLast = 2;
 
 // Indexed by type code + 1.
-ObjMaker makers[kLast - kFirst + 1] = {MakeGroup, nullptr, MakeShape, nullptr};
+ObjMaker makers[kLast - kFirst + 1] = {MakeGroup, nullptr, MakeShape, MakeBitmap};
 
 } // namespace
 
