@@ -6,7 +6,7 @@
 #include "platform/Archive.h"
 #include "platform/Str.h"
 #include "scene/BitmapIds.h"
-#include "scene/PqOldObj.h"
+#include "scene/OldObjReader.h"
 #include "scene/StBase.h"
 
 namespace {
@@ -82,7 +82,7 @@ int PqSceneHolder::LoadLegacy(Archive& ar, int32_t version)
     // end-of-data error long before it costs anything.
     for (int32_t i = 0; i < count; i++) {
         PqOldObj rec;
-        if (!rec.Load(ar)) return 0;
+        if (!ReadOldObj(ar, rec)) return 0;
         if (rec.objtype == PQO_TEXT && rec.text.empty()) continue;
         if (rec.objtype != PQO_TEXT && rec.objtype != PQO_SHAPE) continue;
         if (PqObj* o = CreateObj(rec.objtype, 1)) o->ImportLegacy(rec);
