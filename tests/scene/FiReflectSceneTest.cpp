@@ -1,6 +1,10 @@
 // The gloss and the reflection as the scene objects draw them.
 #include "ShapeFixture.h"
 
+#include "platform/Str.h"
+#include "scene/PqBitmap.h"
+#include "scene/StBase.h"
+
 #include <memory>
 
 namespace {
@@ -136,4 +140,29 @@ TEST_F(FiReflectScene, GlossLightsTheTopOfAnUprightShape)
     const uint32_t top = At(img, 50, 10) & 255, below = At(img, 50, 60) & 255;
     EXPECT_GT(top, below + 30);
     EXPECT_EQ(AlphaAt(img, 50, 10), 255u);
+}
+
+TEST_F(FiReflectScene, PicturesDrawTheirGlossAndReflection)
+{
+    SImage pix;
+    pix.Create(64, 64, 0xFF7F7F7Fu);
+    PqBitmap* b = new PqBitmap;
+    b->SetBitmap(StBase::bitman.AddImage(pix), "pic");
+    b->matrix = Mat4::Translate(50, 50);  // covers 18..82 on both axes
+    b->glitter.enable = 1;
+    b->glitter.grad = 0;
+    b->reflect.enable = 1;
+    b->reflect.opacity = 1;
+    PqGroup doc;
+    doc.objs.push_back(b);
+    SImage img;
+    RenderRows(doc, 100, 130, 0, img);
+    EXPECT_GT(At(img, 50, 22) & 255, (At(img, 50, 60) & 255) + 30) << "the picture's top is lit";
+    EXPECT_EQ(At(img, 50, 60) & 255, 0x7Fu);
+    ASSERT_EQ(b->GetRect(0).bottom, 83);
+    // Row 84 mirrors the picture's last row 81, faded by 1/33.
+    EXPECT_NEAR(int(AlphaAt(img, 50, 84)), 255 * 32 / 33, 2);
+    EXPECT_NEAR(int(At(img, 50, 84) & 255), 0x7F * 32 / 33, 2);
+    EXPECT_EQ(AlphaAt(img, 50, 120), 0u);
+    StBase::bitman.FreeBitmaps(StrArray(), StrArray());
 }
