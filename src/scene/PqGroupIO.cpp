@@ -127,7 +127,12 @@ int PqGroup::LoadJsonItem(const Json::Value& item, int depth)
     PqObj* o = CreateObj(code, 1);
     if (!o) return 0;
     PqGroup* g = code == PQO_GROUP ? dynamic_cast<PqGroup*>(o) : nullptr;
-    return g ? g->LoadJsonAt(item, depth + 1) : o->LoadJson(item);
+    if (g) return g->LoadJsonAt(item, depth + 1);
+    if (o->LoadJson(item)) return 1;
+    // The item that failed is not kept half read.
+    objs.pop_back();
+    delete o;
+    return 0;
 }
 
 // A patterned shape becomes a mask group: the shape at the bottom, the pattern's shapes above
