@@ -127,12 +127,7 @@ int PqGroup::LoadJsonItem(const Json::Value& item, int depth)
     PqObj* o = CreateObj(code, 1);
     if (!o) return 0;
     PqGroup* g = code == PQO_GROUP ? dynamic_cast<PqGroup*>(o) : nullptr;
-    if (g) return g->LoadJsonAt(item, depth + 1);
-    if (o->LoadJson(item)) return 1;
-    // The item that failed is not kept half read.
-    objs.pop_back();
-    delete o;
-    return 0;
+    return g ? g->LoadJsonAt(item, depth + 1) : o->LoadJson(item);
 }
 
 // A patterned shape becomes a mask group: the shape at the bottom, the pattern's shapes above

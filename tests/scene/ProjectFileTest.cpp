@@ -418,11 +418,11 @@ TEST_F(ProjectFileTest, JsonFailuresStopTheImport)
     struct Case {
         const char* name;
         std::string text;
-        int objects;   // read before the failure
+        int objects;   // read before the failure, the failing item's object included
         bool message;  // only text that does not parse is reported
     };
     const Case cases[] = {
-        {"wrong type part-way", "{\"obj\":[" + ShapeItem(0, 0) + ",{\"typ\":1,\"d\":\"nope\"}," + ShapeItem(1, 1) + "]}", 1,
+        {"wrong type part-way", "{\"obj\":[" + ShapeItem(0, 0) + ",{\"typ\":1,\"d\":\"nope\"}," + ShapeItem(1, 1) + "]}", 2,
          false},
         {"typ is a string", "{\"obj\":[" + ShapeItem(0, 0) + ",{\"typ\":\"1\"}]}", 1, false},
         {"empty pattern", "{\"obj\":[{\"typ\":1,\"d\":[[0,0,0],[1,1,1]],\"pat\":{\"g\":{\"obj\":[]}}}]}", 0, false},
