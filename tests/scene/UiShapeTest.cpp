@@ -1,0 +1,120 @@
+#include "scene/UiShape.h"
+
+#include "imaging/Veri.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class UiShapeTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        FtLib::InitLibrary();
+        SetVeriPresenter([this](const std::string& r) {
+            reports.push_back(r);
+            return 1;
+        });
+    }
+    void TearDown() override { SetVeriPresenter(nullptr); }
+
+    std::vector<std::string> reports;
+};
+
+TEST_F(UiShapeTest, ASecondMoveMovesTheStartAndFinalisingPlacesTheShapeAtItsPoints)
+{
+    UiShape s;
+    s.MoveTo(Vec3(1, 1));
+    s.MoveTo(Vec3(10, 20));
+    s.LineTo(Vec3(30, 20));
+    s.LineTo(Vec3(30, 60));
+    ASSERT_EQ(s.ClosePath(1), 0);
+    ASSERT_EQ(s.outline.NumContours(), 1);
+    ASSERT_EQ(s.outline.NumPoints(), 3);
+    EXPECT_EQ(s.outline.ContourEnd(0), 2);
+    EXPECT_EQ(s.outline.ft.points[0].x, 10 * 64);
+    EXPECT_EQ(s.outline.ft.points[0].y, 20 * 64);
+    EXPECT_TRUE(s.pts.empty());
+
+    // Drawn through its unit frame and matrix, the shape lands where its points were.
+    const Mat4 id;
+    s.Invalidate();
+    ASSERT_EQ(s.Update(id, id, id), 0);
+    EXPECT_NEAR(s.obox.left, 10 * 64, 2);
+    EXPECT_NEAR(s.obox.top, 20 * 64, 2);
+    EXPECT_NEAR(s.obox.right, 30 * 64, 2);
+    EXPECT_NEAR(s.obox.bottom, 60 * 64, 2);
+}
+
+TEST_F(UiShapeTest, CurvesCarryTheirControlTags)
+{
+    UiShape s;
+    s.MoveTo(Vec3(0, 0));
+    s.ConicTo(Vec3(5, 0), Vec3(5, 5));
+    s.CubicTo(Vec3(5, 8), Vec3(2, 9), Vec3(0, 9));
+    ASSERT_EQ(s.pts.size(), 6u);
+    const int tags[] = {FT_CURVE_TAG_ON, FT_CURVE_TAG_CONIC, FT_CURVE_TAG_ON,
+                        FT_CURVE_TAG_CUBIC, FT_CURVE_TAG_CUBIC, FT_CURVE_TAG_ON};
+    for (int i = 0; i < 6; i++) EXPECT_EQ(s.pts[size_t(i)].tag, tags[i]) << i;
+    ASSERT_EQ(s.ClosePath(0), 0);
+    EXPECT_EQ(s.ol.NumPoints(), 6);
+    EXPECT_TRUE(s.outline.IsEmpty());
+}
+
+TEST_F(UiShapeTest, NothingToCloseAndFlatShapes)
+{
+    UiShape s;
+    EXPECT_EQ(s.ClosePath(0), 0);
+    EXPECT_TRUE(s.ol.IsEmpty());
+
+    s.MoveTo(Vec3(0, 5));
+    s.LineTo(Vec3(10, 5));
+    s.LineTo(Vec3(20, 5));
+    EXPECT_EQ(s.ClosePath(1), 1);
+    EXPECT_TRUE(s.outline.IsEmpty());
+    EXPECT_EQ(s.ol.NumContours(), 1);
+    // Closing again with no new points keeps the outline as it is.
+    EXPECT_EQ(s.ClosePath(0), 0);
+    EXPECT_EQ(s.ol.NumContours(), 1);
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(UiShapeTest, TooManyPointsAreRefusedWithoutAReport)
+{
+    UiShape s;
+    s.MoveTo(Vec3(0, 0));
+    s.LineTo(Vec3(1, 1));
+    s.LineTo(Vec3(2, 0));
+    ASSERT_EQ(s.ClosePath(0), 0);
+    s.MoveTo(Vec3(0, 0));
+    for (int i = 0; i <= PqOutline::kMaxCount; i++) s.LineTo(Vec3(float(i % 7), float(i % 5)));
+    EXPECT_EQ(s.ClosePath(0), -1);
+    EXPECT_EQ(s.ol.NumContours(), 1);  // the first contour is still there
+    EXPECT_TRUE(s.pts.empty());
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(UiShapeTest, ABandCoversItsRectangleAtDeviceCoordinates)
+{
+    UiShape s;
+    s.AddLine(2, Vec3(10, 10), Vec3(10, 30));
+    s.AddLine(2, Vec3(20, 20), Vec3(20, 20));  // no length: no band
+    ASSERT_EQ(s.ol.NumContours(), 1);
+    SImage img;
+    ASSERT_TRUE(img.Create(40, 40));
+    ASSERT_EQ(s.Render(img, Point{0, 0}), 0);
+    auto alpha = [&](int x, int y) { return int(*img.Pixel(x, y) >> 24); };
+    for (int y = 10; y < 30; y++) {
+        EXPECT_EQ(alpha(9, y), 255) << y;
+        EXPECT_EQ(alpha(10, y), 255) << y;
+        EXPECT_EQ(alpha(8, y), 0) << y;
+        EXPECT_EQ(alpha(11, y), 0) << y;
+    }
+    EXPECT_EQ(alpha(9, 9), 0);
+    EXPECT_EQ(alpha(10, 30), 0);
+    // Solid black.
+    EXPECT_EQ(*img.Pixel(9, 20) & 0xffffff, 0u);
+    EXPECT_TRUE(reports.empty());
+}
+
+} // namespace
