@@ -3,6 +3,7 @@
 #include "imaging/Veri.h"
 #include "platform/kernels/ImagePrims.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,8 @@ uint8_t* PqAlpha::Init(int nw, int nh)
     if (nw < 0 || nh < 0) return nullptr;
     // One byte at least, so that an empty clip still yields a buffer its caller can trace.
     const size_t n = size_t(nw) * size_t(nh);
+    // Pixel indices are ints throughout the effects: a larger mask is refused outright.
+    if (n > size_t(INT_MAX)) return nullptr;
     buf = static_cast<uint8_t*>(std::calloc(n ? n : 1, 1));
     if (!buf) return nullptr;
     w = nw;

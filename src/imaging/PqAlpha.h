@@ -22,7 +22,7 @@ public:
     PqAlpha& operator=(const PqAlpha&) = delete;
 
     // Frees the old buffer and allocates w·h zeroed bytes. Returns the buffer, or null (with
-    // w = h = 0) when the size is negative or the memory cannot be had.
+    // w = h = 0) when the size is negative, w·h exceeds INT_MAX or the memory cannot be had.
     uint8_t* Init(int w, int h);
     void Free();
     void Swap(PqAlpha& o);

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 class Archive;
+class PaintDc;
 struct PixelBuffer;
 
 class SImage {
@@ -96,9 +97,49 @@ public:
     // an opaque image; 0 for an empty image).
     int FromPixelBuffer(const PixelBuffer& pb);
     int ToPixelBuffer(PixelBuffer& pb) const;
+
+    // ---- Interface drawing (SImageDraw.cpp): what owner-drawn windows paint with. ----
+    // Copies the whole image to the paint target at (ox, oy); the alpha byte is ignored.
+    int ToDevice(PaintDc& dc, int ox, int oy) const;
+    // Fills r with cell by cell squares, light 0xFFE6E6E6 and dark 0xFF808080, light first in
+    // r's top-left corner, alternating along rows and from row to row. Nothing for cell <= 0.
+    int Checkerboard(const Rect& r, int cell);
+    // Every byte of every pixel, alpha included, becomes (byte·150) >> 8.
+    int Dim();
+    // One-pixel outline of (x, y, w, h), clipped, dashed four black and six white pixels as
+    // phase runs 0..9; answers the phase after the last pixel (the given one when nothing is
+    // drawn). Three corners are written twice: top, right, bottom and left edge in turn.
+    int DashRect(int x, int y, int w, int h, int phase);
+    // Row y from x0 to x1 − 1 (column x from y0 to y1 − 1), clipped: set to color, blended
+    // with the straight-alpha argb (BlendArgb), or shaded by delta on red, green and blue
+    // (clamped) with alpha made 255.
+    int HLine(int y, int x0, int x1, uint32_t color);
+    int VLine(int x, int y0, int y1, uint32_t color);
+    int BlendHLine(int y, int x0, int x1, uint32_t argb);
+    int BlendVLine(int x, int y0, int y1, uint32_t argb);
+    int ShadeHLine(int y, int x0, int x1, int delta);
+    int ShadeVLine(int x, int y0, int y1, int delta);
+    // Bevel on the edge pixels of r: type 0 raised, 1 sunken, 2 darker, other lighter; sides
+    // is a set of 1 top, 2 bottom, 4 left, 8 right. All four sides shade every edge pixel once;
+    // fewer sides shade each named side whole, shading shared corners twice.
+    int ShadeFrame(const Rect& r, int sides, int type, int amount);
+    // ShadeFrame of r with type outer, then of r inset by 1 with type inner.
+    int ShadeFrame2(const Rect& r, int sides, int outer, int inner, int amount);
+    // From pixel 0 of row y (column x): length / 2 ramp colours from c1 to c2 blended over the
+    // pixels, then the same colours in reverse; clipped to the image.
+    int RampHLine(int y, int length, uint32_t c1, uint32_t c2, float curve);
+    int RampVLine(int x, int length, uint32_t c1, uint32_t c2, float curve);
+    // A linear gradient from c1 to c2 over (x, y, w, h), clipped, along angle (radians:
+    // 0 left to right, π/2 top to bottom), the ramp's profile set by curve (see MakeRamp).
+    int GradientRect(int x, int y, int w, int h, uint32_t c1, uint32_t c2, float angle, float curve);
+    // ---- end of interface drawing ----
 };
 
 // dst with the straight-alpha colour argb blended over it; alpha becomes min(α + dst α, 255).
 uint32_t BlendArgb(uint32_t dst, uint32_t argb);
 // Premultiplies n 0xAARRGGBB values in place (rounded to nearest).
 void PremulArgb(uint32_t* colors, int n);
+// Fills out with n straight-alpha colours from c1 to c2 (SImageDraw.cpp). Curve > 0 steepens
+// the middle (1 is straight); curve <= 0 follows a quadratic Bézier profile (−0.5 is straight,
+// 0 rises fast and levels off, −1 starts slowly). Nothing for n <= 0.
+void MakeRamp(uint32_t* out, int n, uint32_t c1, uint32_t c2, float curve);

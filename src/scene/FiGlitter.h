@@ -9,6 +9,10 @@
 #include <string>
 
 class Archive;
+class PqOutline;
+class SImage;
+class SvgEx;
+struct Mat4;
 
 struct FiGlitter {
     static constexpr int32_t kVersion = 2;
@@ -37,4 +41,11 @@ struct FiGlitter {
     // The getter leaves an unknown key's value alone and answers the enable flag.
     int GetParam(const std::string& key, intptr_t* value);
     void SetParam(const std::string& key, intptr_t value);
+
+    // Drawing: placed from the unit frame's half sizes and the placement p, drawn over the
+    // object's own coverage, exported as a path (inside mask's clip group when given).
+    void Measure(float boxw, float boxh, const Mat4& p);
+    void Render(float o, SImage& gimg, Point p);
+    int Export(SvgEx* svg, float o);
+    int Export(SvgEx* svg, const PqOutline* mask, float o);
 };

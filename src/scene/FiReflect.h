@@ -9,6 +9,8 @@
 #include <string>
 
 class Archive;
+class SImage;
+class SvgEx;
 
 struct FiReflect {
     static constexpr int32_t kVersion = 1;
@@ -33,4 +35,13 @@ struct FiReflect {
     // leaves an unknown key's value alone and answers the enable flag.
     int GetParam(const std::string& key, intptr_t* value) const;
     void SetParam(const std::string& key, intptr_t value);
+
+    // Drawing: placed below the object's rectangle r; the target window widened by the rows
+    // the visible reflection mirrors; built from the object's finished image; composited
+    // into the target before the object (returns 1); exported from an image of the object.
+    void Measure(const Rect& r);
+    void ExtendWindow(Rect& window);
+    void Render(float o, const SImage& gimg, Point p);
+    int Overlay(SImage& img, Point zpos, int blend);
+    int Export(SvgEx* svg, SImage& si, float o);
 };

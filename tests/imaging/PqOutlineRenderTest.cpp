@@ -196,6 +196,16 @@ TEST_F(PqOutlineRender, StrokeOfUnparsableSourceFailsAndLeavesTargetEmpty)
     EXPECT_EQ(target.StrokeBorder(64, bad), -1);
 }
 
+TEST_F(PqOutlineRender, EmptyStrokeIsReportedAndFailsAfterRetry)
+{
+    VeriRecorder veri;
+    PqOutline empty;
+    PqOutline target = Outline({Square(0, 0, 1, 1)});
+    EXPECT_EQ(target.Stroke(64, empty), -1);
+    EXPECT_TRUE(veri.Saw("(np!=0)&&(nc!=0)"));
+    EXPECT_TRUE(target.IsEmpty());
+}
+
 TEST_F(PqOutlineRender, StrokeIntoItselfUsesTheFormerOutline)
 {
     PqOutline o = Outline({Square(6, 6, 18, 18)});

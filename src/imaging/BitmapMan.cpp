@@ -1,0 +1,112 @@
+#include "imaging/BitmapMan.h"
+
+#include "imaging/PictureFile.h"
+#include "imaging/Veri.h"
+#include "platform/Archive.h"
+#include "platform/FileSystem.h"
+#include "platform/Process.h"
+
+namespace {
+
+std::string FileId(const std::string& path, const FileStat& st)
+{
+    return path + "," + FormatInt64(st.birthTime) + "," + FormatInt64(st.mtime) + "," +
+           FormatInt64(static_cast<long long>(st.size));
+}
+
+} // namespace
+
+const MipImage* BitmapMan::Find(const std::string& id) const
+{
+    for (const auto& e : list_)
+        if (e->id == id) return e.get();
+    return nullptr;
+}
+
+std::string BitmapMan::NewRandomId() const
+{
+    // A repeated draw moves the time part on, so even a generator that keeps answering the
+    // same number finds a free id after at most one try per entry.
+    const uint64_t t = TickCount();
+    for (uint64_t k = 0;; k++) {
+        std::string id = FormatC("R%dT%u", Rand(), static_cast<unsigned>(t + k));
+        if (!Find(id)) return id;
+    }
+}
+
+std::string BitmapMan::Append(const SImage& img0, const std::string& id)
+{
+    auto e = std::make_unique<MipImage>();
+    if (!e->Set(img0, id)) return std::string();
+    list_.push_back(std::move(e));
+    return id;
+}
+
+std::string BitmapMan::AddImage(const SImage& img)
+{
+    if (!img.IsValid()) return std::string();
+    return Append(img, NewRandomId());
+}
+
+std::string BitmapMan::AddFile(const std::string& path)
+{
+    const FileStat st = Stat(path);
+    if (!st.ok) return std::string();
+    const std::string id = FileId(path, st);
+    if (Find(id)) return id;
+    SImage img0;
+    if (!PictureFile::Load(img0, path.c_str())) return std::string();
+    return Append(img0, id);
+}
+
+SImage* BitmapMan::GetBitmap(const char* id, float* scale)
+{
+    if (id == nullptr) return nullptr;
+    for (auto& e : list_)
+        if (e->id == id) return e->GetLevel(id, scale);
+    return nullptr;
+}
+
+int BitmapMan::Write(Archive& ar, const StrArray& ids) const
+{
+    for (const std::string& id : ids) {
+        int nbm = 0;
+        for (const auto& e : list_) nbm += e->id == id;
+        if (!VERI(nbm!=0) || !VERI(nbm<2)) return 0;
+    }
+    ar << kVersion << int32_t(ids.GetSize());
+    for (const std::string& id : ids) Find(id)->Write(ar, id);
+    return 1;
+}
+
+int BitmapMan::Read(Archive& ar)
+{
+    const int32_t version = ar.ReadInt();
+    if (version > kVersion) return 0;
+    const int32_t count = ar.ReadInt();
+    if (count < 0) return 0;
+    // No room is reserved for count: each record is read before it is kept, so a damaged
+    // count ends at the end of the data.
+    for (int32_t i = 0; i < count; i++) {
+        auto e = std::make_unique<MipImage>();
+        if (!e->Read(ar)) return 0;
+        if (!Find(e->id)) list_.push_back(std::move(e));
+    }
+    return 1;
+}
+
+uint64_t BitmapMan::FreeBitmaps(const StrArray& ub2, const StrArray& fb)
+{
+    uint64_t total = 0;
+    for (auto it = list_.begin(); it != list_.end();) {
+        const std::string& s = (*it)->id;
+        if (ub2.Contains(s)) {
+            if (!fb.Contains(s)) total += uint64_t((*it)->GetMemSize());
+        } else if (!fb.Contains(s)) {
+            it = list_.erase(it);
+            continue;
+        }
+        ++it;
+    }
+    return total;
+}
