@@ -7,6 +7,7 @@
 #include "platform/MemFile.h"
 #include "platform/Process.h"
 #include "platform/window/VirtualKey.h"
+#include "scene/ObjFactory.h"
 #include "scene/PqGroup.h"
 #include "scene/PqOldObj.h"
 
@@ -14,6 +15,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -81,6 +83,8 @@ TEST_F(PqTextTest, NewTextsTakeADefaultFontByTheRandomSource)
         EXPECT_EQ(t.matrix.m[0][0], 50.0f);
         EXPECT_EQ(t.matrix.m[1][1], 50.0f);
     }
+    std::unique_ptr<PqObj> made(NewSceneObj(PQO_TEXT));
+    EXPECT_NE(dynamic_cast<PqText*>(made.get()), nullptr);
 }
 
 TEST_F(PqTextTest, TheFrameMakesTheFontHeightTheMatrixScale)
