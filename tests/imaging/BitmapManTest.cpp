@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <regex>
 
 namespace {
 
@@ -165,7 +164,8 @@ TEST(BitmapMan, AddImageGivesNewRandomIds)
     const std::string a = bm.AddImage(Numbered(3, 2));
     const std::string b = bm.AddImage(Numbered(3, 2));
     EXPECT_EQ(a, "R16838T5072921");
-    EXPECT_TRUE(std::regex_match(b, std::regex("R16838T[0-9]+"))) << b;
+    ASSERT_EQ(b.rfind("R16838T", 0), 0u) << b;
+    EXPECT_EQ(b.find_first_not_of("0123456789", 7), std::string::npos) << b;
     EXPECT_NE(a, b);
     EXPECT_EQ(Ids(bm), (std::vector<std::string>{a, b}));
     SImage* level0 = bm.GetBitmap(b.c_str(), nullptr);
