@@ -2,7 +2,50 @@
 
 #include "imaging/Veri.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+
+namespace {
+
+// Far beyond any drawing, and small enough that 26.6 arithmetic never overflows.
+constexpr double kMaxCoord = 16777216.0;
+
+int32_t To26(float v)
+{
+    if (std::isnan(v)) return 0;
+    return static_cast<int32_t>(std::clamp(double(v), -kMaxCoord, kMaxCoord) * 64.0);
+}
+
+// Appends pts as one more contour of ol; nonzero, leaving ol as it was, when the outline
+// would exceed its counts.
+int AppendContour(PqOutline& ol, const std::vector<PathPnt>& pts)
+{
+    const int p1 = ol.NumPoints(), c1 = ol.NumContours();
+    const int p2 = static_cast<int>(std::min(pts.size(), size_t(PqOutline::kMaxCount) + 1));
+    if (p1 + p2 > PqOutline::kMaxCount || c1 + 1 > PqOutline::kMaxCount) return 1;
+    PqOutline o3;
+    if (VERI_EC_T("FT_Outline_New(FtLib::library,p1+p2,c1+1,&o3)",
+                  FT_Outline_New(FtLib::library, static_cast<FT_UInt>(p1 + p2), c1 + 1, &o3.ft))) {
+        o3.Init();
+        return 1;
+    }
+    if (p1 > 0) {
+        std::memcpy(o3.ft.points, ol.ft.points, size_t(p1) * sizeof(FT_Vector));
+        std::memcpy(o3.ft.tags, ol.ft.tags, size_t(p1));
+        std::memcpy(o3.ft.contours, ol.ft.contours, size_t(c1) * sizeof(PqOutline::ContourT));
+    }
+    for (int i = 0; i < p2; i++) {
+        const PathPnt& q = pts[size_t(i)];
+        o3.ft.points[p1 + i] = FT_Vector{q.x, q.y};
+        o3.ft.tags[p1 + i] = static_cast<PqOutline::TagT>(q.tag);
+    }
+    o3.ft.contours[c1] = static_cast<PqOutline::ContourT>(p1 + p2 - 1);
+    ol = std::move(o3);
+    return 0;
+}
+
+} // namespace
 
 UiShape::UiShape()
 {
@@ -17,7 +60,7 @@ void UiShape::Add(const Vec3& p, uint8_t tag)
         overflow_ = true;
         return;
     }
-    pts.push_back(PathPnt::From(p, tag));
+    pts.push_back(PathPnt{To26(p.x), To26(p.y), tag});
 }
 
 void UiShape::MoveTo(const Vec3& p)

@@ -4,7 +4,7 @@
 // makes it the base outline, placed so that it draws exactly at the coordinates given.
 #pragma once
 
-#include "scene/PathPnt.h"
+#include "imaging/CuShape.h"
 #include "scene/PqShape.h"
 
 #include <vector>
@@ -30,7 +30,7 @@ public:
     // points are the same.
     void AddLine(float width, const Vec3& p0, const Vec3& p1);
 
-    std::vector<PathPnt> pts;
+    std::vector<PathPnt> pts;  // the contour being built, 26.6
 
 private:
     void Add(const Vec3& p, uint8_t tag);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 class UiShapeTest : public testing::Test {
@@ -46,6 +48,30 @@ TEST_F(UiShapeTest, ASecondMoveMovesTheStartAndFinalisingPlacesTheShapeAtItsPoin
     EXPECT_NEAR(s.obox.bottom, 60 * 64, 2);
 }
 
+TEST_F(UiShapeTest, CoordinatesTruncateIntoFixedPointAndStayInRange)
+{
+    struct Case {
+        float v;
+        int32_t want;
+    };
+    const Case cases[] = {
+        {0.99f, 63},
+        {-0.99f, -63},
+        {1.0f, 64},
+        {-2.5f, -160},
+        {std::numeric_limits<float>::quiet_NaN(), 0},
+        {1e30f, 16777216 * 64},
+        {-std::numeric_limits<float>::infinity(), -16777216 * 64},
+    };
+    for (const Case& c : cases) {
+        UiShape s;
+        s.LineTo(Vec3(c.v, -c.v));
+        ASSERT_EQ(s.pts.size(), 1u);
+        EXPECT_EQ(s.pts[0].x, c.want) << c.v;
+        EXPECT_EQ(s.pts[0].y, -c.want) << c.v;
+    }
+}
+
 TEST_F(UiShapeTest, CurvesCarryTheirControlTags)
 {
     UiShape s;
@@ -59,6 +85,17 @@ TEST_F(UiShapeTest, CurvesCarryTheirControlTags)
     ASSERT_EQ(s.ClosePath(0), 0);
     EXPECT_EQ(s.ol.NumPoints(), 6);
     EXPECT_TRUE(s.outline.IsEmpty());
+    // The next contour follows the first.
+    s.MoveTo(Vec3(20, 0));
+    s.LineTo(Vec3(30, 0));
+    s.LineTo(Vec3(30, 4));
+    ASSERT_EQ(s.ClosePath(0), 0);
+    ASSERT_EQ(s.ol.NumContours(), 2);
+    EXPECT_EQ(s.ol.ContourEnd(0), 5);
+    EXPECT_EQ(s.ol.ContourEnd(1), 8);
+    EXPECT_EQ(s.ol.Tag(1), FT_CURVE_TAG_CONIC);
+    EXPECT_EQ(s.ol.Tag(4), FT_CURVE_TAG_CUBIC);
+    EXPECT_EQ(s.ol.ft.points[8].x, 30 * 64);
 }
 
 TEST_F(UiShapeTest, NothingToCloseAndFlatShapes)
