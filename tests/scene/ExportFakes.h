@@ -87,6 +87,21 @@ public:
     void CloseProgress() override { closed++; }
 };
 
+// The rows an encoder must receive: the whole export rectangle rendered in one piece at scale
+// 1 and converted for the type, channels bytes a pixel.
+inline std::vector<uint8_t> OnePieceRows(ExportSource& src, int imt, int channels)
+{
+    const Rect r = src.GetExportRect(1.0f);
+    SImage img;
+    std::vector<uint8_t> out;
+    if (!img.Create(r.Width(), r.Height()) || src.ExportRender(img, Point(-r.left, -r.top), 1.0f) != 0) return out;
+    for (int y = 0; y < img.h; y++) {
+        const uint8_t* row = img.ExportRow(y, src.Background(), imt);
+        out.insert(out.end(), row, row + static_cast<size_t>(img.w) * channels);
+    }
+    return out;
+}
+
 // Records every message box.
 struct MessageRecorder {
     std::vector<std::string> texts;

@@ -34,20 +34,6 @@ void BuildSeamDocument(PqSceneHolder& doc)
     doc.objs.push_back(edge);
 }
 
-std::vector<uint8_t> OnePieceRows(PqSceneHolder& doc, int imt, int channels, uint32_t bg)
-{
-    const Rect r = doc.GetExportRect(1.0f);
-    SImage img;
-    EXPECT_EQ(img.Create(r.Width(), r.Height()), 1);
-    EXPECT_EQ(doc.ExportRender(img, Point(-r.left, -r.top), 1.0f), 0);
-    std::vector<uint8_t> out;
-    for (int y = 0; y < img.h; y++) {
-        const uint8_t* row = img.ExportRow(y, bg, imt);
-        out.insert(out.end(), row, row + static_cast<size_t>(img.w) * channels);
-    }
-    return out;
-}
-
 }  // namespace
 
 using RasterExportScene = ShapeTest;
@@ -65,7 +51,7 @@ TEST_F(RasterExportScene, BandsOfARealDocumentMeetWithoutSeams)
         const int channels = transparent ? 4 : 3;
         const uint32_t bg = RgbFromHsl(doc.bgcolor);
         EXPECT_EQ(src.Background(), bg);
-        const std::vector<uint8_t> want = OnePieceRows(doc, transparent ? IMT_PNG_ALPHA : IMT_PNG, channels, bg);
+        const std::vector<uint8_t> want = OnePieceRows(src, transparent ? IMT_PNG_ALPHA : IMT_PNG, channels);
 
         RasterExport job(dir.file("logo.png"));
         ASSERT_EQ(job.Export(src, nullptr, 1.0f), 0);

@@ -16,21 +16,12 @@
 
 namespace {
 
-// The rows an encoder must receive: the whole export rectangle rendered in one piece and
-// converted for the type, channels bytes a pixel.
+// OnePieceRows, forgetting the render it took.
 std::vector<uint8_t> ExpectedRows(PatternSource& src, int imt, int channels)
 {
-    const Rect r = src.GetExportRect(1.0f);
-    SImage img;
-    EXPECT_EQ(img.Create(r.Width(), r.Height()), 1);
-    src.ExportRender(img, Point(-r.left, -r.top), 1.0f);
+    std::vector<uint8_t> out = OnePieceRows(src, imt, channels);
     src.offsets.clear();
     src.bandHeights.clear();
-    std::vector<uint8_t> out;
-    for (int y = 0; y < img.h; y++) {
-        const uint8_t* row = img.ExportRow(y, src.bgRgb, imt);
-        out.insert(out.end(), row, row + static_cast<size_t>(img.w) * channels);
-    }
     return out;
 }
 
