@@ -9,6 +9,9 @@
 #include "scene/ExportSource.h"
 #include "scene/ExportUi.h"
 #include "scene/MulDiv.h"
+#include "scene/PqScene.h"
+#include "scene/SceneExportSource.h"
+#include "scene/StBase.h"
 
 #include <webp/encode.h>
 
@@ -89,6 +92,13 @@ void RasterExport::BandRows(int top, int bottom, int n, int i, int& y0, int& y1)
     const double H = static_cast<double>(bottom - top) / n;
     y0 = top + static_cast<int>(std::floor(H * i + 0.5));
     y1 = i + 1 >= n ? bottom : top + static_cast<int>(std::floor(H * (i + 1) + 0.5));
+}
+
+int RasterExport::Export(Wnd* mw, float scale)
+{
+    if (!StBase::gscene) return 1;
+    SceneExportSource scene(*StBase::gscene);
+    return Export(scene, mw, scale);
 }
 
 int RasterExport::Export(ExportSource& scene, Wnd* mw, float scale)

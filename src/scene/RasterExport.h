@@ -36,8 +36,11 @@ public:
 
     explicit RasterExport(std::string path);
 
-    // Writes the document; mw owns the dialogs. 0 when the file was written, 1 when the
-    // export was refused, cancelled or failed (each failure but a cancel reported).
+    // Writes the open document StBase::gscene; mw owns the dialogs. 0 when the file was
+    // written, 1 when the export was refused, cancelled or failed (each failure but a cancel
+    // reported).
+    int Export(Wnd* mw, float scale);
+    // The same for any document.
     int Export(ExportSource& scene, Wnd* mw, float scale);
 
     // Results of ExportLarge.

@@ -65,6 +65,25 @@ int ReadJpeg(jpeg_decompress_struct& j, JpegFail& err, FILE* fp, DecodedImage& d
 
 }  // namespace
 
+std::string PixelText(const DecodedImage& d, int x, int y)
+{
+    std::string s;
+    const uint8_t* p = d.At(x, y);
+    for (int i = 0; i < d.channels; i++) s += std::to_string(p[i]) + (i + 1 < d.channels ? "," : "");
+    return s;
+}
+
+std::string FirstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int w, int channels)
+{
+    if (a.size() != b.size()) return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size());
+    for (size_t i = 0; i < a.size(); i++)
+        if (a[i] != b[i]) {
+            const size_t p = i / channels;
+            return "pixel " + std::to_string(p % w) + "," + std::to_string(p / w);
+        }
+    return "";
+}
+
 DecodedImage DecodePngFile(const std::string& path)
 {
     DecodedImage d;

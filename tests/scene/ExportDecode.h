@@ -18,6 +18,11 @@ struct DecodedImage {
     const uint8_t* At(int x, int y) const { return px.data() + (static_cast<size_t>(y) * w + x) * channels; }
 };
 
+// "r,g,b" or "r,g,b,a" of one pixel.
+std::string PixelText(const DecodedImage& d, int x, int y);
+// The first pixel (in file order) where two row sets of w pixels differ, "" when equal.
+std::string FirstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int w, int channels);
+
 DecodedImage DecodePngFile(const std::string& path);
 DecodedImage DecodeJpegFile(const std::string& path);
 // Always RGBA.

@@ -34,25 +34,6 @@ std::vector<uint8_t> ExpectedRows(PatternSource& src, int imt, int channels)
     return out;
 }
 
-// The first pixel (in file order) where two row sets differ, or "" when they are equal.
-std::string FirstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int w, int channels)
-{
-    if (a.size() != b.size()) return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size());
-    for (size_t i = 0; i < a.size(); i++)
-        if (a[i] != b[i]) {
-            const size_t p = i / channels;
-            return "pixel " + std::to_string(p % w) + "," + std::to_string(p / w);
-        }
-    return "";
-}
-
-std::string Bytes(const uint8_t* p, int n)
-{
-    std::string s;
-    for (int i = 0; i < n; i++) s += std::to_string(p[i]) + (i + 1 < n ? "," : "");
-    return s;
-}
-
 // A 2500 by 2000 document: ten million pixels round to two bands of 1000 rows.
 void MakeTwoBandDocument(PatternSource& src) { src.rect = Rect(-30, 20, 2470, 2020); }
 
@@ -220,7 +201,7 @@ TEST(RasterExport, PngKeepsStraightAlphaOrIsPaintedOverTheBackground)
         EXPECT_EQ(got.ppmX, 11811u);
         EXPECT_EQ(got.ppmY, 11811u);
         for (const Pixel& p : pixels)
-            EXPECT_EQ(Bytes(got.At(p.x - src.rect.left, p.y - src.rect.top), got.channels),
+            EXPECT_EQ(PixelText(got, p.x - src.rect.left, p.y - src.rect.top),
                       transparent ? p.alpha : p.opaque)
                 << p.x << "," << p.y;
     }
