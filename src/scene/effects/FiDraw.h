@@ -1,0 +1,26 @@
+// Small helpers of the effects' drawing side: colours as the mask drawer and the SVG writer
+// want them, and the form ranges that damaged settings are held to.
+#pragma once
+
+#include "imaging/Vec3.h"
+
+#include <cstdint>
+
+// v held to lo..hi; NaN reads as lo. Settings come from files, and a value the form could never
+// have produced must not turn into a huge mask or an undefined curve.
+inline float FiClamp(float v, float lo, float hi) { return v >= lo ? (v <= hi ? v : hi) : lo; }
+inline int32_t FiClampInt(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : v; }
+
+// The alpha byte int(v·255), truncated, of an opacity product (clamped to 0..255).
+inline uint32_t FiAlpha(float v) { return static_cast<uint32_t>(FiClamp(v, 0.0f, 1.0f) * 255.0f); }
+
+// The style colour as 0xAARRGGBB with the given alpha.
+inline uint32_t FiArgb(const Vec3& hsl, uint32_t alpha) { return alpha << 24 | RgbFromHsl(hsl); }
+
+// The style colour as a 0..1 red, green, blue triple for the SVG writer.
+inline Vec3 FiRgb(const Vec3& hsl)
+{
+    Vec3 rgb;
+    hsl.HslToRgb(rgb);
+    return rgb;
+}
