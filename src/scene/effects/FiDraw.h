@@ -24,3 +24,11 @@ inline Vec3 FiRgb(const Vec3& hsl)
     hsl.HslToRgb(rgb);
     return rgb;
 }
+
+// The emboss's blur radius: the device softening, one more above 100 % depth (255), plus what
+// the contour curve needs (a contour outside 0..7 counts as the first); capped at 100.
+float FiEmbossRadius(float dblur, float depth, int32_t contour);
+// The emboss's height profile: profile[i] = int(curve(i/255)·o·depth), truncated and not
+// clamped, so heights may pass 255 or dip below 0 (the shading folds the differences back);
+// the depth is held to the form's 0..382.5 (150 %).
+void FiEmbossProfile(int32_t contour, float depth, float o, int profile[256]);
