@@ -68,8 +68,6 @@ void FiOutGlow::ClipRect(const Rect& window)
     if (rcont.Width() < reach || rcont.Height() < reach) rcont.SetRectEmpty();
 }
 
-void FiOutGlow::Inflate(Rect& r) const { FiInflate(r, dsize, 2); }
-
 void FiOutGlow::Render(float o, SImage& img, Point p, int own)
 {
     if (!enable || rcont.IsRectEmpty() || ol.IsEmpty()) return;
@@ -103,8 +101,6 @@ void FiInGlow::ClipRect(Rect* rclip, const Rect& bounds, const Rect& window)
     if (!enable || rclip->IsRectEmpty()) return;
     FiMaskArea(*rclip, bounds, window, Point{0, 0}, FiMarginUnit(dsize), rcont);
 }
-
-void FiInGlow::Inflate(Rect& r) const { FiInflate(r, dsize, 3); }
 
 void FiInGlow::Render(SImage& gimg, Point p, const PqAlpha& ai, const Rect& rclip, float o)
 {

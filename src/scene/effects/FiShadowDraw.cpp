@@ -69,8 +69,6 @@ void FiOutShad::ClipRect(Rect* rclip, const Rect& bounds, const Rect& window)
     FiMaskArea(*rclip, bounds, window, FiPixelOffset(dangle, ddist), FiMarginUnit(dsize), rcont);
 }
 
-void FiOutShad::Inflate(Rect& r, int k) const { FiInflate(r, dsize, k); }
-
 void FiOutShad::Render(SImage& gimg, Point p, const PqAlpha& ai, const Rect& rclip, float o)
 {
     if (!enable || rcont.IsRectEmpty()) return;
@@ -107,8 +105,6 @@ void FiInShad::ClipRect(Rect* rclip, const Rect& bounds, const Rect& window)
     if (!enable || rclip->IsRectEmpty()) return;
     FiMaskArea(*rclip, bounds, window, FiPixelOffset(dangle, ddist), FiMarginUnit(dsize), rcont);
 }
-
-void FiInShad::Inflate(Rect& r) const { FiInflate(r, dsize, 3); }
 
 void FiInShad::Render(SImage& gimg, Point p, const PqAlpha& ai, const Rect& rclip, float o)
 {
