@@ -77,9 +77,11 @@ TEST_F(FiGlowTest, OuterGlowGoesBehindTheShapeAndOutAsAPicture)
     EXPECT_EQ(fikit::Green(gimg, 203, 150), 0) << "pure red";
     EXPECT_EQ(fikit::Alpha(gimg, 230, 150), 0) << "beyond two blur radii";
 
+    out.ClipRect(Rect(0, 0, 150, 150));  // a render of a window that shows part of it
     SvgEx svg(300, 300);
     EXPECT_EQ(out.Export(&svg, 1), 0);
-    EXPECT_NE(svg.text().find("<image x=\"84\" y=\"84\" width=\"132\" height=\"132\""), std::string::npos);
+    EXPECT_NE(svg.text().find("<image x=\"84\" y=\"84\" width=\"132\" height=\"132\""), std::string::npos)
+        << "the whole glow";
 }
 
 TEST_F(FiGlowTest, OuterGlowWhoseBorderCannotBeBuiltIsSkippedForThisRenderOnly)

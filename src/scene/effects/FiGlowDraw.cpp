@@ -83,7 +83,9 @@ void FiOutGlow::Render(float o, SImage& img, Point p, int own)
 
 int FiOutGlow::Export(SvgEx* svg, float o)
 {
-    if (!enable || rcont.IsRectEmpty()) return 0;
+    // The whole glow as measured: a render since may have clipped the area to its window.
+    if (!enable || ol.IsEmpty()) return 0;
+    ol.GetBounds(rcont, GlowReach(dsize));
     SImage si;
     if (!si.Create(rcont.Width(), rcont.Height(), 0)) return 0;
     Render(o, si, Point{-rcont.left, -rcont.top}, 1);
