@@ -3,6 +3,7 @@
 #pragma once
 
 #include "imaging/Vec3.h"
+#include "platform/Rect.h"
 
 #include <cstdint>
 
@@ -32,3 +33,17 @@ float FiEmbossRadius(float dblur, float depth, int32_t contour);
 // clamped, so heights may pass 255 or dip below 0 (the shading folds the differences back);
 // the depth is held to the form's 0..382.5 (150 %).
 void FiEmbossProfile(int32_t contour, float depth, float o, int profile[256]);
+
+class PqAlpha;
+class PqOutline;
+class SImage;
+
+// Drawing of the effects that read the object's mask ai (which covers rclip): the part inside
+// rcont, blurred with radius, drawn into gimg through the tone table with its top-left pixel
+// at at. Nothing when rcont is empty.
+void FiDrawBlurred(SImage& gimg, Point at, const PqAlpha& ai, const Rect& rclip, const Rect& rcont, float radius,
+                   const uint8_t table[256], uint32_t argb, int mode);
+// Export of the inner effects into si, the picture laid on ol's bounds: ol rendered, blurred
+// with radius and laid over si through the table, moved by offset. Returns the rectangle of
+// si that the mask covered (empty when nothing was drawn).
+Rect FiExportInner(SImage& si, PqOutline& ol, float radius, const uint8_t table[256], uint32_t argb, Point offset);

@@ -107,22 +107,16 @@ void FiInGlow::ClipRect(Rect* rclip, const Rect& bounds, const Rect& window)
 void FiInGlow::Render(SImage& gimg, Point p, const PqAlpha& ai, const Rect& rclip, float o)
 {
     if (!enable || rcont.IsRectEmpty()) return;
-    PqAlpha b;
-    if (!FiBlurredMask(ai, rclip, rcont, dsize, b)) return;
     uint8_t table[256];
     FiToneTable(InnerTone(style), choke, dsize, opacity, o, table);
-    b.Draw(gimg, rcont.TopLeft() + p, FiArgb(color, 255), table, PqAlpha::kInside);
+    FiDrawBlurred(gimg, rcont.TopLeft() + p, ai, rclip, rcont, dsize, table, FiArgb(color, 255), PqAlpha::kInside);
 }
 
 int FiInGlow::ExportCr(SImage& si, PqOutline& ol, float o)
 {
     if (!enable) return 0;
-    PqAlpha b;
-    Rect r1, bb;
-    if (!FiBlurredOutline(ol, dsize, b, r1)) return 0;
-    ol.GetBounds(bb, 0);
     uint8_t table[256];
     FiToneTable(InnerTone(style), choke, dsize, opacity, o, table);
-    b.Draw(si, r1.TopLeft() - bb.TopLeft(), FiArgb(color, 255), table, PqAlpha::kOver);
+    FiExportInner(si, ol, dsize, table, FiArgb(color, 255), Point{0, 0});
     return 0;
 }

@@ -72,11 +72,10 @@ void FiOutShad::ClipRect(Rect* rclip, const Rect& bounds, const Rect& window)
 void FiOutShad::Render(SImage& gimg, Point p, const PqAlpha& ai, const Rect& rclip, float o)
 {
     if (!enable || rcont.IsRectEmpty()) return;
-    PqAlpha b;
-    if (!FiBlurredMask(ai, rclip, rcont, dsize, b)) return;
     uint8_t table[256];
     FiToneTable(FiTone::DropShadow, spread, dsize, opacity, o, table);
-    b.Draw(gimg, rcont.TopLeft() + p + Point{dx, dy}, FiArgb(color, 255), table, PqAlpha::kBehind);
+    FiDrawBlurred(gimg, rcont.TopLeft() + p + Point{dx, dy}, ai, rclip, rcont, dsize, table, FiArgb(color, 255),
+                  PqAlpha::kBehind);
 }
 
 int FiOutShad::Export(SvgEx* svg, PqOutline& ol, float o)
@@ -109,27 +108,20 @@ void FiInShad::ClipRect(Rect* rclip, const Rect& bounds, const Rect& window)
 void FiInShad::Render(SImage& gimg, Point p, const PqAlpha& ai, const Rect& rclip, float o)
 {
     if (!enable || rcont.IsRectEmpty()) return;
-    PqAlpha b;
-    if (!FiBlurredMask(ai, rclip, rcont, dsize, b)) return;
     uint8_t table[256];
     FiToneTable(FiTone::InnerShadow, choke, dsize, opacity, o, table);
     // Inside drawing with a table also tints everything outside the shifted mask with its
     // first entry: where the shifted coverage no longer reaches, the shadow is at full strength.
-    b.Draw(gimg, rcont.TopLeft() + p + FiPixelOffset(dangle, ddist), FiArgb(color, 255), table, PqAlpha::kInside);
+    FiDrawBlurred(gimg, rcont.TopLeft() + p + FiPixelOffset(dangle, ddist), ai, rclip, rcont, dsize, table,
+                  FiArgb(color, 255), PqAlpha::kInside);
 }
 
 int FiInShad::ExportCr(SImage& si, PqOutline& ol, float o)
 {
     if (!enable) return 0;
-    PqAlpha b;
-    Rect r1, bb;
-    if (!FiBlurredOutline(ol, dsize, b, r1)) return 0;
-    ol.GetBounds(bb, 0);
     uint8_t table[256];
     FiToneTable(FiTone::InnerShadow, choke, dsize, opacity, o, table);
-    // si starts transparent, so the shadow is laid over it; the shape's clip path keeps it inside.
-    const Point at = r1.TopLeft() + FiPixelOffset(dangle, ddist) - bb.TopLeft();
-    b.Draw(si, at, FiArgb(color, 255), table, PqAlpha::kOver);
-    OverOutside(si, Rect(at.x, at.y, at.x + b.w, at.y + b.h), FiArgb(color, table[0]));
+    const Rect drawn = FiExportInner(si, ol, dsize, table, FiArgb(color, 255), FiPixelOffset(dangle, ddist));
+    if (!drawn.IsRectEmpty()) OverOutside(si, drawn, FiArgb(color, table[0]));
     return 0;
 }
