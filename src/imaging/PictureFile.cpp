@@ -1,6 +1,6 @@
 #include "imaging/PictureFile.h"
 
-#include "imaging/UserMessage.h"
+#include "platform/MessageBox.h"
 
 #include <cctype>
 #include <cstring>
@@ -22,6 +22,6 @@ int PictureFile::Load(SImage& si, const char* path)
 {
     if (EndsWithNoCase(path, "jpg") || EndsWithNoCase(path, "jpeg")) return ReadJpeg(si, path);
     if (EndsWithNoCase(path, "png")) return ReadPng(si, path, nullptr, 0);
-    UserMessage(std::string("File extension is not valid: ") + path);
+    ShowMessage(std::string("File extension is not valid: ") + path);
     return 0;
 }

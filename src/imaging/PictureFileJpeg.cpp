@@ -3,7 +3,7 @@
 #include "imaging/PictureFile.h"
 
 #include "imaging/SImage.h"
-#include "imaging/UserMessage.h"
+#include "platform/MessageBox.h"
 #include "imaging/Veri.h"
 
 #include <cstdio>
@@ -72,7 +72,7 @@ int PictureFile::ReadJpeg(SImage& si, const char* path)
 {
     FILE* fp = std::fopen(path, "rb");
     if (!fp) {
-        UserMessage(std::string("File couldn't be opened: ") + path);
+        ShowMessage(std::string("File couldn't be opened: ") + path);
         return 0;
     }
     jpeg_decompress_struct jpg;

@@ -4,7 +4,7 @@
 
 #include "imaging/Base64.h"
 #include "imaging/SImage.h"
-#include "imaging/UserMessage.h"
+#include "platform/MessageBox.h"
 #include "imaging/Veri.h"
 
 #include <png.h>
@@ -96,7 +96,7 @@ int PictureFile::ReadPng(SImage& si, const char* path, const void* data, int siz
     if (path) {
         fp.reset(std::fopen(path, "rb"));
         if (!fp) {
-            UserMessage(std::string("File couldn't be opened: ") + path);
+            ShowMessage(std::string("File couldn't be opened: ") + path);
             return 0;
         }
     } else if (!VERI_T("b != NULL", data != nullptr)) {

@@ -2,7 +2,7 @@
 
 #include "imaging/PackedFile.h"
 #include "imaging/PictureFile.h"
-#include "imaging/UserMessage.h"
+#include "platform/MessageBox.h"
 #include "imaging/Veri.h"
 #include "platform/Paths.h"
 #include "platform/Process.h"
@@ -33,7 +33,7 @@ int ResManager::Load(const std::string& path)
     std::vector<uint8_t> data;
     if (!UnpackFileBuffer(path, PackKinds::Resource, payload) ||
         !ParseResPayload(payload.data(), payload.size(), entries, data)) {
-        UserMessage(ResFileDamagedMessage());
+        ShowMessage(ResFileDamagedMessage());
         ExitNow(kDamagedExitStatus);
         return 0;
     }

@@ -1,15 +1,19 @@
 #include "scene/ObjFactory.h"
 
+#include "scene/PqBitmap.h"
 #include "scene/PqGroup.h"
+#include "scene/PqShape.h"
 
 namespace {
 
 PqObj* MakeGroup() { return new PqGroup; }
+PqObj* MakeShape() { return new PqShape; }
+PqObj* MakeBitmap() { return new PqBitmap; }
 
 constexpr int kFirst = -1, kLast = 2;
 
 // Indexed by type code + 1.
-ObjMaker makers[kLast - kFirst + 1] = {MakeGroup, nullptr, nullptr, nullptr};
+ObjMaker makers[kLast - kFirst + 1] = {MakeGroup, nullptr, MakeShape, MakeBitmap};
 
 } // namespace
 

@@ -43,6 +43,24 @@ public:
     int LoadJson(const Json::Value& value) override;
     void Dump(std::string& text, int full) const override;
 
+    // Composition (each child composites itself into the group's image with its own code),
+    // clipping and masks of the vector export.
+    int Update(const Mat4& m0, const Mat4& ms, const Mat4& mo) override;
+    int Render(SImage& img, Point zpos) override;
+    // 1 for a pattern group: shapes only, one base with code 0, the rest intersections.
+    int IsMaskGroup(int* index) const override;
+    int Export(SvgEx* svg) override;
+    PqOutline* GetOutline() const override;
+    int ResetClips() override;
+    // Derives every child's clips (recursively) from the mask siblings above it and, for an
+    // intersection, from the overlay siblings below it.
+    int UpdateClips();
+    // Writes a base shape with intersections above it as one clip group: 0, or -1 when the
+    // group does not qualify.
+    int ExportMaskGroup(SvgEx* svg);
+    int ExportReflect(SvgEx* svg, PqObj* child);
+    int ExportGlitter(SvgEx* svg, PqObj* child);
+
     // The factory: a new object of a type code with its class defaults, appended when add is
     // nonzero; null (a traced failure) for an unknown code.
     PqObj* CreateObj(int type, int add);

@@ -99,6 +99,10 @@ public:
     // intersections add nothing, a clipping mask intersects, everything else unites.
     void MergeRect(Rect& r) const;
     void MergeOutlineRect(Rect& r) const;
+    // Open a clip group for each outline of clips, in order, around the vector export, and
+    // close as many again. Both return 0.
+    int bClip(SvgEx* svg) const;
+    int eClip(SvgEx* svg) const;
     // Kind word and name as the lists show it, at most 20 characters.
     std::string GetDisplayName() const;
 

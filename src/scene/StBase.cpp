@@ -1,3 +1,4 @@
 #include "scene/StBase.h"
 
 PqScene* StBase::gscene = nullptr;
+BitmapMan StBase::bitman;

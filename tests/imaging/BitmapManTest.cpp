@@ -1,5 +1,6 @@
 #include "imaging/BitmapMan.h"
 
+#include "TestPictures.h"
 #include "VeriRecorder.h"
 #include "imaging/PictureFile.h"
 #include "imaging/SImage.h"
@@ -13,20 +14,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <regex>
 
 namespace {
-
-// A w by h opaque picture, red 0, green from y and blue from x (premultiplied, so at most 254).
-SImage Numbered(int w, int h)
-{
-    SImage si;
-    si.Create(w, h, 0, 0);
-    for (int y = 0; y < h; y++)
-        for (int x = 0; x < w; x++)
-            *si.Pixel(x, y) = 0xFF000000u | uint32_t(y & 255) * 255 >> 8 << 8 | uint32_t(x & 255) * 255 >> 8;
-    return si;
-}
 
 SImage Plain(int w, int h, uint32_t color)
 {
@@ -175,7 +164,8 @@ TEST(BitmapMan, AddImageGivesNewRandomIds)
     const std::string a = bm.AddImage(Numbered(3, 2));
     const std::string b = bm.AddImage(Numbered(3, 2));
     EXPECT_EQ(a, "R16838T5072921");
-    EXPECT_TRUE(std::regex_match(b, std::regex("R16838T[0-9]+"))) << b;
+    ASSERT_EQ(b.rfind("R16838T", 0), 0u) << b;
+    EXPECT_EQ(b.find_first_not_of("0123456789", 7), std::string::npos) << b;
     EXPECT_NE(a, b);
     EXPECT_EQ(Ids(bm), (std::vector<std::string>{a, b}));
     SImage* level0 = bm.GetBitmap(b.c_str(), nullptr);

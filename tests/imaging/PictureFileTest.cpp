@@ -1,6 +1,6 @@
 #include "imaging/PictureFile.h"
 #include "imaging/SImage.h"
-#include "imaging/UserMessage.h"
+#include "platform/MessageBox.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +18,14 @@ namespace {
 // Records the messages shown to the user while it lives.
 struct MessageLog {
     std::vector<std::string> texts;
-    MessageLog() { SetUserMessagePresenter([this](const std::string& t) { texts.push_back(t); }); }
-    ~MessageLog() { SetUserMessagePresenter(nullptr); }
+    MessageLog()
+    {
+        SetMessagePresenter([this](const std::string& t, int) {
+            texts.push_back(t);
+            return int(IdOk);
+        });
+    }
+    ~MessageLog() { SetMessagePresenter(nullptr); }
 };
 
 struct PngSpec {

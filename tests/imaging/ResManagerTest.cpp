@@ -2,7 +2,7 @@
 #include "imaging/PictureFile.h"
 #include "imaging/SImage.h"
 #include "imaging/ResManager.h"
-#include "imaging/UserMessage.h"
+#include "platform/MessageBox.h"
 #include "platform/Process.h"
 #include "support/TempDir.h"
 #include "VeriRecorder.h"
@@ -31,12 +31,12 @@ class DamagedFileWatch {
 public:
     DamagedFileWatch()
     {
-        SetUserMessagePresenter([this](const std::string& t) { message = t; });
+        SetMessagePresenter([this](const std::string& t, int) { message = t; return int(IdOk); });
         SetExitHook([this](int status) { exitStatus = status; });
     }
     ~DamagedFileWatch()
     {
-        SetUserMessagePresenter(nullptr);
+        SetMessagePresenter(nullptr);
         SetExitHook(nullptr);
     }
     std::string message;

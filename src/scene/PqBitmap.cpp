@@ -1,0 +1,169 @@
+#include "scene/PqBitmap.h"
+
+#include "imaging/BitmapMan.h"
+#include "imaging/Veri.h"
+#include "platform/Archive.h"
+#include "platform/kernels/ImagePrims.h"
+#include "scene/IRound.h"
+#include "scene/StBase.h"
+#include "scene/SvgEx.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr const char* kOpacityPath = "styles.general.opacity";
+
+} // namespace
+
+void PqBitmap::CopyTo(PqObj* dst) const
+{
+    PqObj::CopyTo(dst);
+    auto* d = static_cast<PqBitmap*>(dst);
+    d->bmid = bmid;
+    d->cshift = cshift;
+    d->opacity = opacity;
+}
+
+int PqBitmap::IsEqual(const PqObj* o) const
+{
+    if (!PqObj::IsEqual(o)) return 0;
+    const auto* b = static_cast<const PqBitmap*>(o);
+    return bmid == b->bmid && cshift == b->cshift && opacity == b->opacity;
+}
+
+void PqBitmap::GetColorRefs(std::vector<Vec3*>& refs, int)
+{
+    // A picture offers its colour shift, never the gloss colour, and only while selected.
+    if (selected) refs.push_back(&cshift);
+}
+
+bool PqBitmap::GetParam(const char* path, intptr_t* value)
+{
+    if (!selected || std::strcmp(path, kOpacityPath) != 0) return false;
+    *value = IROUND(opacity * 100.0);
+    return true;
+}
+
+void PqBitmap::SetParam(const char* path, intptr_t value)
+{
+    if (!selected || std::strcmp(path, kOpacityPath) != 0) return;
+    opacity = static_cast<float>(value) / 100.0f;
+    cached = 0;
+}
+
+void PqBitmap::SetBitmap(const std::string& id, const std::string& name)
+{
+    bmid = id;
+    objname = name;
+    cached = 0;
+}
+
+int PqBitmap::Update(const Mat4& m0, const Mat4& /*ms*/, const Mat4& mo)
+{
+    if (cached) return 0;
+    const Mat4 p = (selected ? mo : m0) * matrix;
+    float s = (std::hypot(p.m[0][0], p.m[0][1]) + std::hypot(p.m[1][0], p.m[1][1])) / 2;
+    // A picture whose id the store does not hold is simply missing from the drawing.
+    si = StBase::bitman.GetBitmap(bmid.c_str(), &s);
+    if (si == nullptr || !si->IsValid()) {
+        si = nullptr;
+        rect = Rect();
+        return 0;
+    }
+    const float w = static_cast<float>(si->w), h = static_cast<float>(si->h);
+    const Mat4 levelToFrame = Mat4::Scale(1.0f / s) * Mat4::Translate(-w / 2, -h / 2);
+    dmat = p * levelToFrame;
+
+    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (const Vec3& c : {Vec3(0, 0), Vec3(w, 0), Vec3(0, h), Vec3(w, h)}) {
+        const Vec3 d = dmat.Apply(c);
+        x0 = std::min(x0, d.x);
+        y0 = std::min(y0, d.y);
+        x1 = std::max(x1, d.x);
+        y1 = std::max(y1, d.y);
+    }
+    rect = Rect(int(std::floor(x0)) - 1, int(std::floor(y0)) - 1, int(std::ceil(x1)) + 1,
+                int(std::ceil(y1)) + 1);
+    // The gloss is measured here, on half sizes (w / 2, h / 2) under p * Scale(1 / s), and the
+    // reflection on rect, once those effects draw.
+    return 0;
+}
+
+int PqBitmap::WarpInto(SImage& dst, Point origin) const
+{
+    // dmat treats pixel i as the span [i, i + 1); the warp puts pixel centres at integers, so
+    // the half-pixel shift of both sides is folded into the translation.
+    const float(&d)[4][4] = dmat.m;
+    const double c[2][3] = {
+        {d[0][0], d[1][0], d[3][0] - origin.x + 0.5 * (double(d[0][0]) + d[1][0]) - 0.5},
+        {d[0][1], d[1][1], d[3][1] - origin.y + 0.5 * (double(d[0][1]) + d[1][1]) - 0.5},
+    };
+    const int rc = prim::WarpAffineCubic(reinterpret_cast<const uint8_t*>(si->buf), si->w * 4,
+                                         si->w, si->h, reinterpret_cast<uint8_t*>(dst.buf),
+                                         dst.w * 4, dst.w, dst.h, c);
+    // A placement that collapses the picture leaves nothing to draw.
+    if (rc == prim::kErrArg) return 1;
+    return VERI_EC_T("prim::WarpAffineCubic(si,dst,c)", rc) == prim::kOk;
+}
+
+int PqBitmap::Render(SImage& img, Point zpos)
+{
+    Rect win(-zpos.x, -zpos.y, img.w - zpos.x, img.h - zpos.y);
+    // The reflection widens win here (to take in what it mirrors) once it draws.
+    Rect r;
+    r.IntersectRect(win, GetRect(0));
+    if (r.IsRectEmpty() || si == nullptr) {
+        if (si != nullptr && blend == PQB_CLIP) img.Fill(0);
+        cached = 1;
+        grect = Rect();
+        return 0;
+    }
+    if (r != grect) {
+        grect = r;
+        cached = 0;
+    }
+    if (!cached) {
+        if (!VERI(gimg.Create(grect.Width(),grect.Height(),0,1))) return 1;
+        if (!WarpInto(gimg, grect.TopLeft())) return 1;
+        VERI(gimg.ColorShift(cshift,opacity));
+        // The gloss draws over gimg with the picture's opacity, and the reflection takes its
+        // mirror image from gimg with opacity 1, here, once those effects draw.
+        cached = 1;
+    }
+    // The reflection is composited below the picture here once it draws.
+    VERI(img.Overlay(gimg,grect.TopLeft()+zpos,blend));
+    return 0;
+}
+
+int PqBitmap::Export(SvgEx* svg)
+{
+    const Rect r = GetRect(0);
+    if (si == nullptr || r.IsRectEmpty()) return 0;
+    SImage img;
+    if (!VERI(img.Create(r.Width(),r.Height(),0,1))) return 1;
+    if (!WarpInto(img, r.TopLeft())) return 1;
+    VERI(img.ColorShift(cshift,opacity));
+    svg->image(img, r.left, r.top);
+    return 0;
+}
+
+int PqBitmap::Load(Archive& ar)
+{
+    if (!PqObj::Load(ar)) return 0;
+    // Compared unsigned: a damaged negative version is as unknown as a newer one.
+    const uint32_t version = static_cast<uint32_t>(ar.ReadInt());
+    if (version > static_cast<uint32_t>(kVersion)) return 0;
+    ar >> bmid >> cshift >> opacity;
+    cached = 0;
+    return 1;
+}
+
+int PqBitmap::Store(Archive& ar)
+{
+    PqObj::Store(ar);
+    ar << kVersion << bmid << cshift << opacity;
+    return 1;
+}

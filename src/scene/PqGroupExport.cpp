@@ -1,0 +1,73 @@
+// A group's vector export: masks are never drawn (they act through the clips of the other
+// children), and a base shape with intersections above it is written as one clip group.
+#include "scene/PqGroup.h"
+
+#include "imaging/PqOutline.h"
+#include "imaging/Veri.h"
+#include "scene/SvgEx.h"
+
+int PqGroup::Export(SvgEx* svg)
+{
+    if (ExportMaskGroup(svg) == 0) return 0;
+    for (PqObj* c : objs) {
+        if (c->blend == PQB_KNOCKOUT || c->blend == PQB_CLIP) continue;
+        VERI_EC_T("(*it)->bClip(cr,svg)", c->bClip(svg));
+        VERI_EC_T("ExportReflect(cr,svg,it)", ExportReflect(svg, c));
+        VERI_EC_T("(*it)->Export(cr,svg)", c->Export(svg));
+        VERI_EC_T("ExportGlitter(cr,svg,it)", ExportGlitter(svg, c));
+        VERI_EC_T("(*it)->eClip(cr,svg)", c->eClip(svg));
+    }
+    return 0;
+}
+
+int PqGroup::ExportMaskGroup(SvgEx* svg)
+{
+    if (objs.size() < 2) return -1;
+    const PqObj* base = objs[0];
+    if (base->blend != PQB_OVERLAY || (base->type != PQO_TEXT && base->type != PQO_SHAPE)) return -1;
+    for (size_t i = 1; i < objs.size(); i++)
+        if (objs[i]->blend != PQB_INTERSECT) return -1;
+    // The base opens a clip group with its own outline and leaves it open, so every later
+    // child is drawn inside it.
+    objs[0]->maskbase = 1;
+    for (PqObj* c : objs) {
+        VERI_EC_T("ExportReflect(cr,svg,it)", ExportReflect(svg, c));
+        VERI_EC_T("(*it)->Export(cr,svg)", c->Export(svg));
+        VERI_EC_T("ExportGlitter(cr,svg,it)", ExportGlitter(svg, c));
+    }
+    svg->eclip();
+    return 0;
+}
+
+int PqGroup::ExportReflect(SvgEx* svg, PqObj* c)
+{
+    if (!c->reflect.enable) return 0;
+    // The reflection mirrors the child as drawn on its own: captured without its reflection
+    // and as a plain overlay (an intersection would find nothing below it in the capture).
+    const Rect r = c->GetRect(0);
+    SImage si;
+    si.Create(r.Width(), r.Height(), 0);
+    const int32_t code = c->blend;
+    c->Invalidate();
+    c->reflect.enable = 0;
+    c->blend = PQB_OVERLAY;
+    VERI_EC_T("(*it)->Render(si,-rect.TopLeft())", c->Render(si, Point(-r.left, -r.top)));
+    c->blend = code;
+    c->reflect.enable = 1;
+    // The capture's window and image are not the view's: the next frame rebuilds them.
+    c->Invalidate();
+    // si already carries the child's opacity.
+    VERI_EC_T("(*it)->reflect.Export(cr,svg,si,(*it)->opacity)", c->reflect.Export(svg, si));
+    return 0;
+}
+
+int PqGroup::ExportGlitter(SvgEx* svg, PqObj* c)
+{
+    if ((c->type != PQO_GROUP && c->type != PQO_BITMAP) || !c->glitter.enable) return 0;
+    PqOutline* ol = c->GetOutline();
+    // A picture has no outline: its gloss is clipped to its box.
+    if (!ol) return c->glitter.ExportBoxed(svg, c->opacity);
+    VERI_EC_T("(*it)->glitter.Export(cr,svg,ol,(*it)->opacity)", c->glitter.Export(svg, ol, c->opacity));
+    delete ol;
+    return 0;
+}

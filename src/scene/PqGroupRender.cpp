@@ -1,0 +1,82 @@
+// How a group's children combine in raster output: each child composites itself into the
+// group's image with its own composition code, in stacking order, so masks and intersections
+// act only on their siblings below; the group's image then meets the group's parent with the
+// group's own code. A group keeps no cache: its image is rebuilt from the children's.
+#include "scene/PqGroup.h"
+
+#include "imaging/PqOutline.h"
+#include "imaging/Veri.h"
+
+int PqGroup::Update(const Mat4& m0, const Mat4& ms, const Mat4& mo)
+{
+    obox.SetRectEmpty();
+    Rect r;
+    for (PqObj* c : objs) {
+        VERI_EC_T("(*it)->Update(m0,ms,mo)", c->Update(m0, ms, mo));
+        c->MergeRect(r);
+        c->MergeOutlineRect(obox);
+    }
+    // The group's own matrix places its gloss; it does not move the children.
+    glitter.Measure(0.5f, 0.5f, (selected ? mo : m0) * matrix, FiGlitter::kFrameYDown);
+    reflect.Measure(r);
+    rect = r;
+    return 0;
+}
+
+int PqGroup::Render(SImage& img, Point zpos)
+{
+    Rect window(-zpos.x, -zpos.y, img.w - zpos.x, img.h - zpos.y);
+    reflect.ExtendWindow(window);
+    Rect vis;
+    if (!vis.IntersectRect(window, GetRect(0))) {
+        // As for a shape: nothing below survives a clipping mask that is not in the window.
+        if (blend == PQB_CLIP) img.Fill(0);
+        grect.SetRectEmpty();
+        gimg.Free();
+        return 0;
+    }
+    grect = vis;
+    if (!gimg.Create(vis.Width(), vis.Height(), 0)) return 0;
+    const Point p(-grect.left, -grect.top);
+    for (PqObj* c : objs) VERI_EC_T("(*it)->Render(gimg,-grect.TopLeft())", c->Render(gimg, p));
+    glitter.Render(1.0f, gimg, p);
+    reflect.Render(gimg, p);
+    VERI_T("reflect.Overlay(img,zpos,blend)", reflect.Composite(img, zpos, blend, gimg, grect.TopLeft()));
+    return 0;
+}
+
+PqOutline* PqGroup::GetOutline() const
+{
+    PqOutline* ol = nullptr;
+    for (const PqObj* c : objs) {
+        PqOutline* o = c->GetOutline();
+        if (!o) continue;
+        if (!ol) {
+            ol = o;
+            continue;
+        }
+        VERI_EC_T("ol->Merge(*_ol)", ol->Merge(*o));
+        delete o;
+    }
+    return ol;
+}
+
+int PqGroup::IsMaskGroup(int* index) const
+{
+    int base = -1, intersections = 0;
+    for (size_t i = 0; i < objs.size(); i++) {
+        const PqObj* c = objs[i];
+        if (c->type != PQO_SHAPE) return 0;
+        if (c->blend == PQB_OVERLAY) {
+            if (base >= 0) return 0;
+            base = static_cast<int>(i);
+        } else if (c->blend == PQB_INTERSECT) {
+            intersections++;
+        } else {
+            return 0;
+        }
+    }
+    if (base < 0 || intersections == 0) return 0;
+    if (index) *index = base;
+    return 1;
+}

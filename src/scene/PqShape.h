@@ -1,0 +1,107 @@
+// A vector shape of a logo: a base outline placed by the object's matrix and painted with the
+// seven shape effects (fill, stroke, drop shadow, inner shadow, outer glow, inner glow,
+// emboss), the gloss and the reflection, plus three general settings (layer opacity, blur,
+// embolden). The text object derives from it and reuses everything after the geometry step.
+//
+// The base outline stays in its source coordinates; its unit frame (box centred on the origin,
+// larger side 1, y up) is placed into document pixels by `matrix`, so size, position, rotation
+// and mirroring live in the matrix only.
+#pragma once
+
+#include "imaging/PqAlpha.h"
+#include "imaging/PqOutline.h"
+#include "scene/PqObj.h"
+#include "scene/effects/FiEmboss.h"
+#include "scene/effects/FiGradient.h"
+#include "scene/effects/FiInGlow.h"
+#include "scene/effects/FiInShad.h"
+#include "scene/effects/FiOutGlow.h"
+#include "scene/effects/FiOutShad.h"
+#include "scene/effects/FiStroke.h"
+
+#include <vector>
+
+class PqShape : public PqObj {
+public:
+    static constexpr int32_t kShapeVersion = 1;
+    // Loaded and set values are kept within these (a huge blur would mean a huge mask).
+    static constexpr float kMaxBlur = 100.0f;
+    static constexpr float kMaxEmbolden = 1.0f;
+
+    PqShape();
+    ~PqShape() override;
+
+    void CopyStyles(const PqObj* src) override;
+    PqObj* FirstShape() override;
+    void CopyTo(PqObj* dst) const override;
+    int IsEqual(const PqObj* o) const override;
+    // The seven shape effects compare equal; gloss and reflection are not compared here.
+    int StylesEqual(const PqObj* o) const override;
+    // Adds a shape with this style to the recent styles after their four fixed entries,
+    // unless one with equal styles is there already or this shape is a mask.
+    void CollectStyles(PqGroup* list) override;
+    void ImportLegacy(const PqOldObj& record) override;
+    void GetColorRefs(std::vector<Vec3*>& refs, int selonly) override;
+    void GetColors(std::vector<Vec3>& colors) const override;
+    bool GetParam(const char* path, intptr_t* value) override;
+    void SetParam(const char* path, intptr_t value) override;
+    int Update(const Mat4& m0, const Mat4& ms, const Mat4& mo) override;
+    int Render(SImage& img, Point zpos) override;
+    int Load(Archive& ar) override;
+    int Store(Archive& ar) override;
+    // "d" the outline, "clr" the solid fill, "m" the affine that maps the outline into the
+    // document. 0 when the outline or the colour cannot be read.
+    int LoadJson(const Json::Value& value) override;
+    void Dump(std::string& text, int full) const override;
+    int Export(SvgEx* svg) override;
+    // A copy of the transformed outline, or null when there is none.
+    PqOutline* GetOutline() const override;
+
+    // Copies the base outline into dst; returns 0.
+    int LoadShape(PqOutline* dst) const;
+    // Replaces the base outline by a copy of o and invalidates.
+    void SetOutline(const PqOutline& o);
+    // Merges other's outline into this one, both where they are placed; this shape keeps its
+    // place and takes the merged outline's unit frame.
+    void AppendOutline(const PqShape& other);
+    // One new shape per contour, each placed where the contour was, inserted into list from
+    // index on; holes are filled black. Returns how many were inserted.
+    int BreakApart(std::vector<PqObj*>& list, int index) const;
+
+    PqOutline outline;  // base outline, 26.6, in its own coordinates
+    FiGradient grad;
+    FiEmboss emboss;
+    FiOutShad outshad;
+    FiInShad inshad;
+    FiStroke stroke;
+    FiOutGlow outglow;
+    FiInGlow inglow;
+    float blur = 0.0f;      // blur radius of the coverage mask, pixels
+    float embolden = 0.0f;  // outline spread, -1..1
+
+    // Caches of the last update and render; never stored or compared.
+    Rect rclip;    // device area of the coverage mask
+    Rect rbounds;  // device bounds of the outline grown by the blur margin
+    float boxw = 1.0f, boxh = 1.0f;  // half sizes of the outline's box in the unit frame
+    PqAlpha ai;    // coverage mask over rclip
+    PqOutline ol;  // transformed outline, device coordinates (26.6)
+
+protected:
+    // The part of Update after the outline is in ol (still in its own coordinates): d maps it
+    // to the device, v is the view of this object and ms the view that sizes shadows, glows and
+    // emboss. A text calls this after laying out its characters.
+    void Measure(const Mat4& d, const Mat4& v, const Mat4& ms);
+    // The view of this object: mo while it is selected (the live edit), m0 otherwise.
+    const Mat4& ViewOf(const Mat4& m0, const Mat4& mo) const { return selected ? mo : m0; }
+    // The shape part of CopyTo, also used where a text's copy must stay a plain shape.
+    void CopyShapeTo(PqShape* dst) const;
+
+private:
+    Rect TargetWindow(const SImage& img, Point zpos);
+    void RebuildImage(const Rect& window);
+    void BuildMask();
+    int ExportBody(SvgEx* svg, bool clip);
+    int ExportEnd(SvgEx* svg, bool clip, bool base);
+    bool GetStyleParam(const std::string parts[], int n, intptr_t* value);
+    void SetStyleParam(const std::string parts[], int n, intptr_t value);
+};

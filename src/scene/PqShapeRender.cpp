@@ -1,0 +1,132 @@
+// The shape's geometry chain and raster pipeline. Everything expensive happens only while the
+// cache is clear; a cached shape costs two compositions per frame. The mask covers only what
+// the effects need of the visible window, and the image only the visible part of the shape.
+#include "scene/PqShape.h"
+
+#include "imaging/Veri.h"
+#include "scene/IRound.h"
+
+#include <cmath>
+
+namespace {
+
+float AxisLength(const Mat4& m, int row) { return std::sqrt(m.m[row][0] * m.m[row][0] + m.m[row][1] * m.m[row][1]); }
+
+} // namespace
+
+int PqShape::Update(const Mat4& m0, const Mat4& ms, const Mat4& mo)
+{
+    if (cached) return 0;
+    // An empty base outline (a damaged file or JSON document can carry one) leaves nothing to
+    // draw and no bounds.
+    empty = outline.IsEmpty() ? 1 : 0;
+    if (empty) {
+        ol.Free();
+        rect.SetRectEmpty();
+        rbounds.SetRectEmpty();
+        obox.SetRectEmpty();
+        return 0;
+    }
+    outline.CopyTo(&ol);
+    Mat4 u;
+    ol.GetUnitMatrix(u, &boxw, &boxh);
+    const Mat4& v = ViewOf(m0, mo);
+    Measure(v * matrix * u, v, selected ? ms : m0);
+    return 0;
+}
+
+void PqShape::Measure(const Mat4& d, const Mat4& v, const Mat4& s)
+{
+    ol.Transform(d);
+    const Mat4 p = v * matrix;  // the placement without the unit frame
+    if (embolden != 0) ol.Offset(3.0f * embolden * (AxisLength(p, 0) + AxisLength(p, 1)) / 2.0f);
+
+    Rect r;
+    ol.GetBounds(r, 3 * IROUND(blur));
+    const FT_BBox b = ol.CBox();
+    obox.SetRect(static_cast<int>(b.xMin), static_cast<int>(b.yMin), static_cast<int>(b.xMax),
+                 static_cast<int>(b.yMax));
+    rbounds = r;
+
+    grad.Measure(boxw, boxh, p);
+    outshad.Measure(s, r, rbounds);
+    inshad.Measure(s);
+    inglow.Measure(s);
+    outglow.Measure(s, p, ol, r);
+    emboss.Measure(s);
+    stroke.Measure(p, ol, r, boxw, boxh);
+    glitter.Measure(boxw, boxh, p, FiGlitter::kFrameYUp);
+    reflect.Measure(r);
+    rect = r;
+}
+
+Rect PqShape::TargetWindow(const SImage& img, Point zpos)
+{
+    Rect w(-zpos.x, -zpos.y, img.w - zpos.x, img.h - zpos.y);
+    reflect.ExtendWindow(w);
+    return w;
+}
+
+int PqShape::Render(SImage& img, Point zpos)
+{
+    const Rect window = TargetWindow(img, zpos);
+    Rect vis;
+    if (empty || !vis.IntersectRect(window, GetRect(0))) {
+        // Nothing below survives a clipping mask that is not there.
+        if (!empty && blend == PQB_CLIP) img.Fill(0);
+        cached = 1;
+        grect.SetRectEmpty();
+        gimg.Free();
+        return 0;
+    }
+    if (!(vis == grect)) {
+        grect = vis;
+        cached = 0;
+    }
+    if (!cached) RebuildImage(window);
+    VERI_T("reflect.Overlay(img,zpos,blend)", reflect.Composite(img, zpos, blend, gimg, grect.TopLeft()));
+    return 0;
+}
+
+void PqShape::RebuildImage(const Rect& window)
+{
+    // A blurred mask is built over the window grown by three blur radii, so that the blur
+    // at the window's edge reads the same coverage as in an unclipped render (a banded
+    // export then shows no seam).
+    const int reach = 3 * IROUND(blur);
+    Rect wide = window;
+    wide.InflateRect(reach, reach);
+    rclip.SetRectEmpty();
+    grad.ClipRect(&rclip, rbounds, wide);
+    emboss.ClipRect(&rclip, rbounds, window);
+    outshad.ClipRect(&rclip, rbounds, window);
+    inshad.ClipRect(&rclip, rbounds, window);
+    inglow.ClipRect(&rclip, rbounds, window);
+    outglow.ClipRect(window);
+    ai.Free();
+    if (!rclip.IsRectEmpty()) BuildMask();
+
+    gimg.Create(grect.Width(), grect.Height(), 0);
+    const Point p(-grect.left, -grect.top);
+    grad.Render(gimg, p, ai, rclip, opacity);
+    glitter.Render(opacity, gimg, p);
+    inshad.Render(gimg, p, ai, rclip, opacity);
+    inglow.Render(gimg, p, ai, rclip, opacity);
+    stroke.Render(opacity, gimg, p);
+    emboss.Render(gimg, p, ai, rclip, opacity);
+    outglow.Render(opacity, gimg, p, 0);
+    outshad.Render(gimg, p, ai, rclip, opacity);
+    reflect.Render(gimg, p);
+    cached = 1;
+}
+
+void PqShape::BuildMask()
+{
+    if (!VERI_T("ai.Init(rclip.Width(),rclip.Height())!=NULL", ai.Init(rclip.Width(), rclip.Height()) != nullptr))
+        return;
+    VERI_EC_T("ol.Render(ai,rclip.TopLeft())", ol.Render(ai, rclip.TopLeft()));
+    // The blur rounds its radius to whole pixels; a mask too small for it lies wholly outside
+    // the window, where the blur is never seen.
+    const int r = IROUND(blur);
+    if (r > 0 && ai.w > 2 * r && ai.h > 2 * r) ai.Blur(blur, ai);
+}

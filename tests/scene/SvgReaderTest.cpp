@@ -1,0 +1,221 @@
+#include "scene/SvgReader.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+namespace {
+
+// Contours as text: on-curve points "x,y", quadratic controls "q(x,y)", cubic controls
+// "c(x,y)"; contours separated by " | ".
+std::string Describe(const std::vector<SvgContour>& contours)
+{
+    std::ostringstream s;
+    for (size_t i = 0; i < contours.size(); ++i) {
+        if (i)
+            s << " | ";
+        for (size_t j = 0; j < contours[i].size(); ++j) {
+            const SvgPoint& p = contours[i][j];
+            s << (j ? " " : "") << (p.tag == 0 ? "q(" : p.tag == 2 ? "c(" : "") << p.x << ','
+              << p.y << (p.tag == 1 ? "" : ")");
+        }
+    }
+    return s.str();
+}
+
+std::string PathData(const char* d)
+{
+    SvgShapeBuilder b;
+    ParseSvgPathData(d, b);
+    return Describe(b.Take().contours);
+}
+
+TEST(SvgPathData, CommandsGiveTheirPoints)
+{
+    struct Case {
+        const char* d;
+        const char* expect;
+    } cases[] = {
+        {"M0 0 10 0 10 10 Z", "0,0 10,0 10,10"},
+        {"m10 10 5 0 0 5z", "10,10 15,10 15,15"},
+        {"M0 0 H10 V5 h-4 v-2", "0,0 10,0 10,5 6,5 6,3"},
+        {"M0 0 L10 0 M20 20 L30 20", "0,0 10,0 | 20,20 30,20"},
+        {"M0 0 L10 0 L10 10 Z L0 10", "0,0 10,0 10,10 | 0,0 0,10"},
+        {"M0 0 L10 0 z m5 5 l1 0", "0,0 10,0 | 5,5 6,5"},
+        {"M0 0 C0 10 10 10 10 0 S20 -10 20 0",
+         "0,0 c(0,10) c(10,10) 10,0 c(10,-10) c(20,-10) 20,0"},
+        {"M0 0 c0 10 10 10 10 0 s10 -10 10 0",
+         "0,0 c(0,10) c(10,10) 10,0 c(10,-10) c(20,-10) 20,0"},
+        {"M0 0 S5 5 10 0", "0,0 c(0,0) c(5,5) 10,0"},
+        {"M0 0 Q5 10 10 0 T20 0", "0,0 q(5,10) 10,0 q(15,-10) 20,0"},
+        {"M0 0 q5 10 10 0 t10 0 t10 0", "0,0 q(5,10) 10,0 q(15,-10) 20,0 q(25,10) 30,0"},
+        {"M0 0 L5 0 T10 0", "0,0 5,0 q(5,0) 10,0"},
+        {"M0 0 L10 0 A5 5 0 0 1 20 0 L10 10", "0,0 10,0 10,10"},
+        {"M0 0 L10 0 a5 5 0 0150 50 L10 10", "0,0 10,0 10,10"},
+        {"M0,0L10-5", "0,0 10,-5"},
+        {"M1.5.5L3 3", "1.5,0.5 3,3"},
+        {"M 1e1 0 L 2E+1 1e-1 +3-.5", "10,0 20,0.1 3,-0.5"},
+        {"M0 0 L10 0 L5 x 5 10", "0,0 10,0 5,5"},
+        {"M5 5", ""},
+        {"M0 0 L10", ""},
+        {"10 10 L 5 5 Z", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PathData(c.d), c.expect) << c.d;
+}
+
+TEST(SvgNumbers, TokenisedAsSvgWritesThem)
+{
+    EXPECT_EQ(ParseSvgNumbers("10-5,1.5.5 -.25e1 7e x"), (std::vector<float>{10, -5, 1.5f, .5f, -2.5f, 7}));
+    EXPECT_FLOAT_EQ(ParseSvgLength("50%"), 0.5f);
+    EXPECT_FLOAT_EQ(ParseSvgLength(" 12.5px"), 12.5f);
+    EXPECT_FLOAT_EQ(ParseSvgLength("3 %"), 0.03f);
+    EXPECT_FLOAT_EQ(ParseSvgLength("auto", 7), 7.f);
+}
+
+std::vector<SvgGeometry> Read(const std::string& text)
+{
+    SvgGeometryReader r;
+    r.Parse(text);
+    return r.TakeShapes();
+}
+
+struct Box {
+    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+};
+
+Box Bounds(const SvgGeometry& g)
+{
+    Box b;
+    for (const SvgContour& c : g.contours)
+        for (const SvgPoint& p : c) {
+            b.x0 = std::min(b.x0, p.x);
+            b.y0 = std::min(b.y0, p.y);
+            b.x1 = std::max(b.x1, p.x);
+            b.y1 = std::max(b.y1, p.y);
+        }
+    return b;
+}
+
+TEST(SvgGeometryReader, BasicShapesAreBuiltFromCurves)
+{
+    auto shapes = Read(R"(<?xml version="1.0"?>
+<!-- a comment with <path d="M0 0 L9 9 L0 9"/> inside -->
+<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
+  <rect x="10" y="20" width="30" height="40"/>
+  <rect x='0' y='0' width='20' height='10' rx='4'/>
+  <circle cx="50" cy="50" r="10"></circle>
+  <ellipse cx="5" cy="6" rx="3" ry="2"/>
+  <polygon points="0,0 10,0 10,10"/>
+  <line x1="0" y1="0" x2="5" y2="5"/><polyline points="0 0 5 5 0 5"/>
+  <text>M0 0 L1 1</text>
+  <path d="M0 0 L10 0 L10 10 Z M20 0 L30 0 L30 10"/>
+</svg>)");
+    ASSERT_EQ(shapes.size(), 6u);
+    EXPECT_EQ(Describe(shapes[0].contours), "10,20 40,20 40,60 10,60");
+
+    // Rounded corners: four lines and four cubic quarters, the radius serving both axes.
+    const SvgContour& rounded = shapes[1].contours.at(0);
+    EXPECT_EQ(rounded.size(), 1 + 4 * (1 + 3));
+    EXPECT_EQ(Describe({{rounded[0], rounded[1]}}), "4,0 16,0");
+    EXPECT_EQ(rounded[4].x, 20);
+    EXPECT_EQ(rounded[4].y, 4);
+
+    for (int i : {2, 3}) {
+        const SvgContour& c = shapes[i].contours.at(0);
+        ASSERT_EQ(c.size(), 13u);
+        EXPECT_EQ(c[1].tag, 2);
+        EXPECT_EQ(c.front().x, c.back().x);
+        EXPECT_EQ(c.front().y, c.back().y);
+    }
+    Box circle = Bounds(shapes[2]);
+    EXPECT_EQ(circle.x0, 40);
+    EXPECT_EQ(circle.x1, 60);
+    EXPECT_EQ(circle.y0, 40);
+    EXPECT_EQ(circle.y1, 60);
+    Box ellipse = Bounds(shapes[3]);
+    EXPECT_EQ(ellipse.x1 - ellipse.x0, 6);
+    EXPECT_EQ(ellipse.y1 - ellipse.y0, 4);
+
+    EXPECT_EQ(Describe(shapes[4].contours), "0,0 10,0 10,10");
+    EXPECT_EQ(shapes[5].contours.size(), 2u);
+}
+
+TEST(SvgGeometryReader, ShapesThatEncloseNothingAreSkipped)
+{
+    auto shapes = Read(R"(<svg>
+      <rect width="0" height="10"/><rect width="10"/><circle r="-1"/><ellipse rx="4"/>
+      <polygon points="1 2"/><path/><path d=""/>
+    </svg>)");
+    EXPECT_TRUE(shapes.empty());
+}
+
+TEST(SvgGeometryReader, NothingInsideDefsIsDrawn)
+{
+    auto shapes = Read(R"(<svg><defs><g><path d="M0 0 L1 0 L1 1"/></g>
+        <rect width="5" height="5"/></defs>
+        <defs/><circle cx="0" cy="0" r="1"/></svg>)");
+    ASSERT_EQ(shapes.size(), 1u);
+    EXPECT_EQ(shapes[0].contours.at(0).size(), 13u);
+    EXPECT_TRUE(Read("<svg><defs><rect width='5' height='5'/></defs></svg>").empty());
+}
+
+TEST(SvgGeometryReader, DamagedInputIsReadAsFarAsItGoes)
+{
+    const std::string square = R"(<path d="M0 0 L1 0 L1 1"/>)";
+    std::string deep, undeep;
+    for (int i = 0; i < 130; ++i)
+        deep += "<g>";
+    deep += square;
+    for (int i = 0; i < 131; ++i)
+        undeep += "</g>";
+    struct Case {
+        std::string text;
+        size_t shapes;
+        int depth;
+    } cases[] = {
+        {"</g></g>" + square + "<g>", 1, 1},
+        {deep, 1, SvgGeometryReader::kMaxDepth},
+        {deep + "</g></g></g>", 1, SvgGeometryReader::kMaxDepth},
+        {deep + undeep + "<g>", 1, 1},
+        {"<g/><g/>" + square, 1, 0},
+        {"", 0, 0},
+        {"just text, no tags", 0, 0},
+        {square + "<path d=\"M0 0 L5 5 L0 5", 1, 0},
+        {square + "<rect width='5' height='5", 1, 0},
+        {"<<<>>>" + square + "<", 1, 0},
+        {"<!-- never closed " + square, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 60));
+        SvgGeometryReader r;
+        r.Parse(c.text);
+        EXPECT_EQ(r.Shapes().size(), c.shapes);
+        EXPECT_EQ(r.Depth(), c.depth);
+    }
+}
+
+TEST(SvgNormalisation, FitsTheUnionIntoAUnitBoxAroundTheOrigin)
+{
+    auto shapes = Read(R"(<rect x="100" y="50" width="100" height="50"/>
+                          <rect x="0" y="0" width="10" height="10"/>)");
+    Mat4 m = SvgNormalisation(shapes);
+    Vec3 a = m.Apply(Vec3(0, 0, 0)), b = m.Apply(Vec3(200, 100, 0));
+    EXPECT_FLOAT_EQ(a.x, -0.5f);
+    EXPECT_FLOAT_EQ(a.y, -0.25f);
+    EXPECT_FLOAT_EQ(b.x, 0.5f);
+    EXPECT_FLOAT_EQ(b.y, 0.25f);
+
+    // Points that all coincide are only centred, never scaled without bound.
+    SvgGeometry dot{{{{7, 3, 1}, {7, 3, 1}}}};
+    Mat4 d = SvgNormalisation({dot});
+    Vec3 p = d.Apply(Vec3(8, 3, 0));
+    EXPECT_FLOAT_EQ(p.x, 1);
+    EXPECT_FLOAT_EQ(p.y, 0);
+    Mat4 none = SvgNormalisation({});
+    EXPECT_FALSE(none != Mat4::Identity());
+}
+
+}  // namespace
