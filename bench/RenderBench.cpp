@@ -1,5 +1,6 @@
 // Rendering of the reference logo at full HD: a dozen filled shapes and groups using every
-// composition code, with solid, linear and radial fills, a blur and a spread. "Uncached"
+// composition code, with solid, linear and radial fills, a blur and a spread, and every shape
+// effect: strokes of each style, drop and inner shadows, outer and inner glows, an emboss. "Uncached"
 // rebuilds every shape's mask and image each frame (as after a style change); "Cached" is an
 // ordinary redraw, where each shape costs two compositions.
 #include "imaging/FtLib.h"
@@ -57,6 +58,38 @@ PqShape* Shape(int points, float cx, float cy, float size, float hue, int blend 
     return s;
 }
 
+// The shape effects, spread over four shapes so that each kind is drawn once or twice.
+void AddEffects(PqShape& lin, PqShape& rad, PqShape& soft, PqShape& bold)
+{
+    lin.stroke.enable = 1;
+    lin.stroke.style = FiStroke::kCenter;
+    lin.stroke.fill = 1;
+    lin.stroke.size = 20;
+    lin.outshad.enable = 1;
+    lin.outshad.size = 4;
+    lin.outshad.distance = 12;
+    rad.outglow.enable = 1;
+    rad.outglow.size = 10;
+    rad.outglow.spread = 30;
+    rad.inglow.enable = 1;
+    rad.inglow.size = 6;
+    rad.stroke.enable = 1;
+    rad.stroke.style = FiStroke::kOutside;
+    soft.inshad.enable = 1;
+    soft.inshad.size = 3;
+    soft.inshad.distance = 8;
+    soft.stroke.enable = 1;
+    soft.stroke.style = FiStroke::kInside;
+    soft.stroke.size = 30;
+    bold.emboss.enable = 1;
+    bold.emboss.soften = 3;
+    bold.emboss.size = 3;
+    bold.outshad.enable = 1;
+    bold.outshad.spread = 40;
+    bold.inglow.enable = 1;
+    bold.inglow.style = FiInGlow::kCenter;
+}
+
 // The reference logo, in document pixels of a 1920 by 1080 page.
 void BuildReference(PqGroup& doc)
 {
@@ -78,6 +111,7 @@ void BuildReference(PqGroup& doc)
     bold->embolden = 0.5f;
     doc.objs.push_back(bold);
     doc.objs.push_back(Shape(4, 1100, 520, 500, 220, PQB_INTERSECT));
+    AddEffects(*lin, *rad, *soft, *bold);
 
     // A badge: a base shape with pattern stripes that show only inside it.
     PqGroup* badge = new PqGroup;
