@@ -1,8 +1,8 @@
 // Rendering of the reference logo at full HD: a dozen filled shapes and groups using every
-// composition code, with solid, linear and radial fills, a blur and a spread, and every shape
-// effect: strokes of each style, drop and inner shadows, outer and inner glows, an emboss. "Uncached"
-// rebuilds every shape's mask and image each frame (as after a style change); "Cached" is an
-// ordinary redraw, where each shape costs two compositions.
+// composition code, with solid, linear and radial fills, a blur and a spread, and every effect
+// switched on somewhere: strokes of each style, shadows, glows, emboss, gloss and reflection.
+// "Uncached" rebuilds every shape's mask and image each frame (as after a style change);
+// "Cached" is an ordinary redraw, where each shape costs two compositions.
 #include "imaging/FtLib.h"
 #include "imaging/SImage.h"
 #include "scene/PqGroup.h"
@@ -58,7 +58,8 @@ PqShape* Shape(int points, float cx, float cy, float size, float hue, int blend 
     return s;
 }
 
-// The shape effects, spread over four shapes so that each kind is drawn once or twice.
+// The shape effects beyond their defaults: larger radii and offsets, spread, choke and style
+// variations, and strokes of all three styles.
 void AddEffects(PqShape& lin, PqShape& rad, PqShape& soft, PqShape& bold)
 {
     lin.stroke.enable = 1;
@@ -97,9 +98,15 @@ void BuildReference(PqGroup& doc)
     PqShape* lin = Shape(5, 500, 400, 600, 20);
     lin->grad.fill = FiGradient::kLinear;
     lin->grad.angle = 0.6f;
+    lin->stroke.enable = 1;
+    lin->outshad.enable = 1;
+    lin->glitter.enable = 1;
     doc.objs.push_back(lin);
     PqShape* rad = Shape(0, 1400, 420, 550, 200);
     rad->grad.fill = FiGradient::kRadial;
+    rad->inshad.enable = 1;
+    rad->outglow.enable = 1;
+    rad->reflect.enable = 1;
     doc.objs.push_back(rad);
     doc.objs.push_back(Shape(8, 900, 700, 450, 60, PQB_ADD));
     doc.objs.push_back(Shape(0, 700, 450, 300, 0, PQB_KNOCKOUT));
@@ -109,6 +116,9 @@ void BuildReference(PqGroup& doc)
     doc.objs.push_back(soft);
     PqShape* bold = Shape(12, 1650, 850, 350, 170);
     bold->embolden = 0.5f;
+    bold->inglow.enable = 1;
+    bold->emboss.enable = 1;
+    bold->glitter.enable = 1;
     doc.objs.push_back(bold);
     doc.objs.push_back(Shape(4, 1100, 520, 500, 220, PQB_INTERSECT));
     AddEffects(*lin, *rad, *soft, *bold);
@@ -117,6 +127,9 @@ void BuildReference(PqGroup& doc)
     PqGroup* badge = new PqGroup;
     badge->objs.push_back(Shape(0, 300, 850, 350, 30));
     for (int i = 0; i < 3; i++) badge->objs.push_back(Shape(4, 200.0f + 100 * i, 850, 160, 90 + 30 * i, PQB_INTERSECT));
+    badge->matrix = Mat4::Translate(300, 850) * Mat4::Scale(350);  // the group's unit square on its bounds
+    badge->glitter.enable = 1;
+    badge->reflect.enable = 1;
     doc.objs.push_back(badge);
     // A framed group: everything outside the frame's disc is cleared.
     PqGroup* framed = new PqGroup;
