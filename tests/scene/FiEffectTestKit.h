@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 namespace fikit {
 
@@ -25,6 +27,18 @@ inline int Count(const std::string& text, const std::string& needle)
     int n = 0;
     for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) n++;
     return n;
+}
+
+// A regular polygon of n points around (cx, cy) with radius r, in device pixels: with enough
+// points, more than a stroke or border may have.
+inline PqOutline Polygon(double cx, double cy, double r, int n)
+{
+    std::vector<FT_Vector> pts;
+    for (int i = 0; i < n; i++) {
+        const double a = -2 * 3.14159265358979 * i / n;
+        pts.push_back({FT_Pos(std::lround((cx + r * std::cos(a)) * 64)), FT_Pos(std::lround((cy + r * std::sin(a)) * 64))});
+    }
+    return shapes::Outline({pts});
 }
 
 // A square shape as the shape object hands it to its effects: the transformed outline, its

@@ -4,9 +4,7 @@
 #include "FiEffectTestKit.h"
 #include "imaging/Mat4.h"
 
-#include <cmath>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -87,13 +85,7 @@ TEST_F(FiGlowTest, OuterGlowGoesBehindTheShapeAndOutAsAPicture)
 TEST_F(FiGlowTest, OuterGlowWhoseBorderCannotBeBuiltIsSkippedForThisRenderOnly)
 {
     // A polygon of almost the most points an outline holds: its grown border needs more.
-    std::vector<FT_Vector> ring;
-    const int n = 32000;
-    for (int i = 0; i < n; i++) {
-        const double a = -2 * 3.14159265358979 * i / n;
-        ring.push_back({FT_Pos(std::lround((150 + 100 * std::cos(a)) * 64)), FT_Pos(std::lround((150 + 100 * std::sin(a)) * 64))});
-    }
-    PqOutline big = shapes::Outline({ring});
+    PqOutline big = fikit::Polygon(150, 150, 100, 32000);
     out.spread = 50;
     MeasureOut(100, big);
     EXPECT_EQ(out.enable, 1) << "the stored setting stays on";

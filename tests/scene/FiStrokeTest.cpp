@@ -4,7 +4,6 @@
 #include "imaging/Mat4.h"
 
 #include <cmath>
-#include <vector>
 
 namespace {
 
@@ -161,13 +160,7 @@ TEST_F(FiStrokeTest, ExportWritesOneFilledBand)
 TEST_F(FiStrokeTest, StrokeThatCannotBeBuiltIsSkippedForThisRenderOnly)
 {
     // A polygon whose stroke needs more points than the stroker accepts.
-    std::vector<FT_Vector> ring;
-    const int n = 20000;
-    for (int i = 0; i < n; i++) {
-        const double a = -2 * 3.14159265358979 * i / n;
-        ring.push_back({FT_Pos(std::lround((200 + 150 * std::cos(a)) * 64)), FT_Pos(std::lround((200 + 150 * std::sin(a)) * 64))});
-    }
-    PqOutline big = shapes::Outline({ring});
+    PqOutline big = fikit::Polygon(200, 200, 150, 20000);
     stroke.size = 20;
     stroke.style = FiStroke::kCenter;
     Rect r = bounds;
