@@ -27,6 +27,14 @@ protected:
         s->reflect.size = 0.5f;
         return s;
     }
+    // An opaque backdrop shape of 80 x 160 under a reflected mask of the given code.
+    static void MaskOverBackdrop(int code, SImage& img)
+    {
+        PqGroup doc;
+        doc.objs.push_back(ShapeAt(Rect(0, 0, 80, 160), Vec3(80, 240, 120)));
+        doc.objs.push_back(Reflected(Rect(20, 10, 60, 90), code));
+        RenderRows(doc, 80, 160, 0, img);
+    }
 };
 
 } // namespace
@@ -86,11 +94,8 @@ TEST_F(FiReflectScene, ObjectOpacityReachesTheReflectionOnce)
 
 TEST_F(FiReflectScene, KnockoutMaskReflectionKnocksOut)
 {
-    PqGroup doc;
-    doc.objs.push_back(ShapeAt(Rect(0, 0, 80, 160), Vec3(80, 240, 120)));
-    doc.objs.push_back(Reflected(Rect(20, 10, 60, 90), PQB_KNOCKOUT));
     SImage img;
-    RenderRows(doc, 80, 160, 0, img);
+    MaskOverBackdrop(PQB_KNOCKOUT, img);
     EXPECT_EQ(AlphaAt(img, 40, 50), 0u);    // under the mask
     EXPECT_LT(AlphaAt(img, 40, 92), 10u);   // under the reflection of the mask's last row
     EXPECT_GT(AlphaAt(img, 40, 125), 150u); // the reflection has faded there
@@ -101,11 +106,8 @@ TEST_F(FiReflectScene, KnockoutMaskReflectionKnocksOut)
 
 TEST_F(FiReflectScene, ClippingMaskKeepsWhatItsReflectionCovers)
 {
-    PqGroup doc;
-    doc.objs.push_back(ShapeAt(Rect(0, 0, 80, 160), Vec3(80, 240, 120)));
-    doc.objs.push_back(Reflected(Rect(20, 10, 60, 90), PQB_CLIP));
     SImage img;
-    RenderRows(doc, 80, 160, 0, img);
+    MaskOverBackdrop(PQB_CLIP, img);
     EXPECT_EQ(AlphaAt(img, 40, 50), 255u);  // inside the mask
     EXPECT_GT(AlphaAt(img, 40, 92), 240u);  // inside the reflection of its last row
     EXPECT_EQ(AlphaAt(img, 40, 140), 0u);   // below both

@@ -114,6 +114,34 @@ TEST_F(PqTextTest, TheFrameMakesTheFontHeightTheMatrixScale)
     EXPECT_LE(t.obox.right, 101 * 64);
 }
 
+TEST_F(PqTextTest, ATextDrawsLikeAShapeInsideItsBounds)
+{
+    PqText t;
+    Make(t, "I", PQT_LEFT | PQT_BOTTOM);
+    t.selected = 0;
+    t.matrix = Mat4::Translate(10, 60) * Mat4::Scale(50);
+    SImage img;
+    ASSERT_TRUE(img.Create(80, 80));
+    Update(t);
+    ASSERT_EQ(t.Render(img, Point{0, 0}), 0);
+    const Rect r = t.rect;
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 80; y++)
+        for (int x = 0; x < 80; x++) {
+            const bool on = (*img.Pixel(x, y) >> 24) != 0;
+            (x >= r.left && x < r.right && y >= r.top && y < r.bottom ? inside : outside) += on;
+        }
+    // "I" is a plain stem: it covers nearly all of its outline box, and nothing lies outside.
+    const double box = double(t.obox.Width()) * t.obox.Height() / 4096.0;
+    EXPECT_GT(box, 40.0);
+    EXPECT_GE(inside, 0.8 * box);
+    EXPECT_EQ(outside, 0);
+    // The stem's middle is covered: the glyph stands on y 60 at the left of the frame.
+    const int cx = (t.obox.left + t.obox.right) / 128, cy = (t.obox.top + t.obox.bottom) / 128;
+    EXPECT_EQ(*img.Pixel(cx, cy) >> 24, 255u);
+    EXPECT_LE(t.obox.bottom, 60 * 64 + 32);
+}
+
 TEST_F(PqTextTest, TheCaretSitsBetweenTheGlyphsAtTheirSpacing)
 {
     PqText t;
@@ -391,9 +419,13 @@ TEST_F(PqTextTest, LegacyRecordsBecomeTexts)
         r.hstretch = 1.5f;
         r.posx = 100;
         r.posy = 50;
+        r.color = Vec3(80, 200, 100);
         PqText t;
         t.ImportLegacy(r);
         EXPECT_EQ(t.text, "Old");
+        // The shape's part converts the styles only: the text names no object.
+        EXPECT_EQ(t.grad.color, r.color);
+        EXPECT_TRUE(t.objname.empty());
         EXPECT_EQ(t.font, c.wantFont) << c.font;
         EXPECT_FLOAT_EQ(t.spacing, c.wantSpacing) << c.font;
         const Vec3 o = t.matrix.Apply(Vec3(0, 0)), x = t.matrix.Apply(Vec3(1, 0)), y = t.matrix.Apply(Vec3(0, 1));
