@@ -1,5 +1,6 @@
 #include "DocFixture.h"
 
+#include "imaging/FtLib.h"
 #include "scene/PqText.h"
 
 #include <cmath>
@@ -361,4 +362,33 @@ TEST_F(DocTest, ReplacingAMaskGroupReplacesOnlyItsBase)
     EXPECT_NEAR(x->obox.Width() / 64.0, 60, 0.05);
     EXPECT_NEAR(x->obox.Height() / 64.0, 15, 0.05);
     EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(DocTest, CaretShowsInLateFramePhasesOnlyWithFocus)
+{
+    ASSERT_EQ(FtLib::InitLibrary(), 0);
+    PqText* t = new PqText;
+    t->text = "abc";
+    doc->objs.push_back(t);
+    doc->SelectAll(1);
+    ASSERT_EQ(doc->GetEditText(), t);
+    doc->Update();
+    struct Case {
+        int phase, focus;
+        bool caret;
+    };
+    const Case cases[] = {{6, 1, true}, {9, 1, true}, {5, 1, false}, {6, 0, false}};
+    for (const Case& c : cases) {
+        // The caret's ends in device pixels, as the text's update would leave them.
+        t->caret0 = Vec3(10, 30);
+        t->caret1 = Vec3(10, 10);
+        t->rect = Rect();
+        doc->phase = c.phase;
+        SImage img;
+        img.Create(40, 40, 0);
+        doc->Render(img, Point(5, 0), c.focus);
+        const uint32_t at = *img.Pixel(15, 20), beside = *img.Pixel(25, 20);
+        EXPECT_EQ(at >> 24 != 0, c.caret) << c.phase << " " << c.focus;
+        EXPECT_EQ(beside, 0u);
+    }
 }
