@@ -92,3 +92,24 @@ protected:
     std::vector<std::string> reports;
     const Mat4 id = Mat4::Identity();
 };
+
+// The body of an SVG document as a sequence of element words: "clip" and "/clip" for clip
+// groups, "path" or "rect" (with ":grad" when filled with a gradient) and "image".
+inline std::string SvgSequence(const std::string& text)
+{
+    size_t pos = text.find("</defs>");
+    pos = pos == std::string::npos ? text.find(">\n", text.find("<svg")) : pos;
+    std::string seq;
+    auto add = [&](const std::string& w) { seq += (seq.empty() ? "" : " ") + w; };
+    while ((pos = text.find('<', pos + 1)) != std::string::npos) {
+        const size_t end = text.find('>', pos);
+        const std::string tag = text.substr(pos, end - pos);
+        const std::string grad = tag.find("url(#grd") != std::string::npos ? ":grad" : "";
+        if (tag.rfind("<g ", 0) == 0) add("clip");
+        else if (tag.rfind("</g", 0) == 0) add("/clip");
+        else if (tag.rfind("<path", 0) == 0) add("path" + grad);
+        else if (tag.rfind("<rect", 0) == 0) add("rect" + grad);
+        else if (tag.rfind("<image", 0) == 0) add("image");
+    }
+    return seq;
+}

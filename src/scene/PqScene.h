@@ -1,0 +1,128 @@
+// The open document: a scene holder with the editing state that is never stored — the view
+// (zoom, origin of the last render, scene matrix), the selection and its click cycle, the
+// text caret, the live transform of a mouse edit, the undo history, the copy that tells
+// whether the work is saved, and the recent styles. There is one, StBase::gscene.
+//
+// Coordinates: objects are placed in document pixels, the origin at the centre of a fixed
+// canvas. The canvas image shows them scaled by zoom and shifted by zpos; mscene and mlive
+// act on view pixels (after the zoom). Rectangles given to and returned by the selection
+// calls are in canvas-image pixels.
+#pragma once
+
+#include "scene/PqSceneHolder.h"
+
+#include <string>
+#include <vector>
+
+class StrArray;
+
+class PqScene : public PqSceneHolder {
+public:
+    // Pictures that only undo snapshots still use may occupy this much before the history
+    // is dropped so that their memory can go.
+    static constexpr uint64_t kPurgeBytes = 104857600;
+    // The pages of the style dialog that GetEffectState answers for.
+    enum EffectPage {
+        kPageGeneral = 1, kPageFill, kPageOutShad, kPageOutGlow, kPageInShad, kPageInGlow,
+        kPageEmboss, kPageStroke, kPageGlitter, kPageReflect, kPageText
+    };
+
+    PqScene();
+    ~PqScene() override;
+
+    using PqGroup::Render;
+    using PqGroup::Update;
+
+    // Header and copies.
+    // 1 when there is at least one object and the document differs from the saved copy.
+    int IsModified() const;
+    void MarkSaved();
+    // Deletes every object, the undo history and the pictures nothing uses any more. The
+    // header and the view stay.
+    void Clear();
+    // Back to the view of a freshly opened document: zoom 1, no live edit, nothing selected.
+    void ResetView();
+
+    // View and rendering. Update brings every object up to date for the canvas (returns 0);
+    // Render draws the objects, then the selection frames and, with focus, the caret.
+    int Update();
+    int Render(SImage& img, Point offset, int focus);
+
+    // Selection and caret.
+    int SelectAt(Point pt, int add);
+    int SelectRect(const Rect& r);
+    void SelectAll(int on);
+    int IsSelAt(Point pt) const;
+    // Appends, bottom first, every top-level object under pt.
+    void HitList(Point pt, std::vector<PqObj*>& list) const;
+    // The text holding the caret, when it is still a selected text of the document.
+    PqObj* GetEditText();
+    // Moves the caret to the next selected text below (down) or above, wrapping round.
+    void NextEditText(int down);
+
+    void SelectOnly(const PqObj* o) override;
+    void CopyStyles(const PqObj* src) override;
+    void SetParam(const char* path, intptr_t value) override;
+    void Invalidate() override;
+    void InvalidateSelected() override;
+    int IsCached() const override;
+
+    // Mouse edits: each call replaces the live transform; CommitSel folds it into the
+    // selected objects as one undo step. Points and distances are in view pixels.
+    void MoveSel(Point d);
+    void ScaleSel(float sx, float sy, Point pivot, int alsoscene);
+    // Angles in radians: fh turns about the horizontal axis, fv about the vertical one,
+    // rot in the picture plane; kx and ky skew.
+    void RotateSel(float fh, float fv, Point pivot, float rot, float kx, float ky);
+    void CommitSel();
+
+    // Editing.
+    // Replaces every selected top-level object by a copy of item that keeps the object's
+    // styles, centre and size; each replacement is its own undo step.
+    void ReplaceSel(const PqObj* item);
+    // The state of one style page for the selection: -1 not offered, else the page's
+    // enable value (1 for pages that are always on).
+    int GetEffectState(int sid);
+    void UpdateRecent();
+    std::vector<PqObj*>& TrimRecent(int n);
+
+    // Undo history.
+    // Records the present state before a change; 0 when it equals the current snapshot.
+    int SaveUndo();
+    int Undo();
+    int Redo();
+    int CanUndo() const { return pundo >= 0 ? 1 : 0; }
+    int CanRedo() const;
+    void ClearUndo();
+    // Frees the pictures that neither the document, the styles nor any snapshot uses, and
+    // drops the history when pictures held only by snapshots grow beyond kPurgeBytes.
+    int FreeBitmaps();
+
+    // Project files. Write reports its failure to the user and returns 0; Read replaces the
+    // document by the file's content and reports what it cannot open.
+    int Write(const std::string& path);
+    bool Read(const std::string& path);
+
+    int32_t selcycle = 0;
+    int32_t transforming = 0;
+    int32_t phase = 0;       // 0..9 dash and caret phase; negative hides frames and caret
+    int32_t viewvalid = 0;
+    float zoom = 1.0f;
+    Point zpos;              // the document origin in the canvas image, set by Render
+    Mat4 mscene;
+    Mat4 mlive;
+    PqObj* edittext = nullptr;  // not owned; only a hint, revalidated on every use
+    std::vector<PqSceneHolder*> undoes;
+    int pundo = -1;
+    PqSceneHolder saved;
+    PqGroup recent;
+
+private:
+    Rect ObjRect(const PqObj* o) const;
+    void DrawOverlay(SImage& img, int focus);
+    void ReplaceOne(size_t index, const PqObj* item);
+    // The picture ids that the document and the style library use.
+    void KeptBitmapIds(StrArray& ids) const;
+    bool ReadJson(const std::string& path);
+    bool ReadPacked(const std::string& path);
+};

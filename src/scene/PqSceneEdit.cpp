@@ -1,0 +1,137 @@
+// Mouse edits of the selection (a live transform folded in on commit) and the replacement of
+// selected objects by a library item.
+#include "scene/PqScene.h"
+
+#include "imaging/Veri.h"
+#include "scene/ObjFactory.h"
+
+#include <cmath>
+
+namespace {
+
+// Rotation in the picture plane, then turns about the horizontal and the vertical axis,
+// then the skew.
+Mat4 RotateMatrix(float fh, float fv, float rot, float kx, float ky)
+{
+    Mat4 r, h, v;
+    r.m[0][0] = std::cos(rot);
+    r.m[0][1] = -std::sin(rot);
+    r.m[1][0] = std::sin(rot);
+    r.m[1][1] = std::cos(rot);
+    h.m[1][1] = std::cos(fh);
+    h.m[1][2] = -std::sin(fh);
+    h.m[2][1] = std::sin(fh);
+    h.m[2][2] = std::cos(fh);
+    v.m[0][0] = std::cos(fv);
+    v.m[0][2] = std::sin(fv);
+    v.m[2][0] = -std::sin(fv);
+    v.m[2][2] = std::cos(fv);
+    return Mat4::Skew(kx, ky) * v * h * r;
+}
+
+Mat4 AboutPivot(const Mat4& m, Point pivot)
+{
+    const float px = static_cast<float>(pivot.x), py = static_cast<float>(pivot.y);
+    return Mat4::Translate(px, py) * m * Mat4::Translate(-px, -py);
+}
+
+// Geometric mean of a 26.6 box's sides, in pixels.
+double MeanSize(const Rect& box)
+{
+    return std::sqrt((box.Width() / 64.0) * (box.Height() / 64.0));
+}
+
+} // namespace
+
+void PqScene::MoveSel(Point d)
+{
+    VERI_T("selected!=0", selected != 0);
+    transforming = 1;
+    mlive = Mat4::Translate(static_cast<float>(d.x), static_cast<float>(d.y));
+    InvalidateSelected();
+}
+
+void PqScene::ScaleSel(float sx, float sy, Point pivot, int alsoscene)
+{
+    VERI_T("selected!=0", selected != 0);
+    transforming = 1;
+    mlive = AboutPivot(Mat4::Scale(sx, sy), pivot);
+    if (alsoscene) mscene = Mat4::Scale(sx, sy);
+    InvalidateSelected();
+}
+
+void PqScene::RotateSel(float fh, float fv, Point pivot, float rot, float kx, float ky)
+{
+    VERI_T("selected!=0", selected != 0);
+    transforming = 1;
+    mlive = AboutPivot(RotateMatrix(fh, fv, rot, kx, ky), pivot);
+    InvalidateSelected();
+}
+
+void PqScene::CommitSel()
+{
+    if (!transforming) return;
+    SaveUndo();
+    VERI_T("selected!=0", selected != 0);
+    const Mat4 z = Mat4::Scale(zoom), zi = Mat4::Scale(1.0f / zoom);
+    const Mat4 a = zi * mscene * z, b = zi * mlive * z;
+    TransformSelected(a, b);
+    mscene = Mat4::Identity();
+    mlive = Mat4::Identity();
+    transforming = 0;
+    InvalidateSelected();
+}
+
+void PqScene::ReplaceSel(const PqObj* item)
+{
+    SaveUndo();
+    viewvalid = 0;
+    for (size_t i = 0; i < objs.size(); i++) {
+        if (!objs[i]->selected) continue;
+        SaveUndo();
+        viewvalid = 0;
+        ReplaceOne(i, item);
+    }
+}
+
+void PqScene::ReplaceOne(size_t index, const PqObj* item)
+{
+    PqObj* o = objs[index];
+    PqObj* x = NewSceneObj(item->type);
+    if (!VERI_T("x!=NULL", x != nullptr)) return;
+    item->CopyTo(x);
+    x->SetSelected(1);
+
+    int b = 0;
+    const bool mask = o->IsMaskGroup(&b) != 0;
+    PqGroup* og = mask ? static_cast<PqGroup*>(o) : nullptr;
+    if (mask) x->CopyStyles(og->objs[static_cast<size_t>(b)]);
+    else if (PqObj* f = o->FirstShape()) x->CopyStyles(f);
+
+    const Mat4 id;
+    o->Invalidate();
+    o->Update(id, id, id);
+    const Rect ob = o->obox;
+    const int cx = (ob.left + ob.right) / 2, cy = (ob.top + ob.bottom) / 2;
+    const double t = MeanSize(ob);
+
+    edittext = nullptr;
+    if (mask) {
+        delete og->objs[static_cast<size_t>(b)];
+        og->objs[static_cast<size_t>(b)] = x;
+    } else {
+        delete o;
+        objs[index] = x;
+    }
+
+    // A box of no area has no size to keep: the item then keeps its own.
+    if (t > 0) x->TransformSelected(id, Mat4::Scale(static_cast<float>(t)));
+    x->Update(id, id, id);
+    const Rect g = x->obox;
+    const double s = MeanSize(g);
+    const float k = t > 0 && s > 0 ? static_cast<float>(t / s) : 1.0f;
+    const Mat4 fit = Mat4::Translate(cx / 64.0f, cy / 64.0f) * Mat4::Scale(k) *
+                     Mat4::Translate(-((g.left + g.right) / 2) / 64.0f, -((g.top + g.bottom) / 2) / 64.0f);
+    x->TransformSelected(id, fit);
+    x->Invalidate();
+}

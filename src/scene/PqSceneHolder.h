@@ -1,0 +1,53 @@
+// The record of a whole document: the top-level objects (a group, bottom first) and the
+// document header. Every whole-document copy goes through it: the open document, its undo
+// snapshots, the copy that tells whether the work is saved, templates and clipboard data.
+#pragma once
+
+#include "imaging/Vec3.h"
+#include "scene/PqGroup.h"
+
+class SImage;
+
+class PqSceneHolder : public PqGroup {
+public:
+    // The payload of project files, templates and clipboard data starts with these.
+    static constexpr int32_t kMagic = 14815;
+    static constexpr int32_t kVersion = 10;
+    // Header values a file may carry; anything else marks the payload as damaged.
+    static constexpr int32_t kMaxSide = 60000;
+    static constexpr int32_t kMaxDpi = 10000;
+    static constexpr int32_t kMaxUnits = 2;
+
+    // Holds only when the group comparison holds and the seven header fields are equal.
+    int IsEqual(const PqObj* o) const override;
+    // The payload: header, picture section, object tree. Load refuses a wrong magic, a newer
+    // version and header values out of range (0); the archive's own errors propagate.
+    int Load(Archive& ar) override;
+    int Store(Archive& ar) override;
+
+    // Replaces dst's children by copies of this holder's, copies the group's own data and
+    // the header.
+    void CopyScene(PqSceneHolder* dst) const;
+    void CopyHeader(PqSceneHolder* dst) const;
+
+    // The canvas in document pixels at a scale: the fixed rectangle centred on the origin,
+    // or the bounds of the objects as of the last update.
+    Rect GetCanvasRect(float scale) const;
+    // The canvas after bringing every object up to date at the scale.
+    Rect GetExportRect(float scale);
+    // Draws the objects alone (no selection frames, no caret) at the scale into img, the
+    // document origin at offset. Leaves the objects invalidated. Returns 0 or an error code.
+    int ExportRender(SImage& img, Point offset, float scale = 1.0f);
+
+    int32_t fixed = 0;
+    int32_t width = 800;
+    int32_t height = 600;
+    int32_t units = 0;   // shown in 0 pixels, 1 inches, 2 centimetres
+    int32_t dpi = 72;
+    Vec3 bgcolor{0, 0, 240};
+    int32_t transparent = 0;
+
+protected:
+    int LoadCurrent(Archive& ar);
+    int LoadLegacy(Archive& ar, int32_t version);
+};

@@ -1,0 +1,63 @@
+// The undo history: whole copies of the document, oldest first. Snapshot pundo is the state
+// the next Undo restores; the entries after it are the redo tail.
+#include "scene/PqScene.h"
+
+#include "imaging/Veri.h"
+
+int PqScene::SaveUndo()
+{
+    if (pundo >= 0 && undoes[static_cast<size_t>(pundo)]->IsEqual(this)) return 0;
+    const size_t keep = static_cast<size_t>(pundo + 1);
+    for (size_t i = keep; i < undoes.size(); i++) delete undoes[i];
+    undoes.resize(keep);
+    PqSceneHolder* snap = new PqSceneHolder;
+    CopyScene(snap);
+    undoes.push_back(snap);
+    VERI_T("pundo==undoes.size()-2", pundo == static_cast<int>(undoes.size()) - 2);
+    pundo = static_cast<int>(undoes.size()) - 1;
+    VERI_T("FreeBitmaps()", FreeBitmaps());
+    return 1;
+}
+
+int PqScene::Undo()
+{
+    if (!CanUndo()) return 1;
+    VERI_T("pundo<(int)undoes.size()", pundo < static_cast<int>(undoes.size()));
+    if (pundo == static_cast<int>(undoes.size()) - 1 && SaveUndo()) {
+        // The present state was appended; a purge it set off leaves nothing to go back to.
+        if (pundo < 0) return 1;
+        pundo -= 1;
+    }
+    undoes[static_cast<size_t>(pundo)]->CopyScene(this);
+    pundo -= 1;
+    edittext = nullptr;
+    transforming = 0;
+    viewvalid = 0;
+    return 1;
+}
+
+int PqScene::Redo()
+{
+    if (!CanRedo()) return 1;
+    pundo += 1;
+    if (!VERI_T("(pundo>=0)&&(pundo<((int)undoes.size())-1)",
+                (pundo >= 0) && (pundo < static_cast<int>(undoes.size()) - 1)))
+        return 1;
+    undoes[static_cast<size_t>(pundo) + 1]->CopyScene(this);
+    edittext = nullptr;
+    transforming = 0;
+    viewvalid = 0;
+    return 1;
+}
+
+int PqScene::CanRedo() const
+{
+    return !undoes.empty() && pundo < static_cast<int>(undoes.size()) - 2 ? 1 : 0;
+}
+
+void PqScene::ClearUndo()
+{
+    for (PqSceneHolder* s : undoes) delete s;
+    undoes.clear();
+    pundo = -1;
+}

@@ -1,0 +1,286 @@
+#include "DocFixture.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+struct CanvasCase {
+    int fixed, width, height;
+    float scale;
+    Rect expect;
+};
+
+} // namespace
+
+TEST_F(DocTest, CanvasRectIsCentredAndPutsTheOddPixelRightAndBelow)
+{
+    const CanvasCase cases[] = {
+        {1, 801, 601, 1.0f, Rect(-400, -300, 401, 301)},
+        {1, 801, 601, 0.5f, Rect(-200, -150, 201, 151)},
+        {1, 800, 600, 1.0f, Rect(-400, -300, 400, 300)},
+        {1, 1, 1, 0.25f, Rect(0, 0, 1, 1)},
+        // Not fixed: the bounds of the objects as of the last update.
+        {0, 801, 601, 1.0f, Rect(-7, 3, 20, 40)},
+    };
+    for (const CanvasCase& c : cases) {
+        doc->fixed = c.fixed;
+        doc->width = c.width;
+        doc->height = c.height;
+        doc->rect = Rect(-7, 3, 20, 40);
+        EXPECT_EQ(doc->GetCanvasRect(c.scale), c.expect) << c.width << "x" << c.height << " at " << c.scale;
+    }
+}
+
+TEST_F(DocTest, ClicksCycleDownThroughStackedObjects)
+{
+    for (const char* n : {"a", "b", "c"}) AddAt(*doc, n, Rect(0, 0, 10, 10));
+    AddAt(*doc, "d", Rect(50, 0, 60, 10));
+    struct Step {
+        Point pt;
+        int add;
+        int cycle;  // selcycle before the click; -1 leaves it
+        const char* order;
+        int selected;
+    };
+    const Step steps[] = {
+        {{5, 5}, 0, -1, "abCd", 1},  // topmost under the point
+        {{5, 5}, 0, -1, "aBcd", 1},
+        {{5, 5}, 0, -1, "Abcd", 1},
+        {{5, 5}, 0, -1, "abCd", 1},  // wraps round
+        {{5, 5}, 1, -1, "aBCd", 1},  // adds the next one below
+        {{30, 30}, 0, -1, "abcd", 0},  // empty canvas clears and restarts
+        {{5, 5}, 0, 9, "abCd", 1},     // a stale cycle starts from the top
+        {{55, 5}, 0, -1, "abcD", 1},
+        {{5, 5}, 0, -1, "abCd", 1},    // d was depth 0, so the cycle continues at depth 1: c
+    };
+    for (const Step& s : steps) {
+        if (s.cycle >= 0) doc->selcycle = s.cycle;
+        EXPECT_EQ(doc->SelectAt(s.pt, s.add), s.selected) << s.order;
+        EXPECT_EQ(Order(*doc), s.order);
+    }
+    EXPECT_EQ(doc->selcycle, 2);
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(DocTest, SelectionRectanglesAreInCanvasPixels)
+{
+    AddAt(*doc, "a", Rect(0, 0, 10, 10));
+    AddAt(*doc, "b", Rect(20, 0, 30, 10));
+    doc->zpos = Point(100, 50);
+    EXPECT_EQ(doc->SelectAt(Point(5, 5), 0), 0);
+    EXPECT_EQ(doc->SelectAt(Point(125, 55), 0), 1);
+    EXPECT_EQ(Order(*doc), "aB");
+    EXPECT_EQ(doc->IsSelAt(Point(125, 55)), 1);
+    EXPECT_EQ(doc->IsSelAt(Point(105, 55)), 0);
+    // Adds what meets the rectangle and keeps what was selected.
+    EXPECT_EQ(doc->SelectRect(Rect(109, 59, 111, 61)), 1);
+    EXPECT_EQ(Order(*doc), "AB");
+    std::vector<PqObj*> hits;
+    doc->HitList(Point(105, 55), hits);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0]->objname, "a");
+    doc->SelectAll(0);
+    EXPECT_EQ(Order(*doc), "ab");
+    EXPECT_EQ(doc->selected, 0);
+}
+
+TEST_F(DocTest, CaretMovesBetweenSelectedTextsAndWraps)
+{
+    // Texts at three heights, and an unselected one between them.
+    BoxLeaf* mid = AddAt(*doc, "b", Rect(0, 40, 10, 50), PQO_TEXT);
+    BoxLeaf* top = AddAt(*doc, "a", Rect(0, 0, 10, 10), PQO_TEXT);
+    BoxLeaf* low = AddAt(*doc, "c", Rect(0, 80, 10, 90), PQO_TEXT);
+    AddAt(*doc, "d", Rect(0, 60, 10, 70), PQO_TEXT);
+    doc->SelectAll(1);
+    doc->objs[3]->SetSelected(0);
+    EXPECT_EQ(doc->GetEditText(), top);
+    struct Step {
+        int down;
+        PqObj* expect;
+    };
+    const Step steps[] = {{1, mid}, {1, low}, {1, top}, {0, low}, {0, mid}, {0, top}, {0, low}};
+    for (const Step& s : steps) {
+        doc->NextEditText(s.down);
+        EXPECT_EQ(doc->GetEditText(), s.expect) << s.down;
+    }
+    // A caret text that is no longer selected is dropped.
+    low->SetSelected(0);
+    EXPECT_EQ(doc->GetEditText(), nullptr);
+}
+
+TEST_F(DocTest, CommitFoldsTheLiveMoveBackIntoDocumentPixels)
+{
+    BoxLeaf* a = AddAt(*doc, "a", Rect(0, 0, 10, 10));
+    doc->SelectAll(1);
+    doc->zoom = 2.0f;
+    doc->MoveSel(Point(10, 20));
+    EXPECT_EQ(doc->transforming, 1);
+    doc->MoveSel(Point(30, 40));  // each call replaces the live transform
+    doc->CommitSel();
+    const Vec3 c = a->matrix.Apply(Vec3(0, 0));
+    EXPECT_FLOAT_EQ(c.x, 5 + 15);
+    EXPECT_FLOAT_EQ(c.y, 5 + 20);
+    EXPECT_EQ(doc->transforming, 0);
+    EXPECT_FALSE(doc->mlive != Mat4::Identity());
+    EXPECT_EQ(doc->undoes.size(), 1u);
+    EXPECT_EQ(doc->CanUndo(), 1);
+
+    // Without a pending edit nothing happens.
+    const Mat4 before = a->matrix;
+    doc->CommitSel();
+    EXPECT_FALSE(a->matrix != before);
+    EXPECT_EQ(doc->undoes.size(), 1u);
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(DocTest, ScaleKeepsThePivotAndMayScaleTheSceneMatrix)
+{
+    AddAt(*doc, "a", Rect(0, 0, 10, 10));
+    doc->SelectAll(1);
+    doc->ScaleSel(2.0f, 3.0f, Point(10, 10), 1);
+    const Vec3 p = doc->mlive.Apply(Vec3(10, 10)), q = doc->mlive.Apply(Vec3(11, 12));
+    EXPECT_FLOAT_EQ(p.x, 10);
+    EXPECT_FLOAT_EQ(p.y, 10);
+    EXPECT_FLOAT_EQ(q.x, 12);
+    EXPECT_FLOAT_EQ(q.y, 16);
+    EXPECT_FLOAT_EQ(doc->mscene.m[0][0], 2);
+    EXPECT_FLOAT_EQ(doc->mscene.m[1][1], 3);
+    doc->ScaleSel(0.5f, 0.5f, Point(0, 0), 1);  // replaced, not accumulated
+    EXPECT_FLOAT_EQ(doc->mscene.m[0][0], 0.5f);
+}
+
+TEST_F(DocTest, LiveRotationFlipAndSkewMovePointsAsComputedByHand)
+{
+    AddAt(*doc, "a", Rect(0, 0, 10, 10));
+    doc->SelectAll(1);
+    const float pi = std::numbers::pi_v<float>;
+    struct Case {
+        float fh, fv, rot, kx, ky;
+        Point pivot;
+        Vec3 in, out;
+    };
+    const Case cases[] = {
+        {0, 0, pi / 2, 0, 0, {10, 0}, {20, 0}, {10, -10}},      // rotation in the picture plane
+        {pi, 0, 0, 0, 0, {0, 5}, {3, 8}, {3, 2}},               // turned over: mirrored at y = 5
+        {0, pi / 3, 0, 0, 0, {0, 0}, {4, 2}, {2, 2}},           // width shrinks by cos 60°
+        {0, 0, 0, 0.5f, 0, {0, 0}, {2, 4}, {4, 4}},             // x gains kx·y
+        {0, 0, 0, 0, 0.25f, {0, 0}, {4, 0}, {4, 1}},            // y gains ky·x
+        {0, 0, pi / 2, 0.5f, 0, {0, 0}, {1, 0}, {-0.5f, -1}},   // rotation, then skew
+    };
+    for (const Case& c : cases) {
+        doc->RotateSel(c.fh, c.fv, c.pivot, c.rot, c.kx, c.ky);
+        const Vec3 p = doc->mlive.Apply(c.in);
+        EXPECT_NEAR(p.x, c.out.x, 1e-5) << c.in.x << "," << c.in.y;
+        EXPECT_NEAR(p.y, c.out.y, 1e-5) << c.in.x << "," << c.in.y;
+    }
+    EXPECT_EQ(doc->transforming, 1);
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(DocTest, MouseEditsRequireASelection)
+{
+    AddAt(*doc, "a", Rect(0, 0, 10, 10));
+    doc->MoveSel(Point(1, 1));
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("selected!=0"), std::string::npos);
+}
+
+TEST_F(DocTest, ReplacementKeepsCentreSizeAndStyleAsOneUndoStepPerObject)
+{
+    // 40 by 10 around (100, 50): geometric mean 20. A square of 4 by 4 around (0, 0).
+    BoxLeaf* a = Add(*doc, "a", Mat4::Translate(100, 50) * Mat4::Scale(40, 10));
+    a->opacity = 0.25f;
+    Add(*doc, "b", Mat4::Translate(-30, 0) * Mat4::Scale(8, 2));
+    Add(*doc, "c", Mat4::Translate(0, 0) * Mat4::Scale(0, 10));  // no area: no size to keep
+    doc->SelectAll(1);
+    BoxLeaf item(PQO_SHAPE, "x");
+    item.matrix = Mat4::Scale(2, 8);
+    item.opacity = 1.0f;
+
+    doc->ReplaceSel(&item);
+    ASSERT_EQ(doc->GetCount(), 3);
+    struct Expect {
+        float cx, cy, w, h, opacity;
+    };
+    const Expect expect[] = {{100, 50, 10, 40, 0.25f}, {-30, 0, 2, 8, 1.0f}, {0, 0, 2, 8, 1.0f}};
+    for (int i = 0; i < 3; i++) {
+        PqObj* x = doc->objs[static_cast<size_t>(i)];
+        EXPECT_EQ(x->objname, "x");
+        EXPECT_EQ(x->selected, 1);
+        x->Update(Mat4(), Mat4(), Mat4());
+        EXPECT_NEAR((x->obox.left + x->obox.right) / 128.0, expect[i].cx, 0.05) << i;
+        EXPECT_NEAR((x->obox.top + x->obox.bottom) / 128.0, expect[i].cy, 0.05) << i;
+        EXPECT_NEAR(x->obox.Width() / 64.0, expect[i].w, 0.05) << i;
+        EXPECT_NEAR(x->obox.Height() / 64.0, expect[i].h, 0.05) << i;
+        EXPECT_FLOAT_EQ(x->opacity, expect[i].opacity) << i;
+        for (int r = 0; r < 4; r++)
+            for (int k = 0; k < 4; k++) EXPECT_FALSE(std::isnan(x->matrix.m[r][k]));
+    }
+    // The state before, then one snapshot before each later replacement.
+    EXPECT_EQ(doc->undoes.size(), 3u);
+    doc->Undo();
+    EXPECT_EQ(doc->objs[0]->objname + doc->objs[1]->objname + doc->objs[2]->objname, "xxc");
+    doc->Undo();
+    EXPECT_EQ(doc->objs[0]->objname + doc->objs[1]->objname + doc->objs[2]->objname, "xbc");
+    doc->Undo();
+    EXPECT_EQ(doc->objs[0]->objname + doc->objs[1]->objname + doc->objs[2]->objname, "abc");
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(DocTest, EffectStateFollowsTheSelection)
+{
+    BoxLeaf* shape = AddAt(*doc, "a", Rect(0, 0, 10, 10));
+    shape->effects = {"outshad", "stroke"};
+    AddAt(*doc, "b", Rect(0, 0, 10, 10), PQO_TEXT);
+    PqObj* pic = doc->CreateObj(PQO_BITMAP, 1);
+    pic->glitter.enable = 1;
+    enum { None, Shape, Text, Picture };
+    auto select = [&](int which) {
+        doc->SelectAll(0);
+        if (which != None) doc->objs[static_cast<size_t>(which - 1)]->SetSelected(1);
+    };
+    struct Case {
+        int sel, sid, expect;
+    };
+    const Case cases[] = {
+        {None, 1, 1},     {None, 2, -1},    {None, 3, -1},    {None, 9, 0},    {None, 11, -1},
+        {None, 0, -1},    {None, 12, -1},   {Shape, 2, 1},    {Shape, 3, 1},   {Shape, 4, 0},
+        {Shape, 5, 0},    {Shape, 6, 0},    {Shape, 7, 0},    {Shape, 8, 1},   {Shape, 11, -1},
+        {Text, 11, 1},    {Text, 3, 0},     {Picture, 2, -1}, {Picture, 3, -1}, {Picture, 9, 1},
+        {Picture, 10, 0}, {Picture, 11, -1},
+    };
+    for (const Case& c : cases) {
+        select(c.sel);
+        EXPECT_EQ(doc->GetEffectState(c.sid), c.expect) << "selection " << c.sel << " page " << c.sid;
+    }
+}
+
+TEST_F(DocTest, ModifiedAgainstTheSavedCopy)
+{
+    EXPECT_EQ(doc->IsModified(), 0);
+    doc->dpi = 300;
+    EXPECT_EQ(doc->IsModified(), 0);  // an empty document is never modified
+    AddAt(*doc, "a", Rect(0, 0, 10, 10));
+    EXPECT_EQ(doc->IsModified(), 1);
+    doc->MarkSaved();
+    EXPECT_EQ(doc->IsModified(), 0);
+    doc->dpi = 72;
+    EXPECT_EQ(doc->IsModified(), 1);
+    doc->MarkSaved();
+    doc->bgcolor.z = 100;
+    EXPECT_EQ(doc->IsModified(), 1);
+    doc->MarkSaved();
+    doc->objs[0]->objname = "b";
+    EXPECT_EQ(doc->IsModified(), 1);
+    doc->Clear();
+    EXPECT_EQ(doc->IsModified(), 0);
+}
+
+TEST_F(DocTest, RecentStylesStartAsFourGreysAndTrimFromTheEnd)
+{
+    ASSERT_EQ(doc->recent.GetCount(), 4);
+    for (const PqObj* o : doc->recent.objs) EXPECT_EQ(o->selected, 1);
+    EXPECT_EQ(doc->TrimRecent(2).size(), 2u);
+    EXPECT_EQ(doc->TrimRecent(5).size(), 2u);
+}
