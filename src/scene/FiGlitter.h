@@ -1,18 +1,25 @@
 // The gloss every scene object carries: a white highlight bounded by a curve of four points,
 // rotated and fitted to the object's box, filled with a fading gradient. This holds its
-// settings, their stored record and the property keys of the style form.
+// settings, their stored record and the property keys of the style form, and places, draws
+// and exports the highlight (FiGlitterDraw.cpp).
+//
+// The gloss frame has y growing downwards, as the gloss-shape editor shows it: +-1000 are the
+// edges of the object's box and the highlight covers what lies above the curve, so the default
+// arch lights the upper part of an upright object.
 #pragma once
 
+#include "imaging/CuShape.h"
 #include "imaging/Vec3.h"
+#include "platform/Rect.h"
 
 #include <cstdint>
 #include <string>
 
 class Archive;
+struct Mat4;
 class PqOutline;
 class SImage;
 class SvgEx;
-struct Mat4;
 
 struct FiGlitter {
     static constexpr int32_t kVersion = 2;
@@ -29,7 +36,39 @@ struct FiGlitter {
     Vec3 pts[4] = {{-1000.0f, 500.0f, 0.0f}, {-500.0f, -500.0f, 0.0f}, {500.0f, -500.0f, 0.0f},
                    {1000.0f, 500.0f, 0.0f}};
 
+    // Placement, rebuilt by every Measure; never stored, copied or compared.
+    CuShape shape;  // the highlight's outline in device pixels
+    Rect rcont;     // device bounds of shape
+    Vec3 ga, gb;    // gradient axis in device pixels: full opacity at ga, faded at gb
+    Vec3 box[4];    // the object's box in device pixels, corner after corner
+
+    // How the caller's unit frame runs: shapes and texts have y growing upwards, pictures and
+    // groups (pixel grid, unit square) downwards.
+    enum Frame { kFrameYDown = 0, kFrameYUp = 1 };
+
+    FiGlitter() = default;
+    // Copies carry the settings only; their placement starts empty.
+    FiGlitter(const FiGlitter& o) { o.CopyTo(*this); }
+    FiGlitter& operator=(const FiGlitter& o)
+    {
+        if (this != &o) o.CopyTo(*this);
+        return *this;
+    }
+
     float Opacity() const { return tint.z; }
+
+    // Builds the highlight for an object whose box in its unit frame has the half sizes boxw
+    // and boxh and which P places in device pixels. Nothing when off.
+    void Measure(float boxw, float boxh, const Mat4& P, int frame);
+    // Lightens the object's image where it already has coverage (alpha is kept: the gloss never
+    // grows the silhouette); p maps device pixels into gimg; o is the object's opacity.
+    void Render(float o, SImage& gimg, Point p);
+    // The highlight as a path with its fill; the caller clips it (the shape's clip group).
+    int Export(SvgEx* svg, float o);
+    // The same inside a clip group of mask (a group's merged outline); nothing without one.
+    int Export(SvgEx* svg, const PqOutline* mask, float o);
+    // The same inside a clip group of the object's box: a picture has no outline of its own.
+    int ExportBoxed(SvgEx* svg, float o);
 
     // Reads a stored record; 0 for a version newer than ours. Short data throws ArchiveError.
     int Load(Archive& ar);
@@ -41,11 +80,4 @@ struct FiGlitter {
     // The getter leaves an unknown key's value alone and answers the enable flag.
     int GetParam(const std::string& key, intptr_t* value);
     void SetParam(const std::string& key, intptr_t value);
-
-    // Drawing: placed from the unit frame's half sizes and the placement p, drawn over the
-    // object's own coverage, exported as a path (inside mask's clip group when given).
-    void Measure(float boxw, float boxh, const Mat4& p);
-    void Render(float o, SImage& gimg, Point p);
-    int Export(SvgEx* svg, float o);
-    int Export(SvgEx* svg, const PqOutline* mask, float o);
 };

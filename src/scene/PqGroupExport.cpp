@@ -56,7 +56,8 @@ int PqGroup::ExportReflect(SvgEx* svg, PqObj* c)
     c->reflect.enable = 1;
     // The capture's window and image are not the view's: the next frame rebuilds them.
     c->Invalidate();
-    VERI_EC_T("(*it)->reflect.Export(cr,svg,si,(*it)->opacity)", c->reflect.Export(svg, si, c->opacity));
+    // si already carries the child's opacity.
+    VERI_EC_T("(*it)->reflect.Export(cr,svg,si,(*it)->opacity)", c->reflect.Export(svg, si));
     return 0;
 }
 
@@ -64,6 +65,8 @@ int PqGroup::ExportGlitter(SvgEx* svg, PqObj* c)
 {
     if ((c->type != PQO_GROUP && c->type != PQO_BITMAP) || !c->glitter.enable) return 0;
     PqOutline* ol = c->GetOutline();
+    // A picture has no outline: its gloss is clipped to its box.
+    if (!ol) return c->glitter.ExportBoxed(svg, c->opacity);
     VERI_EC_T("(*it)->glitter.Export(cr,svg,ol,(*it)->opacity)", c->glitter.Export(svg, ol, c->opacity));
     delete ol;
     return 0;

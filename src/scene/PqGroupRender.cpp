@@ -17,7 +17,7 @@ int PqGroup::Update(const Mat4& m0, const Mat4& ms, const Mat4& mo)
         c->MergeOutlineRect(obox);
     }
     // The group's own matrix places its gloss; it does not move the children.
-    glitter.Measure(0.5f, 0.5f, (selected ? mo : m0) * matrix);
+    glitter.Measure(0.5f, 0.5f, (selected ? mo : m0) * matrix, FiGlitter::kFrameYDown);
     reflect.Measure(r);
     rect = r;
     return 0;
@@ -40,9 +40,8 @@ int PqGroup::Render(SImage& img, Point zpos)
     const Point p(-grect.left, -grect.top);
     for (PqObj* c : objs) VERI_EC_T("(*it)->Render(gimg,-grect.TopLeft())", c->Render(gimg, p));
     glitter.Render(1.0f, gimg, p);
-    reflect.Render(1.0f, gimg, p);
-    VERI_T("reflect.Overlay(img,zpos,blend)", reflect.Overlay(img, zpos, blend));
-    VERI_T("img.Overlay(gimg,grect.TopLeft()+zpos,blend)", img.Overlay(gimg, grect.TopLeft() + zpos, blend));
+    reflect.Render(gimg, p);
+    VERI_T("reflect.Overlay(img,zpos,blend)", reflect.Composite(img, zpos, blend, gimg, grect.TopLeft()));
     return 0;
 }
 

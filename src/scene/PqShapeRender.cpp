@@ -55,7 +55,7 @@ void PqShape::Measure(const Mat4& d, const Mat4& v, const Mat4& s)
     outglow.Measure(s, p, ol, r);
     emboss.Measure(s);
     stroke.Measure(p, ol, r, boxw, boxh);
-    glitter.Measure(boxw, boxh, p);
+    glitter.Measure(boxw, boxh, p, FiGlitter::kFrameYUp);
     reflect.Measure(r);
     rect = r;
 }
@@ -84,8 +84,7 @@ int PqShape::Render(SImage& img, Point zpos)
         cached = 0;
     }
     if (!cached) RebuildImage(window);
-    VERI_T("reflect.Overlay(img,zpos,blend)", reflect.Overlay(img, zpos, blend));
-    VERI_T("img.Overlay(gimg,grect.TopLeft()+zpos,blend)", img.Overlay(gimg, grect.TopLeft() + zpos, blend));
+    VERI_T("reflect.Overlay(img,zpos,blend)", reflect.Composite(img, zpos, blend, gimg, grect.TopLeft()));
     return 0;
 }
 
@@ -117,7 +116,7 @@ void PqShape::RebuildImage(const Rect& window)
     emboss.Render(gimg, p, ai, rclip, opacity);
     outglow.Render(opacity, gimg, p, 0);
     outshad.Render(gimg, p, ai, rclip, opacity);
-    reflect.Render(opacity, gimg, p);
+    reflect.Render(gimg, p);
     cached = 1;
 }
 

@@ -217,7 +217,7 @@ TEST_F(PqShapeTest, ExportSequences)
          },
          "clip rect /clip"},
         {"a disabled inside stroke does not clip", [](PqShape& s) { s.stroke.style = FiStroke::kInside; }, "path"},
-        {"gloss clips", [](PqShape& s) { s.glitter.enable = 1; }, "clip rect /clip"},
+        {"gloss clips and paints inside the clip", [](PqShape& s) { s.glitter.enable = 1; }, "clip rect path:grad /clip"},
         {"inner shadow adds its image", [](PqShape& s) { s.inshad.enable = 1; }, "clip rect image /clip"},
         {"inner glow adds its image", [](PqShape& s) { s.inglow.enable = 1; }, "clip rect image /clip"},
         {"emboss adds its image", [](PqShape& s) { s.emboss.enable = 1; }, "clip rect image /clip"},
@@ -228,7 +228,7 @@ TEST_F(PqShapeTest, ExportSequences)
              s.grad.fill = FiGradient::kRadial;
              s.glitter.enable = 1;
          },
-         "clip rect:grad /clip"},
+         "clip rect:grad path:grad /clip"},
     };
     for (const ExportCase& c : cases) {
         std::unique_ptr<PqShape> s(ShapeAt(Rect(10, 10, 30, 30)));
