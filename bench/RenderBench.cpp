@@ -1,5 +1,6 @@
 // Rendering of the reference logo at full HD: a dozen filled shapes and groups using every
-// composition code, with solid, linear and radial fills, a blur and a spread. "Uncached"
+// composition code, with solid, linear and radial fills, a blur and a spread, and every effect
+// switched on somewhere: stroke, shadows, glows, emboss, gloss and reflection. "Uncached"
 // rebuilds every shape's mask and image each frame (as after a style change); "Cached" is an
 // ordinary redraw, where each shape costs two compositions.
 #include "imaging/FtLib.h"
@@ -64,9 +65,15 @@ void BuildReference(PqGroup& doc)
     PqShape* lin = Shape(5, 500, 400, 600, 20);
     lin->grad.fill = FiGradient::kLinear;
     lin->grad.angle = 0.6f;
+    lin->stroke.enable = 1;
+    lin->outshad.enable = 1;
+    lin->glitter.enable = 1;
     doc.objs.push_back(lin);
     PqShape* rad = Shape(0, 1400, 420, 550, 200);
     rad->grad.fill = FiGradient::kRadial;
+    rad->inshad.enable = 1;
+    rad->outglow.enable = 1;
+    rad->reflect.enable = 1;
     doc.objs.push_back(rad);
     doc.objs.push_back(Shape(8, 900, 700, 450, 60, PQB_ADD));
     doc.objs.push_back(Shape(0, 700, 450, 300, 0, PQB_KNOCKOUT));
@@ -76,6 +83,9 @@ void BuildReference(PqGroup& doc)
     doc.objs.push_back(soft);
     PqShape* bold = Shape(12, 1650, 850, 350, 170);
     bold->embolden = 0.5f;
+    bold->inglow.enable = 1;
+    bold->emboss.enable = 1;
+    bold->glitter.enable = 1;
     doc.objs.push_back(bold);
     doc.objs.push_back(Shape(4, 1100, 520, 500, 220, PQB_INTERSECT));
 
@@ -83,6 +93,9 @@ void BuildReference(PqGroup& doc)
     PqGroup* badge = new PqGroup;
     badge->objs.push_back(Shape(0, 300, 850, 350, 30));
     for (int i = 0; i < 3; i++) badge->objs.push_back(Shape(4, 200.0f + 100 * i, 850, 160, 90 + 30 * i, PQB_INTERSECT));
+    badge->matrix = Mat4::Translate(300, 850) * Mat4::Scale(350);  // the group's unit square on its bounds
+    badge->glitter.enable = 1;
+    badge->reflect.enable = 1;
     doc.objs.push_back(badge);
     // A framed group: everything outside the frame's disc is cleared.
     PqGroup* framed = new PqGroup;

@@ -3,6 +3,7 @@
 #include "imaging/PictureFile.h"
 
 #include "imaging/Base64.h"
+#include "imaging/PngWriter.h"
 #include "imaging/SImage.h"
 #include "platform/MessageBox.h"
 #include "imaging/Veri.h"
@@ -72,19 +73,15 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<FILE, FileCloser>;
 
-int EncodePngFile(png_structp png, png_infop info, FILE* fp, SImage& si, int flatten, uint32_t bg)
+int EncodePngFile(FILE* fp, SImage& si, int flatten, uint32_t bg)
 {
-    if (setjmp(png_jmpbuf(png))) return 0;
-    png_init_io(png, fp);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(si.w), static_cast<png_uint_32>(si.h), 8,
-                 flatten ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
+    PngWriter out;
+    if (!out.Begin(fp, si.w, si.h, !flatten, 0)) return 0;
     // The row type chooses the layout: 0 straight RGBA, 1 RGB over the background.
     const int rowType = flatten ? 1 : 0;
-    for (int y = 0; y < si.h; y++) png_write_row(png, si.ExportRow(y, bg, rowType));
-    png_write_end(png, info);
-    return 1;
+    for (int y = 0; y < si.h; y++)
+        if (!out.WriteRow(si.ExportRow(y, bg, rowType))) return 0;
+    return out.End();
 }
 
 }  // namespace
@@ -150,17 +147,7 @@ int PictureFile::WritePng(SImage& si, const char* path, int flatten, uint32_t bg
     if (!si.buf || si.w <= 0 || si.h <= 0) return 0;
     FILE* fp = std::fopen(path, "wb");
     if (!fp) return 0;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngQuietError, PngQuietWarning);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        std::fclose(fp);
-        std::remove(path);
-        VERI_NOMEM();
-        return 0;
-    }
-    int ok = EncodePngFile(png, info, fp, si, flatten, bg);
-    png_destroy_write_struct(&png, &info);
+    int ok = EncodePngFile(fp, si, flatten, bg);
     if (std::fclose(fp) != 0) ok = 0;
     if (!ok) std::remove(path);  // no half-written picture is left behind
     return ok;

@@ -87,8 +87,9 @@ int PqBitmap::Update(const Mat4& m0, const Mat4& /*ms*/, const Mat4& mo)
     }
     rect = Rect(int(std::floor(x0)) - 1, int(std::floor(y0)) - 1, int(std::ceil(x1)) + 1,
                 int(std::ceil(y1)) + 1);
-    // The gloss is measured here, on half sizes (w / 2, h / 2) under p * Scale(1 / s), and the
-    // reflection on rect, once those effects draw.
+    // The gloss fits the level's pixel grid (y downwards) placed at full size.
+    glitter.Measure(w / 2, h / 2, p * Mat4::Scale(1.0f / s), FiGlitter::kFrameYDown);
+    reflect.Measure(rect);
     return 0;
 }
 
@@ -112,7 +113,7 @@ int PqBitmap::WarpInto(SImage& dst, Point origin) const
 int PqBitmap::Render(SImage& img, Point zpos)
 {
     Rect win(-zpos.x, -zpos.y, img.w - zpos.x, img.h - zpos.y);
-    // The reflection widens win here (to take in what it mirrors) once it draws.
+    reflect.ExtendWindow(win);
     Rect r;
     r.IntersectRect(win, GetRect(0));
     if (r.IsRectEmpty() || si == nullptr) {
@@ -129,12 +130,13 @@ int PqBitmap::Render(SImage& img, Point zpos)
         if (!VERI(gimg.Create(grect.Width(),grect.Height(),0,1))) return 1;
         if (!WarpInto(gimg, grect.TopLeft())) return 1;
         VERI(gimg.ColorShift(cshift,opacity));
-        // The gloss draws over gimg with the picture's opacity, and the reflection takes its
-        // mirror image from gimg with opacity 1, here, once those effects draw.
+        // gimg already carries the picture's opacity, which the reflection mirrors with it.
+        const Point p(-grect.left, -grect.top);
+        glitter.Render(opacity, gimg, p);
+        reflect.Render(gimg, p);
         cached = 1;
     }
-    // The reflection is composited below the picture here once it draws.
-    VERI(img.Overlay(gimg,grect.TopLeft()+zpos,blend));
+    VERI_T("reflect.Overlay(img,zpos,blend)", reflect.Composite(img, zpos, blend, gimg, grect.TopLeft()));
     return 0;
 }
 

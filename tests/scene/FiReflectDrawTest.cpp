@@ -151,37 +151,40 @@ TEST(FiReflectDraw, OffOrOutOfSightChangesNothing)
     }
 }
 
-TEST(FiReflectDraw, KnockoutReflectionKnocksOut)
+// A backdrop of opaque colour with the object and its reflection composited by blend.
+constexpr uint32_t kBackdrop = 0xFF204060u;
+SImage OverBackdrop(int blend, int enable = 1)
 {
     Scene s;
+    s.rf.enable = enable;
     SImage img;
-    img.Create(80, 200, 0xFF204060u);
-    s.Render(img, Point(), PQB_KNOCKOUT);
+    img.Create(80, 200, kBackdrop);
+    s.Render(img, Point(), blend);
+    return img;
+}
+
+TEST(FiReflectDraw, KnockoutReflectionKnocksOut)
+{
+    const SImage img = OverBackdrop(PQB_KNOCKOUT);
     EXPECT_EQ(Alpha(img, 30, 50), 0);    // under the object
     EXPECT_EQ(Alpha(img, 30, 100), 0);   // under the reflection's opaque first row
     EXPECT_GT(Alpha(img, 30, 140), 100); // partly where it has faded
     EXPECT_LT(Alpha(img, 30, 140), 255);
-    EXPECT_EQ(*img.Pixel(30, 160), 0xFF204060u);
-    EXPECT_EQ(*img.Pixel(5, 120), 0xFF204060u);
+    EXPECT_EQ(*img.Pixel(30, 160), kBackdrop);
+    EXPECT_EQ(*img.Pixel(5, 120), kBackdrop);
 }
 
 TEST(FiReflectDraw, ClippingMaskKeepsWhatObjectAndReflectionCover)
 {
-    Scene s;
-    SImage img;
-    img.Create(80, 200, 0xFF204060u);
-    s.Render(img, Point(), PQB_CLIP);
-    EXPECT_EQ(*img.Pixel(30, 50), 0xFF204060u);  // inside the object
-    EXPECT_GT(Alpha(img, 30, 101), 240);        // inside the reflection's first rows
-    EXPECT_EQ(*img.Pixel(30, 170), 0u);          // below both
-    EXPECT_EQ(*img.Pixel(5, 50), 0u);            // beside both
+    SImage img = OverBackdrop(PQB_CLIP);
+    EXPECT_EQ(*img.Pixel(30, 50), kBackdrop);  // inside the object
+    EXPECT_GT(Alpha(img, 30, 101), 240);      // inside the reflection's first rows
+    EXPECT_EQ(*img.Pixel(30, 170), 0u);        // below both
+    EXPECT_EQ(*img.Pixel(5, 50), 0u);          // beside both
 
     // Without a reflection the object alone clips.
-    Scene off;
-    off.rf.enable = 0;
-    img.Fill(0xFF204060u);
-    off.Render(img, Point(), PQB_CLIP);
-    EXPECT_EQ(*img.Pixel(30, 50), 0xFF204060u);
+    img = OverBackdrop(PQB_CLIP, 0);
+    EXPECT_EQ(*img.Pixel(30, 50), kBackdrop);
     EXPECT_EQ(*img.Pixel(30, 101), 0u);
 }
 

@@ -1,0 +1,156 @@
+#include "scene/ClipFormat.h"
+
+#include "imaging/PackedFile.h"
+#include "imaging/SImage.h"
+#include "imaging/Veri.h"
+#include "platform/Archive.h"
+#include "platform/Clipboard.h"
+#include "platform/FileError.h"
+#include "platform/MemFile.h"
+#include "platform/MessageBox.h"
+#include "scene/PqBitmap.h"
+#include "scene/PqScene.h"
+#include "scene/StBase.h"
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+constexpr const char* kInvalidData = "Invalid clipboard data";
+constexpr const char* kCopyError = "Scene copy error";
+constexpr const char* kPastedPictureName = "image from clipboard";
+
+// What Copy puts on the clipboard: the selection in a fresh document with default header
+// fields, or the whole document with its header.
+std::unique_ptr<PqSceneHolder> HolderForCopy(const PqScene& scene)
+{
+    auto holder = std::make_unique<PqSceneHolder>();
+    if (scene.SelCount() > 0)
+        scene.CopySelectedTo(holder.get());
+    else
+        scene.CopyScene(holder.get());
+    return holder;
+}
+
+// The holder drawn at scale 1 over its canvas and flattened onto its background; nothing
+// for an empty canvas, one beyond the size limit or one that can't be allocated.
+std::optional<PixelBuffer> Picture(PqSceneHolder& holder)
+{
+    const Rect r = holder.GetExportRect(1.0f);
+    const int iw = r.Width(), ih = r.Height();
+    if (iw <= 0 || ih <= 0 || iw > kClipMaxPictureSide || ih > kClipMaxPictureSide)
+        return std::nullopt;
+    SImage img;
+    if (!img.Create(iw, ih))
+        return std::nullopt;
+    VERI_EC_T("scene.ExportRender(img,-bb.TopLeft())", holder.ExportRender(img, Point(-r.left, -r.top)));
+    img.Flatten(RgbFromHsl(holder.bgcolor));
+    PixelBuffer pb;
+    if (!img.ToPixelBuffer(pb))
+        return std::nullopt;
+    return pb;
+}
+
+// The packed private block of the holder; throws FileError or ArchiveError.
+std::vector<uint8_t> PackHolder(PqSceneHolder& holder)
+{
+    MemFile mf;
+    Archive ar(mf, Archive::Store);
+    if (!holder.Store(ar))
+        throw FileError(FileError::Generic, kClipFormatName, "document could not be stored");
+    const std::vector<uint8_t> payload = mf.Detach();
+    return PackBuffer(payload.data(), payload.size(), PackKinds::Clipboard);
+}
+
+// Decodes a private block into holder; false for anything damaged.
+bool UnpackHolder(std::vector<uint8_t> block, PqSceneHolder& holder)
+{
+    std::vector<uint8_t> payload;
+    if (block.empty() || !UnpackBuffer(block.data(), block.size(), PackKinds::Clipboard, payload))
+        return false;
+    try {
+        MemFile mf(std::move(payload));
+        Archive ar(mf, Archive::Load);
+        return holder.Load(ar) != 0;
+    } catch (const FileError&) {
+    } catch (const ArchiveError&) {
+    }
+    return false;
+}
+
+int PastePrivate(PqScene& scene)
+{
+    std::optional<std::vector<uint8_t>> block = Clipboard().Data(kClipFormatName);
+    PqSceneHolder holder;
+    if (!block || !UnpackHolder(std::move(*block), holder)) {
+        ShowMessage(kInvalidData, MsgOk);
+        return 1;
+    }
+    PasteInto(holder, scene);
+    return 1;
+}
+
+int PastePicture(PqScene& scene)
+{
+    std::optional<PixelBuffer> pb = Clipboard().Image();
+    SImage img;
+    if (!pb || !img.FromPixelBuffer(*pb)) {
+        ShowMessage(kInvalidData, MsgOk);
+        return 1;
+    }
+    const std::string id = StBase::bitman.AddImage(img);
+    if (id.empty()) {
+        ShowMessage(kInvalidData, MsgOk);
+        return 1;
+    }
+    scene.viewvalid = 0;
+    if (PqObj* o = scene.CreateObj(PQO_BITMAP, 1))
+        static_cast<PqBitmap*>(o)->SetBitmap(id, kPastedPictureName);
+    return 1;
+}
+
+}  // namespace
+
+int CanPaste()
+{
+    std::optional<ClipFormats> formats = Clipboard().Formats();
+    return formats && (formats->image || formats->HasData(kClipFormatName)) ? 1 : 0;
+}
+
+int CopyToClipboard(PqScene& scene)
+{
+    std::unique_ptr<PqSceneHolder> holder = HolderForCopy(scene);
+    ClipContent content;
+    content.image = Picture(*holder);
+    try {
+        content.data[kClipFormatName] = PackHolder(*holder);
+    } catch (const FileError&) {
+        ShowMessage(kCopyError, MsgOk);
+        return 0;
+    } catch (const ArchiveError&) {
+        ShowMessage(kCopyError, MsgOk);
+        return 0;
+    }
+    return Clipboard().Set(std::move(content)) ? 1 : 0;
+}
+
+int PasteFromClipboard(PqScene& scene)
+{
+    std::optional<ClipFormats> formats = Clipboard().Formats();
+    if (!formats)
+        return 0;
+    if (formats->HasData(kClipFormatName))
+        return PastePrivate(scene);
+    if (formats->image)
+        return PastePicture(scene);
+    return 1;
+}
+
+void PasteInto(PqSceneHolder& holder, PqGroup& scene)
+{
+    holder.SetSelected(1);
+    scene.SetSelected(0);
+    holder.CopyChildrenTo(&scene);
+    scene.selected = scene.objs.empty() ? 0 : 1;
+}

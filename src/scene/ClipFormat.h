@@ -1,0 +1,29 @@
+// Copy and Paste of objects through the clipboard. Copy offers two formats at once: the
+// private format carrying the objects as a packed document payload, and a flattened picture
+// of them for other programs. Paste prefers the private format and falls back to a picture,
+// which becomes a picture object.
+#pragma once
+
+class PqScene;
+class PqSceneHolder;
+class PqGroup;
+
+// The name of the private format.
+inline constexpr const char* kClipFormatName = "QRX-TZV";
+// The picture beside the private data is left out for larger canvases.
+inline constexpr int kClipMaxPictureSide = 8192;
+
+// 1 when the clipboard offers the private format or a picture.
+int CanPaste();
+// Copies the selected top-level objects, or the whole document when nothing is selected.
+// 0 when the clipboard can't be reached or the copy fails; the clipboard then keeps what
+// it held.
+int CopyToClipboard(PqScene& scene);
+// Pastes into scene: the objects of the private data on top and selected, the previous
+// selection cleared; or a picture object named "image from clipboard". Damaged private data
+// is reported ("Invalid clipboard data") and changes nothing. 0 when the clipboard can't be
+// reached.
+int PasteFromClipboard(PqScene& scene);
+// Appends copies of the holder's objects to scene, selected, after deselecting everything
+// in scene.
+void PasteInto(PqSceneHolder& holder, PqGroup& scene);

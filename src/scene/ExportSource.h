@@ -1,0 +1,28 @@
+// What the raster export needs of a document: the export rectangle at a scale, rendering a
+// part of it into an image, and the header fields that decide the file's look.
+#pragma once
+
+#include "platform/Rect.h"
+
+#include <cstdint>
+
+class SImage;
+
+class ExportSource {
+public:
+    virtual ~ExportSource() = default;
+
+    // The rectangle to export, in document pixels at scale.
+    virtual Rect GetExportRect(float scale) = 0;
+    // Renders the document at scale into img (created and cleared by the caller), document
+    // pixel p landing on img pixel p + offset. 0 on success.
+    virtual int ExportRender(SImage& img, Point offset, float scale) = 0;
+    // Marks the document's cached view stale.
+    virtual void InvalidateView() = 0;
+
+    virtual int Transparent() const = 0;
+    // The background colour as 0x00RRGGBB.
+    virtual uint32_t Background() const = 0;
+    // Resolution in dots per inch.
+    virtual int Dpi() const = 0;
+};

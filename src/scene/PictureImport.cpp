@@ -1,0 +1,23 @@
+#include "scene/PictureImport.h"
+
+#include "platform/FileSystem.h"
+#include "platform/MessageBox.h"
+#include "scene/PqBitmap.h"
+#include "scene/PqScene.h"
+#include "scene/StBase.h"
+
+int ImportPicture(PqScene& scene, const std::string& path)
+{
+    scene.SaveUndo();
+    const std::string id = StBase::bitman.AddFile(path);
+    if (id.empty()) {
+        ShowMessage("File couldn't be loaded: " + path, MsgOk);
+        return 0;
+    }
+    scene.viewvalid = 0;
+    PqObj* o = scene.CreateObj(PQO_BITMAP, 1);
+    if (!o)
+        return 0;
+    static_cast<PqBitmap*>(o)->SetBitmap(id, FileTitle(path));
+    return 1;
+}

@@ -1,0 +1,119 @@
+// The text's property keys, its keyboard editing and the conversion of old project records.
+#include "scene/PqText.h"
+
+#include "platform/CodePage.h"
+#include "platform/Str.h"
+#include "platform/window/VirtualKey.h"
+#include "scene/IRound.h"
+#include "scene/PqOldObj.h"
+
+#include <algorithm>
+
+int PqText::EditKey(int key, int is_char)
+{
+    // The text may have been shortened through "text.text" since the caret was placed.
+    ClampCaret();
+    const int32_t len = static_cast<int32_t>(text.size());
+    if (is_char) {
+        text.insert(size_t(caret), 1, static_cast<char>(key));
+        caret++;
+    } else {
+        switch (key) {
+        case VKEY_BACK:
+            if (caret > 0) text.erase(size_t(--caret), 1);
+            break;
+        case VKEY_DELETE:
+            if (caret < len) text.erase(size_t(caret), 1);
+            break;
+        case VKEY_END: caret = len; break;
+        case VKEY_HOME: caret = 0; break;
+        case VKEY_LEFT: caret = std::max(caret - 1, 0); break;
+        case VKEY_RIGHT: caret = std::min(caret + 1, len); break;
+        default: return 1;
+        }
+    }
+    Invalidate();
+    return 0;
+}
+
+int PqText::EditChar(char32_t ch)
+{
+    const std::string bytes = FromUnicode(std::u32string(1, ch), CodePage());
+    for (char b : bytes) EditKey(static_cast<unsigned char>(b), 1);
+    return 0;
+}
+
+void PqText::CaretToEnd()
+{
+    caret = static_cast<int32_t>(text.size());
+    Invalidate();
+}
+
+// Reads (get) or writes (set) one text key; false for a key the text does not have.
+bool PqText::TextParam(const std::string& key, intptr_t* get, const intptr_t* set)
+{
+    auto num = [&](float& field) {
+        if (get) *get = IROUND(double(field) * 100.0);
+        if (set) field = static_cast<float>(*set) / 100.0f;
+        return true;
+    };
+    auto str = [&](std::string& field) {
+        if (get) *get = reinterpret_cast<intptr_t>(&field);
+        if (set && *set) field = *reinterpret_cast<const std::string*>(*set);
+        return true;
+    };
+    if (EqualsNoCase(key, "text")) return str(text);
+    if (EqualsNoCase(key, "font")) return str(font);
+    if (EqualsNoCase(key, "bold")) return num(embolden);
+    if (EqualsNoCase(key, "italic")) return num(italic);
+    if (EqualsNoCase(key, "spacing")) return num(spacing);
+    if (EqualsNoCase(key, "warp1")) return num(warp1);
+    if (EqualsNoCase(key, "warp2")) return num(warp2);
+    if (EqualsNoCase(key, "warp0")) {
+        if (get) *get = warp0;
+        if (set) warp0 = static_cast<int32_t>(*set);
+        return true;
+    }
+    return false;
+}
+
+bool PqText::GetParam(const char* path, intptr_t* value)
+{
+    std::string parts[kMaxPathParts];
+    const int n = SplitPath(path, parts);
+    if (!EqualsNoCase(parts[0], "text")) return PqShape::GetParam(path, value);
+    if (!selected) return false;
+    intptr_t v = 0;
+    if (n > 1 && TextParam(parts[1], &v, nullptr) && value) *value = v;
+    return true;
+}
+
+void PqText::SetParam(const char* path, intptr_t value)
+{
+    std::string parts[kMaxPathParts];
+    const int n = SplitPath(path, parts);
+    if (!EqualsNoCase(parts[0], "text")) {
+        PqShape::SetParam(path, value);
+        return;
+    }
+    if (!selected) return;
+    if (n > 1) TextParam(parts[1], nullptr, &value);
+    ClampSettings();
+    ClampCaret();
+    Invalidate();
+}
+
+void PqText::ImportLegacy(const PqOldObj& r)
+{
+    PqShape::ImportLegacy(r);
+    text = r.text;
+    font = r.font;
+    const float size = r.height;
+    // A size of 0 would divide by zero; such a text has no extent anyway.
+    spacing = size != 0 ? r.spacing / size : 0.0f;
+    if (font.size() >= 5 && EqualsNoCase(font.substr(0, 5), "(win)")) font.erase(0, std::min<size_t>(6, font.size()));
+    matrix = Mat4::Translate(r.posx, r.posy) * Mat4::Scale(size * r.hstretch, size);
+    ClampSettings();
+    ClampCaret();
+    Invalidate();
+}

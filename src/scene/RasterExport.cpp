@@ -1,0 +1,202 @@
+#include "scene/RasterExport.h"
+
+#include "imaging/JpegWriter.h"
+#include "imaging/PngWriter.h"
+#include "imaging/SImage.h"
+#include "imaging/Veri.h"
+#include "platform/MessageBox.h"
+#include "platform/Settings.h"
+#include "scene/ExportSource.h"
+#include "scene/ExportUi.h"
+#include "scene/MulDiv.h"
+#include "scene/PqScene.h"
+#include "scene/SceneExportSource.h"
+#include "scene/StBase.h"
+
+#include <webp/encode.h>
+
+#include <cmath>
+#include <cstring>
+#include <strings.h>
+#include <utility>
+
+namespace {
+
+constexpr int kBandPixels = 10000000;
+constexpr int kMaxWebp = 10000;
+constexpr int kMaxBanded = 60000;
+
+bool EndsWithNoCase(const std::string& s, const char* tail)
+{
+    const size_t n = std::strlen(tail);
+    return s.size() >= n && strncasecmp(s.c_str() + s.size() - n, tail, n) == 0;
+}
+
+// PNG or JPEG behind one row-by-row interface.
+struct BandEncoder {
+    PngWriter png;
+    JpegWriter jpeg;
+    int imt = IMT_PNG;
+
+    int Begin(FILE* fp, int w, int h, int type, int dpi)
+    {
+        imt = type;
+        if (imt == IMT_JPEG)
+            return jpeg.Begin(fp, w, h, Settings::GetInt("Jpeg", "def_qual", 75),
+                              Settings::GetInt("Jpeg", "def_basel", 1), dpi);
+        return png.Begin(fp, w, h, imt == IMT_PNG_ALPHA, PngWriter::PixelsPerMetre(dpi));
+    }
+    int Row(const uint8_t* row) { return imt == IMT_JPEG ? jpeg.WriteRow(row) : png.WriteRow(row); }
+    int End() { return imt == IMT_JPEG ? jpeg.End() : png.End(); }
+};
+
+// The progress dialog of a banded export, closed however the export ends.
+class ProgressScope {
+public:
+    ProgressScope(Wnd* mw, int shown) : shown_(shown)
+    {
+        if (shown_) shown_ = VERI_T("prdlg.Create(IDD_EXPORT_PROGRESS,mw)", GetExportUi().OpenProgress(mw));
+    }
+    ~ProgressScope()
+    {
+        if (shown_) GetExportUi().CloseProgress();
+    }
+    ProgressScope(const ProgressScope&) = delete;
+    ProgressScope& operator=(const ProgressScope&) = delete;
+
+    // 0 when the user asked to stop.
+    int Step(int percent) { return shown_ ? GetExportUi().SetProgress(percent) : 1; }
+
+private:
+    int shown_;
+};
+
+}  // namespace
+
+RasterExport::RasterExport(std::string p) : path(std::move(p)) { r1.SetRectEmpty(); }
+
+int RasterExport::TypeFromPath(const std::string& p, int transparent)
+{
+    if (EndsWithNoCase(p, "jpg") || EndsWithNoCase(p, "jpeg")) return IMT_JPEG;
+    if (EndsWithNoCase(p, "png")) return transparent ? IMT_PNG_ALPHA : IMT_PNG;
+    if (EndsWithNoCase(p, "webp")) return transparent ? IMT_WEBP_ALPHA : IMT_WEBP;
+    return -1;
+}
+
+int RasterExport::MaxSize(int imt) { return imt == IMT_WEBP_ALPHA || imt == IMT_WEBP ? kMaxWebp : kMaxBanded; }
+
+int RasterExport::BandCount(int bw, int bh) { return MulDiv(bw, bh, kBandPixels) + 1; }
+
+void RasterExport::BandRows(int top, int bottom, int n, int i, int& y0, int& y1)
+{
+    const double H = static_cast<double>(bottom - top) / n;
+    y0 = top + static_cast<int>(std::floor(H * i + 0.5));
+    y1 = i + 1 >= n ? bottom : top + static_cast<int>(std::floor(H * (i + 1) + 0.5));
+}
+
+int RasterExport::Export(Wnd* mw, float scale)
+{
+    if (!StBase::gscene) return 1;
+    SceneExportSource scene(*StBase::gscene);
+    return Export(scene, mw, scale);
+}
+
+int RasterExport::Export(ExportSource& scene, Wnd* mw, float scale)
+{
+    const int imt = TypeFromPath(path, scene.Transparent());
+    if (imt < 0) {
+        ShowMessage("File extension is not valid: " + path, MsgOk);
+        return 1;
+    }
+    if (imt == IMT_JPEG && !GetExportUi().AskJpegParams(mw)) return 1;
+
+    scene.InvalidateView();
+    r1 = scene.GetExportRect(scale);
+    const long long rw = static_cast<long long>(r1.right) - r1.left;
+    const long long rh = static_cast<long long>(r1.bottom) - r1.top;
+    bg = scene.Background() & 0xFFFFFFu;
+    // An empty rectangle (an empty canvas, a damaged header) cannot be written either.
+    if (rw <= 0 || rh <= 0 || rw > MaxSize(imt) || rh > MaxSize(imt)) {
+        ShowMessage("Canvas resolution is too large for raster image. Please save as a vector file (SVG,EPS,PDF)", MsgOk);
+        return 1;
+    }
+    w = static_cast<int>(rw);
+    h = static_cast<int>(rh);
+
+    if (!file.Open(path)) {
+        ShowMessage("File couldn't be opened for writing: " + path, MsgOk);
+        return 1;
+    }
+    GetExportUi().BeginWait(mw);
+    int r;
+    {
+        static const char* const kText = "ExportLarge(scene,mw,imt,scale)";
+        VeriScope trace(kText, __FILE__, __LINE__);
+        r = ExportLarge(scene, mw, imt, scale);
+        if (r == kEncoderError && file.HasWriteError()) r = kWriteError;
+        if (r == kEncoderError) VeriFail(0, kText);
+    }
+    GetExportUi().EndWait();
+    if (r != kWritten) {
+        file.Abandon();
+        if (r == kWriteError) ShowMessage("File could not be saved: " + path, MsgOk);
+        return 1;
+    }
+    if (!file.Commit()) {
+        ShowMessage("File could not be saved: " + path, MsgOk);
+        return 1;
+    }
+    return 0;
+}
+
+int RasterExport::ExportLarge(ExportSource& scene, Wnd* mw, int imt, float scale)
+{
+    if (!file.Get() || w <= 0 || h <= 0) return kEncoderError;
+    if (imt == IMT_WEBP_ALPHA || imt == IMT_WEBP) return ExportWebp(scene, imt, scale);
+    return ExportBanded(scene, mw, imt, scale);
+}
+
+int RasterExport::ExportWebp(ExportSource& scene, int imt, float scale)
+{
+    SImage img;
+    if (!VERI_T("img.Create(r1.Width(),r1.Height())", img.Create(w, h))) return kStopped;
+    scene.InvalidateView();
+    if (VERI_EC_T("scene->ExportRender(img,-r1.TopLeft(),scale)",
+                  scene.ExportRender(img, Point(-r1.left, -r1.top), scale)) != 0)
+        return kStopped;
+    for (int y = 0; y < h; y++) img.ExportRow(y, bg, imt);
+    // Both layouts keep the image's stride: RGB rows are packed at the start of each row.
+    const uint8_t* px = reinterpret_cast<const uint8_t*>(img.buf);
+    uint8_t* out = nullptr;
+    const size_t sz = imt == IMT_WEBP_ALPHA ? WebPEncodeLosslessRGBA(px, w, h, 4 * w, &out)
+                                            : WebPEncodeLosslessRGB(px, w, h, 4 * w, &out);
+    if (sz == 0 || !out) {
+        WebPFree(out);
+        return kEncoderError;
+    }
+    const size_t written = std::fwrite(out, 1, sz, file.Get());
+    WebPFree(out);
+    return written == sz ? kWritten : kWriteError;
+}
+
+int RasterExport::ExportBanded(ExportSource& scene, Wnd* mw, int imt, float scale)
+{
+    const int n = BandCount(w, h);
+    ProgressScope progress(mw, n >= 2);
+    BandEncoder enc;
+    if (!enc.Begin(file.Get(), w, h, imt, scene.Dpi())) return kEncoderError;
+    for (int i = 0; i < n; i++) {
+        int y0, y1;
+        BandRows(r1.top, r1.bottom, n, i, y0, y1);
+        SImage img;
+        if (!VERI_T("img.Create(r1.Width(),r1.Height())", img.Create(w, y1 - y0))) return kStopped;
+        scene.InvalidateView();
+        if (VERI_EC_T("scene->ExportRender(img,-r1.TopLeft(),scale)",
+                      scene.ExportRender(img, Point(-r1.left, -y0), scale)) != 0)
+            return kStopped;
+        for (int y = 0; y < img.h; y++)
+            if (!enc.Row(img.ExportRow(y, bg, imt))) return kEncoderError;
+        if (!progress.Step(100 * (i + 1) / n)) return kStopped;
+    }
+    return enc.End() ? kWritten : kEncoderError;
+}

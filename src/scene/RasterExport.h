@@ -1,0 +1,63 @@
+// One raster export job: the document written as a PNG, JPEG or lossless WebP file at a
+// chosen scale. A job is made for one output path and run once.
+//
+// PNG and JPEG are rendered in horizontal bands of about ten million pixels, so only one band
+// is held in memory however large the file, with a progress dialog when there are two bands
+// or more. WebP is encoded from one whole image and is therefore limited to 10000 pixels a
+// side. The file is written beside the target under a temporary name and renamed into place
+// only when complete.
+#pragma once
+
+#include "platform/Rect.h"
+#include "scene/ExportFile.h"
+
+#include <cstdint>
+#include <string>
+
+class ExportSource;
+class Wnd;
+
+// Image type codes: how rows reach the encoder.
+enum : int {
+    IMT_PNG_ALPHA = 0,   // PNG, straight red, green, blue, alpha
+    IMT_PNG = 1,         // PNG, red, green, blue over the background
+    IMT_JPEG = 2,        // JPEG, over the background
+    IMT_WEBP_ALPHA = 5,  // lossless WebP, straight alpha
+    IMT_WEBP = 6,        // lossless WebP, over the background
+};
+
+class RasterExport {
+public:
+    int w = 0, h = 0;  // output size in pixels
+    std::string path;
+    ExportFile file;
+    Rect r1;           // export rectangle at the export scale
+    uint32_t bg = 0;   // background, 0x00RRGGBB
+
+    explicit RasterExport(std::string path);
+
+    // Writes the open document StBase::gscene; mw owns the dialogs. 0 when the file was
+    // written, 1 when the export was refused, cancelled or failed (each failure but a cancel
+    // reported).
+    int Export(Wnd* mw, float scale);
+    // The same for any document.
+    int Export(ExportSource& scene, Wnd* mw, float scale);
+
+    // Results of ExportLarge.
+    enum { kWritten = 0, kEncoderError = 1, kStopped = 2, kWriteError = 3 };
+    // Renders and encodes into the open file.
+    int ExportLarge(ExportSource& scene, Wnd* mw, int imt, float scale);
+
+    // The type code for the path's extension (case-insensitive), -1 when it has none of ours.
+    static int TypeFromPath(const std::string& path, int transparent);
+    // The largest width and height of a type.
+    static int MaxSize(int imt);
+    // How many bands a PNG or JPEG of w by h pixels is rendered in.
+    static int BandCount(int w, int h);
+    // Band i of n over rows top..bottom covers rows y0 to y1 (exclusive).
+    static void BandRows(int top, int bottom, int n, int i, int& y0, int& y1);
+
+private:
+    int ExportWebp(ExportSource& scene, int imt, float scale);
+    int ExportBanded(ExportSource& scene, Wnd* mw, int imt, float scale);
+};

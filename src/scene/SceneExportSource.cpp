@@ -1,0 +1,25 @@
+#include "scene/SceneExportSource.h"
+
+#include "scene/PqScene.h"
+
+SceneExportSource::SceneExportSource(PqScene& scene) : holder_(scene), scene_(&scene) {}
+
+SceneExportSource::SceneExportSource(PqSceneHolder& holder) : holder_(holder) {}
+
+Rect SceneExportSource::GetExportRect(float scale) { return holder_.GetExportRect(scale); }
+
+int SceneExportSource::ExportRender(SImage& img, Point offset, float scale)
+{
+    return holder_.ExportRender(img, offset, scale);
+}
+
+void SceneExportSource::InvalidateView()
+{
+    if (scene_) scene_->viewvalid = 0;
+}
+
+int SceneExportSource::Transparent() const { return holder_.transparent; }
+
+uint32_t SceneExportSource::Background() const { return RgbFromHsl(holder_.bgcolor); }
+
+int SceneExportSource::Dpi() const { return holder_.dpi; }

@@ -1,0 +1,229 @@
+#include "DocFixture.h"
+
+#include "imaging/PackedFile.h"
+#include "platform/Clipboard.h"
+#include "platform/MessageBox.h"
+#include "scene/ClipFormat.h"
+
+namespace {
+
+class ClipTest : public DocTest {
+protected:
+    void SetUp() override
+    {
+        DocTest::SetUp();
+        auto owned = std::make_unique<MemoryClipboard>();
+        clip = owned.get();
+        SetClipboardBackend(std::move(owned));
+        SetMessagePresenter([this](const std::string& text, int) {
+            messages.push_back(text);
+            return IdOk;
+        });
+    }
+    void TearDown() override
+    {
+        SetMessagePresenter(nullptr);
+        SetClipboardBackend(nullptr);
+        DocTest::TearDown();
+    }
+
+    // Five boxes a..e side by side, 10 pixels wide with 10-pixel gaps; sel marks the selected.
+    void FiveBoxes(const std::string& sel)
+    {
+        for (int i = 0; i < 5; i++) {
+            BoxLeaf* b = AddAt(*doc, std::string(1, static_cast<char>('a' + i)), Rect(20 * i, 0, 20 * i + 10, 10));
+            b->selected = sel[static_cast<size_t>(i)] == '1';
+        }
+        doc->selected = sel.find('1') != std::string::npos;
+    }
+    std::vector<uint8_t> PrivateBlock() const { return *clip->Data(kClipFormatName); }
+    void PutPrivate(std::vector<uint8_t> block)
+    {
+        ClipContent c;
+        c.data[kClipFormatName] = std::move(block);
+        c.image = PixelBuffer(4, 4, 0xff000000);  // ignored while the private data is there
+        ASSERT_TRUE(clip->Set(std::move(c)));
+    }
+
+    MemoryClipboard* clip = nullptr;
+    std::vector<std::string> messages;
+};
+
+TEST_F(ClipTest, PastedSelectionArrivesOnTopSelected)
+{
+    FiveBoxes("01010");
+    doc->bgcolor = HslFromRgb(0xff0000);  // red: a selection is flattened onto white regardless
+    ASSERT_EQ(CopyToClipboard(*doc), 1);
+    ASSERT_EQ(PasteFromClipboard(*doc), 1);
+    EXPECT_EQ(Order(*doc), "abcdeBD");
+    EXPECT_EQ(doc->selected, 1);
+    EXPECT_TRUE(messages.empty());
+
+    // The picture covers b to d, boxes drawn and the gaps white.
+    std::optional<PixelBuffer> pb = clip->Image();
+    ASSERT_TRUE(pb);
+    EXPECT_EQ(pb->width, 50);
+    EXPECT_EQ(pb->height, 10);
+    EXPECT_EQ(pb->At(5, 5), 0xff0000ffu);
+    EXPECT_EQ(pb->At(15, 5), 0xffffffffu);
+    EXPECT_EQ(pb->At(45, 5), 0xff0000ffu);
+}
+
+TEST_F(ClipTest, NothingSelectedCopiesTheWholeDocumentWithoutItsHeaderOnPaste)
+{
+    FiveBoxes("00000");
+    doc->fixed = 1;
+    doc->width = 200;
+    doc->height = 100;
+    doc->bgcolor = HslFromRgb(0xff0000);
+    ASSERT_EQ(CopyToClipboard(*doc), 1);
+    std::optional<PixelBuffer> pb = clip->Image();
+    ASSERT_TRUE(pb);
+    EXPECT_EQ(pb->width, 200);
+    EXPECT_EQ(pb->height, 100);
+    EXPECT_EQ(pb->At(0, 0), 0xffff0000u);        // the document's background
+    EXPECT_EQ(pb->At(105, 55), 0xff0000ffu);     // box a at the canvas centre
+
+    PqScene other;
+    other.width = 300;
+    ASSERT_EQ(PasteFromClipboard(other), 1);
+    EXPECT_EQ(Order(other), "ABCDE");
+    EXPECT_EQ(other.width, 300);
+    EXPECT_EQ(other.fixed, 0);
+}
+
+TEST_F(ClipTest, HugeCanvasCopiesTheObjectsWithoutAPicture)
+{
+    FiveBoxes("00000");
+    doc->fixed = 1;
+    doc->width = doc->height = PqSceneHolder::kMaxSide;
+    ASSERT_EQ(CopyToClipboard(*doc), 1);
+    EXPECT_FALSE(clip->Image());
+    ASSERT_EQ(PasteFromClipboard(*doc), 1);
+    EXPECT_EQ(Order(*doc), "abcdeABCDE");
+}
+
+TEST_F(ClipTest, PictureFromAnotherProgramBecomesAnOpaquePictureObject)
+{
+    FiveBoxes("10000");
+    ClipContent c;
+    c.image = PixelBuffer(3, 2, 0x80336699);
+    ASSERT_TRUE(clip->Set(c));
+    doc->viewvalid = 1;
+    ASSERT_EQ(PasteFromClipboard(*doc), 1);
+    ASSERT_EQ(doc->GetCount(), 6);
+    const PqObj* top = doc->objs.back();
+    ASSERT_EQ(top->type, PQO_BITMAP);
+    EXPECT_EQ(top->objname, "image from clipboard");
+    EXPECT_EQ(top->selected, 0);
+    EXPECT_EQ(doc->objs[0]->selected, 1);  // the selection stays as it was
+    EXPECT_EQ(doc->viewvalid, 0);
+    const PqBitmap* pic = static_cast<const PqBitmap*>(top);
+    SImage* img = StBase::bitman.GetBitmap(pic->bmid.c_str(), nullptr);
+    ASSERT_NE(img, nullptr);
+    EXPECT_EQ(*img->Pixel(img->w / 2, img->h / 2) >> 24, 0xffu);
+}
+
+TEST_F(ClipTest, PicturesSurviveCopyAndPaste)
+{
+    PqBitmap* pic = AddPicture(*doc, 6, 4, "photo");
+    pic->selected = doc->selected = 1;
+    const std::string id = pic->bmid;
+    ASSERT_EQ(CopyToClipboard(*doc), 1);
+    doc->DeleteAll();
+    doc->FreeBitmaps();
+    ASSERT_FALSE(StBase::bitman.Has(id));
+
+    ASSERT_EQ(PasteFromClipboard(*doc), 1);
+    ASSERT_EQ(doc->GetCount(), 1);
+    const PqBitmap* pasted = static_cast<const PqBitmap*>(doc->objs[0]);
+    EXPECT_EQ(pasted->objname, "photo");
+    EXPECT_EQ(pasted->bmid, id);
+    EXPECT_TRUE(StBase::bitman.Has(id));
+}
+
+TEST_F(ClipTest, InvalidPrivateDataIsReportedAndChangesNothing)
+{
+    FiveBoxes("01000");
+    ASSERT_EQ(CopyToClipboard(*doc), 1);
+    const std::vector<uint8_t> good = PrivateBlock();
+    std::vector<uint8_t> unpacked;
+    {
+        std::vector<uint8_t> b = good;
+        ASSERT_GT(UnpackBuffer(b.data(), b.size(), PackKinds::Clipboard, unpacked), 0u);
+    }
+    auto packed = [](const std::vector<uint8_t>& data, PackKind kind) {
+        return PackBuffer(data.data(), data.size(), kind);
+    };
+    // A header claiming 4 GB in front of a tiny stream.
+    std::vector<uint8_t> huge = packed(unpacked, PackKinds::Clipboard);
+    Scrambler::Unscramble(huge.data(), huge.size(), PackKinds::Clipboard.step);
+    huge[4] = huge[5] = huge[6] = huge[7] = 0xff;
+    Scrambler::Scramble(huge.data(), huge.size(), PackKinds::Clipboard.step);
+
+    std::vector<uint8_t> cut(unpacked.begin(), unpacked.begin() + static_cast<long>(unpacked.size() / 2));
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> block;
+    } cases[] = {
+        {"wrong kind", packed(unpacked, PackKinds::Project)},
+        {"truncated block", std::vector<uint8_t>(good.begin(), good.begin() + static_cast<long>(good.size() / 2))},
+        {"zero length", {}},
+        {"header only", std::vector<uint8_t>(good.begin(), good.begin() + 8)},
+        {"huge header length", huge},
+        {"payload ends inside a record", packed(cut, PackKinds::Clipboard)},
+        {"not a document", packed(std::vector<uint8_t>(64, 0), PackKinds::Clipboard)},
+    };
+    PqSceneHolder before;
+    doc->CopyScene(&before);
+    reports.clear();
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        PutPrivate(c.block);
+        EXPECT_EQ(PasteFromClipboard(*doc), 1);
+        EXPECT_EQ(messages, std::vector<std::string>{"Invalid clipboard data"});
+        EXPECT_TRUE(doc->IsEqual(&before));
+        EXPECT_EQ(Order(*doc), "aBcde");
+    }
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(ClipTest, UnreachableClipboardKeepsItsContent)
+{
+    FiveBoxes("11000");
+    ASSERT_EQ(CopyToClipboard(*doc), 1);
+    const std::vector<uint8_t> first = PrivateBlock();
+    doc->SetSelected(1);
+    clip->SetReachable(false);
+    EXPECT_EQ(CopyToClipboard(*doc), 0);
+    EXPECT_EQ(PasteFromClipboard(*doc), 0);
+    EXPECT_EQ(CanPaste(), 0);
+    EXPECT_EQ(doc->GetCount(), 5);
+    clip->SetReachable(true);
+    EXPECT_EQ(PrivateBlock(), first);
+}
+
+TEST_F(ClipTest, PasteIsOfferedForPrivateDataOrAPicture)
+{
+    EXPECT_EQ(CanPaste(), 0);
+    ClipContent text;
+    text.text = "hello";
+    ASSERT_TRUE(clip->Set(text));
+    EXPECT_EQ(CanPaste(), 0);
+    EXPECT_EQ(PasteFromClipboard(*doc), 1);  // nothing to paste: nothing happens
+    EXPECT_EQ(doc->GetCount(), 0);
+    ClipContent other;
+    other.data["some-other-format"] = {1};
+    ASSERT_TRUE(clip->Set(other));
+    EXPECT_EQ(CanPaste(), 0);
+    ClipContent pic;
+    pic.image = PixelBuffer(1, 1);
+    ASSERT_TRUE(clip->Set(pic));
+    EXPECT_EQ(CanPaste(), 1);
+    FiveBoxes("00000");
+    ASSERT_EQ(CopyToClipboard(*doc), 1);
+    EXPECT_EQ(CanPaste(), 1);
+}
+
+}  // namespace

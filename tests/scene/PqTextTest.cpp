@@ -1,0 +1,439 @@
+#include "scene/PqText.h"
+
+#include "TestFonts.h"
+#include "imaging/FontNames.h"
+#include "imaging/Veri.h"
+#include "platform/Archive.h"
+#include "platform/MemFile.h"
+#include "platform/Process.h"
+#include "platform/window/VirtualKey.h"
+#include "scene/ObjFactory.h"
+#include "scene/PqGroup.h"
+#include "scene/PqOldObj.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace {
+
+constexpr const char* kDejaVu = "DejaVu Sans Book";
+constexpr const char* kPoppins = "Poppins Regular";
+
+class PqTextTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetRandSource([] { return 0; });
+        ASSERT_EQ(FtLib::LoadFont(0, -1, nullptr, PoppinsPath().c_str()), 0);
+        ASSERT_EQ(FtLib::LoadFont(0, -1, nullptr, DejaVuSansPath().c_str()), 0);
+        ASSERT_EQ(FtLib::IsFontLoaded(kDejaVu), 1);
+        ASSERT_EQ(FtLib::IsFontLoaded(kPoppins), 1);
+        SetVeriPresenter([this](const std::string& r) {
+            reports.push_back(r);
+            return 1;
+        });
+    }
+    void TearDown() override
+    {
+        SetVeriPresenter(nullptr);
+        SetRandSource(nullptr);
+        FtLib::FreeFt();
+    }
+
+    // A selected text in Poppins, updated with the identity view.
+    static void Make(PqText& t, const std::string& s, int align = PQT_OUTLINEBOX)
+    {
+        t.font = kPoppins;
+        t.text = s;
+        t.align = align;
+        t.selected = 1;
+    }
+    static void Update(PqText& t)
+    {
+        const Mat4 id;
+        t.Invalidate();
+        ASSERT_EQ(t.Update(id, id, id), 0);
+    }
+
+    std::vector<std::string> reports;
+};
+
+TEST_F(PqTextTest, NewTextsTakeADefaultFontByTheRandomSource)
+{
+    struct Case {
+        int r;
+        const char* font;
+    };
+    const Case cases[] = {
+        {0, "Roboto Regular"},
+        {1927, "Roboto Regular"},  // 1927 x 17 / 32767 = 0
+        {1928, "Roboto Bold"},
+        {16384, "Montserrat Regular"},  // 8.5 truncated
+        {32766, FontNames::kLabelFont},
+        {32767, FontNames::kLabelFont},  // the one value that picks the entry past the sixteenth
+    };
+    for (const Case& c : cases) {
+        SetRandSource([&] { return c.r; });
+        PqText t;
+        EXPECT_EQ(t.font, c.font) << c.r;
+        EXPECT_EQ(t.type, PQO_TEXT);
+        EXPECT_EQ(t.matrix.m[0][0], 50.0f);
+        EXPECT_EQ(t.matrix.m[1][1], 50.0f);
+    }
+    std::unique_ptr<PqObj> made(NewSceneObj(PQO_TEXT));
+    EXPECT_NE(dynamic_cast<PqText*>(made.get()), nullptr);
+}
+
+TEST_F(PqTextTest, TheFrameMakesTheFontHeightTheMatrixScale)
+{
+    PqText t;
+    Make(t, "Hello", PQT_LEFT | PQT_BOTTOM);
+    t.matrix = Mat4::Translate(100, 200) * Mat4::Scale(50);
+    Update(t);
+    ASSERT_EQ(t.empty, 0);
+    // The font's box is 50 pixels high, its bottom on y 200; the caret at the pen's start.
+    EXPECT_NEAR(t.caret0.x, 100, 1e-3);
+    EXPECT_NEAR(t.caret0.y, 200, 1e-3);
+    EXPECT_NEAR(t.caret1.x, 100, 1e-3);
+    EXPECT_NEAR(t.caret1.y, 150, 1e-3);
+    // The glyphs start near the pen and stand within the font's box.
+    EXPECT_GE(t.obox.left, 100 * 64);
+    EXPECT_LT(t.obox.left, 105 * 64);
+    EXPECT_GE(t.obox.top, 150 * 64);
+    EXPECT_LE(t.obox.bottom, 200 * 64);
+    EXPECT_FALSE(t.rect.IsRectEmpty());
+
+    // Right-aligned, the caret at the end stands on the frame's origin.
+    t.align = PQT_RIGHT | PQT_BOTTOM;
+    t.CaretToEnd();
+    Update(t);
+    EXPECT_NEAR(t.caret0.x, 100, 1e-3);
+    EXPECT_LE(t.obox.right, 101 * 64);
+}
+
+TEST_F(PqTextTest, ATextDrawsLikeAShapeInsideItsBounds)
+{
+    PqText t;
+    Make(t, "I", PQT_LEFT | PQT_BOTTOM);
+    t.selected = 0;
+    t.matrix = Mat4::Translate(10, 60) * Mat4::Scale(50);
+    SImage img;
+    ASSERT_TRUE(img.Create(80, 80));
+    Update(t);
+    ASSERT_EQ(t.Render(img, Point{0, 0}), 0);
+    const Rect r = t.rect;
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 80; y++)
+        for (int x = 0; x < 80; x++) {
+            const bool on = (*img.Pixel(x, y) >> 24) != 0;
+            (x >= r.left && x < r.right && y >= r.top && y < r.bottom ? inside : outside) += on;
+        }
+    // "I" is a plain stem: it covers nearly all of its outline box, and nothing lies outside.
+    const double box = double(t.obox.Width()) * t.obox.Height() / 4096.0;
+    EXPECT_GT(box, 40.0);
+    EXPECT_GE(inside, 0.8 * box);
+    EXPECT_EQ(outside, 0);
+    // The stem's middle is covered: the glyph stands on y 60 at the left of the frame.
+    const int cx = (t.obox.left + t.obox.right) / 128, cy = (t.obox.top + t.obox.bottom) / 128;
+    EXPECT_EQ(*img.Pixel(cx, cy) >> 24, 255u);
+    EXPECT_LE(t.obox.bottom, 60 * 64 + 32);
+}
+
+TEST_F(PqTextTest, TheCaretSitsBetweenTheGlyphsAtTheirSpacing)
+{
+    PqText t;
+    Make(t, "HH", PQT_LEFT | PQT_BOTTOM);
+    t.spacing = 0.5f;
+    const int32_t ends[] = {0, 1, 2};
+    float x[3];
+    for (int32_t c : ends) {
+        t.caret = c;
+        Update(t);
+        x[c] = t.caret0.x;
+    }
+    // At the start the caret stands on the pen whatever the spacing; between and after the
+    // glyphs a quarter of the font height (12.5 pixels) before the next pen position.
+    EXPECT_NEAR(x[0], 0, 1e-4);
+    EXPECT_NEAR((x[2] - x[1]) - (x[1] - x[0]), 12.5, 0.05);  // within a font unit or two
+    EXPECT_GT(x[1], 25.0f);
+    EXPECT_EQ(t.caret, 2);
+}
+
+TEST_F(PqTextTest, BlanksAreEmptyWithACaretAndAreNotStored)
+{
+    PqGroup g;
+    PqText* t = new PqText;
+    Make(*t, "   ");
+    t->CaretToEnd();
+    g.objs.push_back(t);
+    Update(*t);
+    EXPECT_EQ(t->empty, 1);
+    EXPECT_TRUE(t->ol.IsEmpty());
+    EXPECT_TRUE(t->rect.IsRectEmpty());
+    EXPECT_NEAR(t->caret0.y - t->caret1.y, 50, 1e-3);
+    EXPECT_GT(t->caret0.x, 0);  // after three blanks, right of the centred run's middle
+
+    MemFile mf;
+    Archive ar(mf, Archive::Store);
+    g.Store(ar);
+    EXPECT_TRUE(g.objs.empty());
+
+    PqText none;
+    Make(none, "");
+    Update(none);
+    EXPECT_EQ(none.empty, 1);
+    EXPECT_NEAR(none.caret0.y - none.caret1.y, 50, 1e-3);
+}
+
+TEST_F(PqTextTest, AFontThatCannotSetTextLeavesTheTextEmpty)
+{
+    FtLib::FreeFt();  // no font at all: the fallback entry has no face
+    PqText t;
+    Make(t, "Hi");
+    Update(t);
+    EXPECT_EQ(t.empty, 1);
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(PqTextTest, AnUnknownFontFallsBackToTheFirst)
+{
+    PqText a, b;
+    Make(a, "Hi");
+    Make(b, "Hi");
+    b.font = "No Such Face";
+    Update(a);
+    Update(b);
+    EXPECT_EQ(b.empty, 0);
+    EXPECT_EQ(a.obox, b.obox);
+}
+
+TEST_F(PqTextTest, KeysEditAtTheCaret)
+{
+    struct Case {
+        const char* before;
+        int32_t caret;
+        int key, is_char;
+        int result;
+        const char* after;
+        int32_t caretAfter;
+    };
+    const Case cases[] = {
+        {"abc", 1, 'x', 1, 0, "axbc", 2},
+        {"abc", 0, 'x', 1, 0, "xabc", 1},
+        {"abc", 9, 'x', 1, 0, "abcx", 4},  // past the end: appended
+        {"abc", 2, VKEY_BACK, 0, 0, "ac", 1},
+        {"abc", 0, VKEY_BACK, 0, 0, "abc", 0},
+        {"abc", 1, VKEY_DELETE, 0, 0, "ac", 1},
+        {"abc", 3, VKEY_DELETE, 0, 0, "abc", 3},
+        {"abc", 9, VKEY_BACK, 0, 0, "ab", 2},
+        {"abc", 1, VKEY_END, 0, 0, "abc", 3},
+        {"abc", 2, VKEY_HOME, 0, 0, "abc", 0},
+        {"abc", 0, VKEY_LEFT, 0, 0, "abc", 0},
+        {"abc", 2, VKEY_LEFT, 0, 0, "abc", 1},
+        {"abc", 3, VKEY_RIGHT, 0, 0, "abc", 3},
+        {"abc", 9, VKEY_LEFT, 0, 0, "abc", 2},
+        {"abc", 1, VKEY_RIGHT, 0, 0, "abc", 2},
+        {"abc", 1, VKEY_UP, 0, 1, "abc", 1},
+        {"abc", 1, VKEY_RETURN, 0, 1, "abc", 1},
+    };
+    for (const Case& c : cases) {
+        PqText t;
+        t.text = c.before;
+        t.caret = c.caret;
+        t.cached = 1;
+        EXPECT_EQ(t.EditKey(c.key, c.is_char), c.result) << c.before << " " << c.caret << " " << c.key;
+        EXPECT_EQ(t.text, c.after) << c.key;
+        EXPECT_EQ(t.caret, c.caretAfter) << c.key;
+        // Handled keys invalidate, even when they change nothing.
+        EXPECT_EQ(t.cached, c.result == 0 ? 0 : 1) << c.key;
+    }
+}
+
+TEST_F(PqTextTest, TypedCharactersArriveInTheFontsCodePage)
+{
+    PqText t;
+    t.font = kPoppins;
+    t.EditChar(U'\u00e9');  // é is one byte in the "ANSI" page
+    t.EditChar(U'\u20ac');  // and so is the euro sign there
+    EXPECT_EQ(t.text, "\xe9\x80");
+    EXPECT_EQ(t.caret, 2);
+}
+
+TEST_F(PqTextTest, TextKeysAnswerOnlyWhileSelected)
+{
+    PqText t;
+    t.text = "abc";
+    t.caret = 3;
+    intptr_t v = -1;
+    EXPECT_FALSE(t.GetParam("text.font", &v));
+    t.SetParam("text.italic", 50);
+    EXPECT_EQ(t.italic, 0.0f);
+
+    t.selected = 1;
+    struct Case {
+        const char* path;
+        intptr_t set;
+        float* field;
+        float want;
+    };
+    const Case cases[] = {
+        {"text.italic", 50, &t.italic, 0.5f},
+        {"TEXT.Spacing", -20, &t.spacing, -0.2f},
+        {"text.warp1", 30, &t.warp1, 0.3f},
+        {"text.warp2", -100, &t.warp2, -1.0f},
+        {"text.bold", 40, &t.embolden, 0.4f},
+        {"styles.general.embolden", -30, &t.embolden, -0.3f},
+    };
+    for (const Case& c : cases) {
+        t.cached = 1;
+        t.SetParam(c.path, c.set);
+        EXPECT_FLOAT_EQ(*c.field, c.want) << c.path;
+        EXPECT_EQ(t.cached, 0) << c.path;
+        ASSERT_TRUE(t.GetParam(c.path, &v)) << c.path;
+        EXPECT_EQ(v, c.set) << c.path;
+    }
+    t.SetParam("text.warp0", 5);
+    ASSERT_TRUE(t.GetParam("text.warp0", &v));
+    EXPECT_EQ(v, 5);
+    // Bold and the shape's spread are one field.
+    ASSERT_TRUE(t.GetParam("text.bold", &v));
+    EXPECT_EQ(v, -30);
+
+    // Strings travel as addresses; setting the text puts a caret past its end back on it.
+    const std::string shorter = "a", face = kDejaVu;
+    t.SetParam("text.text", reinterpret_cast<intptr_t>(&shorter));
+    EXPECT_EQ(t.text, "a");
+    EXPECT_EQ(t.caret, 1);
+    t.SetParam("text.font", reinterpret_cast<intptr_t>(&face));
+    ASSERT_TRUE(t.GetParam("text.font", &v));
+    EXPECT_EQ(reinterpret_cast<const std::string*>(v), &t.font);
+    EXPECT_EQ(t.font, kDejaVu);
+    // An unknown text key answers without writing; other domains go to the shape.
+    v = 77;
+    EXPECT_TRUE(t.GetParam("text.nothing", &v));
+    EXPECT_EQ(v, 77);
+    EXPECT_FALSE(t.GetParam("other.text", &v));
+    EXPECT_TRUE(t.GetParam("styles.general.opacity", &v));
+    EXPECT_EQ(v, 100);
+    EXPECT_EQ(t.GetDisplayName(), "Text a");
+    EXPECT_EQ(t.FindSelText(&t), &t);
+    t.selected = 0;
+    EXPECT_EQ(t.FindSelText(&t), nullptr);
+}
+
+TEST_F(PqTextTest, RecordRoundTripAndCopy)
+{
+    PqText a;
+    Make(a, "Logo");
+    a.font = kDejaVu;
+    a.spacing = 0.25f;
+    a.italic = -0.5f;
+    a.warp0 = PQW_BULGE;
+    a.warp1 = 0.4f;
+    a.warp2 = 0.1f;
+    a.embolden = 0.2f;
+    a.matrix = Mat4::Translate(5, 6) * Mat4::Scale(30);
+
+    MemFile mf;
+    {
+        Archive ar(mf, Archive::Store);
+        ASSERT_EQ(a.Store(ar), 1);
+    }
+    mf.SeekToBegin();
+    PqText b;
+    b.selected = 1;
+    {
+        Archive ar(mf, Archive::Load);
+        ASSERT_EQ(b.Load(ar), 1);
+    }
+    EXPECT_EQ(b.IsEqual(&a), 1);
+    EXPECT_EQ(b.text, "Logo");
+    EXPECT_EQ(b.warp0, PQW_BULGE);
+
+    PqText c;
+    a.align = PQT_LEFT;
+    a.caret = 2;
+    a.CopyTo(&c);
+    EXPECT_EQ(c.IsEqual(&a), 1);
+    EXPECT_EQ(c.align, PQT_OUTLINEBOX);  // placement bits and caret stay the copy's own
+    EXPECT_EQ(c.caret, 0);
+    c.font = kPoppins;
+    EXPECT_EQ(c.IsEqual(&a), 0);
+    c.font = kDejaVu;
+    c.warp2 = 0.2f;
+    EXPECT_EQ(c.IsEqual(&a), 0);
+}
+
+TEST_F(PqTextTest, LoadRefusesNewerRecordsAndTamesDamagedSettings)
+{
+    PqText a;
+    MemFile mf;
+    {
+        Archive ar(mf, Archive::Store);
+        a.PqShape::Store(ar);
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        ar << int32_t(1) << std::string("x") << std::string(kPoppins) << nan << 1e30f << -5.0f << 9.0f
+           << int32_t(77);
+        a.PqShape::Store(ar);
+        ar << int32_t(2) << std::string("x") << std::string(kPoppins) << 0.0f << 0.0f << 0.0f << 0.0f
+           << int32_t(0);
+    }
+    mf.SeekToBegin();
+    Archive ar(mf, Archive::Load);
+    PqText b;
+    ASSERT_EQ(b.Load(ar), 1);
+    EXPECT_EQ(b.spacing, 0.0f);
+    EXPECT_EQ(b.italic, 1.0f);
+    EXPECT_EQ(b.warp1, 0.0f);
+    EXPECT_EQ(b.warp2, 1.0f);
+    EXPECT_EQ(b.warp0, PQW_NONE);
+    PqText c;
+    EXPECT_EQ(c.Load(ar), 0);
+}
+
+TEST_F(PqTextTest, LegacyRecordsBecomeTexts)
+{
+    struct Case {
+        const char* font;
+        float height, spacing;
+        const char* wantFont;
+        float wantSpacing;
+    };
+    const Case cases[] = {
+        {"(win) Arial Bold", 20, 4, "Arial Bold", 0.2f},
+        {"(WIN) Times", 10, -1, "Times", -0.1f},
+        {"(win)", 20, 0, "", 0},
+        {"Roboto Regular", 0, 5, "Roboto Regular", 0},  // no size: no spacing
+        {"(wi", 8, 2, "(wi", 0.25f},
+    };
+    for (const Case& c : cases) {
+        PqOldObj r;
+        r.objtype = 0;
+        r.text = "Old";
+        r.font = c.font;
+        r.height = c.height;
+        r.spacing = c.spacing;
+        r.hstretch = 1.5f;
+        r.posx = 100;
+        r.posy = 50;
+        r.color = Vec3(80, 200, 100);
+        PqText t;
+        t.ImportLegacy(r);
+        EXPECT_EQ(t.text, "Old");
+        // The shape's part converts the styles only: the text names no object.
+        EXPECT_EQ(t.grad.color, r.color);
+        EXPECT_TRUE(t.objname.empty());
+        EXPECT_EQ(t.font, c.wantFont) << c.font;
+        EXPECT_FLOAT_EQ(t.spacing, c.wantSpacing) << c.font;
+        const Vec3 o = t.matrix.Apply(Vec3(0, 0)), x = t.matrix.Apply(Vec3(1, 0)), y = t.matrix.Apply(Vec3(0, 1));
+        EXPECT_FLOAT_EQ(o.x, 100);
+        EXPECT_FLOAT_EQ(o.y, 50);
+        EXPECT_FLOAT_EQ(x.x - o.x, c.height * 1.5f) << c.font;
+        EXPECT_FLOAT_EQ(y.y - o.y, c.height) << c.font;
+    }
+}
+
+} // namespace

@@ -1,0 +1,446 @@
+#include "imaging/FtLib.h"
+#include "imaging/PackedFile.h"
+#include "imaging/Veri.h"
+#include "platform/Archive.h"
+#include "platform/FileIO.h"
+#include "platform/MessageBox.h"
+#include "scene/OldObjReader.h"
+#include "scene/PqBitmap.h"
+#include "scene/PqScene.h"
+#include "scene/PqShape.h"
+#include "scene/StBase.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <json/json.h>
+
+#include <cstring>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A JSON item of a shape: a triangle at (x, y), a fill colour and a placement.
+std::string ShapeItem(int x, int y, int typ = 1)
+{
+    return "{\"typ\":" + std::to_string(typ) + ",\"d\":[[0," + std::to_string(x) + "," + std::to_string(y) +
+           "],[1," + std::to_string(x + 10) + "," + std::to_string(y) + "],[1," + std::to_string(x) + "," +
+           std::to_string(y + 20) + "]],\"clr\":{\"b\":200,\"c\":40,\"d\":10},"
+           "\"m\":{\"a\":1,\"b\":0,\"c\":0,\"d\":1,\"tx\":5,\"ty\":7}}";
+}
+
+Json::Value ParseJson(const std::string& text)
+{
+    Json::Value v;
+    std::istringstream in(text);
+    in >> v;
+    return v;
+}
+
+// The writer of the old layouts, for fixtures only: the program never writes them.
+struct OldRecord {
+    int outer = 1, base = 3;
+    int objtype = 1;
+    std::string text = "shape";
+    std::string font = "Arial Bold";
+    bool outline = true;
+    float posx = 100, posy = 50, width = 40, height = 20;
+    int32_t fontcount = -1;  // version 0: a count other than the name's length, no bytes
+};
+
+void WriteOldRecord(Archive& ar, const OldRecord& r)
+{
+    ar << int32_t(r.outer) << int32_t(r.base) << int32_t(r.outline ? kOldOutlineKind : 0) << r.text << 1.0f;
+    if (r.base >= 3) ar << r.height << r.width;
+    else ar << int32_t(r.height) << int32_t(r.width);
+    ar << 0.0f << 0.0f << int32_t(0) << int32_t(0) << int32_t(0) << int32_t(0);  // spacing .. rotated
+    ar << Vec3(10, 20, 30);                                                     // color
+    ar << int32_t(1) << int32_t(0) << int32_t(8) << 0.5f << 2.0f << Vec3(1, 2, 3);  // stroke on
+    ar << int32_t(45) << int32_t(3) << 0.7f << Vec3(4, 5, 6);
+    ar << int32_t(0) << int32_t(0) << Vec3() << Vec3() << 1.0f << 1.0f;
+    if (r.base >= 1) {
+        ar << r.font;
+    } else if (r.fontcount >= 0) {
+        ar << r.fontcount;
+    } else {
+        ar << int32_t(r.font.size());
+        for (size_t i = 0; i < r.font.size(); i++) ar << static_cast<uint8_t>(r.font[i] + i);
+    }
+    if (r.base >= 2) ar << int32_t(0);
+    if (r.outline) {
+        PqOutline ol;
+        ol.LoadJson(ParseJson("[[0,0,0],[1,64,0],[1,0,64]]"));
+        ol.Write(ar);
+    }
+    ar << std::string("ref");
+    if (r.outer >= 1) ar << r.posx << r.posy << 0.0f << 0.0f;
+    else ar << int32_t(r.posx) << int32_t(r.posy) << int32_t(0) << int32_t(0);
+    ar << int32_t(r.objtype);
+}
+
+std::vector<uint8_t> OldPayload(int version, const std::vector<OldRecord>& recs)
+{
+    MemFile mf;
+    Archive ar(mf, Archive::Store);
+    ar << PqSceneHolder::kMagic << int32_t(version) << Vec3(1, 2, 200) << int32_t(recs.size()) << int32_t(0);
+    if (version >= 2) ar << int32_t(1) << int32_t(320) << int32_t(240);
+    if (version >= 4) ar << int32_t(0) << int32_t(0) << 0.0f;
+    for (const OldRecord& r : recs) WriteOldRecord(ar, r);
+    return mf.Detach();
+}
+
+class ProjectFileTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(FtLib::InitLibrary(), 0);
+        SetVeriPresenter([this](const std::string& r) {
+            reports.push_back(r);
+            return 1;
+        });
+        SetMessagePresenter([this](const std::string& t, int) {
+            messages.push_back(t);
+            return int(IdOk);
+        });
+        doc = std::make_unique<PqScene>();
+    }
+    void TearDown() override
+    {
+        doc.reset();
+        SetMessagePresenter(nullptr);
+        SetVeriPresenter(nullptr);
+    }
+
+    void WritePacked(const std::string& path, const std::vector<uint8_t>& payload, PackKind kind = PackKinds::Project)
+    {
+        PackToFile(payload.data(), payload.size(), path, kind);
+    }
+
+    TempDir dir;
+    std::unique_ptr<PqScene> doc;
+    std::vector<std::string> reports, messages;
+};
+
+} // namespace
+
+TEST_F(ProjectFileTest, CurrentVersionRoundTripsHeaderObjectsAndPictures)
+{
+    ASSERT_EQ(doc->LoadJson(ParseJson("{\"obj\":[" + ShapeItem(0, 0) + ",{\"typ\":0,\"obj\":[" + ShapeItem(30, 30) +
+                                      "," + ShapeItem(60, 0) + "]}]}")),
+              1);
+    SImage img;
+    img.Create(16, 8, 0xFF102030u);
+    img.Pixel(3, 2)[0] = 0xFFFFFFFFu;
+    PqBitmap* pic = static_cast<PqBitmap*>(doc->CreateObj(PQO_BITMAP, 1));
+    const std::string id = StBase::bitman.AddImage(img);
+    pic->SetBitmap(id, "pic");
+    pic->matrix = Mat4::Translate(3, 4);
+    doc->objs[0]->objname = "first";
+    doc->fixed = 1;
+    doc->width = 801;
+    doc->height = 601;
+    doc->units = 2;
+    doc->dpi = 300;
+    doc->bgcolor = Vec3(10, 20, 30);
+    doc->transparent = 1;
+    const std::string path = dir.file("logo.ql4");
+    ASSERT_EQ(doc->Write(path), 1);
+    PqSceneHolder written;
+    doc->CopyScene(&written);
+
+    // Free the picture so that it can only come back from the file.
+    doc->Clear();
+    ASSERT_FALSE(StBase::bitman.Has(id));
+    PqScene back;
+    ASSERT_TRUE(back.Read(path));
+    EXPECT_EQ(back.IsEqual(&written), 1);
+    ASSERT_EQ(back.GetCount(), 3);
+    EXPECT_EQ(back.objs[1]->type, PQO_GROUP);
+    EXPECT_EQ(static_cast<PqGroup*>(back.objs[1])->GetCount(), 2);
+    ASSERT_TRUE(StBase::bitman.Has(id));
+    SImage* level0 = StBase::bitman.GetBitmap(id.c_str(), nullptr);
+    ASSERT_NE(level0, nullptr);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(ProjectFileTest, FileIsTheScrambledPackOfThePayload)
+{
+    const std::string path = dir.file("tiny.ql4");
+    ASSERT_EQ(doc->Write(path), 1);
+    MemFile mf;
+    Archive ar(mf, Archive::Store);
+    PqScene empty;
+    ASSERT_EQ(empty.Store(ar), 1);
+    std::vector<uint8_t> bytes = ReadWholeFile(path);
+    ASSERT_GE(bytes.size(), kPackHeaderSize);
+    Scrambler::Unscramble(bytes.data(), bytes.size(), Scrambler::kStepC);
+    const size_t len = mf.GetLength();
+    const uint8_t head[8] = {0xDF, 0x39, 0, 0, uint8_t(len), uint8_t(len >> 8), uint8_t(len >> 16), uint8_t(len >> 24)};
+    EXPECT_EQ(std::memcmp(bytes.data(), head, 8), 0);
+    // The payload starts with magic and version.
+    std::vector<uint8_t> out;
+    std::vector<uint8_t> packed = ReadWholeFile(path);
+    ASSERT_EQ(UnpackBuffer(packed.data(), packed.size(), PackKinds::Project, out), len);
+    const uint8_t start[8] = {0xDF, 0x39, 0, 0, 10, 0, 0, 0};
+    EXPECT_EQ(std::memcmp(out.data(), start, 8), 0);
+    EXPECT_EQ(out, mf.Bytes());
+}
+
+TEST_F(ProjectFileTest, DamagedFilesAreReportedAndLeaveAnEmptyDocument)
+{
+    MemFile good;
+    {
+        Archive ar(good, Archive::Store);
+        PqScene d;
+        d.LoadJson(ParseJson("{\"obj\":[" + ShapeItem(0, 0) + "," + ShapeItem(9, 9) + "]}"));
+        d.Store(ar);
+    }
+    const std::vector<uint8_t>& payload = good.Bytes();
+    auto header = [&](int32_t v, int32_t w, int32_t h, int32_t u, int32_t dpi) {
+        MemFile mf;
+        Archive ar(mf, Archive::Store);
+        ar << PqSceneHolder::kMagic << v << int32_t(0) << w << h << u << dpi << Vec3() << int32_t(0);
+        std::vector<uint8_t> b = mf.Detach();
+        b.insert(b.end(), payload.begin() + 44, payload.end());
+        return b;
+    };
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> file;  // the bytes on disk
+    };
+    std::vector<Case> cases;
+    cases.push_back({"0 bytes", {}});
+    cases.push_back({"7 bytes", PackBuffer(payload.data(), payload.size(), PackKinds::Project)});
+    cases.back().file.resize(7);
+    cases.push_back({"wrong kind", PackBuffer(payload.data(), payload.size(), PackKinds::StyleLib)});
+    cases.push_back({"version 11", PackBuffer(header(11, 800, 600, 0, 72).data(), payload.size(), PackKinds::Project)});
+    cases.push_back({"width 0", PackBuffer(header(10, 0, 600, 0, 72).data(), payload.size(), PackKinds::Project)});
+    cases.push_back({"height 60001", PackBuffer(header(10, 800, 60001, 0, 72).data(), payload.size(), PackKinds::Project)});
+    cases.push_back({"units 3", PackBuffer(header(10, 800, 600, 3, 72).data(), payload.size(), PackKinds::Project)});
+    cases.push_back({"dpi 10001", PackBuffer(header(10, 800, 600, 0, 10001).data(), payload.size(), PackKinds::Project)});
+    {
+        std::vector<uint8_t> b(40, 0x5A);
+        const uint32_t magic = PackKinds::Project.magic, len = 100;
+        std::memcpy(b.data(), &magic, 4);
+        std::memcpy(b.data() + 4, &len, 4);
+        Scrambler::Scramble(b.data(), b.size(), PackKinds::Project.step);
+        cases.push_back({"corrupt zlib", b});
+    }
+    cases.push_back({"truncated payload", PackBuffer(payload.data(), payload.size() - 30, PackKinds::Project)});
+    {
+        std::vector<uint8_t> b = PackBuffer(payload.data(), payload.size(), PackKinds::Project);
+        Scrambler::Unscramble(b.data(), b.size(), PackKinds::Project.step);
+        const uint32_t len = 0x3FFFFFFFu;
+        std::memcpy(b.data() + 4, &len, 4);
+        Scrambler::Scramble(b.data(), b.size(), PackKinds::Project.step);
+        cases.push_back({"length far beyond the file", b});
+    }
+    {
+        OldRecord r;
+        r.base = 0;
+        r.fontcount = 0x7FFFFFF0;
+        const std::vector<uint8_t> b = OldPayload(0, {r});
+        cases.push_back({"old font count", PackBuffer(b.data(), b.size(), PackKinds::Project)});
+    }
+    cases.push_back({"picture named ql4", {0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0, 0, 13}});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file("bad.ql4");
+        WriteFileAtomic(path, c.file);
+        messages.clear();
+        doc->width = 123;
+        EXPECT_FALSE(doc->Read(path));
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0], "File could not be opened: " + path);
+        if (std::strcmp(c.name, "truncated payload") != 0) {
+            EXPECT_EQ(doc->GetCount(), 0);
+        }
+        if (std::strncmp(c.name, "width", 5) == 0 || std::strncmp(c.name, "height", 6) == 0) {
+            EXPECT_EQ(doc->width, 123);
+        }
+    }
+    EXPECT_FALSE(doc->Read(dir.file("missing.ql4")));
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(ProjectFileTest, FailedSaveIsReportedAndKeepsThePreviousFile)
+{
+    doc->LoadJson(ParseJson("{\"obj\":[" + ShapeItem(0, 0) + "]}"));
+    const std::string path = dir.file("keep.ql4");
+    ASSERT_EQ(doc->Write(path), 1);
+    const std::vector<uint8_t> before = ReadWholeFile(path);
+    doc->LoadJson(ParseJson("{\"obj\":[" + ShapeItem(5, 5) + "]}"));
+    SetAtomicWriteFailAfter(10);
+    EXPECT_EQ(doc->Write(path), 0);
+    SetAtomicWriteFailAfter(-1);
+    EXPECT_EQ(ReadWholeFile(path), before);
+    EXPECT_EQ(doc->Write(""), 0);
+    EXPECT_EQ(doc->Write(dir.file("no/such/folder/x.ql4")), 0);
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[0], "File could not be saved: " + path);
+    EXPECT_EQ(messages[1], "File could not be saved: ");
+}
+
+TEST_F(ProjectFileTest, OldVersionsConvertTheirObjectsAndKeepWhatTheyLack)
+{
+    OldRecord shape;
+    OldRecord emptytext;
+    emptytext.objtype = 0;
+    emptytext.text = "";
+    emptytext.outline = false;
+    OldRecord picture;
+    picture.objtype = 2;
+    picture.outline = false;
+    struct Case {
+        int version, outer, base;
+        int fixed, width, height;  // what the document holds afterwards
+    };
+    // Before the read: fixed 0, 640 by 480, units 1, dpi 150, transparent 1.
+    const Case cases[] = {
+        {0, 0, 0, 0, 640, 480},
+        {1, 0, 1, 0, 640, 480},
+        {3, 1, 2, 1, 320, 240},
+        {3, 1, 3, 1, 320, 240},
+        {9, 1, 3, 1, 320, 240},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version * 100 + c.outer * 10 + c.base);
+        shape.outer = c.outer;
+        shape.base = c.base;
+        const std::string path = dir.file("old.ql8");
+        WritePacked(path, OldPayload(c.version, {emptytext, shape, picture}));
+        doc->fixed = 0;
+        doc->width = 640;
+        doc->height = 480;
+        doc->units = 1;
+        doc->dpi = 150;
+        doc->transparent = 1;
+        ASSERT_TRUE(doc->Read(path));
+        EXPECT_EQ(doc->fixed, c.fixed);
+        EXPECT_EQ(doc->width, c.width);
+        EXPECT_EQ(doc->height, c.height);
+        EXPECT_EQ(doc->units, 1);
+        EXPECT_EQ(doc->dpi, 150);
+        EXPECT_EQ(doc->transparent, 1);
+        EXPECT_TRUE(doc->bgcolor == Vec3(1, 2, 200));
+        // Only the shape is imported, centred where the record put it.
+        ASSERT_EQ(doc->GetCount(), 1);
+        const PqShape* s = dynamic_cast<const PqShape*>(doc->objs[0]);
+        ASSERT_NE(s, nullptr);
+        const Vec3 centre = s->matrix.Apply(Vec3(0, 0));
+        EXPECT_FLOAT_EQ(centre.x, 100);
+        EXPECT_FLOAT_EQ(centre.y, 50);
+        EXPECT_EQ(s->stroke.enable, 1);
+    }
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(ProjectFileTest, OldRecordsDecodeTheirFontNames)
+{
+    for (int base : {0, 1, 3}) {
+        OldRecord r;
+        r.base = base;
+        r.font = "Tahoma Bold";
+        MemFile mf;
+        Archive out(mf, Archive::Store);
+        WriteOldRecord(out, r);
+        mf.SeekToBegin();
+        Archive in(mf, Archive::Load);
+        PqOldObj rec;
+        ASSERT_EQ(ReadOldObj(in, rec), 1) << base;
+        EXPECT_EQ(rec.font, "Tahoma Bold") << base;
+        EXPECT_FLOAT_EQ(rec.width, 40) << base;
+        EXPECT_EQ(rec.objtype, 1);
+        EXPECT_EQ(mf.Remaining(), 0u) << base;
+    }
+    // Newer record versions are refused.
+    for (int v : {2, 4}) {
+        MemFile mf;
+        Archive out(mf, Archive::Store);
+        out << int32_t(v == 2 ? 2 : 0) << int32_t(v == 4 ? 4 : 0);
+        mf.SeekToBegin();
+        Archive in(mf, Archive::Load);
+        PqOldObj rec;
+        EXPECT_EQ(ReadOldObj(in, rec), 0) << v;
+    }
+}
+
+TEST_F(ProjectFileTest, JsonOverSeveralLinesReadsAsOnOneLine)
+{
+    const std::string one = "{\"obj\":[" + ShapeItem(0, 0) + "," + ShapeItem(40, 10) + "]}";
+    std::string many;
+    for (char ch : one) {
+        many += ch;
+        if (ch == ',' || ch == '[') many += "\r\n";
+    }
+    WriteTestFile(dir.file("one.json"), one);
+    WriteTestFile(dir.file("many.JSON"), many + "\n");
+    ASSERT_TRUE(doc->Read(dir.file("one.json")));
+    PqSceneHolder first;
+    doc->CopyScene(&first);
+    ASSERT_EQ(first.GetCount(), 2);
+    ASSERT_TRUE(doc->Read(dir.file("many.JSON")));
+    EXPECT_EQ(doc->IsEqual(&first), 1);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(ProjectFileTest, JsonPatternBecomesAMaskGroupOnItsBox)
+{
+    const std::string text = "{\"obj\":[{\"typ\":1,\"d\":[[0,0,0],[1,10,0],[1,0,10]],\"clr\":{\"b\":1,\"c\":2,\"d\":3},"
+                             "\"pat\":{\"g\":{\"obj\":[" + ShapeItem(0, 0) + "," + ShapeItem(3, 3) + "]}},"
+                             "\"bb\":{\"v0\":{\"x\":10,\"y\":20},\"v1\":{\"x\":50,\"y\":30}}}]}";
+    WriteTestFile(dir.file("pat.json"), text);
+    ASSERT_TRUE(doc->Read(dir.file("pat.json")));
+    ASSERT_EQ(doc->GetCount(), 1);
+    ASSERT_EQ(doc->objs[0]->type, PQO_GROUP);
+    PqGroup* g = static_cast<PqGroup*>(doc->objs[0]);
+    ASSERT_EQ(g->GetCount(), 3);
+    EXPECT_EQ(g->objs[0]->blend, PQB_OVERLAY);
+    EXPECT_EQ(g->objs[1]->blend, PQB_INTERSECT);
+    EXPECT_EQ(g->objs[2]->blend, PQB_INTERSECT);
+    int base = -1;
+    EXPECT_EQ(g->IsMaskGroup(&base), 1);
+    EXPECT_EQ(base, 0);
+    const Vec3 lo = g->matrix.Apply(Vec3(-0.5f, -0.5f)), hi = g->matrix.Apply(Vec3(0.5f, 0.5f));
+    EXPECT_FLOAT_EQ(lo.x, 10);
+    EXPECT_FLOAT_EQ(lo.y, 20);
+    EXPECT_FLOAT_EQ(hi.x, 50);
+    EXPECT_FLOAT_EQ(hi.y, 30);
+}
+
+TEST_F(ProjectFileTest, JsonFailuresStopTheImport)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        int objects;   // read before the failure, the failing item's object included
+        bool message;  // only text that does not parse is reported
+    };
+    const Case cases[] = {
+        {"wrong type part-way", "{\"obj\":[" + ShapeItem(0, 0) + ",{\"typ\":1,\"d\":\"nope\"}," + ShapeItem(1, 1) + "]}", 2,
+         false},
+        {"typ is a string", "{\"obj\":[" + ShapeItem(0, 0) + ",{\"typ\":\"1\"}]}", 1, false},
+        {"empty pattern", "{\"obj\":[{\"typ\":1,\"d\":[[0,0,0],[1,1,1]],\"pat\":{\"g\":{\"obj\":[]}}}]}", 0, false},
+        {"root is an array", "[1,2]", 0, false},
+        {"does not parse", "{\"obj\":[", 0, true},
+        {"nested too deep", std::string(300, '[') + std::string(300, ']'), 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        const std::string path = dir.file("bad.json");
+        WriteTestFile(path, c.text);
+        EXPECT_FALSE(doc->Read(path));
+        EXPECT_EQ(doc->GetCount(), c.objects);
+        EXPECT_EQ(messages.size(), c.message ? 1u : 0u);
+        if (c.message && !messages.empty()) {
+            EXPECT_EQ(messages[0], "File could not be opened: " + path);
+        }
+    }
+    EXPECT_TRUE(reports.empty());
+}

@@ -1,0 +1,115 @@
+// The raster export of real documents: shapes whose antialiased and blurred edges cross the
+// seam between two bands.
+#include "scene/RasterExport.h"
+
+#include "platform/FileSystem.h"
+#include "scene/ExportDecode.h"
+#include "scene/ExportFakes.h"
+#include "scene/PqScene.h"
+#include "scene/SceneExportSource.h"
+#include "scene/ShapeFixture.h"
+#include "scene/StBase.h"
+#include "support/TempDir.h"
+
+namespace {
+
+// A 2500 by 2000 canvas centred on the origin: the two bands meet on the document's row 0,
+// which a blurred disc, a skewed square and a gradient star all cross.
+void BuildSeamDocument(PqSceneHolder& doc)
+{
+    doc.fixed = 1;
+    doc.width = 2500;
+    doc.height = 2000;
+    doc.dpi = 150;
+    doc.bgcolor = Vec3(40, 200, 160);
+    PqShape* disc = ShapeAt(Rect(-400, -300, 200, 300), Vec3(0, 240, 120));
+    disc->SetOutline(RingOutline());
+    disc->blur = 6;
+    doc.objs.push_back(disc);
+    PqShape* square = ShapeAt(Rect(300, -200, 700, 200), Vec3(150, 200, 100));
+    square->matrix = square->matrix * Mat4::Skew(0.4f, 0.0f);
+    square->opacity = 0.6f;
+    doc.objs.push_back(square);
+    PqShape* edge = ShapeAt(Rect(-1250, -1, 1250, 1), Vec3(80, 240, 60));  // two rows on the seam
+    doc.objs.push_back(edge);
+}
+
+std::vector<uint8_t> OnePieceRows(PqSceneHolder& doc, int imt, int channels, uint32_t bg)
+{
+    const Rect r = doc.GetExportRect(1.0f);
+    SImage img;
+    EXPECT_EQ(img.Create(r.Width(), r.Height()), 1);
+    EXPECT_EQ(doc.ExportRender(img, Point(-r.left, -r.top), 1.0f), 0);
+    std::vector<uint8_t> out;
+    for (int y = 0; y < img.h; y++) {
+        const uint8_t* row = img.ExportRow(y, bg, imt);
+        out.insert(out.end(), row, row + static_cast<size_t>(img.w) * channels);
+    }
+    return out;
+}
+
+}  // namespace
+
+using RasterExportScene = ShapeTest;
+
+TEST_F(RasterExportScene, BandsOfARealDocumentMeetWithoutSeams)
+{
+    for (int transparent : {1, 0}) {
+        SCOPED_TRACE(transparent ? "transparent" : "opaque");
+        TempDir dir;
+        ScriptedUi ui;
+        PqSceneHolder doc;
+        BuildSeamDocument(doc);
+        doc.transparent = transparent;
+        SceneExportSource src(doc);
+        const int channels = transparent ? 4 : 3;
+        const uint32_t bg = RgbFromHsl(doc.bgcolor);
+        EXPECT_EQ(src.Background(), bg);
+        const std::vector<uint8_t> want = OnePieceRows(doc, transparent ? IMT_PNG_ALPHA : IMT_PNG, channels, bg);
+
+        RasterExport job(dir.file("logo.png"));
+        ASSERT_EQ(job.Export(src, nullptr, 1.0f), 0);
+        EXPECT_EQ(ui.steps, (std::vector<int>{50, 100}));  // really two bands
+        const DecodedImage got = DecodePngFile(job.path);
+        ASSERT_TRUE(got.ok);
+        ASSERT_EQ(got.w, 2500);
+        ASSERT_EQ(got.h, 2000);
+        EXPECT_EQ(got.ppmX, 5906u);
+        EXPECT_EQ(FirstDifference(got.px, want, got.w, channels), "");
+        // Something was drawn on both sides of the seam, and the corners show the background.
+        EXPECT_NE(PixelText(got, 1250, 999), PixelText(got, 0, 0));
+        EXPECT_NE(PixelText(got, 1250, 1000), PixelText(got, 0, 0));
+        const std::string corner = transparent ? "0,0,0,0"
+                                               : std::to_string(bg >> 16) + "," + std::to_string((bg >> 8) & 255) +
+                                                     "," + std::to_string(bg & 255);
+        EXPECT_EQ(PixelText(got, 0, 0), corner);
+        EXPECT_TRUE(reports.empty());
+    }
+}
+
+TEST_F(RasterExportScene, TheOpenDocumentIsExportedAtTheScale)
+{
+    TempDir dir;
+    ScriptedUi ui;
+    PqScene scene;
+    BuildSeamDocument(scene);
+    scene.viewvalid = 1;
+    StBase::gscene = &scene;
+    RasterExport job(dir.file("half.webp"));
+    const int result = job.Export(nullptr, 0.5f);
+    StBase::gscene = nullptr;
+    ASSERT_EQ(result, 0);
+    EXPECT_EQ(scene.viewvalid, 0);
+    EXPECT_EQ(job.w, 1250);
+    EXPECT_EQ(job.h, 1000);
+    const DecodedImage got = DecodeWebpFile(job.path);
+    ASSERT_TRUE(got.ok);
+    EXPECT_EQ(got.w, 1250);
+    EXPECT_EQ(got.h, 1000);
+    EXPECT_TRUE(reports.empty());
+
+    // Without an open document nothing is written.
+    RasterExport none(dir.file("none.png"));
+    EXPECT_EQ(none.Export(nullptr, 1.0f), 1);
+    EXPECT_FALSE(FileExists(none.path));
+}
