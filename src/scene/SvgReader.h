@@ -4,11 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "imaging/Mat4.h"
+
+class PqShape;
 
 // One point of a contour in file coordinates. The tags are those of outlines: 1 on the curve,
 // 0 the control point of a quadratic segment, 2 a control point of a cubic segment.
@@ -82,3 +85,18 @@ private:
 // origin: translation by the centre of their union's control box, then scaling. Shapes whose
 // points all coincide are only centred (no scaling).
 Mat4 SvgNormalisation(const std::vector<SvgGeometry>& shapes);
+
+// Reads an SVG file into shapes: each element that encloses an area becomes a plain shape
+// whose outline is its contours and whose matrix places it in the common unit box.
+class SvgRead {
+public:
+    SvgRead();
+    ~SvgRead();
+
+    // 0 when the file was read (an empty or shapeless file gives no shapes); 1 when it can't
+    // be read.
+    int Read(const std::string& path);
+
+    // The result, in the order of the file; the caller takes them over.
+    std::vector<std::unique_ptr<PqShape>> shapes;
+};

@@ -1,5 +1,10 @@
 #include "scene/SvgReader.h"
 
+#include "imaging/FtLib.h"
+#include "imaging/Veri.h"
+#include "scene/PqShape.h"
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -216,6 +221,76 @@ TEST(SvgNormalisation, FitsTheUnionIntoAUnitBoxAroundTheOrigin)
     EXPECT_FLOAT_EQ(p.y, 0);
     Mat4 none = SvgNormalisation({});
     EXPECT_FALSE(none != Mat4::Identity());
+}
+
+}  // namespace
+
+namespace {
+
+class SvgReadTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        FtLib::InitLibrary();
+        SetVeriPresenter([this](const std::string& r) {
+            reports.push_back(r);
+            return 1;
+        });
+    }
+    void TearDown() override { SetVeriPresenter(nullptr); }
+
+    std::string Write(const std::string& text)
+    {
+        const std::string path = dir.file("art.svg");
+        WriteTestFile(path, text);
+        return path;
+    }
+
+    TempDir dir;
+    std::vector<std::string> reports;
+};
+
+// The device box of a shape drawn with identity views, in pixels.
+Box DrawnBox(PqShape& s)
+{
+    const Mat4 m0;
+    EXPECT_EQ(s.Update(m0, m0, m0), 0);
+    return {s.obox.left / 64.f, s.obox.top / 64.f, s.obox.right / 64.f, s.obox.bottom / 64.f};
+}
+
+TEST_F(SvgReadTest, ShapesKeepTheirPlacesInsideOneUnitBox)
+{
+    SvgRead r;
+    ASSERT_EQ(r.Read(Write(R"(<svg><rect x="100" y="50" width="100" height="50"/>
+        <path d="M0 0 L40 0 L40 20 L0 20 Z M10 5 L30 5 L30 15 L10 15 Z"/>
+        <path d="M0 0 L50 0 L20 0"/></svg>)")),
+              0);
+    ASSERT_EQ(r.shapes.size(), 2u);  // the line encloses nothing
+    Box a = DrawnBox(*r.shapes[0]), b = DrawnBox(*r.shapes[1]);
+    const float tol = 1 / 64.f;
+    EXPECT_NEAR(a.x0, 0, tol);
+    EXPECT_NEAR(a.y0, 0, tol);
+    EXPECT_NEAR(a.x1, 0.5f, tol);
+    EXPECT_NEAR(a.y1, 0.25f, tol);
+    EXPECT_NEAR(b.x0, -0.5f, tol);
+    EXPECT_NEAR(b.y0, -0.25f, tol);
+    EXPECT_NEAR(b.x1, -0.3f, tol);
+    EXPECT_NEAR(b.y1, -0.15f, tol);
+    EXPECT_EQ(r.shapes[1]->outline.NumContours(), 2);
+    EXPECT_EQ(r.shapes[0]->type, PQO_SHAPE);
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(SvgReadTest, EmptyOrMissingFilesGiveNoShapes)
+{
+    SvgRead r;
+    EXPECT_EQ(r.Read(Write("")), 0);
+    EXPECT_TRUE(r.shapes.empty());
+    EXPECT_EQ(r.Read(Write("<svg><path d='M5 5 L5 5 L5 5 Z'/></svg>")), 0);
+    EXPECT_TRUE(r.shapes.empty());
+    EXPECT_EQ(r.Read(dir.file("missing.svg")), 1);
+    EXPECT_TRUE(r.shapes.empty());
+    EXPECT_TRUE(reports.empty());
 }
 
 }  // namespace
