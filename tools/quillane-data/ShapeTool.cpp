@@ -1,5 +1,7 @@
 #include "ShapeTool.h"
 
+#include "ToolText.h"
+
 #include "imaging/FtLib.h"
 #include "platform/FileIO.h"
 #include "platform/FileSystem.h"
@@ -38,12 +40,25 @@ Json::Value Point(int code, const Vec3& p)
     return cmd;
 }
 
+// A line (no controls), conic (one) or cubic (two) step to p.
+Json::Value Segment(const std::vector<Vec3>& controls, const Vec3& p)
+{
+    Json::Value cmd(Json::arrayValue);
+    cmd.append(controls.empty() ? 1 : controls.size() == 1 ? 2 : 3);
+    for (const Vec3& q : controls) {
+        cmd.append(q.x);
+        cmd.append(q.y);
+    }
+    cmd.append(p.x);
+    cmd.append(p.y);
+    return cmd;
+}
+
 // One contour in the outline's path form: move, then lines, conics and cubics; control points
 // left at the end curve back to the start.
 void AppendContour(const SvgContour& c, const Mat4& m, Json::Value& d)
 {
     std::vector<Vec3> pending;
-    Json::Value cmd;
     for (size_t i = 0; i < c.size(); i++) {
         const Vec3 p = m.Apply(Vec3(c[i].x, c[i].y));
         if (i == 0) {
@@ -54,28 +69,11 @@ void AppendContour(const SvgContour& c, const Mat4& m, Json::Value& d)
             pending.push_back(p);
             continue;
         }
-        cmd = Json::Value(Json::arrayValue);
-        cmd.append(pending.empty() ? 1 : pending.size() == 1 ? 2 : 3);
-        for (const Vec3& q : pending) {
-            cmd.append(q.x);
-            cmd.append(q.y);
-        }
-        cmd.append(p.x);
-        cmd.append(p.y);
-        d.append(cmd);
+        d.append(Segment(pending, p));
         pending.clear();
     }
     if (!pending.empty() && pending.size() <= 2) {
-        const Vec3 p = m.Apply(Vec3(c[0].x, c[0].y));
-        cmd = Json::Value(Json::arrayValue);
-        cmd.append(pending.size() == 1 ? 2 : 3);
-        for (const Vec3& q : pending) {
-            cmd.append(q.x);
-            cmd.append(q.y);
-        }
-        cmd.append(p.x);
-        cmd.append(p.y);
-        d.append(cmd);
+        d.append(Segment(pending, m.Apply(Vec3(c[0].x, c[0].y))));
     }
 }
 
@@ -128,19 +126,6 @@ bool AddSvgItem(ShapeLib& lib, int cat, const std::string& svgText, const std::s
 
 namespace {
 
-std::string Trim(const std::string& s)
-{
-    const size_t a = s.find_first_not_of(" \t\r");
-    const size_t b = s.find_last_not_of(" \t\r");
-    return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
-}
-
-std::string ReadText(const std::string& path)
-{
-    const std::vector<uint8_t> bytes = ReadWholeFile(path);
-    return std::string(bytes.begin(), bytes.end());
-}
-
 // The index: "category NAME" lines, each followed by the SVG files of its items (relative to
 // the index's folder); '#' starts a comment line.
 int Build(const Args& a, std::ostream& out, std::ostream& err)
@@ -186,17 +171,6 @@ int List(ShapeLib& lib, std::ostream& out)
         }
     }
     return 0;
-}
-
-bool ParseIndex(const std::string& s, int& v)
-{
-    try {
-        size_t used = 0;
-        v = std::stoi(s, &used);
-        return used == s.size();
-    } catch (const std::exception&) {
-        return false;
-    }
 }
 
 int Move(ShapeLib& lib, int cat, int n, const std::string& how, std::ostream& err)

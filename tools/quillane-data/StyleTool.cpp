@@ -1,8 +1,9 @@
 #include "StyleTool.h"
 
+#include "ToolText.h"
+
 #include "imaging/FtLib.h"
 #include "imaging/GradData.h"
-#include "platform/FileIO.h"
 #include "platform/Str.h"
 #include "scene/PqShape.h"
 #include "scene/PqStyleLib.h"
@@ -18,13 +19,6 @@ const char kUsage[] =
     "usage: quillane-data styles build OUT SOURCE\n"
     "       quillane-data styles list FILE\n"
     "       quillane-data styles remove FILE N\n";
-
-std::string Trim(const std::string& s)
-{
-    const size_t a = s.find_first_not_of(" \t\r");
-    const size_t b = s.find_last_not_of(" \t\r");
-    return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
-}
 
 // Numbers of a value, read without regard to the locale.
 bool Numbers(const std::string& s, std::vector<float>& v)
@@ -78,17 +72,6 @@ int List(PqStyleLib& lib, std::ostream& out)
     return 0;
 }
 
-bool ParseIndex(const std::string& s, int& v)
-{
-    try {
-        size_t used = 0;
-        v = std::stoi(s, &used);
-        return used == s.size();
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 } // namespace
 
 std::string ReadStyleSource(const std::string& text, PqStyleLib& lib)
@@ -126,8 +109,7 @@ int RunStyleTool(const Args& a, std::ostream& out, std::ostream& err)
     }
     PqStyleLib lib;
     if (a.size() == 4 && a[1] == "build") {
-        const std::vector<uint8_t> bytes = ReadWholeFile(a[3]);
-        const std::string problem = ReadStyleSource(std::string(bytes.begin(), bytes.end()), lib);
+        const std::string problem = ReadStyleSource(ReadText(a[3]), lib);
         if (!problem.empty()) {
             err << a[3] << ": " << problem << "\n";
             return 1;

@@ -1,5 +1,7 @@
 #include "TemplateTool.h"
 
+#include "ToolText.h"
+
 #include "imaging/FtLib.h"
 #include "scene/TemplateFile.h"
 
@@ -16,17 +18,6 @@ const char kUsage[] =
     "       quillane-data templates delete FILE N\n";
 
 const char* const kOps[] = {"first", "last", "up", "down", "up10", "down10", "unmark", "mark"};
-
-bool ParseIndex(const std::string& s, int& v)
-{
-    try {
-        size_t used = 0;
-        v = std::stoi(s, &used);
-        return used == s.size();
-    } catch (const std::exception&) {
-        return false;
-    }
-}
 
 int List(const TemplateFile& f, std::ostream& out)
 {
