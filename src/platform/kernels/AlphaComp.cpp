@@ -63,14 +63,18 @@ PRIM_INLINE void CompRows(const Rows& r)
         const uint8_t* a = r.a + intptr_t(y) * r.aStep;
         const uint8_t* b = r.b + intptr_t(y) * r.bStep;
         uint8_t* d = r.d + intptr_t(y) * r.dStep;
+        int x0 = 0;
+        if constexpr (requires { Op::kBlock; })
+            for (; x0 + Op::kBlock <= w; x0 += Op::kBlock)
+                Op::Block(a + 4 * x0, b + 4 * x0, d + 4 * x0);
         if (d == a) {
-            for (int x = 0; x < w; x++)
+            for (int x = x0; x < w; x++)
                 Op::Px(d + 4 * x, b + 4 * x, d + 4 * x);
         } else if (d == b) {
-            for (int x = 0; x < w; x++)
+            for (int x = x0; x < w; x++)
                 Op::Px(a + 4 * x, d + 4 * x, d + 4 * x);
         } else {
-            for (int x = 0; x < w; x++)
+            for (int x = x0; x < w; x++)
                 Op::Px(a + 4 * x, b + 4 * x, d + 4 * x);
         }
     }
@@ -111,7 +115,12 @@ PRIM_INLINE void Mul255(const V16& x, const V16& y, V16& out)
     out = (t + (t >> 8)) >> 8;
 }
 
-PRIM_INLINE void AtopBlock(const uint8_t* pa, const uint8_t* pb, uint8_t* pd)
+struct AtopBlocks : Atop {
+    static constexpr int kBlock = 8;
+    static PRIM_INLINE void Block(const uint8_t* pa, const uint8_t* pb, uint8_t* pd);
+};
+
+PRIM_INLINE void AtopBlocks::Block(const uint8_t* pa, const uint8_t* pb, uint8_t* pd)
 {
     V8 a, b;
     std::memcpy(&a, pa, sizeof a);
@@ -131,21 +140,6 @@ PRIM_INLINE void AtopBlock(const uint8_t* pa, const uint8_t* pb, uint8_t* pd)
     std::memcpy(pd, &d, sizeof d);
 }
 
-PRIM_MULTIVERSION void AtopRows(const Rows& r)
-{
-    const int w = r.w, h = r.h;
-    for (int y = 0; y < h; y++) {
-        const uint8_t* a = r.a + intptr_t(y) * r.aStep;
-        const uint8_t* b = r.b + intptr_t(y) * r.bStep;
-        uint8_t* d = r.d + intptr_t(y) * r.dStep;
-        int x = 0;
-        for (; x + 8 <= w; x += 8)
-            AtopBlock(a + 4 * x, b + 4 * x, d + 4 * x);
-        for (; x < w; x++)
-            Atop::Px(a + 4 * x, b + 4 * x, d + 4 * x);
-    }
-}
-
 struct Plus {
     static PRIM_INLINE void Px(const uint8_t* a, const uint8_t* b, uint8_t* d)
     {
@@ -160,6 +154,7 @@ struct Plus {
 PRIM_MULTIVERSION void OverRows(const Rows& r) { CompRows<Over>(r); }
 PRIM_MULTIVERSION void InRows(const Rows& r) { CompRows<In>(r); }
 PRIM_MULTIVERSION void OutRows(const Rows& r) { CompRows<Out>(r); }
+PRIM_MULTIVERSION void AtopRows(const Rows& r) { CompRows<AtopBlocks>(r); }
 PRIM_MULTIVERSION void PlusRows(const Rows& r) { CompRows<Plus>(r); }
 
 } // namespace
