@@ -102,7 +102,7 @@ TEST_F(LibTools, SvgArtworkBecomesUprightUnitItems)
     const Vec3 left = g->objs[0]->matrix.Apply(Vec3(0, 0)), right = g->objs[1]->matrix.Apply(Vec3(0, 0));
     EXPECT_NEAR(left.x, -0.3f, 1e-3f);
     EXPECT_NEAR(right.x, 0.3f, 1e-3f);
-    EXPECT_NEAR(right.y, 0.25f, 1e-3f);  // the shorter bar sits at the top
+    EXPECT_NEAR(right.y, -0.25f, 1e-3f);  // the shorter bar sits at the top; the frame points down
 
     EXPECT_FALSE(AddSvgItem(lib, 0, std::string(kSvgHead) + "</svg>", "none"));
     EXPECT_EQ(lib.CountShapes(0), 2);

@@ -87,13 +87,14 @@ bool BuildOutline(const SvgGeometry& g, const Mat4& m, PqOutline& o)
     return o.HasArea();
 }
 
-// Places a shape's unit frame on its outline's box, in unit-frame units of the item.
+// Places a shape's unit frame on its outline's box, in unit-frame units of the item. The frame
+// points down, the outline up.
 void PlaceInItem(PqShape& s)
 {
     const FT_BBox b = s.outline.CBox();
     const float w = float(b.xMax - b.xMin) / 64.0f, h = float(b.yMax - b.yMin) / 64.0f;
     const float cx = float(b.xMin + b.xMax) / 128.0f, cy = float(b.yMin + b.yMax) / 128.0f;
-    s.matrix = Mat4::Translate(cx / kUnits, cy / kUnits) * Mat4::Scale(std::max(w, h) / kUnits);
+    s.matrix = Mat4::Translate(cx / kUnits, -cy / kUnits) * Mat4::Scale(std::max(w, h) / kUnits);
 }
 
 } // namespace
