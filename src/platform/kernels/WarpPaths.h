@@ -15,7 +15,6 @@ namespace prim::warp {
 // Four channels of a pixel as one small vector; the compiler maps these onto SSE registers.
 typedef float F4 __attribute__((vector_size(16)));
 typedef int32_t I4 __attribute__((vector_size(16)));
-typedef uint8_t U4 __attribute__((vector_size(4)));
 
 struct Image {
     const uint8_t* p;
@@ -49,11 +48,19 @@ inline void CubicWeights(float t, float w[4])
 inline int FloorTap(double c) { return int(c + 1.0) - 1; }
 inline bool Inside(double c, int n) { return c >= -0.5 && c < n - 0.5; }
 
+// Bytes are widened by a byte shuffle against zeros; a lane-by-lane conversion of the four
+// bytes would be built one byte at a time.
+typedef uint8_t B16 __attribute__((vector_size(16)));
+
 PRIM_INLINE F4 LoadPixel(const uint8_t* p)
 {
-    U4 u;
-    std::memcpy(&u, p, 4);
-    return __builtin_convertvector(__builtin_convertvector(u, I4), F4);
+    B16 b = {};
+    std::memcpy(&b, p, 4);
+    const B16 wide = __builtin_shufflevector(b, B16{}, 0, 16, 16, 16, 1, 16, 16, 16, 2, 16, 16, 16,
+                                             3, 16, 16, 16);
+    I4 i;
+    std::memcpy(&i, &wide, sizeof i);
+    return __builtin_convertvector(i, F4);
 }
 
 // Rounds half up with alpha clamped to 0..255 and each colour to 0..alpha.
@@ -65,8 +72,13 @@ PRIM_INLINE void StorePixel(F4 acc, uint8_t* d)
     const F4 hi = {a, a, a, 255.f};
     F4 v = acc < zero ? zero : acc;
     v = v > hi ? hi : v;
-    const U4 u = __builtin_convertvector(__builtin_convertvector(v + 0.5f, I4), U4);
-    std::memcpy(d, &u, 4);
+    // The low byte of each 32-bit lane, picked by a byte shuffle rather than lane by lane.
+    const I4 i = __builtin_convertvector(v + 0.5f, I4);
+    B16 bytes;
+    std::memcpy(&bytes, &i, sizeof bytes);
+    const B16 packed = __builtin_shufflevector(bytes, bytes, 0, 4, 8, 12, 0, 4, 8, 12, 0, 4, 8,
+                                               12, 0, 4, 8, 12);
+    std::memcpy(d, &packed, 4);
 }
 
 int WarpGeneral(const Image& s, const Target& d, const InverseMap& m);
