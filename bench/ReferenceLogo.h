@@ -53,6 +53,34 @@ inline PqShape* Shape(int points, float cx, float cy, float size, float hue, int
     return s;
 }
 
+// The shape effects beyond their defaults: larger radii and offsets, spread, choke and style
+// variations, and strokes of all three styles.
+inline void AddEffects(PqShape& lin, PqShape& rad, PqShape& soft, PqShape& bold)
+{
+    lin.stroke.style = FiStroke::kCenter;
+    lin.stroke.fill = 1;
+    lin.stroke.size = 20;
+    lin.outshad.size = 4;
+    lin.outshad.distance = 12;
+    rad.outglow.size = 10;
+    rad.outglow.spread = 30;
+    rad.inglow.enable = 1;
+    rad.inglow.size = 6;
+    rad.stroke.enable = 1;
+    rad.stroke.style = FiStroke::kOutside;
+    soft.inshad.enable = 1;
+    soft.inshad.size = 3;
+    soft.inshad.distance = 8;
+    soft.stroke.enable = 1;
+    soft.stroke.style = FiStroke::kInside;
+    soft.stroke.size = 30;
+    bold.emboss.soften = 3;
+    bold.emboss.size = 3;
+    bold.outshad.enable = 1;
+    bold.outshad.spread = 40;
+    bold.inglow.style = FiInGlow::kCenter;
+}
+
 // The reference logo, in document pixels of a 1920 by 1080 page.
 inline void BuildReference(PqGroup& doc)
 {
@@ -83,6 +111,7 @@ inline void BuildReference(PqGroup& doc)
     bold->glitter.enable = 1;
     doc.objs.push_back(bold);
     doc.objs.push_back(Shape(4, 1100, 520, 500, 220, PQB_INTERSECT));
+    AddEffects(*lin, *rad, *soft, *bold);
 
     // A badge: a base shape with pattern stripes that show only inside it.
     PqGroup* badge = new PqGroup;

@@ -139,6 +139,8 @@ TEST_F(ProjectFileTest, CurrentVersionRoundTripsHeaderObjectsAndPictures)
     const std::string id = StBase::bitman.AddImage(img);
     pic->SetBitmap(id, "pic");
     pic->matrix = Mat4::Translate(3, 4);
+    // A picture whose image has gone is kept, but the picture section leaves it out.
+    static_cast<PqBitmap*>(doc->CreateObj(PQO_BITMAP, 1))->SetBitmap("gone", "lost");
     PqText* text = static_cast<PqText*>(doc->CreateObj(PQO_TEXT, 1));
     text->text = "Hello";
     text->font = "DejaVu Sans Book";
@@ -162,9 +164,11 @@ TEST_F(ProjectFileTest, CurrentVersionRoundTripsHeaderObjectsAndPictures)
     PqScene back;
     ASSERT_TRUE(back.Read(path));
     EXPECT_EQ(back.IsEqual(&written), 1);
-    ASSERT_EQ(back.GetCount(), 4);
-    ASSERT_EQ(back.objs[3]->type, PQO_TEXT);
-    EXPECT_EQ(static_cast<PqText*>(back.objs[3])->text, "Hello");
+    ASSERT_EQ(back.GetCount(), 5);
+    EXPECT_EQ(static_cast<PqBitmap*>(back.objs[3])->bmid, "gone");
+    EXPECT_FALSE(StBase::bitman.Has("gone"));
+    ASSERT_EQ(back.objs[4]->type, PQO_TEXT);
+    EXPECT_EQ(static_cast<PqText*>(back.objs[4])->text, "Hello");
     EXPECT_EQ(back.objs[1]->type, PQO_GROUP);
     EXPECT_EQ(static_cast<PqGroup*>(back.objs[1])->GetCount(), 2);
     ASSERT_TRUE(StBase::bitman.Has(id));
