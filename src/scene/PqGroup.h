@@ -8,6 +8,8 @@
 
 #include <vector>
 
+class PqShape;
+
 class PqGroup : public PqObj {
 public:
     static constexpr int32_t kGroupVersion = 1;
@@ -92,6 +94,16 @@ public:
     void DeleteSelected();
     // A copy of each selected child above it, moved by (10, 10); only the copies stay selected.
     void DuplicateSelected();
+
+    // Library entries from the document. GetSelStyle copies the shape part of the first
+    // selected shape or text (a text's as a plain shape) into dst; 0 when there is none.
+    int GetSelStyle(PqShape* dst) const;
+    // Centres the children on the origin, scales them so that the larger side of their
+    // outlines' box is 1 and gives every shape the styles of a default shape.
+    void Normalize();
+    // Flattens nested groups into this one. When one child is left it is handed over (removed
+    // from this group) and returned; otherwise this group is returned.
+    PqObj* Collapse();
 
     std::vector<PqObj*> objs;
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class PqText;
 class StrArray;
 
 class PqScene : public PqSceneHolder {
@@ -47,6 +48,9 @@ public:
     // Render draws the objects, then the selection frames and, with focus, the caret.
     int Update();
     int Render(SImage& img, Point offset, int focus);
+    // Writes the document as an SVG file of the canvas's size; 0, or 1 when it could not be
+    // written. flag is not used.
+    int ExportVector(const std::string& path, int flag);
 
     // Selection and caret.
     int SelectAt(Point pt, int add);
@@ -56,7 +60,7 @@ public:
     // Appends, bottom first, every top-level object under pt.
     void HitList(Point pt, std::vector<PqObj*>& list) const;
     // The text holding the caret, when it is still a selected text of the document.
-    PqObj* GetEditText();
+    PqText* GetEditText();
     // Moves the caret to the next selected text below (down) or above, wrapping round.
     void NextEditText(int down);
 
@@ -111,7 +115,7 @@ public:
     Point zpos;              // the document origin in the canvas image, set by Render
     Mat4 mscene;
     Mat4 mlive;
-    PqObj* edittext = nullptr;  // not owned; only a hint, revalidated on every use
+    PqText* edittext = nullptr;  // not owned; only a hint, revalidated on every use
     std::vector<PqSceneHolder*> undoes;
     int pundo = -1;
     PqSceneHolder saved;
@@ -120,6 +124,7 @@ public:
 private:
     Rect ObjRect(const PqObj* o) const;
     void DrawOverlay(SImage& img, int focus);
+    void DrawCaret(SImage& img);
     void ReplaceOne(size_t index, const PqObj* item);
     // The picture ids that the document and the style library use.
     void KeptBitmapIds(StrArray& ids) const;

@@ -5,11 +5,13 @@
 #include "imaging/Veri.h"
 #include "platform/Str.h"
 #include "scene/BitmapIds.h"
+#include "scene/PqStyleLib.h"
 #include "scene/StBase.h"
 
 void PqScene::KeptBitmapIds(StrArray& ids) const
 {
     GetBitmapIds(*this, ids);
+    GetBitmapIds(StBase::stlib, ids);
 }
 
 int PqScene::FreeBitmaps()

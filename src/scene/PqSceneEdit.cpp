@@ -4,6 +4,7 @@
 
 #include "imaging/Veri.h"
 #include "scene/ObjFactory.h"
+#include "scene/PqShape.h"
 
 #include <cmath>
 
@@ -33,6 +34,24 @@ Mat4 AboutPivot(const Mat4& m, Point pivot)
 {
     const float px = static_cast<float>(pivot.x), py = static_cast<float>(pivot.y);
     return Mat4::Translate(px, py) * m * Mat4::Translate(-px, -py);
+}
+
+// One shape carrying the outlines of every shape child of g, styled as the first; null when
+// g has none.
+PqShape* MergeShapes(const PqGroup& g)
+{
+    PqShape* s = nullptr;
+    for (const PqObj* o : g.objs) {
+        const PqShape* c = o->type == PQO_SHAPE ? dynamic_cast<const PqShape*>(o) : nullptr;
+        if (!c) continue;
+        if (!s) {
+            s = new PqShape;
+            c->CopyTo(s);
+        } else {
+            s->AppendOutline(*c);
+        }
+    }
+    return s;
 }
 
 // Geometric mean of a 26.6 box's sides, in pixels.
@@ -105,8 +124,22 @@ void PqScene::ReplaceOne(size_t index, const PqObj* item)
     int b = 0;
     const bool mask = o->IsMaskGroup(&b) != 0;
     PqGroup* og = mask ? static_cast<PqGroup*>(o) : nullptr;
-    if (mask) x->CopyStyles(og->objs[static_cast<size_t>(b)]);
-    else if (PqObj* f = o->FirstShape()) x->CopyStyles(f);
+    if (mask) {
+        // The base of a pattern must stay one shape: a group item gives its outlines.
+        if (x->type == PQO_GROUP) {
+            PqShape* s = MergeShapes(*static_cast<PqGroup*>(x));
+            if (!VERI_T("s!=NULL", s != nullptr)) {
+                delete x;
+                return;
+            }
+            delete x;
+            x = s;
+            x->SetSelected(1);
+        }
+        x->CopyStyles(og->objs[static_cast<size_t>(b)]);
+    } else if (PqObj* f = o->FirstShape()) {
+        x->CopyStyles(f);
+    }
 
     const Mat4 id;
     o->Invalidate();

@@ -1,6 +1,53 @@
-// What the canvas draws over the objects: the selection frames and the caret.
+// What the canvas draws over the objects (selection frames and the caret), and the vector
+// export of the whole document.
 #include "scene/PqScene.h"
 
-void PqScene::DrawOverlay(SImage&, int)
+#include "imaging/Veri.h"
+#include "scene/PqText.h"
+#include "scene/SvgEx.h"
+#include "scene/UiShape.h"
+
+void PqScene::DrawOverlay(SImage& img, int focus)
 {
+    // Frames would hide what a mouse edit shows, so none are drawn during one.
+    if (transforming || phase < 0) return;
+    for (const PqObj* o : objs) {
+        if (!o->selected) continue;
+        const Rect r = ObjRect(o);
+        img.DashRect(r.left, r.top, r.Width(), r.Height(), phase);
+    }
+    // With the phase running 0..9 the caret shows in 4 of 10 phases.
+    if (phase > 5 && focus) DrawCaret(img);
+}
+
+void PqScene::DrawCaret(SImage& img)
+{
+    const PqText* t = GetEditText();
+    if (!t) return;
+    UiShape caret;
+    caret.AddLine(2.0f, t->caret0, t->caret1);
+    VERI_EC_T("caret.Render(img,zpos)", caret.Render(img, zpos));
+}
+
+int PqScene::ExportVector(const std::string& path, int)
+{
+    const Mat4 m1;
+    Invalidate();
+    VERI_EC_T("PqGroup::Update(m1,m1,m1)", PqGroup::Update(m1, m1, m1));
+    const Rect r = GetCanvasRect(1.0f);
+    const Mat4 m0 = Mat4::Translate(static_cast<float>(-r.left), static_cast<float>(-r.top));
+    VERI_EC_T("PqGroup::Update(m0,m0,m0)", PqGroup::Update(m0, m0, m0));
+    VERI_EC_T("PqGroup::ResetClips()", PqGroup::ResetClips());
+    VERI_EC_T("PqGroup::UpdateClips()", UpdateClips());
+    const int w = r.Width(), h = r.Height();
+    SvgEx svg(w, h);
+    if (!transparent) {
+        Vec3 rgb;
+        bgcolor.HslToRgb(rgb);
+        svg.rect(0, 0, static_cast<float>(w), static_cast<float>(h), rgb, 1.0f);
+    }
+    VERI_EC_T("PqGroup::Export(NULL,&svg)", PqGroup::Export(&svg));
+    const int saved = svg.save(path);
+    Invalidate();
+    return saved ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 #include "scene/PqScene.h"
 
 #include "imaging/Veri.h"
+#include "scene/PqText.h"
 
 #include <cstdlib>
 
@@ -17,10 +18,10 @@ int CentreY(const PqObj* o, int withreflect)
 
 // The selected text nearest to y strictly below it (below) or above it, searching child
 // groups first; ties keep the earlier candidate.
-PqObj* NearestText(const PqGroup& g, int y, int below, long long& best)
+PqText* NearestText(const PqGroup& g, int y, int below, long long& best)
 {
-    PqObj* found = nullptr;
-    auto consider = [&](PqObj* o, int c) {
+    PqText* found = nullptr;
+    auto consider = [&](PqText* o, int c) {
         if (below ? c <= y : c >= y) return;
         const long long d = std::llabs(static_cast<long long>(y) - c);
         if (found && d >= best) return;
@@ -30,14 +31,15 @@ PqObj* NearestText(const PqGroup& g, int y, int below, long long& best)
     for (PqObj* o : g.objs) {
         if (o->type != PQO_GROUP) continue;
         long long sub = best;
-        PqObj* t = NearestText(*static_cast<PqGroup*>(o), y, below, sub);
+        PqText* t = NearestText(*static_cast<PqGroup*>(o), y, below, sub);
         if (t && (!found || sub < best)) {
             best = sub;
             found = t;
         }
     }
     for (PqObj* o : g.objs)
-        if (o->type == PQO_TEXT && o->selected) consider(o, CentreY(o, 0));
+        if (o->type == PQO_TEXT && o->selected)
+            if (PqText* t = dynamic_cast<PqText*>(o)) consider(t, CentreY(t, 0));
     return found;
 }
 
@@ -114,9 +116,9 @@ void PqScene::HitList(Point pt, std::vector<PqObj*>& list) const
         if (ObjRect(o).PtInRect(pt)) list.push_back(o);
 }
 
-PqObj* PqScene::GetEditText()
+PqText* PqScene::GetEditText()
 {
-    if (edittext) edittext = FindSelText(edittext);
+    if (edittext) edittext = dynamic_cast<PqText*>(FindSelText(edittext));
     return edittext;
 }
 
@@ -130,4 +132,5 @@ void PqScene::NextEditText(int down)
         best = 0;
         edittext = NearestText(*this, down ? -kFarAway : kFarAway, down, best);
     }
+    if (edittext) edittext->CaretToEnd();
 }

@@ -1,5 +1,8 @@
 #include "DocFixture.h"
 
+#include "imaging/FtLib.h"
+#include "scene/PqText.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -88,21 +91,31 @@ TEST_F(DocTest, SelectionRectanglesAreInCanvasPixels)
 TEST_F(DocTest, CaretMovesBetweenSelectedTextsAndWraps)
 {
     // Texts at three heights, and an unselected one between them.
-    BoxLeaf* mid = AddAt(*doc, "b", Rect(0, 40, 10, 50), PQO_TEXT);
-    BoxLeaf* top = AddAt(*doc, "a", Rect(0, 0, 10, 10), PQO_TEXT);
-    BoxLeaf* low = AddAt(*doc, "c", Rect(0, 80, 10, 90), PQO_TEXT);
-    AddAt(*doc, "d", Rect(0, 60, 10, 70), PQO_TEXT);
+    auto text = [&](const char* name, const Rect& r) {
+        PqText* t = new PqText;
+        t->objname = name;
+        t->text = "abc";
+        t->rect = r;
+        doc->objs.push_back(t);
+        return t;
+    };
+    PqText* mid = text("b", Rect(0, 40, 10, 50));
+    PqText* top = text("a", Rect(0, 0, 10, 10));
+    PqText* low = text("c", Rect(0, 80, 10, 90));
+    text("d", Rect(0, 60, 10, 70));
     doc->SelectAll(1);
     doc->objs[3]->SetSelected(0);
     EXPECT_EQ(doc->GetEditText(), top);
     struct Step {
         int down;
-        PqObj* expect;
+        PqText* expect;
     };
     const Step steps[] = {{1, mid}, {1, low}, {1, top}, {0, low}, {0, mid}, {0, top}, {0, low}};
     for (const Step& s : steps) {
         doc->NextEditText(s.down);
         EXPECT_EQ(doc->GetEditText(), s.expect) << s.down;
+        EXPECT_EQ(s.expect->caret, 3);  // the caret goes to the end of the text
+        s.expect->caret = 0;
     }
     // A caret text that is no longer selected is dropped.
     low->SetSelected(0);
@@ -283,4 +296,99 @@ TEST_F(DocTest, RecentStylesStartAsFourGreysAndTrimFromTheEnd)
     for (const PqObj* o : doc->recent.objs) EXPECT_EQ(o->selected, 1);
     EXPECT_EQ(doc->TrimRecent(2).size(), 2u);
     EXPECT_EQ(doc->TrimRecent(5).size(), 2u);
+}
+
+TEST_F(DocTest, CanvasShowsFramesOfSelectedObjectsButExportsDoNot)
+{
+    AddAt(*doc, "a", Rect(0, 0, 10, 10))->SetSelected(1);
+    AddAt(*doc, "b", Rect(20, 0, 30, 10));
+    doc->selected = 1;
+    const uint32_t fill = 0xFF000000u | 255u;  // what a leaf of opacity 1 paints
+    struct Case {
+        int phase, transforming;
+        bool frames;
+    };
+    const Case cases[] = {{0, 0, true}, {-1, 0, false}, {0, 1, false}};
+    for (const Case& c : cases) {
+        doc->phase = c.phase;
+        doc->transforming = c.transforming;
+        ASSERT_EQ(doc->Update(), 0);
+        SImage img;
+        img.Create(40, 20, 0);
+        EXPECT_EQ(doc->Render(img, Point(5, 5), 1), 0);
+        EXPECT_EQ(doc->zpos, Point(5, 5));
+        EXPECT_EQ(doc->viewvalid, 1);
+        SCOPED_TRACE(c.phase * 10 + c.transforming);
+        // Along the top row the frame is black for four pixels, then white.
+        EXPECT_EQ(*img.Pixel(6, 5), c.frames ? 0xFF000000u : fill);
+        EXPECT_EQ(*img.Pixel(9, 5), c.frames ? 0xFFFFFFFFu : fill);
+        EXPECT_EQ(*img.Pixel(7, 7), fill);
+        EXPECT_EQ(*img.Pixel(25, 5), fill) << "no frame round the unselected object";
+    }
+    doc->phase = 0;
+    doc->transforming = 0;
+    SImage out;
+    out.Create(40, 20, 0);
+    EXPECT_EQ(doc->ExportRender(out, Point(5, 5)), 0);
+    EXPECT_EQ(*out.Pixel(6, 5), fill);
+    EXPECT_EQ(*out.Pixel(9, 5), fill);
+    EXPECT_EQ(doc->zpos, Point(5, 5));
+    EXPECT_EQ(doc->viewvalid, 0);
+    // Not fixed: the canvas is the objects' bounds at the export scale.
+    doc->fixed = 0;
+    EXPECT_EQ(doc->GetExportRect(2.0f), Rect(0, 0, 60, 20));
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(DocTest, ReplacingAMaskGroupReplacesOnlyItsBase)
+{
+    PqGroup* g = static_cast<PqGroup*>(doc->CreateObj(PQO_GROUP, 1));
+    Add(*g, "p", Mat4::Translate(0, 0) * Mat4::Scale(100, 100))->blend = PQB_INTERSECT;
+    BoxLeaf* base = Add(*g, "a", Mat4::Translate(10, 20) * Mat4::Scale(30, 30));
+    base->opacity = 0.5f;
+    Add(*g, "q", Mat4::Scale(5, 5))->blend = PQB_INTERSECT;
+    doc->SelectAll(1);
+    BoxLeaf item(PQO_SHAPE, "x");
+    item.matrix = Mat4::Scale(4, 1);
+    doc->ReplaceSel(&item);
+    ASSERT_EQ(doc->GetCount(), 1);
+    ASSERT_EQ(doc->objs[0], g);
+    EXPECT_EQ(Order(*doc), "G[PXQ]");
+    PqObj* x = g->objs[1];
+    EXPECT_FLOAT_EQ(x->opacity, 0.5f);
+    x->Update(Mat4(), Mat4(), Mat4());
+    EXPECT_NEAR((x->obox.left + x->obox.right) / 128.0, 10, 0.05);
+    EXPECT_NEAR((x->obox.top + x->obox.bottom) / 128.0, 20, 0.05);
+    EXPECT_NEAR(x->obox.Width() / 64.0, 60, 0.05);
+    EXPECT_NEAR(x->obox.Height() / 64.0, 15, 0.05);
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(DocTest, CaretShowsInLateFramePhasesOnlyWithFocus)
+{
+    ASSERT_EQ(FtLib::InitLibrary(), 0);
+    PqText* t = new PqText;
+    t->text = "abc";
+    doc->objs.push_back(t);
+    doc->SelectAll(1);
+    ASSERT_EQ(doc->GetEditText(), t);
+    doc->Update();
+    struct Case {
+        int phase, focus;
+        bool caret;
+    };
+    const Case cases[] = {{6, 1, true}, {9, 1, true}, {5, 1, false}, {6, 0, false}};
+    for (const Case& c : cases) {
+        // The caret's ends in device pixels, as the text's update would leave them.
+        t->caret0 = Vec3(10, 30);
+        t->caret1 = Vec3(10, 10);
+        t->rect = Rect();
+        doc->phase = c.phase;
+        SImage img;
+        img.Create(40, 40, 0);
+        doc->Render(img, Point(5, 0), c.focus);
+        const uint32_t at = *img.Pixel(15, 20), beside = *img.Pixel(25, 20);
+        EXPECT_EQ(at >> 24 != 0, c.caret) << c.phase << " " << c.focus;
+        EXPECT_EQ(beside, 0u);
+    }
 }

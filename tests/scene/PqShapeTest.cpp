@@ -203,19 +203,19 @@ TEST_F(PqShapeTest, ExportSequences)
              s.stroke.enable = 1;
              s.stroke.style = FiStroke::kCenter;
          },
-         "path"},
+         "path path"},
         {"outside stroke needs no clip",
          [](PqShape& s) {
              s.stroke.enable = 1;
              s.stroke.style = FiStroke::kOutside;
          },
-         "path"},
+         "path path"},
         {"inside stroke clips the fill rectangle",
          [](PqShape& s) {
              s.stroke.enable = 1;
              s.stroke.style = FiStroke::kInside;
          },
-         "clip rect /clip"},
+         "clip rect path /clip"},
         {"a disabled inside stroke does not clip", [](PqShape& s) { s.stroke.style = FiStroke::kInside; }, "path"},
         {"gloss clips and paints inside the clip", [](PqShape& s) { s.glitter.enable = 1; }, "clip rect path:grad /clip"},
         {"inner shadow adds its image", [](PqShape& s) { s.inshad.enable = 1; }, "clip rect image /clip"},

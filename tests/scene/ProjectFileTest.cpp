@@ -4,10 +4,12 @@
 #include "platform/Archive.h"
 #include "platform/FileIO.h"
 #include "platform/MessageBox.h"
+#include "platform/Process.h"
 #include "scene/OldObjReader.h"
 #include "scene/PqBitmap.h"
 #include "scene/PqScene.h"
 #include "scene/PqShape.h"
+#include "scene/PqText.h"
 #include "scene/StBase.h"
 #include "support/TempDir.h"
 
@@ -137,6 +139,12 @@ TEST_F(ProjectFileTest, CurrentVersionRoundTripsHeaderObjectsAndPictures)
     const std::string id = StBase::bitman.AddImage(img);
     pic->SetBitmap(id, "pic");
     pic->matrix = Mat4::Translate(3, 4);
+    // A picture whose image has gone is kept, but the picture section leaves it out.
+    static_cast<PqBitmap*>(doc->CreateObj(PQO_BITMAP, 1))->SetBitmap("gone", "lost");
+    PqText* text = static_cast<PqText*>(doc->CreateObj(PQO_TEXT, 1));
+    text->text = "Hello";
+    text->font = "DejaVu Sans Book";
+    text->matrix = Mat4::Translate(-20, 9) * Mat4::Scale(30);
     doc->objs[0]->objname = "first";
     doc->fixed = 1;
     doc->width = 801;
@@ -156,7 +164,11 @@ TEST_F(ProjectFileTest, CurrentVersionRoundTripsHeaderObjectsAndPictures)
     PqScene back;
     ASSERT_TRUE(back.Read(path));
     EXPECT_EQ(back.IsEqual(&written), 1);
-    ASSERT_EQ(back.GetCount(), 3);
+    ASSERT_EQ(back.GetCount(), 5);
+    EXPECT_EQ(static_cast<PqBitmap*>(back.objs[3])->bmid, "gone");
+    EXPECT_FALSE(StBase::bitman.Has("gone"));
+    ASSERT_EQ(back.objs[4]->type, PQO_TEXT);
+    EXPECT_EQ(static_cast<PqText*>(back.objs[4])->text, "Hello");
     EXPECT_EQ(back.objs[1]->type, PQO_GROUP);
     EXPECT_EQ(static_cast<PqGroup*>(back.objs[1])->GetCount(), 2);
     ASSERT_TRUE(StBase::bitman.Has(id));
@@ -295,6 +307,10 @@ TEST_F(ProjectFileTest, OldVersionsConvertTheirObjectsAndKeepWhatTheyLack)
     OldRecord picture;
     picture.objtype = 2;
     picture.outline = false;
+    OldRecord text;
+    text.objtype = 0;
+    text.text = "Hi";
+    text.outline = false;
     struct Case {
         int version, outer, base;
         int fixed, width, height;  // what the document holds afterwards
@@ -312,7 +328,9 @@ TEST_F(ProjectFileTest, OldVersionsConvertTheirObjectsAndKeepWhatTheyLack)
         shape.outer = c.outer;
         shape.base = c.base;
         const std::string path = dir.file("old.ql8");
-        WritePacked(path, OldPayload(c.version, {emptytext, shape, picture}));
+        text.outer = c.outer;
+        text.base = c.base;
+        WritePacked(path, OldPayload(c.version, {emptytext, shape, picture, text}));
         doc->fixed = 0;
         doc->width = 640;
         doc->height = 480;
@@ -327,8 +345,10 @@ TEST_F(ProjectFileTest, OldVersionsConvertTheirObjectsAndKeepWhatTheyLack)
         EXPECT_EQ(doc->dpi, 150);
         EXPECT_EQ(doc->transparent, 1);
         EXPECT_TRUE(doc->bgcolor == Vec3(1, 2, 200));
-        // Only the shape is imported, centred where the record put it.
-        ASSERT_EQ(doc->GetCount(), 1);
+        // Only the shape and the text are imported, the shape centred where its record put it.
+        ASSERT_EQ(doc->GetCount(), 2);
+        ASSERT_EQ(doc->objs[1]->type, PQO_TEXT);
+        EXPECT_EQ(static_cast<PqText*>(doc->objs[1])->text, "Hi");
         const PqShape* s = dynamic_cast<const PqShape*>(doc->objs[0]);
         ASSERT_NE(s, nullptr);
         const Vec3 centre = s->matrix.Apply(Vec3(0, 0));
@@ -372,19 +392,23 @@ TEST_F(ProjectFileTest, OldRecordsDecodeTheirFontNames)
 
 TEST_F(ProjectFileTest, JsonOverSeveralLinesReadsAsOnOneLine)
 {
-    const std::string one = "{\"obj\":[" + ShapeItem(0, 0) + "," + ShapeItem(40, 10) + "]}";
+    const std::string one = "{\"obj\":[" + ShapeItem(0, 0) + "," + ShapeItem(40, 10, 2) + "]}";
     std::string many;
     for (char ch : one) {
         many += ch;
         if (ch == ',' || ch == '[') many += "\r\n";
     }
+    // New texts draw their font at random; both reads must draw the same.
+    SetRandSource([] { return 7; });
     WriteTestFile(dir.file("one.json"), one);
     WriteTestFile(dir.file("many.JSON"), many + "\n");
     ASSERT_TRUE(doc->Read(dir.file("one.json")));
     PqSceneHolder first;
     doc->CopyScene(&first);
     ASSERT_EQ(first.GetCount(), 2);
+    EXPECT_EQ(first.objs[1]->type, PQO_TEXT);  // a text reads the same keys as a shape
     ASSERT_TRUE(doc->Read(dir.file("many.JSON")));
+    SetRandSource(nullptr);
     EXPECT_EQ(doc->IsEqual(&first), 1);
     EXPECT_TRUE(messages.empty());
 }
@@ -442,5 +466,25 @@ TEST_F(ProjectFileTest, JsonFailuresStopTheImport)
             EXPECT_EQ(messages[0], "File could not be opened: " + path);
         }
     }
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(ProjectFileTest, VectorExportIsTheCanvasOverItsBackground)
+{
+    doc->LoadJson(ParseJson("{\"obj\":[" + ShapeItem(0, 0) + "]}"));
+    doc->fixed = 1;
+    doc->width = 100;
+    doc->height = 50;
+    for (int transparent : {0, 1}) {
+        doc->transparent = transparent;
+        const std::string path = dir.file("logo.svg");
+        EXPECT_EQ(doc->ExportVector(path, 0), 0);
+        const std::string svg = ReadTestFile(path);
+        EXPECT_NE(svg.find("width=\"100px\" height=\"50px\""), std::string::npos);
+        const bool background = svg.find("<rect x=\"0\" y=\"0\" width=\"100\" height=\"50\"") != std::string::npos;
+        EXPECT_EQ(background, transparent == 0);
+        EXPECT_NE(svg.find("<path"), std::string::npos);
+    }
+    EXPECT_EQ(doc->ExportVector(dir.file("no/folder/x.svg"), 0), 1);
     EXPECT_TRUE(reports.empty());
 }

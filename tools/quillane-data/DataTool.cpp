@@ -1,6 +1,9 @@
 #include "DataTool.h"
 
 #include "IresTool.h"
+#include "ShapeTool.h"
+#include "StyleTool.h"
+#include "TemplateTool.h"
 
 #include "imaging/FontLibFile.h"
 #include "imaging/PackedFile.h"
@@ -22,7 +25,8 @@ const char kUsage[] =
     "       quillane-data list FILE...\n"
     "       quillane-data pack KIND PAYLOAD OUT\n"
     "       quillane-data unpack KIND FILE OUT\n"
-    "       quillane-data fontlib OUT FONTFILE...\n";
+    "       quillane-data fontlib OUT FONTFILE...\n"
+    "       quillane-data styles|shapes|templates ... (each lists its own commands)\n";
 
 const NamedPackKind* KindOrComplain(const std::string& name, std::ostream& err)
 {
@@ -148,6 +152,9 @@ int Dispatch(const Args& a, std::ostream& out, std::ostream& err)
     if (cmd == "unpack" && a.size() == 4) return Unpack(a, err);
     if (cmd == "fontlib" && a.size() >= 2) return FontLib(a, out, err);
     if (cmd == "ires" && a.size() == 4) return BuildIres(a[1], a[2], a[3], out, err);
+    if (cmd == "styles") return RunStyleTool(a, out, err);
+    if (cmd == "shapes") return RunShapeTool(a, out, err);
+    if (cmd == "templates") return RunTemplateTool(a, out, err);
     err << kUsage;
     return 2;
 }

@@ -61,11 +61,3 @@ void FiEmboss::SetParam(const std::string& key, intptr_t value)
     dangle = angle;
     dblur = soften;
 }
-
-void FiEmboss::Measure(const Mat4&) {}
-
-void FiEmboss::ClipRect(Rect*, const Rect&, const Rect&) { rcont.SetRectEmpty(); }
-
-void FiEmboss::Render(SImage&, Point, const PqAlpha&, const Rect&, float) {}
-
-int FiEmboss::ExportCr(SImage&, PqOutline&, float) { return 0; }

@@ -58,12 +58,4 @@ void FiInGlow::SetParam(const std::string& key, intptr_t value)
     dsize = size;
 }
 
-void FiInGlow::Measure(const Mat4&) {}
-
-void FiInGlow::ClipRect(Rect*, const Rect&, const Rect&) { rcont.SetRectEmpty(); }
-
 void FiInGlow::Inflate(Rect& r) const { FiInflate(r, dsize, 3); }
-
-void FiInGlow::Render(SImage&, Point, const PqAlpha&, const Rect&, float) {}
-
-int FiInGlow::ExportCr(SImage&, PqOutline&, float) { return 0; }

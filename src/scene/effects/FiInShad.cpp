@@ -63,12 +63,4 @@ void FiInShad::SetParam(const std::string& key, intptr_t value)
     ddist = distance;
 }
 
-void FiInShad::Measure(const Mat4&) {}
-
-void FiInShad::ClipRect(Rect*, const Rect&, const Rect&) { rcont.SetRectEmpty(); }
-
 void FiInShad::Inflate(Rect& r) const { FiInflate(r, dsize, 3); }
-
-void FiInShad::Render(SImage&, Point, const PqAlpha&, const Rect&, float) {}
-
-int FiInShad::ExportCr(SImage&, PqOutline&, float) { return 0; }

@@ -54,12 +54,4 @@ void FiOutGlow::SetParam(const std::string& key, intptr_t value)
     Keys(*this, k);
 }
 
-void FiOutGlow::Measure(const Mat4&, const Mat4&, const PqOutline&, Rect&) {}
-
-void FiOutGlow::ClipRect(const Rect&) { rcont.SetRectEmpty(); }
-
 void FiOutGlow::Inflate(Rect& r) const { FiInflate(r, dsize, 2); }
-
-void FiOutGlow::Render(float, SImage&, Point, int) {}
-
-int FiOutGlow::Export(SvgEx*, float) { return 0; }

@@ -63,12 +63,4 @@ void FiOutShad::SetParam(const std::string& key, intptr_t value)
     ddist = distance;
 }
 
-void FiOutShad::Measure(const Mat4&, Rect&, const Rect&) {}
-
-void FiOutShad::ClipRect(Rect*, const Rect&, const Rect&) { rcont.SetRectEmpty(); }
-
 void FiOutShad::Inflate(Rect& r, int k) const { FiInflate(r, dsize, k); }
-
-void FiOutShad::Render(SImage&, Point, const PqAlpha&, const Rect&, float) {}
-
-int FiOutShad::Export(SvgEx*, PqOutline&, float) { return 0; }

@@ -71,9 +71,3 @@ void FiStroke::SetParam(const std::string& key, intptr_t value)
     FiSetKeys k(key, value);
     Keys(*this, k);
 }
-
-void FiStroke::Measure(const Mat4&, const PqOutline&, Rect&, float, float) {}
-
-void FiStroke::Render(float, SImage&, Point) {}
-
-int FiStroke::Export(SvgEx*, float) { return 0; }

@@ -1,0 +1,100 @@
+// Group operations the libraries use to turn document objects into library entries: taking
+// the style of the one selected object, and making one item of a selection (normalised to the
+// unit frame and flattened).
+#include "scene/PqGroup.h"
+
+#include "scene/PqShape.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+const PqObj* FindSelLeaf(const PqGroup& g)
+{
+    for (const PqObj* o : g.objs) {
+        if (!o->selected) continue;
+        if (o->type == PQO_TEXT || o->type == PQO_SHAPE) return o;
+        if (const PqGroup* c = dynamic_cast<const PqGroup*>(o))
+            if (const PqObj* f = FindSelLeaf(*c)) return f;
+    }
+    return nullptr;
+}
+
+// The union of the leaves' outline boxes (26.6 units) of the last update.
+void UnionLeafBoxes(const PqGroup& g, Rect& r, bool& any)
+{
+    for (const PqObj* o : g.objs) {
+        if (const PqGroup* c = dynamic_cast<const PqGroup*>(o)) {
+            UnionLeafBoxes(*c, r, any);
+            continue;
+        }
+        if (o->obox.IsRectEmpty()) continue;
+        r = any ? Rect(std::min(r.left, o->obox.left), std::min(r.top, o->obox.top),
+                       std::max(r.right, o->obox.right), std::max(r.bottom, o->obox.bottom))
+                : o->obox;
+        any = true;
+    }
+}
+
+void Flatten(PqGroup& g, std::vector<PqObj*>& out)
+{
+    for (PqObj* o : g.objs) {
+        if (PqGroup* c = dynamic_cast<PqGroup*>(o)) {
+            Flatten(*c, out);
+            delete c;
+        } else {
+            out.push_back(o);
+        }
+    }
+    g.objs.clear();
+}
+
+} // namespace
+
+int PqGroup::GetSelStyle(PqShape* dst) const
+{
+    const PqShape* s = dynamic_cast<const PqShape*>(FindSelLeaf(*this));
+    if (!s) return 0;
+    // The shape part only: a text's layout has no place in a style.
+    s->PqShape::CopyTo(dst);
+    dst->type = PQO_SHAPE;
+    return 1;
+}
+
+void PqGroup::Normalize()
+{
+    const PqShape plain;
+    SetSelected(1);
+    CopyStyles(&plain);
+    for (PqObj* o : objs)
+        if (PqShape* s = dynamic_cast<PqShape*>(o)) {
+            s->opacity = plain.opacity;
+            s->blur = plain.blur;
+            s->embolden = plain.embolden;
+        }
+    const Mat4 id = Mat4::Identity();
+    Invalidate();
+    Update(id, id, id);
+    Rect box;
+    bool any = false;
+    UnionLeafBoxes(*this, box, any);
+    Invalidate();
+    if (!any) return;
+    const float w = float(box.right - box.left) / 64.0f, h = float(box.bottom - box.top) / 64.0f;
+    const float cx = float(box.left + box.right) / 128.0f, cy = float(box.top + box.bottom) / 128.0f;
+    const float side = std::max(w, h);
+    const float k = side > 0 ? 1.0f / side : 1.0f;
+    Transform(Mat4::Scale(k) * Mat4::Translate(-cx, -cy));
+}
+
+PqObj* PqGroup::Collapse()
+{
+    std::vector<PqObj*> flat;
+    Flatten(*this, flat);
+    objs = std::move(flat);
+    if (objs.size() != 1) return this;
+    PqObj* only = objs.front();
+    objs.clear();
+    return only;
+}

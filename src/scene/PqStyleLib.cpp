@@ -1,0 +1,93 @@
+// The style library's file: magic, version, the picture section of the entries, the entries.
+#include "scene/PqStyleLib.h"
+
+#include "platform/Archive.h"
+#include "platform/FileSystem.h"
+#include "platform/MemFile.h"
+#include "platform/Paths.h"
+#include "platform/Str.h"
+#include "scene/BitmapIds.h"
+#include "scene/LibFile.h"
+#include "scene/PqShape.h"
+#include "scene/StBase.h"
+
+PqStyleLib StBase::stlib;
+
+PqStyleLib::~PqStyleLib() { DeleteAll(); }
+
+int PqStyleLib::LoadLib() { return LoadFrom(ReadablePath(kFileName)); }
+
+int PqStyleLib::SaveLib() { return SaveTo(WritablePath(kFileName)); }
+
+int PqStyleLib::LoadFrom(const std::string& path)
+{
+    int ok = 0;
+    try {
+        ok = LoadPayload(path);
+    } catch (const ArchiveError&) {
+        // A damaged payload is reported like any file that cannot be read.
+        ok = 0;
+    }
+    // With no file there is nothing to protect: the first save creates the user's copy.
+    loadfailed = ok || !FileExists(path) ? 0 : 1;
+    FixEntry0();
+    if (!ok) ReportOpenError(path);
+    return ok;
+}
+
+int PqStyleLib::LoadPayload(const std::string& path)
+{
+    MemFile mf;
+    if (!UnpackFile(path, mf, PackKinds::StyleLib)) return 0;
+    Archive ar(mf, Archive::Load);
+    const uint32_t magic = static_cast<uint32_t>(ar.ReadInt());
+    const uint32_t version = static_cast<uint32_t>(ar.ReadInt());
+    if (magic != kMagic || version > static_cast<uint32_t>(kVersion)) return 0;
+    DeleteAll();
+    if (!StBase::bitman.Read(ar) || !Load(ar)) return 0;
+    // Every entry must be a style, that is a shape.
+    for (const PqObj* o : objs)
+        if (o->type != PQO_SHAPE) return 0;
+    return 1;
+}
+
+void PqStyleLib::FixEntry0()
+{
+    // What a failed load left behind is kept only as far as it holds styles.
+    std::erase_if(objs, [](PqObj* o) {
+        if (o->type == PQO_SHAPE) return false;
+        delete o;
+        return true;
+    });
+    if (objs.empty()) CreateObj(PQO_SHAPE, 1);
+    if (!objs.empty()) objs.front()->objname = kRecentName;
+}
+
+int PqStyleLib::SaveTo(const std::string& path)
+{
+    if (loadfailed) return 0;
+    MemFile mf;
+    Archive ar(mf, Archive::Store);
+    ar << kMagic << kVersion;
+    StrArray ids;
+    GetBitmapIds(*this, ids);
+    if (!StBase::bitman.Write(ar, ids) || !Store(ar)) {
+        ReportSaveError(path);
+        return 0;
+    }
+    return WritePacked(mf, path, PackKinds::StyleLib) ? 1 : 0;
+}
+
+void PqStyleLib::GetNames(StrArray& names) const
+{
+    for (const PqObj* o : objs) names.Add(o->objname);
+}
+
+int PqStyleLib::RemoveStyle(int n)
+{
+    if (n > 0 && n < GetCount()) {
+        delete objs[size_t(n)];
+        objs.erase(objs.begin() + n);
+    }
+    return 1;
+}

@@ -1,0 +1,58 @@
+// The style library: the user's named styles. Each entry is a shape whose effect records are
+// the style and whose object name is the style's name. Entry 0 is the page of the recent
+// styles and solid colours; it always exists and cannot be removed.
+//
+// The file is read from the user's copy when there is one, else from the program folder, and
+// always written to the user's folder. A library that failed to load is never written back,
+// so a damaged file stays as it was for the user to recover.
+#pragma once
+
+#include "scene/PqGroup.h"
+
+#include <string>
+
+class StrArray;
+
+class PqStyleLib : public PqGroup {
+public:
+    static constexpr uint32_t kMagic = 0xA934B209u;
+    static constexpr int32_t kVersion = 1;
+    static constexpr const char* kFileName = "\\data\\style.dat";
+    static constexpr const char* kRecentName = "Last Styles & Solid";
+    // Side of the rounded square that the samples are drawn on.
+    static constexpr float kSampleSide = 1000.0f;
+    static constexpr float kSampleCorner = 500.0f;
+
+    PqStyleLib() = default;
+    ~PqStyleLib() override;
+
+    // 1 on success, 0 after reporting the failure.
+    int LoadLib();
+    // Reports its failure itself; returns 1 when the file was written.
+    int SaveLib();
+    // The same on a given file (the data tool builds the built-in library with them).
+    int LoadFrom(const std::string& path);
+    int SaveTo(const std::string& path);
+    // 1 while the last load failed: saving is refused until a load succeeds.
+    int LoadFailed() const { return loadfailed; }
+
+    void GetNames(StrArray& names) const;
+    // A new sample (owned by the caller) for the tile at (row, col) of a page of rows x cols
+    // tiles showing entry ns, or null when ns is not an entry.
+    PqObj* MakeItem(int ns, int row, int col, int rows, int cols);
+    // Draws the sample at pos, size pixels wide. Returns 1.
+    int DrawItem(SImage& img, Point pos, PqObj* item, int size);
+    // Appends the style of the document's one selected shape or text, named name. Returns 1.
+    int AddStyle(const std::string& name);
+    // Deletes entry n (0 < n < count). Returns 1.
+    int RemoveStyle(int n);
+
+private:
+    int LoadPayload(const std::string& path);
+    // Entry 0 after any load: named for its page, created when the file gave none.
+    void FixEntry0();
+    void VaryColors(PqObj* x, int row, int col, int rows, int cols) const;
+    void FillRecentTile(PqObj* x, int row, int col, int rows, int cols) const;
+
+    int loadfailed = 0;
+};

@@ -1,0 +1,224 @@
+#include "scene/ShapeLib.h"
+
+#include "imaging/FtLib.h"
+#include "imaging/GradData.h"
+#include "imaging/PackedFile.h"
+#include "imaging/Veri.h"
+#include "platform/Archive.h"
+#include "platform/FileError.h"
+#include "platform/MemFile.h"
+#include "platform/MessageBox.h"
+#include "scene/LibFile.h"
+#include "scene/PqShape.h"
+#include "scene/StBase.h"
+
+#include <cstdio>
+#include <utility>
+
+ShapeLib::~ShapeLib() { DeleteAll(); }
+
+void ShapeLib::InstallHooks()
+{
+    FtLib::SetShapeLibHooks([](const std::string& path) { return StBase::slib.Read(path); },
+                            [] { StBase::slib.DeleteAll(); });
+}
+
+// Categories are groups and items are shapes or groups; anything else is a damaged file.
+bool ShapeLib::Valid() const
+{
+    for (const PqObj* c : objs) {
+        const PqGroup* g = dynamic_cast<const PqGroup*>(c);
+        if (!g) return false;
+        for (const PqObj* o : g->objs)
+            if (o->type != PQO_SHAPE && o->type != PQO_GROUP) return false;
+    }
+    return true;
+}
+
+int ShapeLib::Read(const std::string& path)
+{
+    DeleteAll();
+    bool ok = false;
+    try {
+        MemFile mf;
+        if (UnpackFile(path, mf, PackKinds::ShapeLib)) {
+            Archive ar(mf, Archive::Load);
+            ok = Load(ar) && Valid();
+        }
+    } catch (const ArchiveError&) {
+        ok = false;
+    }
+    if (!ok) {
+        DeleteAll();
+        ReportOpenError(path);
+        return 1;
+    }
+    // The library's own colours are placeholders: every item is offered white to black.
+    GradData gd;
+    gd.Clear();
+    gd.AddStop(0.0f, 1.0f, Vec3(0, 0, 240));
+    gd.AddStop(1.0f, 1.0f, Vec3(0, 0, 0));
+    SetSelected(1);
+    SetParam("styles.gradient.gd", reinterpret_cast<intptr_t>(&gd));
+    SetSelected(0);
+    return 0;
+}
+
+PqGroup* ShapeLib::Cat(int cat) const
+{
+    if (cat < 0 || cat >= CountCats()) return nullptr;
+    return static_cast<PqGroup*>(objs[static_cast<size_t>(cat)]);
+}
+
+int ShapeLib::CountShapes(int cat) const
+{
+    const PqGroup* g = Cat(cat);
+    return g ? g->GetCount() : 0;
+}
+
+PqObj* ShapeLib::GetShape(int cat, int n)
+{
+    if (!VERI_T("cat<CountCats()", cat >= 0 && cat < CountCats())) return nullptr;
+    if (!VERI_T("n<CountShapes(cat)", n >= 0 && n < CountShapes(cat))) return nullptr;
+    return Cat(cat)->objs[static_cast<size_t>(n)];
+}
+
+std::string ShapeLib::GetCatName(int cat) const
+{
+    const PqGroup* g = Cat(cat);
+    return g ? g->objname : std::string();
+}
+
+void ShapeLib::AddCat(const std::string& name)
+{
+    PqObj* g = CreateObj(PQO_GROUP, 1);
+    if (VERI_T("g != NULL", g != nullptr)) g->objname = name;
+}
+
+PqGroup* ShapeLib::TargetCat(int cat)
+{
+    if (cat == CountCats()) AddCat(std::string());
+    if (cat < 0 || cat > CountCats() - 1) {
+        ShowMessage("ncat>sz", MsgOk);
+        return nullptr;
+    }
+    return Cat(cat);
+}
+
+void ShapeLib::AddShape(const PqOutline& outline, int cat)
+{
+    PqGroup* g = TargetCat(cat);
+    if (!g) return;
+    if (PqShape* s = dynamic_cast<PqShape*>(g->CreateObj(PQO_SHAPE, 1))) s->SetOutline(outline);
+}
+
+void ShapeLib::AddShapes(const std::vector<const PqObj*>& shapes, int cat)
+{
+    if (shapes.empty()) return;
+    PqGroup* g = TargetCat(cat);
+    if (!g) return;
+    PqGroup* into = g;
+    if (shapes.size() > 1) into = static_cast<PqGroup*>(g->CreateObj(PQO_GROUP, 1));
+    if (!into) return;
+    for (const PqObj* s : shapes)
+        if (PqObj* c = into->CreateObj(s->type, 1)) s->CopyTo(c);
+}
+
+PqGroup* ShapeLib::ItemCat(int cat, int n)
+{
+    if (!VERI_T("c < CountCats()", cat >= 0 && cat < CountCats())) return nullptr;
+    PqGroup* g = Cat(cat);
+    return n >= 0 && n < g->GetCount() ? g : nullptr;
+}
+
+void ShapeLib::MoveShapeUp(int cat, int n)
+{
+    PqGroup* g = ItemCat(cat, n);
+    if (g && n > 0) std::swap(g->objs[size_t(n)], g->objs[size_t(n - 1)]);
+}
+
+void ShapeLib::MoveShapeDown(int cat, int n)
+{
+    PqGroup* g = ItemCat(cat, n);
+    if (g && n + 1 < g->GetCount()) std::swap(g->objs[size_t(n)], g->objs[size_t(n + 1)]);
+}
+
+namespace {
+
+// Takes item n out and puts it back at position to (counted after the removal).
+void MoveItem(PqGroup& g, int n, int to)
+{
+    PqObj* o = g.objs[size_t(n)];
+    g.objs.erase(g.objs.begin() + n);
+    g.objs.insert(g.objs.begin() + to, o);
+}
+
+} // namespace
+
+void ShapeLib::MoveShapeFirst(int cat, int n)
+{
+    if (PqGroup* g = ItemCat(cat, n)) MoveItem(*g, n, 0);
+}
+
+void ShapeLib::MoveShapeLast(int cat, int n)
+{
+    if (PqGroup* g = ItemCat(cat, n)) MoveItem(*g, n, g->GetCount() - 1);
+}
+
+void ShapeLib::MoveShapeDown10(int cat, int n)
+{
+    PqGroup* g = ItemCat(cat, n);
+    if (g && n < g->GetCount() - 11) MoveItem(*g, n, n + 10);
+}
+
+void ShapeLib::DeleteShape(int cat, int n)
+{
+    PqGroup* g = ItemCat(cat, n);
+    if (!g) return;
+    delete g->objs[size_t(n)];
+    g->objs.erase(g->objs.begin() + n);
+}
+
+void ShapeLib::MoveShapeToCat(int cat, int n, int cat0)
+{
+    if (!VERI_T("(c < CountCats()) && (c0 < CountCats())",
+                cat >= 0 && cat < CountCats() && cat0 >= 0 && cat0 < CountCats()))
+        return;
+    PqGroup* g = Cat(cat);
+    if (n < 0 || n >= g->GetCount()) return;
+    PqObj* o = g->objs[size_t(n)];
+    g->objs.erase(g->objs.begin() + n);
+    PqGroup* d = Cat(cat0);
+    d->objs.insert(d->objs.begin(), o);
+}
+
+int ShapeLib::Save(const std::string& path)
+{
+    MemFile mf;
+    Archive ar(mf, Archive::Store);
+    if (!Store(ar)) {
+        ReportSaveError(path);
+        return 1;
+    }
+    return WritePacked(mf, path, PackKinds::ShapeLib) ? 0 : 1;
+}
+
+int ShapeLib::WriteMap(const std::string& folder) const
+{
+    std::string counts, names;
+    for (int c = 0; c < CountCats(); c++) {
+        counts += std::to_string(CountShapes(c)) + ",";
+        names += "'" + GetCatName(c) + "',";
+    }
+    const std::string path = folder + "map.txt";
+    FILE* f = std::fopen(path.c_str(), "w");
+    bool ok = f != nullptr;
+    if (f) {
+        ok = std::fputs(counts.c_str(), f) >= 0 && std::fputs(names.c_str(), f) >= 0;
+        ok = std::fclose(f) == 0 && ok;
+    }
+    if (!ok) ReportSaveError(path);
+    return ok ? 0 : 1;
+}
+
+ShapeLib StBase::slib;

@@ -1,0 +1,152 @@
+// The collection file: magic, version, count, then per template its project payload and its
+// mark.
+#include "scene/TemplateFile.h"
+
+#include "imaging/Veri.h"
+#include "platform/Archive.h"
+#include "platform/FileSystem.h"
+#include "platform/MemFile.h"
+#include "platform/Paths.h"
+#include "scene/LibFile.h"
+
+#include <algorithm>
+
+namespace {
+
+bool IsProgramName(const std::string& name) { return !name.empty() && name[0] == '\\'; }
+std::string ReadPathOf(const std::string& name) { return IsProgramName(name) ? ReadablePath(name) : name; }
+std::string WritePathOf(const std::string& name) { return IsProgramName(name) ? WritablePath(name) : name; }
+
+} // namespace
+
+TemplateFile::~TemplateFile() { Clear(); }
+
+std::string TemplateFile::CodeName(const std::string& code) { return "\\tmpf\\" + code + ".dat"; }
+
+void TemplateFile::Clear()
+{
+    for (TmpScene* s : scenes) delete s;
+    scenes.clear();
+}
+
+int TemplateFile::Load(const std::string& name)
+{
+    path = name;
+    Clear();
+    const std::string file = ReadPathOf(name);
+    int ok = 0;
+    try {
+        ok = LoadPayload(file);
+    } catch (const ArchiveError&) {
+        ok = 0;
+    }
+    // A missing file is an empty collection that the first save creates.
+    loadfailed = ok || !FileExists(file) ? 0 : 1;
+    if (!ok) ReportOpenError(file);
+    return ok;
+}
+
+int TemplateFile::LoadPayload(const std::string& file)
+{
+    MemFile mf;
+    if (!UnpackFile(file, mf, PackKinds::Templates)) return 0;
+    Archive ar(mf, Archive::Load);
+    const uint32_t magic = static_cast<uint32_t>(ar.ReadInt());
+    const uint32_t version = static_cast<uint32_t>(ar.ReadInt());
+    const int32_t count = ar.ReadInt();
+    if (magic != kMagic || version > static_cast<uint32_t>(kVersion) || count < 0) return 0;
+    // A damaged count ends in the archive's end-of-data error: each template takes bytes.
+    for (int32_t i = 0; i < count; i++) {
+        TmpScene* s = new TmpScene;
+        scenes.push_back(s);
+        if (!s->Load(ar)) return 0;
+        s->marked = version >= 2 ? (ar.ReadInt() != 0 ? 1 : 0) : 1;
+        s->Measure();
+    }
+    return 1;
+}
+
+bool TemplateFile::Write()
+{
+    if (!VERI_T("path.IsEmpty()==0", !path.empty())) return false;
+    if (loadfailed) return false;
+    const std::string file = WritePathOf(path);
+    MemFile mf;
+    Archive ar(mf, Archive::Store);
+    ar << kMagic << kVersion << static_cast<int32_t>(scenes.size());
+    for (TmpScene* s : scenes) {
+        if (!s->Store(ar)) {
+            ReportSaveError(file);
+            return false;
+        }
+        ar << s->marked;
+    }
+    return WritePacked(mf, file, PackKinds::Templates);
+}
+
+int TemplateFile::Save()
+{
+    Write();
+    return 1;
+}
+
+namespace {
+
+void MoveTo(std::vector<TmpScene*>& v, int n, int to)
+{
+    TmpScene* s = v[size_t(n)];
+    v.erase(v.begin() + n);
+    v.insert(v.begin() + to, s);
+}
+
+} // namespace
+
+void TemplateFile::Reorder(int n, int op)
+{
+    const int count = Count();
+    const bool any = n >= 0 && n < count;
+    const bool notFirst = n >= 1 && n < count;
+    const bool notLast = n >= 0 && n < count - 1;
+    switch (op) {
+    case kFirst: if (notFirst) MoveTo(scenes, n, 0); break;
+    case kLast: if (notLast) MoveTo(scenes, n, count - 1); break;
+    case kUp: if (notFirst) std::swap(scenes[size_t(n)], scenes[size_t(n - 1)]); break;
+    case kDown: if (notLast) std::swap(scenes[size_t(n)], scenes[size_t(n + 1)]); break;
+    case kUp10: if (notFirst) MoveTo(scenes, n, std::max(n - 10, 0)); break;
+    case kDown10: if (notLast) MoveTo(scenes, n, std::min(n + 10, count - 1)); break;
+    case kUnmark: if (any) scenes[size_t(n)]->marked = 0; break;
+    case kMark: if (any) scenes[size_t(n)]->marked = 1; break;
+    default: VERI_T("0", false); break;
+    }
+    Save();
+}
+
+int TemplateFile::MoveScene(int n, const char* code)
+{
+    if (n < 0 || n >= Count()) return 1;
+    TmpScene* s = scenes[size_t(n)];
+    if (code) {
+        TemplateFile dst;
+        // Into its own collection it would only be lost.
+        if (CodeName(code) == path) return 1;
+        dst.Load(CodeName(code));
+        dst.scenes.insert(dst.scenes.begin(), s);
+        const bool written = dst.Write();
+        // Until this collection lets go, it owns the template.
+        dst.scenes.erase(dst.scenes.begin());
+        if (!written) return 1;
+    }
+    scenes.erase(scenes.begin() + n);
+    delete s;
+    Save();
+    return 1;
+}
+
+void TemplateFile::AddScene(const PqSceneHolder& holder, const std::string& code)
+{
+    Load(CodeName(code));
+    TmpScene* s = new TmpScene;
+    holder.CopyScene(s);
+    scenes.insert(scenes.begin(), s);
+    Save();
+}

@@ -1,0 +1,234 @@
+#include "DataTool.h"
+#include "ShapeTool.h"
+#include "StyleTool.h"
+
+#include "imaging/FtLib.h"
+#include "imaging/SImage.h"
+#include "platform/MessageBox.h"
+#include "scene/PqScene.h"
+#include "scene/PqShape.h"
+#include "scene/PqStyleLib.h"
+#include "scene/ShapeLib.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+
+struct ToolRun {
+    int status;
+    std::string out, err;
+};
+
+ToolRun Tool(const std::vector<std::string>& args)
+{
+    std::ostringstream out, err;
+    const int status = RunDataTool(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+std::string SourceFile(const std::string& rel)
+{
+    const char* src = std::getenv("QUILLANE_SOURCE_DIR");
+    return src ? std::string(src) + "/" + rel : rel;
+}
+
+// The covered pixels over the 64 by 64 frame the item is drawn in (a full square is about 1;
+// an inverted item would cover the whole 80 by 80 image); centre receives the
+// alpha at the middle.
+double Coverage(PqObj& item, uint32_t* centre = nullptr)
+{
+    SImage img;
+    img.Create(80, 80);
+    const Mat4 v = Mat4::Scale(64);
+    item.SetSelected(0);
+    item.Invalidate();
+    item.Update(v, v, v);
+    item.Render(img, Point(40, 40));
+    int covered = 0;
+    for (int i = 0; i < img.w * img.h; i++)
+        if (img.buf[i] >> 24) covered++;
+    if (centre) *centre = img.buf[40 * img.w + 40] >> 24;
+    return double(covered) / (64.0 * 64.0);
+}
+
+const char kSvgHead[] = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\">";
+
+class LibTools : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(FtLib::InitLibrary(), 0);
+        SetMessagePresenter([this](const std::string& text, int) {
+            messages.push_back(text);
+            return IdOk;
+        });
+    }
+    void TearDown() override { SetMessagePresenter(nullptr); }
+    std::vector<std::string> messages;
+};
+
+} // namespace
+
+TEST_F(LibTools, SvgArtworkBecomesUprightUnitItems)
+{
+    ShapeLib lib;
+    lib.AddCat("A");
+    // A triangle with its apex at the top of the drawing.
+    ASSERT_TRUE(AddSvgItem(lib, 0, std::string(kSvgHead) + "<path d=\"M50 0 L100 80 L0 80 Z\"/></svg>", "tri"));
+    PqShape* s = dynamic_cast<PqShape*>(lib.GetShape(0, 0));
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->objname, "tri");
+    const FT_BBox b = s->outline.CBox();
+    EXPECT_NEAR((b.xMax - b.xMin) / 64.0, 1000, 1);
+    EXPECT_NEAR((b.yMax - b.yMin) / 64.0, 800, 1);
+    // The apex is the highest point (outlines point up) and lies on the centre line.
+    int apex = 0;
+    for (int i = 1; i < s->outline.NumPoints(); i++)
+        if (s->outline.ft.points[i].y > s->outline.ft.points[apex].y) apex = i;
+    EXPECT_NEAR(s->outline.ft.points[apex].x / 64.0, 0, 1);
+
+    // Two elements: one group item whose parts keep their places.
+    ASSERT_TRUE(AddSvgItem(lib, 0,
+                           std::string(kSvgHead) + "<rect x=\"0\" y=\"0\" width=\"40\" height=\"100\"/>"
+                                                   "<rect x=\"60\" y=\"0\" width=\"40\" height=\"50\"/></svg>",
+                           "pair"));
+    PqGroup* g = dynamic_cast<PqGroup*>(lib.GetShape(0, 1));
+    ASSERT_TRUE(g);
+    ASSERT_EQ(g->GetCount(), 2);
+    const Vec3 left = g->objs[0]->matrix.Apply(Vec3(0, 0)), right = g->objs[1]->matrix.Apply(Vec3(0, 0));
+    EXPECT_NEAR(left.x, -0.3f, 1e-3f);
+    EXPECT_NEAR(right.x, 0.3f, 1e-3f);
+    EXPECT_NEAR(right.y, -0.25f, 1e-3f);  // the shorter bar sits at the top; the frame points down
+
+    EXPECT_FALSE(AddSvgItem(lib, 0, std::string(kSvgHead) + "</svg>", "none"));
+    EXPECT_EQ(lib.CountShapes(0), 2);
+}
+
+TEST_F(LibTools, BuiltInShapesBuildAndEveryItemDraws)
+{
+    TempDir dir;
+    const std::string out = dir.file("out7.dat");
+    const ToolRun run = Tool({"shapes", "build", out, SourceFile("data/shapes/shapes.txt")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    ShapeLib lib;
+    ASSERT_EQ(lib.Read(out), 0);
+    ASSERT_GE(lib.CountCats(), 5);
+    for (int c = 0; c < lib.CountCats(); c++)
+        for (int i = 0; i < lib.CountShapes(c); i++) {
+            PqObj* item = lib.GetShape(c, i);
+            const double cover = Coverage(*item);
+            EXPECT_GT(cover, 0.15) << lib.GetCatName(c) << " " << item->objname;
+            EXPECT_LT(cover, 1.1) << lib.GetCatName(c) << " " << item->objname;
+        }
+    // The ring keeps its hole: its centre is not covered.
+    const ToolRun list = Tool({"shapes", "list", out});
+    ASSERT_NE(list.out.find("  9 ring\n"), std::string::npos);
+    uint32_t centre = 255;
+    Coverage(*lib.GetShape(0, 9), &centre);
+    EXPECT_EQ(centre, 0u);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(LibTools, ShapeEditsChangeTheFile)
+{
+    TempDir dir;
+    const std::string out = dir.file("s.dat");
+    const std::string svg = dir.file("bar.svg");
+    WriteTestFile(svg, std::string(kSvgHead) + "<rect x=\"0\" y=\"0\" width=\"100\" height=\"30\"/></svg>");
+    WriteTestFile(dir.file("index.txt"), "category One\nbar.svg\nbar.svg\ncategory Two\nbar.svg\n");
+    ASSERT_EQ(Tool({"shapes", "build", out, dir.file("index.txt")}).status, 0);
+    EXPECT_EQ(Tool({"shapes", "add", out, "1", svg}).status, 0);
+    EXPECT_EQ(Tool({"shapes", "move", out, "0", "1", "to:1"}).status, 0);
+    EXPECT_EQ(Tool({"shapes", "delete", out, "0", "0"}).status, 0);
+    EXPECT_EQ(Tool({"shapes", "move", out, "0", "0", "sideways"}).status, 2);
+    EXPECT_EQ(Tool({"shapes", "delete", out, "0", "5"}).status, 2);
+    ShapeLib lib;
+    ASSERT_EQ(lib.Read(out), 0);
+    EXPECT_EQ(lib.CountShapes(0), 0);
+    EXPECT_EQ(lib.CountShapes(1), 3);
+    ASSERT_EQ(Tool({"shapes", "map", out, dir.path() + "/"}).status, 0);
+    EXPECT_EQ(ReadTestFile(dir.file("map.txt")), "0,3,'One','Two',");
+    WriteTestFile(dir.file("bad.txt"), "bar.svg\n");
+    EXPECT_EQ(Tool({"shapes", "build", out, dir.file("bad.txt")}).status, 1);
+}
+
+TEST_F(LibTools, StyleSourcesSetTheirPaths)
+{
+    PqStyleLib lib;
+    const std::string problem = ReadStyleSource(
+        "# comment\nstyle A\nstyle Blue\nstyles.gradient.color = 160 240 60\nstyles.stroke.enable = 1\n"
+        "styles.stroke.size = 3\nstyles.gradient.gd = 0 0 0 0 1 / 1 0 0 240 0.5\n",
+        lib);
+    ASSERT_EQ(problem, "");
+    ASSERT_EQ(lib.GetCount(), 2);
+    const PqShape* b = static_cast<const PqShape*>(lib.objs[1]);
+    EXPECT_EQ(b->objname, "Blue");
+    EXPECT_TRUE(b->grad.color == Vec3(160, 240, 60));
+    EXPECT_EQ(b->stroke.enable, 1);
+    EXPECT_FLOAT_EQ(b->stroke.size, 3);
+    ASSERT_EQ(b->grad.gd.opacs.size(), 2u);
+    EXPECT_FALSE(b->selected);
+    const PqShape* a = static_cast<const PqShape*>(lib.objs[0]);
+    EXPECT_EQ(a->stroke.enable, 0);  // settings go to their own style only
+
+    const struct {
+        const char* text;
+        const char* problem;
+    } bad[] = {
+        {"styles.stroke.size = 3\n", "line 1: a setting before the first style"},
+        {"style A\nstyles.stroke.size\n", "line 2: expected PATH = VALUE"},
+        {"style A\nstyles.stroke.size = three\n", "line 2: a value of no known form"},
+        {"style A\nstyles.gradient.gd = 0 0 0 0 1\n", "line 2: a value of no known form"},
+        {"style A\nstyles.gradient.gd = 0 0 0 0 / 1 0 0 0 1\n", "line 2: a value of no known form"},
+    };
+    for (const auto& c : bad) {
+        PqStyleLib l;
+        EXPECT_EQ(ReadStyleSource(c.text, l), c.problem) << c.text;
+    }
+}
+
+TEST_F(LibTools, BuiltInStylesBuildListAndRemove)
+{
+    TempDir dir;
+    const std::string out = dir.file("style.dat");
+    const ToolRun run = Tool({"styles", "build", out, SourceFile("data/styles/styles.txt")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("0 Last Styles & Solid\n1 ", 0), 0u);
+    PqStyleLib lib;
+    ASSERT_EQ(lib.LoadFrom(out), 1);
+    const int count = lib.GetCount();
+    ASSERT_GE(count, 5);
+    EXPECT_EQ(Tool({"styles", "remove", out, "0"}).status, 1);
+    ASSERT_EQ(Tool({"styles", "remove", out, "1"}).status, 0);
+    PqStyleLib after;
+    ASSERT_EQ(after.LoadFrom(out), 1);
+    EXPECT_EQ(after.GetCount(), count - 1);
+    EXPECT_EQ(after.objs[1]->objname, lib.objs[2]->objname);
+}
+
+TEST_F(LibTools, TemplatesBuildFromProjectFiles)
+{
+    TempDir dir;
+    for (int i = 0; i < 3; i++) {
+        PqScene doc;
+        doc.width = 300 + i;
+        doc.height = 100;
+        doc.fixed = 1;
+        ASSERT_TRUE(doc.Write(dir.file("logo" + std::to_string(i) + ".prj")));
+    }
+    WriteTestFile(dir.file("notes.txt"), "not a project");
+    const std::string out = dir.file("t.dat");
+    const ToolRun run = Tool({"templates", "build", out, dir.path() + "/*.prj"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "0 300x100 fixed, 0 objects, marked\n1 301x100 fixed, 0 objects, marked\n"
+                       "2 302x100 fixed, 0 objects, marked\n");
+    ASSERT_EQ(Tool({"templates", "reorder", out, "2", "first"}).status, 0);
+    ASSERT_EQ(Tool({"templates", "delete", out, "1"}).status, 0);
+    EXPECT_EQ(Tool({"templates", "list", out}).out,
+              "0 302x100 fixed, 0 objects, marked\n1 301x100 fixed, 0 objects, marked\n");
+    EXPECT_EQ(Tool({"templates", "reorder", out, "0", "around"}).status, 2);
+}
