@@ -167,11 +167,12 @@ void Box(benchmark::State& st, Size s, int r, bool inPlace)
     SetBytes(st, size_t(s.w) * s.h);
 }
 
-// A picture turned by 10 degrees and scaled by 0.9 about the centre, destination the same size.
-void Warp(benchmark::State& st, Size s)
+// A picture turned by `angle` radians and scaled by 0.9 about the centre, destination the same
+// size. Without a turn the placement is the common one of a picture scaled and moved.
+void Warp(benchmark::State& st, Size s, double angle)
 {
     std::vector<uint8_t> a = Pixels(s.w, s.h, 7), d(a.size());
-    const double k = 0.9 * std::cos(0.1745), n = 0.9 * std::sin(0.1745);
+    const double k = 0.9 * std::cos(angle), n = 0.9 * std::sin(angle);
     const double cx = s.w / 2.0, cy = s.h / 2.0;
     const double c[2][3] = {{k, -n, cx - k * cx + n * cy}, {n, k, cy - n * cx - k * cy}};
     for (auto _ : st) {
@@ -218,7 +219,8 @@ void RegisterAll()
             Add("box" + rs + sz, mem1, "", [s, r](benchmark::State& st) { Box(st, s, r, false); });
             Add("box-in-place" + rs + sz, mem1, "", [s, r](benchmark::State& st) { Box(st, s, r, true); });
         }
-        Add("warp-cubic" + sz, mem4, "", [s](benchmark::State& st) { Warp(st, s); });
+        Add("warp-cubic" + sz, mem4, "", [s](benchmark::State& st) { Warp(st, s, 0.1745); });
+        Add("warp-cubic-scale" + sz, mem4, "", [s](benchmark::State& st) { Warp(st, s, 0.0); });
     }
 }
 

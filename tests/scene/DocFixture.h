@@ -7,6 +7,7 @@
 
 #include "scene/PqBitmap.h"
 #include "scene/PqScene.h"
+#include "scene/PqStyleLib.h"
 #include "scene/StBase.h"
 
 #include <algorithm>

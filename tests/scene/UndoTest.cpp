@@ -93,18 +93,24 @@ TEST_F(DocTest, UndoEndsALiveEditWithoutFoldingIt)
 
 // A picture deleted from the document stays in the store while snapshots use it, until what
 // only snapshots hold passes the threshold: then the history goes, and the picture with it.
+// Pictures of the style library always stay.
 TEST_F(DocTest, PicturesHeldOnlyBySnapshotsPurgeTheHistoryBeyondTheThreshold)
 {
     struct Case {
         int side;        // square picture; 4608 holds about 108 MiB with its reduced copies
         bool viaundo;    // the snapshot that finds it is the one Undo takes first
+        bool instyles;   // the style library uses it too
         bool purged;
     };
-    const Case cases[] = {{64, false, false}, {4608, false, true}, {4608, true, true}};
+    const Case cases[] = {
+        {64, false, false, false}, {4608, false, false, true}, {4608, true, false, true}, {4608, false, true, false}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.side * 10 + c.viaundo * 2 + c.instyles);
         doc = std::make_unique<PqScene>();
         AddAt(*doc, "a", Rect(0, 0, 10, 10));
         const std::string id = AddPicture(*doc, c.side, c.side, "p")->bmid;
+        const std::string style = AddPicture(StBase::stlib, 8, 8, "s")->bmid;
+        if (c.instyles) static_cast<PqBitmap*>(StBase::stlib.CreateObj(PQO_BITMAP, 1))->SetBitmap(id, "p");
         ASSERT_TRUE(StBase::bitman.Has(id));
         EXPECT_EQ(doc->SaveUndo(), 1);
         EXPECT_TRUE(StBase::bitman.Has(id)) << "the document still uses it";
@@ -112,8 +118,8 @@ TEST_F(DocTest, PicturesHeldOnlyBySnapshotsPurgeTheHistoryBeyondTheThreshold)
         doc->objs.pop_back();
         if (c.viaundo) EXPECT_EQ(doc->Undo(), 1);
         else EXPECT_EQ(doc->SaveUndo(), 1);
-        SCOPED_TRACE(c.side);
         EXPECT_EQ(StBase::bitman.Has(id), !c.purged);
+        EXPECT_TRUE(StBase::bitman.Has(style));
         EXPECT_EQ(doc->CanUndo(), c.purged ? 0 : 1);
         if (c.purged) {
             EXPECT_EQ(doc->pundo, -1);
@@ -121,6 +127,7 @@ TEST_F(DocTest, PicturesHeldOnlyBySnapshotsPurgeTheHistoryBeyondTheThreshold)
         }
         // Whatever happened, the document is as the user left it.
         EXPECT_EQ(Names(*doc), "a");
+        StBase::stlib.DeleteAll();
     }
     EXPECT_TRUE(reports.empty());
 }

@@ -5,6 +5,7 @@
 #include "platform/kernels/KernelUtil.h"
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 #include <new>
 #include <vector>
@@ -51,6 +52,46 @@ void HorizontalRow(const uint8_t* s, const AxisWeights& ax, int dw, uint32_t* ou
     }
 }
 
+// Halving in both directions, the step of an image pyramid: each destination channel is
+// (four source values + 2) / 4, the general rounding for n = 4. Eight source pixels of two rows
+// at a time in 16-bit lanes, then the pairs summed.
+typedef uint8_t V8 __attribute__((vector_size(32)));
+typedef uint8_t H8 __attribute__((vector_size(16)));
+typedef uint16_t V16 __attribute__((vector_size(64)));
+typedef uint16_t H16 __attribute__((vector_size(32)));
+
+PRIM_INLINE void HalveBlock(const uint8_t* s0, const uint8_t* s1, uint8_t* d)
+{
+    V8 a, b;
+    std::memcpy(&a, s0, sizeof a);
+    std::memcpy(&b, s1, sizeof b);
+    const V16 v = __builtin_convertvector(a, V16) + __builtin_convertvector(b, V16);
+    const H16 even = __builtin_shufflevector(v, v, 0, 1, 2, 3, 8, 9, 10, 11, 16, 17, 18, 19,
+                                             24, 25, 26, 27);
+    const H16 odd = __builtin_shufflevector(v, v, 4, 5, 6, 7, 12, 13, 14, 15, 20, 21, 22, 23,
+                                            28, 29, 30, 31);
+    const H8 out = __builtin_convertvector((even + odd + 2) >> 2, H8);
+    std::memcpy(d, &out, sizeof out);
+}
+
+PRIM_MULTIVERSION void Halve(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, int dw,
+                             int dh)
+{
+    for (int y = 0; y < dh; y++) {
+        const uint8_t* s0 = src + intptr_t(2 * y) * srcStep;
+        const uint8_t* s1 = s0 + srcStep;
+        uint8_t* d = dst + intptr_t(y) * dstStep;
+        int x = 0;
+        for (; x + 4 <= dw; x += 4)
+            HalveBlock(s0 + 8 * x, s1 + 8 * x, d + 4 * x);
+        for (; x < dw; x++)
+            for (int c = 0; c < 4; c++) {
+                const int i = 8 * x + c;
+                d[4 * x + c] = uint8_t((s0[i] + s0[i + 4] + s1[i] + s1[i + 4] + 2) >> 2);
+            }
+    }
+}
+
 } // namespace
 
 int SuperSample(const uint8_t* src, int srcStep, int sw, int sh, uint8_t* dst, int dstStep,
@@ -62,6 +103,10 @@ int SuperSample(const uint8_t* src, int srcStep, int sw, int sh, uint8_t* dst, i
         return s;
     if (dw > sw || dh > sh)
         return kErrSize;
+    if (sw == 2 * dw && sh == 2 * dh) {
+        Halve(src, srcStep, dst, dstStep, dw, dh);
+        return kOk;
+    }
     try {
         const AxisWeights ax = MakeAxis(sw, dw), ay = MakeAxis(sh, dh);
         const uint64_t n = uint64_t(ax.total) * ay.total, half = n / 2;

@@ -82,6 +82,14 @@ TEST(AlphaComp, LongRowsMatchSinglePixels)
                 ASSERT_EQ(prim::AlphaComp(&a.at(x, y).b, 4, &b.at(x, y).b, 4, &one.b, 4, 1, 1, op), 0);
                 EXPECT_EQ(d.at(x, y), one) << "op " << op << " at " << x;
             }
+        // In place over either source, the vector body gives the same pixels.
+        for (bool intoA : {true, false}) {
+            TestImage in = intoA ? a : b;
+            const uint8_t* pa = intoA ? in.data() : a.data();
+            const uint8_t* pb = intoA ? b.data() : in.data();
+            ASSERT_EQ(prim::AlphaComp(pa, a.step, pb, b.step, in.data(), in.step, w, 2, op), 0);
+            EXPECT_EQ(in.bytes, d.bytes) << "op " << op << (intoA ? " into a" : " into b");
+        }
     }
 }
 

@@ -18,6 +18,31 @@ TEST(SuperSample, TwoByTwoBlocksAverageWithHalvesUp)
     EXPECT_EQ(dst.at(1, 0), (Px{191, 191, 191, 191}));
 }
 
+TEST(SuperSample, HalvingMatchesBlockAveragesAtAnyWidth)
+{
+    // Widths around the vector block of four destination pixels, in a padded region.
+    for (int dw : {1, 3, 4, 5, 11}) {
+        const int dh = 3, sw = 2 * dw, sh = 2 * dh;
+        TestImage src(sw + 1, sh + 1), dst(dw + 1, dh, {7, 7, 7, 7});
+        for (int y = 0; y <= sh; y++)
+            for (int x = 0; x <= sw; x++)
+                src.at(x, y) = PatternPixel(x, y);
+        ASSERT_EQ(prim::SuperSample(&src.at(1, 1).b, src.step, sw, sh, dst.data(), dst.step, dw, dh), 0);
+        for (int y = 0; y < dh; y++) {
+            for (int x = 0; x < dw; x++) {
+                const Px p[4] = {src.at(2 * x + 1, 2 * y + 1), src.at(2 * x + 2, 2 * y + 1),
+                                 src.at(2 * x + 1, 2 * y + 2), src.at(2 * x + 2, 2 * y + 2)};
+                auto mean = [&](uint8_t Px::*c) {
+                    return uint8_t((p[0].*c + p[1].*c + p[2].*c + p[3].*c + 2) / 4);
+                };
+                EXPECT_EQ(dst.at(x, y), (Px{mean(&Px::b), mean(&Px::g), mean(&Px::r), mean(&Px::a)}))
+                    << "width " << dw << " at " << x << "," << y;
+            }
+            EXPECT_EQ(dst.at(dw, y), (Px{7, 7, 7, 7})) << "width " << dw << " row " << y;
+        }
+    }
+}
+
 TEST(SuperSample, ThreeToTwoWeighsPartialPixels)
 {
     // Along each axis destination pixel 0 takes 2/3 of source 0 and 1/3 of source 1.

@@ -1,4 +1,5 @@
 #include "platform/kernels/ImagePrims.h"
+#include "platform/kernels/WarpPaths.h"
 
 #include "PrimTestImage.h"
 
@@ -81,6 +82,46 @@ TEST(WarpAffineCubic, ScaledPlacementCoversItsArea)
     for (int y = 0; y < 7; y++)
         for (int x = 0; x < 7; x++)
             EXPECT_EQ(dst.at(x, y), x < 5 && y < 5 ? flat : kUntouched) << x << "," << y;
+}
+
+// Placements without a turn take the separable way; it must give the bytes of the general way,
+// including at the clamped edges, for mirrored, tiny and partly outside placements.
+TEST(WarpAffineCubic, SeparableWayMatchesGeneralWay)
+{
+    struct Case {
+        const char* name;
+        int sw, sh, dw, dh;
+        double sx, sy, tx, ty;  // placement x' = sx·x + tx, y' = sy·y + ty
+    };
+    const Case cases[] = {
+        {"shrink by 0.9", 23, 17, 24, 18, 0.9, 0.9, 0.3, 0.7},
+        {"grow by 2.3", 9, 7, 25, 19, 2.3, 2.3, -1.2, 0.45},
+        {"different scales", 11, 13, 20, 9, 1.7, 0.6, 2.5, -1.25},
+        {"mirrored", 10, 8, 21, 14, -1.5, -1.25, 17.2, 12.6},
+        {"one pixel", 1, 1, 6, 5, 3.1, 2.2, 1.1, 0.9},
+        {"one column", 1, 9, 4, 12, 2.0, 1.3, 0.5, -0.3},
+        {"one-pixel destination", 8, 8, 1, 1, 0.1, 0.1, -0.3, -0.25},
+        {"partly outside", 16, 12, 10, 9, 1.1, 1.05, -6.3, -4.6},
+    };
+    for (const Case& c : cases) {
+        TestImage src(c.sw, c.sh);
+        for (int y = 0; y < c.sh; y++)
+            for (int x = 0; x < c.sw; x++)
+                src.at(x, y) = PatternPixel(x, y);
+        const prim::warp::Image s{src.data(), src.step, c.sw, c.sh};
+        const prim::warp::InverseMap m{1 / c.sx, 0, 0, 1 / c.sy, c.tx, c.ty};
+        TestImage general(c.dw, c.dh, kUntouched), separable(c.dw, c.dh, kUntouched);
+        ASSERT_EQ(prim::warp::WarpGeneral(s, {general.data(), general.step, c.dw, c.dh}, m), 0);
+        ASSERT_EQ(prim::warp::WarpSeparable(s, {separable.data(), separable.step, c.dw, c.dh}, m), 0);
+        int written = 0;
+        for (int y = 0; y < c.dh; y++)
+            for (int x = 0; x < c.dw; x++) {
+                EXPECT_EQ(separable.at(x, y), general.at(x, y)) << c.name << " at " << x << "," << y;
+                written += !(general.at(x, y) == kUntouched);
+            }
+        EXPECT_GT(written, 0) << c.name;
+        EXPECT_EQ(separable.bytes, general.bytes) << c.name << ": padding or rows outside touched";
+    }
 }
 
 } // namespace
