@@ -1,8 +1,6 @@
 #include "scene/SvgReader.h"
 
-#include "imaging/FtLib.h"
-#include "imaging/Veri.h"
-#include "scene/PqShape.h"
+#include "ShapeFixture.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -227,18 +225,8 @@ TEST(SvgNormalisation, FitsTheUnionIntoAUnitBoxAroundTheOrigin)
 
 namespace {
 
-class SvgReadTest : public testing::Test {
+class SvgReadTest : public ShapeTest {
 protected:
-    void SetUp() override
-    {
-        FtLib::InitLibrary();
-        SetVeriPresenter([this](const std::string& r) {
-            reports.push_back(r);
-            return 1;
-        });
-    }
-    void TearDown() override { SetVeriPresenter(nullptr); }
-
     std::string Write(const std::string& text)
     {
         const std::string path = dir.file("art.svg");
@@ -247,7 +235,6 @@ protected:
     }
 
     TempDir dir;
-    std::vector<std::string> reports;
 };
 
 // The device box of a shape drawn with identity views, in pixels.
