@@ -28,7 +28,7 @@ struct MessageLog {
     ~MessageLog() { SetMessagePresenter(nullptr); }
 };
 
-struct PngSpec {
+struct PngLayout {
     int w, h, type, depth;
     std::vector<std::vector<uint8_t>> rows = {};  // packed as the file stores them
     std::vector<png_color> palette = {};
@@ -41,7 +41,7 @@ void AppendBytes(png_structp png, png_bytep data, png_size_t n)
     static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), n);
 }
 
-std::string MakePng(const PngSpec& s)
+std::string MakePng(const PngLayout& s)
 {
     std::string out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -130,7 +130,7 @@ const std::string kRgbaPng = MakePng({2, 1, PNG_COLOR_TYPE_RGBA, 8, {{255, 255, 
 
 TEST(PictureFile, PngKindsDecodeToPremultipliedPixels)
 {
-    struct Case { const char* name; PngSpec spec; std::vector<uint32_t> pixels; };
+    struct Case { const char* name; PngLayout layout; std::vector<uint32_t> pixels; };
     const Case cases[] = {
         {"16-bit RGB", {2, 1, PNG_COLOR_TYPE_RGB, 16, {{0xFF, 0xFF, 0x80, 0x80, 0, 0, 0x12, 0x12, 0x34, 0x34, 0x56, 0x56}}},
          {0xFFFF8000, 0xFF123456}},
@@ -144,7 +144,7 @@ TEST(PictureFile, PngKindsDecodeToPremultipliedPixels)
     };
     for (const Case& c : cases) {
         SImage si;
-        ASSERT_EQ(ReadMem(si, MakePng(c.spec)), 1) << c.name;
+        ASSERT_EQ(ReadMem(si, MakePng(c.layout)), 1) << c.name;
         ASSERT_EQ(si.w, static_cast<int>(c.pixels.size())) << c.name;
         for (size_t x = 0; x < c.pixels.size(); x++)
             EXPECT_EQ(*si.Pixel(static_cast<int>(x), 0), c.pixels[x]) << c.name << " pixel " << x;
@@ -154,7 +154,7 @@ TEST(PictureFile, PngKindsDecodeToPremultipliedPixels)
 TEST(PictureFile, InterlacedPngFromFile)
 {
     TempDir dir;
-    PngSpec s{9, 9, PNG_COLOR_TYPE_RGB, 8, {}};
+    PngLayout s{9, 9, PNG_COLOR_TYPE_RGB, 8, {}};
     for (int y = 0; y < 9; y++) {
         std::vector<uint8_t> row;
         for (int x = 0; x < 9; x++) row.insert(row.end(), {uint8_t(x * 20), uint8_t(y * 20), 7});
