@@ -1,6 +1,6 @@
 // A small anti-aliased drawing surface for the pictures the data tool draws itself: shapes are
 // given as functions that answer a point's colour (or nothing outside the shape), sampled 4 by 4
-// times per pixel and laid over what is already there; text comes from FreeType glyphs.
+// times per pixel and laid over what is already there.
 #pragma once
 
 #include <cstdint>
@@ -30,11 +30,6 @@ public:
     void Paint(const Shape& shape, float x0, float y0, float x1, float y1);
     void Paint(const Shape& shape) { Paint(shape, 0, 0, float(w_), float(h_)); }
 
-    // Lays an 8-bit coverage map (rows of pitch bytes) with its top-left corner at (x, y),
-    // in the colour given by the function of the pixel's position.
-    void PaintCoverage(const uint8_t* cov, int cw, int ch, int pitch, int x, int y,
-                       const std::function<ArtColor(float x, float y)>& color);
-
     // Straight-alpha 0xAARRGGBB pixels, rows top-down.
     std::vector<uint32_t> Pixels() const;
 
@@ -44,14 +39,6 @@ private:
     int w_, h_;
     std::vector<float> px_;  // premultiplied r, g, b, a per pixel
 };
-
-// Draws text with the font file at the given pixel size, its baseline starting at (x, y).
-// Answers the advance width drawn, or a negative value when FreeType refuses the font.
-float ArtText(ArtCanvas& canvas, const std::string& fontPath, const std::string& text,
-              float pixelSize, float x, float y,
-              const std::function<ArtColor(float x, float y)>& color);
-// The advance width the text would take, or a negative value for an unusable font.
-float ArtTextWidth(const std::string& fontPath, const std::string& text, float pixelSize);
 
 // A PNG file of straight-alpha 0xAARRGGBB pixels.
 std::vector<uint8_t> EncodeArtPng(const std::vector<uint32_t>& pixels, int w, int h);

@@ -1,9 +1,6 @@
-// Quillane's own pictures, drawn by the data tool when it builds the resource file: the quill
-// emblem with the product's name in the About picture, the banner, the badge and the window
-// icon, and the two small markers of menus and of the edit panel.
-//
-// Each picture is one function of its canvas, so a logo built from the program's own scene
-// (a text, a shape and effects) can take the place of the emblem drawing picture by picture.
+// Quillane's own pictures, made by the data tool when it builds the resource file: the logo
+// of the About picture, the banner, the badge and the window icon, built and rendered as a
+// scene (SceneArt.h), and the two small markers of menus and of the edit panel.
 #pragma once
 
 #include <cstdint>
