@@ -129,6 +129,7 @@ struct Sse2 {
 
 struct Avx2 {
     static constexpr int kBytes = 32;
+    using Half = Sse2;
     typedef __m256i M;
     __attribute__((target("avx2"))) static void MulHi(__m256i& r, const __m256i& x, const __m256i& y)
     {
@@ -146,6 +147,7 @@ struct Avx2 {
 
 struct Avx512 {
     static constexpr int kBytes = 64;
+    using Half = Avx2;
     typedef __m512i M;
     __attribute__((target("avx512bw"))) static void MulHi(__m512i& r, const __m512i& x, const __m512i& y)
     {
@@ -266,38 +268,54 @@ template <class S> struct BlockOf<Atop, S> { using T = AtopBlock<S>; };
 template <class S> struct BlockOf<Plus, S> { using T = PlusBlock<S>; };
 
 // Whole vectors of S, then whole 16-byte vectors, then single pixels.
-// Pixels x0..x1 of a row in 16-byte vectors, then single pixels.
-template <class Op>
-PRIM_INLINE void CompNarrow(const uint8_t* a, const uint8_t* b, uint8_t* d, int x0, int x1)
+// One vector of S at pixel x.
+template <class Op, class S>
+PRIM_INLINE void CompBlock(const uint8_t* a, const uint8_t* b, uint8_t* d, int x)
 {
-    using V = Vec<Sse2>;
-    using Blk = typename BlockOf<Op, Sse2>::T;
-    int x = x0;
-    for (; x + 4 <= x1; x += 4)
-        V::Store(d + 4 * x, Blk::Do(V::Load(a + 4 * x), V::Load(b + 4 * x)));
-    PixelsFrom<Op>(a, b, d, x, x1);
+    using V = Vec<S>;
+    V::Store(d + 4 * x, BlockOf<Op, S>::T::Do(V::Load(a + 4 * x), V::Load(b + 4 * x)));
 }
 
-// Whole vectors of S in the middle of the row. Wide stores that straddle cache lines are slow,
-// so the pixels up to the first aligned destination go through the narrow form.
+// Fewer pixels x0..x1 than a vector of S holds: at most one vector of each narrower width, then
+// single pixels.
+template <class Op, class S>
+PRIM_INLINE void CompNarrow(const uint8_t* a, const uint8_t* b, uint8_t* d, int x0, int x1)
+{
+    if constexpr (S::kBytes > 16) {
+        using H = typename S::Half;
+        if (x1 - x0 >= H::kBytes / 4) {
+            CompBlock<Op, H>(a, b, d, x0);
+            x0 += H::kBytes / 4;
+        }
+        CompNarrow<Op, H>(a, b, d, x0, x1);
+    } else {
+        PixelsFrom<Op>(a, b, d, x0, x1);
+    }
+}
+
+// Whole vectors of S in the middle of the row, two at a time. Wide stores that straddle cache
+// lines are slow, so the pixels up to the first aligned destination go on their own.
 template <class Op, class S>
 inline void CompRow(const uint8_t* a, const uint8_t* b, uint8_t* d, int w)
 {
-    using V = Vec<S>;
-    using Blk = typename BlockOf<Op, S>::T;
-    constexpr int kPx = V::N / 4;
+    constexpr int kPx = S::kBytes / 4;
     int x = 0;
-    if constexpr (V::N > 16) {
-        const unsigned skew = unsigned(uintptr_t(d) % V::N);
+    if constexpr (kPx > 4) {
+        const unsigned skew = unsigned(uintptr_t(d) % S::kBytes);
         if (skew % 4 == 0 && skew) {
-            x = std::min(w, int(V::N - skew) / 4);
-            CompNarrow<Op>(a, b, d, 0, x);
+            x = std::min(w, int(S::kBytes - skew) / 4);
+            CompNarrow<Op, S>(a, b, d, 0, x);
         }
     }
-    for (; x + kPx <= w; x += kPx) {
-        V::Store(d + 4 * x, Blk::Do(V::Load(a + 4 * x), V::Load(b + 4 * x)));
+    for (; x + 2 * kPx <= w; x += 2 * kPx) {
+        CompBlock<Op, S>(a, b, d, x);
+        CompBlock<Op, S>(a, b, d, x + kPx);
     }
-    CompNarrow<Op>(a, b, d, x, w);
+    if (x + kPx <= w) {
+        CompBlock<Op, S>(a, b, d, x);
+        x += kPx;
+    }
+    CompNarrow<Op, S>(a, b, d, x, w);
 }
 
 template <class Op, class S>
@@ -363,7 +381,8 @@ int AlphaCompOn(Isa isa, const uint8_t* a, int aStep, const uint8_t* b, int bSte
 int AlphaComp(const uint8_t* a, int aStep, const uint8_t* b, int bStep, uint8_t* dst,
               int dstStep, int w, int h, AlphaOp op)
 {
-    return AlphaCompOn(BestIsa(), a, aStep, b, bStep, dst, dstStep, w, h, op);
+    static const Isa best = BestIsa();
+    return AlphaCompOn(best, a, aStep, b, bStep, dst, dstStep, w, h, op);
 }
 
 } // namespace prim
