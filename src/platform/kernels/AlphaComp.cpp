@@ -145,6 +145,12 @@ struct Avx2 {
     }
 };
 
+// Byte i of the result takes the low byte of lane i/2 of the even (i even) or odd vector.
+#define MERGE_INDEX 126, 62, 124, 60, 122, 58, 120, 56, 118, 54, 116, 52, 114, 50, 112, 48, \
+    110, 46, 108, 44, 106, 42, 104, 40, 102, 38, 100, 36, 98, 34, 96, 32, \
+    94, 30, 92, 28, 90, 26, 88, 24, 86, 22, 84, 20, 82, 18, 80, 16, \
+    78, 14, 76, 12, 74, 10, 72, 8, 70, 6, 68, 4, 66, 2, 64, 0
+
 struct Avx512 {
     static constexpr int kBytes = 64;
     using Half = Avx2;
@@ -160,6 +166,12 @@ struct Avx512 {
     __attribute__((target("avx512bw"))) static void Alpha(__m512i& r, const __m512i& v)
     {
         r = _mm512_shuffle_epi8(v, _mm512_set_epi8(ALPHA_LANES, ALPHA_LANES, ALPHA_LANES, ALPHA_LANES));
+    }
+    // One byte permute across both vectors in place of a shift and an or.
+    __attribute__((target("avx512bw,avx512vbmi"))) static void Merge(__m512i& r, const __m512i& even,
+                                                                      const __m512i& odd)
+    {
+        r = _mm512_permutex2var_epi8(even, _mm512_set_epi8(MERGE_INDEX), odd);
     }
 };
 
@@ -196,8 +208,19 @@ struct Vec {
         S::MulHi(r, I(x * y + 128), I(W{} + 257));
         return W(r);
     }
-    static PRIM_INLINE W MulOdd(const W& x, const W& y) { return MulEven(x >> 8, y) << 8; }
-    static PRIM_INLINE W Mul(const W& x, const W& y) { return MulEven(x & 0xFF, y) | MulOdd(x, y); }
+    static PRIM_INLINE W Mul(const W& x, const W& y) { return Merge(MulEven(x & 0xFF, y), MulEven(x >> 8, y)); }
+
+    // The pixels from their even and odd bytes, each in the low bytes of its lanes.
+    static PRIM_INLINE W Merge(const W& even, const W& odd)
+    {
+        if constexpr (requires { S::Merge; }) {
+            I r;
+            S::Merge(r, I(even), I(odd));
+            return W(r);
+        } else {
+            return even | odd << 8;
+        }
+    }
 
     static PRIM_INLINE W AddSat(const W& x, const W& y)
     {
@@ -247,7 +270,7 @@ struct AtopBlock {
         const W even = V::AddSat(V::MulEven(a & 0xFF, ab), V::MulEven(b & 0xFF, ia));
         const W aOdd = W(D(a >> 8) | 0xFF0000), bOdd = W(D(b >> 8) & 0xFF);
         const W odd = V::AddSat(V::MulEven(aOdd, ab), V::MulEven(bOdd, ia));
-        return even | odd << 8;
+        return V::Merge(even, odd);
     }
 };
 
@@ -331,7 +354,7 @@ __attribute__((flatten)) void RowsSse2(const Rows& r) { CompRows<Op, Sse2>(r); }
 template <class Op>
 __attribute__((flatten, target("avx2"))) void RowsAvx2(const Rows& r) { CompRows<Op, Avx2>(r); }
 template <class Op>
-__attribute__((flatten, target("avx512bw"))) void RowsAvx512(const Rows& r) { CompRows<Op, Avx512>(r); }
+__attribute__((flatten, target("avx512bw,avx512vbmi"))) void RowsAvx512(const Rows& r) { CompRows<Op, Avx512>(r); }
 
 #endif // PRIM_COMP_X86
 

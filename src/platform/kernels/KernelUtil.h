@@ -36,7 +36,8 @@ inline uint8_t AddSat(uint8_t x, uint8_t y)
 #define PRIM_INLINE inline __attribute__((always_inline))
 
 // Instruction sets of kernels that carry a separate path for each, narrowest first. Scalar is
-// the per-pixel reference every machine runs.
+// the per-pixel reference every machine runs; Avx512 means its byte and word instructions and
+// byte permutes (BW and VBMI).
 enum class Isa { Scalar, Sse2, Avx2, Avx512 };
 
 inline bool IsaRuns(Isa isa)
@@ -46,7 +47,7 @@ inline bool IsaRuns(Isa isa)
 #if defined(__x86_64__) && defined(__GNUC__)
     case Isa::Sse2: return true;
     case Isa::Avx2: return __builtin_cpu_supports("avx2");
-    case Isa::Avx512: return __builtin_cpu_supports("avx512bw");
+    case Isa::Avx512: return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi");
 #endif
     default: return false;
     }
