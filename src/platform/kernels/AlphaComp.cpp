@@ -143,6 +143,11 @@ struct Avx2 {
     {
         r = _mm256_shuffle_epi8(v, _mm256_set_epi8(ALPHA_LANES, ALPHA_LANES));
     }
+    // The odd 16-bit lanes (alpha in a vector of odd bytes) from alpha, the others from v.
+    __attribute__((target("avx2"))) static void AlphaFrom(__m256i& r, const __m256i& v, const __m256i& alpha)
+    {
+        r = _mm256_blend_epi16(v, alpha, 0xAA);
+    }
 };
 
 // Byte i of the result takes the low byte of lane i/2 of the even (i even) or odd vector.
@@ -166,6 +171,10 @@ struct Avx512 {
     __attribute__((target("avx512bw"))) static void Alpha(__m512i& r, const __m512i& v)
     {
         r = _mm512_shuffle_epi8(v, _mm512_set_epi8(ALPHA_LANES, ALPHA_LANES, ALPHA_LANES, ALPHA_LANES));
+    }
+    __attribute__((target("avx512bw"))) static void AlphaFrom(__m512i& r, const __m512i& v, const __m512i& alpha)
+    {
+        r = _mm512_mask_blend_epi16(__mmask32(0xAAAAAAAA), v, alpha);
     }
     // One byte permute across both vectors in place of a shift and an or.
     __attribute__((target("avx512bw,avx512vbmi"))) static void Merge(__m512i& r, const __m512i& even,
@@ -268,8 +277,17 @@ struct AtopBlock {
         typedef typename V::D D;
         const W ab = V::Alpha(b), ia = V::Alpha(a) ^ 0xFF;
         const W even = V::AddSat(V::MulEven(a & 0xFF, ab), V::MulEven(b & 0xFF, ia));
-        const W aOdd = W(D(a >> 8) | 0xFF0000), bOdd = W(D(b >> 8) & 0xFF);
-        const W odd = V::AddSat(V::MulEven(aOdd, ab), V::MulEven(bOdd, ia));
+        W odd;
+        if constexpr (requires { S::AlphaFrom; }) {
+            // The sum's alpha lanes are replaced by αb, which is what they come to anyway.
+            typename V::I r;
+            S::AlphaFrom(r, typename V::I(V::AddSat(V::MulEven(a >> 8, ab), V::MulEven(b >> 8, ia))),
+                         typename V::I(ab));
+            odd = W(r);
+        } else {
+            const W aOdd = W(D(a >> 8) | 0xFF0000), bOdd = W(D(b >> 8) & 0xFF);
+            odd = V::AddSat(V::MulEven(aOdd, ab), V::MulEven(bOdd, ia));
+        }
         return V::Merge(even, odd);
     }
 };
@@ -389,7 +407,11 @@ int AlphaCompOn(Isa isa, const uint8_t* a, int aStep, const uint8_t* b, int bSte
             return s;
     if (!IsaRuns(isa))
         return kErrArg;
-    const Rows rows{a, b, dst, aStep, bStep, dstStep, w, h};
+    Rows rows{a, b, dst, aStep, bStep, dstStep, w, h};
+    // Rows without gaps between them are one long row: the ends of a row, which cost more per
+    // pixel than its middle, then come once per image.
+    if (h > 1 && aStep == 4 * w && bStep == aStep && dstStep == aStep && int64_t(w) * h <= INT32_MAX)
+        rows.w = w * h, rows.h = 1;
     switch (op) {
     case AlphaOver: RunRows<Over>(isa, rows); break;
     case AlphaIn: RunRows<In>(isa, rows); break;

@@ -154,7 +154,8 @@ enum class Into { Separate, A, B };
 // Every path the machine runs, every operator, widths 1..70 (all vector lengths and remainders),
 // destinations at every alignment within a cache line (region offsets, odd row steps), on
 // premultiplied pixels and on arbitrary bytes (whose sums overflow and must saturate), into a
-// separate buffer and in place over either source. Each result must equal the formula, and the
+// separate buffer and in place over either source, with and without gaps between rows. Each
+// result must equal the formula, and the
 // bytes around the region must stay.
 TEST(AlphaComp, EveryPathMatchesPlainFormulaOnRandomRows)
 {
@@ -172,10 +173,12 @@ TEST(AlphaComp, EveryPathMatchesPlainFormulaOnRandomRows)
                     // Offsets and pads vary with the case so that row starts cover all skews.
                     const int skewA = 4 * (w % 16) + (w % 5 == 0), skewB = 4 * ((w * 7 + int(op)) % 16);
                     const int skewD = 4 * ((w * 3 + int(into)) % 16) + (w % 7 == 0 ? 2 : 0);
-                    const int pad = (w * 4 + int(op)) % 21;
+                    // Every third width has rows without gaps in all three buffers.
+                    const bool packed = w % 3 == 0;
+                    const int pad = packed ? 0 : (w * 4 + int(op)) % 21;
                     RandomBuffer a(skewA, pad, w, h, rng, premultiplied);
-                    RandomBuffer b(skewB, (pad + 5) % 13, w, h, rng, premultiplied);
-                    RandomBuffer sep(skewD, (pad + 3) % 17, w, h, rng, false);
+                    RandomBuffer b(skewB, packed ? 0 : (pad + 5) % 13, w, h, rng, premultiplied);
+                    RandomBuffer sep(skewD, packed ? 0 : (pad + 3) % 17, w, h, rng, false);
                     RandomBuffer& d = into == Into::A ? a : into == Into::B ? b : sep;
 
                     RandomBuffer want = d;
@@ -205,7 +208,8 @@ TEST(AlphaComp, PublicCallMatchesFormulaOnAFullRow)
     std::mt19937 rng(7);
     const int w = 300, h = 2;
     for (auto op : {prim::AlphaOver, prim::AlphaIn, prim::AlphaOut, prim::AlphaAtop, prim::AlphaPlus}) {
-        RandomBuffer a(4, 8, w, h, rng, true), b(12, 0, w, h, rng, true), d(0, 4, w, h, rng, false);
+        const int pad = op % 2 ? 0 : 8;
+        RandomBuffer a(4, pad, w, h, rng, true), b(12, pad, w, h, rng, true), d(0, pad, w, h, rng, false);
         RandomBuffer want = d;
         for (int y = 0; y < h; y++)
             for (int x = 0; x < w; x++)
