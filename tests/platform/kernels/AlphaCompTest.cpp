@@ -173,12 +173,15 @@ TEST(AlphaComp, EveryPathMatchesPlainFormulaOnRandomRows)
                     // Offsets and pads vary with the case so that row starts cover all skews.
                     const int skewA = 4 * (w % 16) + (w % 5 == 0), skewB = 4 * ((w * 7 + int(op)) % 16);
                     const int skewD = 4 * ((w * 3 + int(into)) % 16) + (w % 7 == 0 ? 2 : 0);
-                    // Every third width has rows without gaps in all three buffers.
-                    const bool packed = w % 3 == 0;
-                    const int pad = packed ? 0 : (w * 4 + int(op)) % 21;
-                    RandomBuffer a(skewA, pad, w, h, rng, premultiplied);
-                    RandomBuffer b(skewB, packed ? 0 : (pad + 5) % 13, w, h, rng, premultiplied);
-                    RandomBuffer sep(skewD, packed ? 0 : (pad + 3) % 17, w, h, rng, false);
+                    // Every third width has rows without gaps in all three buffers, the others
+                    // a mix of gaps and none.
+                    const auto pad = [&](int salt) {
+                        const int kPads[] = {0, 0, 4, 7, 12, 20};
+                        return w % 3 == 0 ? 0 : kPads[(w * 7 + int(op) * 3 + int(into) + salt * 5) % 6];
+                    };
+                    RandomBuffer a(skewA, pad(0), w, h, rng, premultiplied);
+                    RandomBuffer b(skewB, pad(1), w, h, rng, premultiplied);
+                    RandomBuffer sep(skewD, pad(2), w, h, rng, false);
                     RandomBuffer& d = into == Into::A ? a : into == Into::B ? b : sep;
 
                     RandomBuffer want = d;
