@@ -176,6 +176,17 @@ struct Avx512 {
     {
         r = _mm512_mask_blend_epi16(__mmask32(0xAAAAAAAA), v, alpha);
     }
+    // Pixels k..k+15 of two aligned vectors in a row, with idx = k..k+15 from ShiftIndex.
+    __attribute__((target("avx512bw"))) static void Shift(__m512i& r, const __m512i& low, const __m512i& high,
+                                                        const __m512i& idx)
+    {
+        r = _mm512_permutex2var_epi32(low, idx, high);
+    }
+    __attribute__((target("avx512bw"))) static void ShiftIndex(__m512i& r, int k)
+    {
+        r = _mm512_add_epi32(_mm512_set_epi32(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0),
+                             _mm512_set1_epi32(k));
+    }
     // One byte permute across both vectors in place of a shift and an or.
     __attribute__((target("avx512bw,avx512vbmi"))) static void Merge(__m512i& r, const __m512i& even,
                                                                       const __m512i& odd)
@@ -334,18 +345,99 @@ PRIM_INLINE void CompNarrow(const uint8_t* a, const uint8_t* b, uint8_t* d, int 
     }
 }
 
+// A source k pixels (0 < k < 16) past the destination's alignment, read as aligned vectors that
+// a permute shifts into place: wide loads that straddle cache lines are slow too.
+template <class S, bool kShifted>
+struct Source {
+    using V = Vec<S>;
+    const uint8_t* p;
+    int k = 0;
+    typename V::I idx;
+
+    PRIM_INLINE Source(const uint8_t* p_, int k_) : p(p_)
+    {
+        if constexpr (kShifted) {
+            k = k_;
+            S::ShiftIndex(idx, k);
+        }
+    }
+    // Pixel x on, in order along the row: the upper aligned vector becomes the next lower one.
+    typename V::I low;
+    PRIM_INLINE void Start(int x)
+    {
+        if constexpr (kShifted)
+            low = typename V::I(V::Load(p + 4 * (x - k)));
+    }
+    PRIM_INLINE typename V::W Next(int x)
+    {
+        if constexpr (kShifted) {
+            const typename V::I high = typename V::I(V::Load(p + 4 * (x - k) + V::N));
+            typename V::I r;
+            S::Shift(r, low, high, idx);
+            low = high;
+            return typename V::W(r);
+        } else {
+            return V::Load(p + 4 * x);
+        }
+    }
+    // The aligned vectors of pixel x lie inside the row's w pixels.
+    PRIM_INLINE bool Inside(int x, int w) const { return !kShifted || (x >= k && x - k + 2 * V::N / 4 <= w); }
+};
+
+// Whole vectors from pixel x, d + 4x aligned, as far as the aligned reads of both sources stay
+// inside the row; returns the pixel after them. The first may come too early for them.
+template <class Op, class S, bool kShiftA, bool kShiftB>
+PRIM_INLINE int CompShiftedAs(const uint8_t* a, const uint8_t* b, uint8_t* d, int x, int w, int ka, int kb)
+{
+    using V = Vec<S>;
+    constexpr int kPx = V::N / 4;
+    Source<S, kShiftA> sa(a, ka);
+    Source<S, kShiftB> sb(b, kb);
+    if (x + kPx <= w && !(sa.Inside(x, w) && sb.Inside(x, w))) {
+        CompBlock<Op, S>(a, b, d, x);
+        x += kPx;
+    }
+    if (!(sa.Inside(x, w) && sb.Inside(x, w)))
+        return x;
+    sa.Start(x);
+    sb.Start(x);
+    for (; sa.Inside(x, w) && sb.Inside(x, w); x += kPx)
+        V::Store(d + 4 * x, BlockOf<Op, S>::T::Do(sa.Next(x), sb.Next(x)));
+    return x;
+}
+
+template <class Op, class S>
+PRIM_INLINE int CompShifted(const uint8_t* a, const uint8_t* b, uint8_t* d, int x, int w)
+{
+    const unsigned ra = unsigned(uintptr_t(a) - uintptr_t(d)) % S::kBytes;
+    const unsigned rb = unsigned(uintptr_t(b) - uintptr_t(d)) % S::kBytes;
+    if ((ra | rb) % 4 != 0 || !(ra | rb))
+        return x;
+    const int ka = int(ra / 4), kb = int(rb / 4);
+    if (ka && kb)
+        return CompShiftedAs<Op, S, true, true>(a, b, d, x, w, ka, kb);
+    if (ka)
+        return CompShiftedAs<Op, S, true, false>(a, b, d, x, w, ka, kb);
+    return CompShiftedAs<Op, S, false, true>(a, b, d, x, w, ka, kb);
+}
+
 // Whole vectors of S in the middle of the row, two at a time. Wide stores that straddle cache
 // lines are slow, so the pixels up to the first aligned destination go on their own.
 template <class Op, class S>
-inline void CompRow(const uint8_t* a, const uint8_t* b, uint8_t* d, int w)
+inline void CompRow(const uint8_t* a, const uint8_t* b, uint8_t* d, int w, bool streaming)
 {
     constexpr int kPx = S::kBytes / 4;
     int x = 0;
     if constexpr (kPx > 4) {
         const unsigned skew = unsigned(uintptr_t(d) % S::kBytes);
-        if (skew % 4 == 0 && skew) {
-            x = std::min(w, int(S::kBytes - skew) / 4);
-            CompNarrow<Op, S>(a, b, d, 0, x);
+        if (skew % 4 == 0) {
+            if (skew) {
+                x = std::min(w, int(S::kBytes - skew) / 4);
+                CompNarrow<Op, S>(a, b, d, 0, x);
+            }
+            if constexpr (requires { S::Shift; })
+                if (streaming)
+                    x = CompShifted<Op, S>(a, b, d, x, w);
         }
     }
     for (; x + 2 * kPx <= w; x += 2 * kPx) {
@@ -359,12 +451,19 @@ inline void CompRow(const uint8_t* a, const uint8_t* b, uint8_t* d, int w)
     CompNarrow<Op, S>(a, b, d, x, w);
 }
 
+// Images from about half a megabyte on do not stay in the core's own cache between calls and
+// stream from the shared cache or memory, where a read split across two cache lines costs a
+// second line; there the shifted reads pay. In the core's cache the split read costs less than
+// the permute.
+constexpr int64_t kStreamPixels = int64_t(1) << 17;
+
 template <class Op, class S>
 inline void CompRows(const Rows& r)
 {
+    const bool streaming = int64_t(r.w) * r.h >= kStreamPixels;
     for (int y = 0; y < r.h; y++)
         CompRow<Op, S>(r.a + intptr_t(y) * r.aStep, r.b + intptr_t(y) * r.bStep,
-                       r.d + intptr_t(y) * r.dStep, r.w);
+                       r.d + intptr_t(y) * r.dStep, r.w, streaming);
 }
 
 template <class Op>

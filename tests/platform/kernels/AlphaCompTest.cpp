@@ -135,7 +135,8 @@ struct RandomBuffer {
                         p[c] = uint8_t(p[c] * p[3] / 255);
                 }
     }
-    uint8_t* px(int x, int y) { return bytes.data() + skew + size_t(y) * step + 4 * x; }
+    size_t Offset(int x, int y) const { return size_t(skew) + size_t(y) * step + 4 * x; }
+    uint8_t* px(int x, int y) { return bytes.data() + Offset(x, y); }
 };
 
 std::string IsaName(prim::Isa isa)
@@ -202,6 +203,44 @@ TEST(AlphaComp, EveryPathMatchesPlainFormulaOnRandomRows)
                             return;
                         }
                 }
+    }
+}
+
+// Large images take reads shifted into place when the sources sit at other offsets within a
+// cache line than the destination; every pairing of offsets must still give the formula.
+TEST(AlphaComp, LargeImagesAtAnyRelativeOffsetMatchFormula)
+{
+    std::mt19937 rng(99);
+    const int w = 384, h = 352;
+    struct Layout {
+        int skewA, skewB, skewD, pad;
+    };
+    const Layout layouts[] = {{4, 40, 0, 0}, {60, 0, 16, 0}, {8, 8, 44, 12}, {28, 52, 2, 8}};
+    for (const Layout& l : layouts) {
+        const RandomBuffer a0(l.skewA, l.pad, w, h, rng, true), b0(l.skewB, l.pad, w, h, rng, true);
+        const RandomBuffer sep0(l.skewD, l.pad, w, h, rng, false);
+        // Working copies made once: assigning the bytes again reuses their storage.
+        RandomBuffer a = a0, b = b0, sep = sep0, want = sep0;
+        for (auto op : {prim::AlphaOver, prim::AlphaIn, prim::AlphaOut, prim::AlphaAtop, prim::AlphaPlus})
+            for (Into into : {Into::Separate, Into::A, Into::B}) {
+                const RandomBuffer& d0 = into == Into::A ? a0 : into == Into::B ? b0 : sep0;
+                want = d0;
+                for (int y = 0; y < h; y++)
+                    for (int x = 0; x < w; x++)
+                        RefPixel(op, &a0.bytes[a0.Offset(x, y)], &b0.bytes[b0.Offset(x, y)], want.px(x, y));
+                for (prim::Isa isa : {prim::Isa::Scalar, prim::Isa::Sse2, prim::Isa::Avx2, prim::Isa::Avx512}) {
+                    if (!prim::IsaRuns(isa))
+                        continue;
+                    a.bytes = a0.bytes, b.bytes = b0.bytes, sep.bytes = sep0.bytes;
+                    RandomBuffer& d = into == Into::A ? a : into == Into::B ? b : sep;
+                    ASSERT_EQ(prim::AlphaCompOn(isa, a.px(0, 0), a.step, b.px(0, 0), b.step,
+                                                d.px(0, 0), d.step, w, h, op),
+                              prim::kOk);
+                    ASSERT_TRUE(d.bytes == want.bytes) << IsaName(isa) << " op " << op << " into "
+                                                       << int(into) << " skews " << l.skewA << ","
+                                                       << l.skewB << "," << l.skewD;
+                }
+            }
     }
 }
 
