@@ -1,54 +1,233 @@
-// Area-average shrinking. Coordinates are measured in integer units so that a source pixel is
-// dw/g units wide and a destination pixel sw/g units (g = gcd(sw, dw)); every overlap is then
-// a whole number of units and the weighted sums are exact integers.
+// Area-average shrinking, separable: the source rows of one destination row are first summed
+// with their vertical weights into a row of integer sums (all channels of the row at once, so
+// it vectorises), then each destination pixel takes its horizontal taps from that row and is
+// divided by the total weight. Sums stay in 16 or 32 bits whenever the largest possible one
+// fits; only images so large that 255 times the total weight passes 32 bits take a 64-bit path.
 #include "platform/kernels/ImagePrims.h"
 #include "platform/kernels/KernelUtil.h"
+#include "platform/kernels/SuperSampleAxis.h"
 
 #include <algorithm>
 #include <cstring>
-#include <numeric>
 #include <new>
+#include <numeric>
 #include <vector>
 
 namespace prim {
-namespace {
 
-// For each destination pixel along one axis: the first source pixel it covers, how many, and
-// their weights (units of overlap); the weights of one destination pixel sum to src/g.
-struct AxisWeights {
-    std::vector<int> first, count, offset;
-    std::vector<uint32_t> weight;
-    uint32_t total = 0;
-};
-
-AxisWeights MakeAxis(int src, int dst)
+SampleAxis::SampleAxis(int src, int dst)
 {
-    AxisWeights a;
     const int64_t g = std::gcd(src, dst), sp = dst / g, dp = src / g;  // pixel sizes in units
-    a.total = uint32_t(dp);
-    a.first.resize(dst), a.count.resize(dst), a.offset.resize(dst);
+    total = uint32_t(dp);
+    // A destination pixel spans dp units; it covers at most ceil(dp / sp) + 1 source pixels.
+    taps = 1;
     for (int i = 0; i < dst; i++) {
         const int64_t lo = i * dp, hi = lo + dp;
-        const int j0 = int(lo / sp), j1 = int((hi + sp - 1) / sp);  // covered: j0 .. j1-1
-        a.first[i] = j0, a.count[i] = j1 - j0, a.offset[i] = int(a.weight.size());
-        for (int j = j0; j < j1; j++) {
-            const int64_t l = std::max<int64_t>(lo, j * sp), r = std::min<int64_t>(hi, (j + 1) * sp);
-            a.weight.push_back(uint32_t(r - l));
+        taps = std::max(taps, int((hi + sp - 1) / sp - lo / sp));
+    }
+    first.resize(dst);
+    weight.assign(size_t(dst) * taps, 0);
+    for (int i = 0; i < dst; i++) {
+        const int64_t lo = i * dp, hi = lo + dp;
+        const int j0 = std::min(int(lo / sp), src - taps);  // the last ones start earlier
+        first[i] = j0;
+        for (int k = 0; k < taps; k++) {
+            const int64_t l = std::max<int64_t>(lo, (j0 + k) * sp);
+            const int64_t r = std::min<int64_t>(hi, (j0 + k + 1) * sp);
+            weight[size_t(i) * taps + k] = r > l ? uint32_t(r - l) : 0;
         }
     }
-    return a;
 }
 
-void HorizontalRow(const uint8_t* s, const AxisWeights& ax, int dw, uint32_t* out)
+bool RoundDivisor::Make(uint64_t n, uint64_t xmax)
 {
-    for (int i = 0; i < dw; i++) {
-        const uint8_t* p = s + 4 * ax.first[i];
-        const uint32_t* wt = &ax.weight[ax.offset[i]];
-        uint32_t c0 = 0, c1 = 0, c2 = 0, c3 = 0;
-        for (int k = 0; k < ax.count[i]; k++, p += 4) {
-            c0 += wt[k] * p[0], c1 += wt[k] * p[1], c2 += wt[k] * p[2], c3 += wt[k] * p[3];
+    half = uint32_t(n / 2);
+    const unsigned __int128 ymax = (unsigned __int128)xmax + half;
+    if (ymax >> 32)
+        return false;  // x + n/2 is formed in 32 bits
+    for (shift = 0; shift < 64; shift++) {
+        const unsigned __int128 p = (unsigned __int128)1 << shift;
+        m = uint64_t((p + n - 1) / n);
+        if (m >> 32)
+            return false;  // the multiplier only grows with the shift
+        const unsigned __int128 e = (unsigned __int128)m * n - p;
+        if (ymax * e < p) {
+            const unsigned __int128 top = ymax * m;
+            narrow = top >> 32 == 0;
+            return top >> 64 == 0;
         }
-        out[4 * i] = c0, out[4 * i + 1] = c1, out[4 * i + 2] = c2, out[4 * i + 3] = c3;
+    }
+    return false;
+}
+
+namespace {
+
+typedef uint32_t U4 __attribute__((vector_size(16)));
+typedef uint64_t Q4 __attribute__((vector_size(32)));
+typedef uint8_t B4 __attribute__((vector_size(4)));
+
+template <class T>
+PRIM_INLINE U4 Load4(const T* p)
+{
+    typedef T T4 __attribute__((vector_size(4 * sizeof(T))));
+    T4 t;
+    std::memcpy(&t, p, sizeof t);
+    return __builtin_convertvector(t, U4);
+}
+
+// v = Σ w[k]·rows[k] over len channels; the caller guarantees that the sums fit T.
+template <class T>
+PRIM_INLINE void SumRows(const uint8_t* const* rows, const uint32_t* w, int count, size_t len, T* v)
+{
+    int k = 0;
+    if (count % 2) {
+        const uint8_t* r = rows[0];
+        const T w0 = T(w[0]);
+        for (size_t c = 0; c < len; c++)
+            v[c] = T(w0 * r[c]);
+        k = 1;
+    } else {
+        std::memset(v, 0, len * sizeof(T));
+    }
+    for (; k < count; k += 2) {  // two rows per pass over v
+        const uint8_t *r0 = rows[k], *r1 = rows[k + 1];
+        const T w0 = T(w[k]), w1 = T(w[k + 1]);
+        for (size_t c = 0; c < len; c++)
+            v[c] = T(v[c] + w0 * r0[c] + w1 * r1[c]);
+    }
+}
+
+PRIM_MULTIVERSION void SumRows16(const uint8_t* const* rows, const uint32_t* w, int count,
+                                 size_t len, uint16_t* v)
+{
+    SumRows(rows, w, count, len, v);
+}
+
+PRIM_MULTIVERSION void SumRows32(const uint8_t* const* rows, const uint32_t* w, int count,
+                                 size_t len, uint32_t* v)
+{
+    SumRows(rows, w, count, len, v);
+}
+
+// One destination row from the vertical sums v: the horizontal taps (K of them, or ax.taps when
+// K is 0) in 32-bit lanes of one pixel, then the rounding division.
+template <int K, bool Narrow, class T>
+PRIM_INLINE void ShrinkRow(const T* v, const SampleAxis& ax, int dw, const RoundDivisor& div,
+                           uint8_t* d)
+{
+    const int taps = K ? K : ax.taps;
+    const int32_t* first = ax.first.data();
+    const uint32_t* w = ax.weight.data();
+    for (int i = 0; i < dw; i++, w += taps) {
+        const T* p = v + 4 * first[i];
+        U4 acc = w[0] * Load4(p);
+        for (int k = 1; k < taps; k++)
+            acc += w[k] * Load4(p + 4 * k);
+        acc += div.half;
+        B4 out;
+        if (Narrow) {
+            out = __builtin_convertvector((acc * uint32_t(div.m)) >> div.shift, B4);
+        } else {
+            const Q4 q = (__builtin_convertvector(acc, Q4) * div.m) >> div.shift;
+            out = __builtin_convertvector(q, B4);
+        }
+        std::memcpy(d + 4 * i, &out, sizeof out);
+    }
+}
+
+template <bool Narrow, class T>
+PRIM_INLINE void ShrinkRowTaps(const T* v, const SampleAxis& ax, int dw, const RoundDivisor& div,
+                               uint8_t* d)
+{
+    switch (ax.taps) {
+    case 1: return ShrinkRow<1, Narrow>(v, ax, dw, div, d);
+    case 2: return ShrinkRow<2, Narrow>(v, ax, dw, div, d);
+    case 3: return ShrinkRow<3, Narrow>(v, ax, dw, div, d);
+    case 4: return ShrinkRow<4, Narrow>(v, ax, dw, div, d);
+    default: return ShrinkRow<0, Narrow>(v, ax, dw, div, d);
+    }
+}
+
+template <class T>
+PRIM_INLINE void ShrinkRowAny(const T* v, const SampleAxis& ax, int dw, const RoundDivisor& div,
+                              uint8_t* d)
+{
+    if (div.narrow)
+        ShrinkRowTaps<true>(v, ax, dw, div, d);
+    else
+        ShrinkRowTaps<false>(v, ax, dw, div, d);
+}
+
+PRIM_MULTIVERSION void ShrinkRow16(const uint16_t* v, const SampleAxis& ax, int dw,
+                                   const RoundDivisor& div, uint8_t* d)
+{
+    ShrinkRowAny(v, ax, dw, div, d);
+}
+
+PRIM_MULTIVERSION void ShrinkRow32(const uint32_t* v, const SampleAxis& ax, int dw,
+                                   const RoundDivisor& div, uint8_t* d)
+{
+    ShrinkRowAny(v, ax, dw, div, d);
+}
+
+// The vertical taps of destination row i with a nonzero weight; returns their count.
+int RowTaps(const uint8_t* src, int srcStep, const SampleAxis& ay, int i, const uint8_t** rows,
+            uint32_t* w)
+{
+    int count = 0;
+    for (int k = 0; k < ay.taps; k++) {
+        const uint32_t wk = ay.weight[size_t(i) * ay.taps + k];
+        if (wk) {
+            rows[count] = src + intptr_t(ay.first[i] + k) * srcStep;
+            w[count++] = wk;
+        }
+    }
+    return count;
+}
+
+template <class T>
+void ShrinkFast(const uint8_t* src, int srcStep, int sw, const SampleAxis& ax,
+                const SampleAxis& ay, const RoundDivisor& div, uint8_t* dst, int dstStep, int dw,
+                int dh)
+{
+    std::vector<T> v(4 * size_t(sw));
+    std::vector<const uint8_t*> rows(ay.taps);
+    std::vector<uint32_t> w(ay.taps);
+    for (int i = 0; i < dh; i++) {
+        const int count = RowTaps(src, srcStep, ay, i, rows.data(), w.data());
+        uint8_t* d = dst + intptr_t(i) * dstStep;
+        if constexpr (sizeof(T) == 2) {
+            SumRows16(rows.data(), w.data(), count, v.size(), v.data());
+            ShrinkRow16(v.data(), ax, dw, div, d);
+        } else {
+            SumRows32(rows.data(), w.data(), count, v.size(), v.data());
+            ShrinkRow32(v.data(), ax, dw, div, d);
+        }
+    }
+}
+
+// Totals too large for 32-bit sums: the same order of work in 64-bit scalars and a division.
+void ShrinkWide(const uint8_t* src, int srcStep, int sw, const SampleAxis& ax,
+                const SampleAxis& ay, uint8_t* dst, int dstStep, int dw, int dh)
+{
+    const uint64_t n = uint64_t(ax.total) * ay.total, half = n / 2;
+    std::vector<uint64_t> v(4 * size_t(sw));
+    std::vector<const uint8_t*> rows(ay.taps);
+    std::vector<uint32_t> w(ay.taps);
+    for (int i = 0; i < dh; i++) {
+        const int count = RowTaps(src, srcStep, ay, i, rows.data(), w.data());
+        SumRows(rows.data(), w.data(), count, v.size(), v.data());
+        uint8_t* d = dst + intptr_t(i) * dstStep;
+        for (int x = 0; x < dw; x++) {
+            const uint64_t* p = &v[4 * size_t(ax.first[x])];
+            const uint32_t* wx = &ax.weight[size_t(x) * ax.taps];
+            for (int c = 0; c < 4; c++) {
+                uint64_t acc = 0;
+                for (int k = 0; k < ax.taps; k++)
+                    acc += wx[k] * p[4 * k + c];
+                d[4 * x + c] = uint8_t((acc + half) / n);
+            }
+        }
     }
 }
 
@@ -92,10 +271,10 @@ PRIM_MULTIVERSION void Halve(const uint8_t* src, int srcStep, uint8_t* dst, int 
     }
 }
 
-} // namespace
+enum class Path { Any, Wide };
 
-int SuperSample(const uint8_t* src, int srcStep, int sw, int sh, uint8_t* dst, int dstStep,
-                int dw, int dh)
+int Shrink(const uint8_t* src, int srcStep, int sw, int sh, uint8_t* dst, int dstStep, int dw,
+           int dh, Path path)
 {
     if (int s = CheckImage(src, srcStep, sw, sh))
         return s;
@@ -103,31 +282,38 @@ int SuperSample(const uint8_t* src, int srcStep, int sw, int sh, uint8_t* dst, i
         return s;
     if (dw > sw || dh > sh)
         return kErrSize;
-    if (sw == 2 * dw && sh == 2 * dh) {
+    if (path == Path::Any && sw == 2 * dw && sh == 2 * dh) {
         Halve(src, srcStep, dst, dstStep, dw, dh);
         return kOk;
     }
     try {
-        const AxisWeights ax = MakeAxis(sw, dw), ay = MakeAxis(sh, dh);
-        const uint64_t n = uint64_t(ax.total) * ay.total, half = n / 2;
-        std::vector<uint32_t> row(4 * size_t(dw));
-        std::vector<uint64_t> acc(4 * size_t(dw));
-        for (int i = 0; i < dh; i++) {
-            std::fill(acc.begin(), acc.end(), 0);
-            for (int k = 0; k < ay.count[i]; k++) {
-                HorizontalRow(src + intptr_t(ay.first[i] + k) * srcStep, ax, dw, row.data());
-                const uint64_t wy = ay.weight[ay.offset[i] + k];
-                for (size_t c = 0; c < acc.size(); c++)
-                    acc[c] += wy * row[c];
-            }
-            uint8_t* d = dst + intptr_t(i) * dstStep;
-            for (size_t c = 0; c < acc.size(); c++)
-                d[c] = uint8_t((acc[c] + half) / n);
-        }
+        const SampleAxis ax(sw, dw), ay(sh, dh);
+        const uint64_t n = uint64_t(ax.total) * ay.total, xmax = 255 * n;
+        RoundDivisor div;
+        if (path == Path::Wide || !div.Make(n, xmax))
+            ShrinkWide(src, srcStep, sw, ax, ay, dst, dstStep, dw, dh);
+        else if (255 * ay.total <= UINT16_MAX)
+            ShrinkFast<uint16_t>(src, srcStep, sw, ax, ay, div, dst, dstStep, dw, dh);
+        else
+            ShrinkFast<uint32_t>(src, srcStep, sw, ax, ay, div, dst, dstStep, dw, dh);
     } catch (const std::bad_alloc&) {
         return kErrNoMem;
     }
     return kOk;
+}
+
+} // namespace
+
+int SuperSample(const uint8_t* src, int srcStep, int sw, int sh, uint8_t* dst, int dstStep,
+                int dw, int dh)
+{
+    return Shrink(src, srcStep, sw, sh, dst, dstStep, dw, dh, Path::Any);
+}
+
+int SuperSampleWide(const uint8_t* src, int srcStep, int sw, int sh, uint8_t* dst, int dstStep,
+                    int dw, int dh)
+{
+    return Shrink(src, srcStep, sw, sh, dst, dstStep, dw, dh, Path::Wide);
 }
 
 } // namespace prim
