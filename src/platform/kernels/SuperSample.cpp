@@ -13,6 +13,10 @@
 #include <numeric>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace prim {
 
 SampleAxis::SampleAxis(int src, int dst)
@@ -79,15 +83,18 @@ PRIM_INLINE U4 Load4(const T* p)
 template <class T>
 PRIM_INLINE void SumRows(const uint8_t* const* rows, const uint32_t* w, int count, size_t len, T* v)
 {
-    int k = 0;
+    int k = 1;
     if (count % 2) {
         const uint8_t* r = rows[0];
         const T w0 = T(w[0]);
         for (size_t c = 0; c < len; c++)
             v[c] = T(w0 * r[c]);
-        k = 1;
     } else {
-        std::memset(v, 0, len * sizeof(T));
+        const uint8_t *r0 = rows[0], *r1 = rows[1];
+        const T w0 = T(w[0]), w1 = T(w[1]);
+        for (size_t c = 0; c < len; c++)
+            v[c] = T(w0 * r0[c] + w1 * r1[c]);
+        k = 2;
     }
     for (; k < count; k += 2) {  // two rows per pass over v
         const uint8_t *r0 = rows[k], *r1 = rows[k + 1];
@@ -109,6 +116,16 @@ PRIM_MULTIVERSION void SumRows32(const uint8_t* const* rows, const uint32_t* w, 
     SumRows(rows, w, count, len, v);
 }
 
+// ((acc + n/2)·m) >> shift per lane, the quotients in 32-bit lanes.
+template <bool Narrow>
+PRIM_INLINE U4 Divide(U4 acc, const RoundDivisor& div)
+{
+    acc += div.half;
+    if (Narrow)
+        return (acc * uint32_t(div.m)) >> div.shift;
+    return __builtin_convertvector((__builtin_convertvector(acc, Q4) * div.m) >> div.shift, U4);
+}
+
 // One destination row from the vertical sums v: the horizontal taps (K of them, or ax.taps when
 // K is 0) in 32-bit lanes of one pixel, then the rounding division.
 template <int K, bool Narrow, class T>
@@ -123,14 +140,7 @@ PRIM_INLINE void ShrinkRow(const T* v, const SampleAxis& ax, int dw, const Round
         U4 acc = w[0] * Load4(p);
         for (int k = 1; k < taps; k++)
             acc += w[k] * Load4(p + 4 * k);
-        acc += div.half;
-        B4 out;
-        if (Narrow) {
-            out = __builtin_convertvector((acc * uint32_t(div.m)) >> div.shift, B4);
-        } else {
-            const Q4 q = (__builtin_convertvector(acc, Q4) * div.m) >> div.shift;
-            out = __builtin_convertvector(q, B4);
-        }
+        const B4 out = __builtin_convertvector(Divide<Narrow>(acc, div), B4);
         std::memcpy(d + 4 * i, &out, sizeof out);
     }
 }
@@ -170,6 +180,87 @@ PRIM_MULTIVERSION void ShrinkRow32(const uint32_t* v, const SampleAxis& ax, int 
     ShrinkRowAny(v, ax, dw, div, d);
 }
 
+#if defined(__SSE2__)
+// The common case of vertical sums below 2^15 and horizontal weights below 2^15: two taps of
+// four channels in one multiply-add of 16-bit pairs (pmaddwd, which the vectoriser does not
+// form by itself). The weights of a tap pair are stored as (w0, w1) repeated four times, one
+// 16-byte row per pair; a pixel with an odd tap count reads one pixel further with weight 0,
+// which the caller keeps inside the row of sums.
+struct PairWeights {
+    int pairs = 0;
+    std::vector<uint32_t> w;
+
+    explicit PairWeights(const SampleAxis& ax)
+        : pairs((ax.taps + 1) / 2), w(ax.first.size() * pairs * 4)
+    {
+        for (size_t i = 0; i < ax.first.size(); i++)
+            for (int k = 0; k < pairs; k++) {
+                const uint32_t* wi = &ax.weight[i * ax.taps];
+                const uint32_t w1 = 2 * k + 1 < ax.taps ? wi[2 * k + 1] : 0;
+                std::fill_n(&w[(i * pairs + k) * 4], 4, wi[2 * k] | w1 << 16);
+            }
+    }
+};
+
+template <int P>
+PRIM_INLINE __m128i PairSum(const uint16_t* p, const uint32_t* w, int pairs)
+{
+    const int np = P ? P : pairs;
+    __m128i acc = _mm_setzero_si128();
+    for (int k = 0; k < np; k++) {
+        __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8 * k));
+        x = _mm_unpacklo_epi16(x, _mm_srli_si128(x, 8));  // b0 b1 g0 g1 r0 r1 a0 a1
+        const __m128i wk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + 4 * k));
+        acc = _mm_add_epi32(acc, _mm_madd_epi16(x, wk));
+    }
+    return acc;
+}
+
+template <int P, bool Narrow>
+PRIM_INLINE void ShrinkRowPairs(const uint16_t* v, const SampleAxis& ax, const PairWeights& pw,
+                                int dw, const RoundDivisor& div, uint8_t* d)
+{
+    const int np = P ? P : pw.pairs;
+    const int32_t* first = ax.first.data();
+    const uint32_t* w = pw.w.data();
+    auto pixel = [&](int i) {
+        return (__m128i)Divide<Narrow>((U4)PairSum<P>(v + 4 * first[i], w + 4 * i * np, np), div);
+    };
+    int i = 0;
+    for (; i + 4 <= dw; i += 4) {  // quotients are at most 255, so signed packing is exact
+        const __m128i lo = _mm_packs_epi32(pixel(i), pixel(i + 1));
+        const __m128i hi = _mm_packs_epi32(pixel(i + 2), pixel(i + 3));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * i), _mm_packus_epi16(lo, hi));
+    }
+    for (; i < dw; i++) {
+        const __m128i q = _mm_packs_epi32(pixel(i), pixel(i));
+        const int out = _mm_cvtsi128_si32(_mm_packus_epi16(q, q));
+        std::memcpy(d + 4 * i, &out, sizeof out);
+    }
+}
+
+template <bool Narrow>
+PRIM_INLINE void ShrinkRowPairsAny(const uint16_t* v, const SampleAxis& ax, const PairWeights& pw,
+                                   int dw, const RoundDivisor& div, uint8_t* d)
+{
+    switch (pw.pairs) {
+    case 1: return ShrinkRowPairs<1, Narrow>(v, ax, pw, dw, div, d);
+    case 2: return ShrinkRowPairs<2, Narrow>(v, ax, pw, dw, div, d);
+    default: return ShrinkRowPairs<0, Narrow>(v, ax, pw, dw, div, d);
+    }
+}
+
+PRIM_MULTIVERSION void ShrinkRowPaired(const uint16_t* v, const SampleAxis& ax,
+                                       const PairWeights& pw, int dw, const RoundDivisor& div,
+                                       uint8_t* d)
+{
+    if (div.narrow)
+        ShrinkRowPairsAny<true>(v, ax, pw, dw, div, d);
+    else
+        ShrinkRowPairsAny<false>(v, ax, pw, dw, div, d);
+}
+#endif
+
 // The vertical taps of destination row i with a nonzero weight; returns their count.
 int RowTaps(const uint8_t* src, int srcStep, const SampleAxis& ay, int i, const uint8_t** rows,
             uint32_t* w)
@@ -190,17 +281,29 @@ void ShrinkFast(const uint8_t* src, int srcStep, int sw, const SampleAxis& ax,
                 const SampleAxis& ay, const RoundDivisor& div, uint8_t* dst, int dstStep, int dw,
                 int dh)
 {
-    std::vector<T> v(4 * size_t(sw));
+    // One pixel more than the row, always zero, for the paired taps that read one too far.
+    const size_t len = 4 * size_t(sw);
+    std::vector<T> v(len + 4);
     std::vector<const uint8_t*> rows(ay.taps);
     std::vector<uint32_t> w(ay.taps);
+#if defined(__SSE2__)
+    const bool paired = sizeof(T) == 2 && 255 * ay.total <= INT16_MAX && ax.total <= INT16_MAX;
+    const PairWeights pw(paired ? ax : SampleAxis(1, 1));
+#endif
     for (int i = 0; i < dh; i++) {
         const int count = RowTaps(src, srcStep, ay, i, rows.data(), w.data());
         uint8_t* d = dst + intptr_t(i) * dstStep;
         if constexpr (sizeof(T) == 2) {
-            SumRows16(rows.data(), w.data(), count, v.size(), v.data());
+            SumRows16(rows.data(), w.data(), count, len, v.data());
+#if defined(__SSE2__)
+            if (paired) {
+                ShrinkRowPaired(v.data(), ax, pw, dw, div, d);
+                continue;
+            }
+#endif
             ShrinkRow16(v.data(), ax, dw, div, d);
         } else {
-            SumRows32(rows.data(), w.data(), count, v.size(), v.data());
+            SumRows32(rows.data(), w.data(), count, len, v.data());
             ShrinkRow32(v.data(), ax, dw, div, d);
         }
     }

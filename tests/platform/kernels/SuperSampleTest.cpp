@@ -13,7 +13,7 @@ namespace {
 // The documented result from first principles: measured in units where a source pixel is dw
 // by dh, destination pixel (x, y) is the rectangle [x·sw, (x+1)·sw) x [y·sh, (y+1)·sh); each
 // source pixel counts with its overlapping area, and the sum over the area sw·sh is rounded
-// half up.
+// half up. Only the source pixels under the rectangle are visited, for speed.
 uint8_t ReferenceMean(TestImage& src, int ox, int oy, int sw, int sh, int dw, int dh, int x, int y,
                       int c)
 {
@@ -21,11 +21,13 @@ uint8_t ReferenceMean(TestImage& src, int ox, int oy, int sw, int sh, int dw, in
         return std::max<int64_t>(0, std::min(a1, b1) - std::max(a0, b0));
     };
     unsigned __int128 sum = 0;
-    for (int j = 0; j < sh; j++) {
+    const int j0 = int(int64_t(y) * sh / dh), j1 = int((int64_t(y + 1) * sh + dh - 1) / dh);
+    const int i0 = int(int64_t(x) * sw / dw), i1 = int((int64_t(x + 1) * sw + dw - 1) / dw);
+    for (int j = j0; j < j1; j++) {
         const int64_t oyj = overlap(int64_t(y) * sh, int64_t(y + 1) * sh, int64_t(j) * dh, int64_t(j + 1) * dh);
         if (!oyj)
             continue;
-        for (int i = 0; i < sw; i++) {
+        for (int i = i0; i < i1; i++) {
             const int64_t oxi = overlap(int64_t(x) * sw, int64_t(x + 1) * sw, int64_t(i) * dw, int64_t(i + 1) * dw);
             const uint8_t* p = &src.at(ox + i, oy + j).b;
             sum += (unsigned __int128)(oxi * oyj) * p[c];
@@ -80,6 +82,7 @@ const SizeCase kSizes[] = {
     {70, 3, 1, 3},      {1, 40, 1, 7},    {97, 89, 89, 83}, {53, 61, 2, 59}, {64, 64, 5, 9},
     {9, 7, 4, 3},       {2, 90, 1, 13},   {71, 1, 70, 1},   {1920, 3, 1280, 2}, {256, 12, 170, 8},
     {41, 263, 40, 262}, {23, 600, 7, 1},  {300, 2, 299, 1}, {257, 16, 256, 15}, {5, 1031, 3, 1030},
+    {13, 131, 12, 130}, {9, 128, 8, 127}, {32771, 1, 32770, 1}, {32767, 2, 32766, 1},
 };
 
 TEST(SuperSample, MatchesExactAreaMeanOnSizeTable)
