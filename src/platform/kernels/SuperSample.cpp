@@ -46,28 +46,27 @@ SampleAxis::SampleAxis(int src, int dst)
 bool RoundDivisor::Make(uint64_t n, uint64_t xmax)
 {
     half = uint32_t(n / 2);
-    const unsigned __int128 ymax = (unsigned __int128)xmax + half;
-    if (ymax >> 32)
-        return false;  // x + n/2 is formed in 32 bits
-    for (shift = 0; shift < 64; shift++) {
-        const unsigned __int128 p = (unsigned __int128)1 << shift;
-        m = uint64_t((p + n - 1) / n);
-        if (m >> 32)
-            return false;  // the multiplier only grows with the shift
-        const unsigned __int128 e = (unsigned __int128)m * n - p;
-        if (ymax * e < p) {
-            const unsigned __int128 top = ymax * m;
-            narrow = top >> 32 == 0;
-            return top >> 64 == 0;
+    const uint64_t ymax = xmax + half;
+    if (n == 0 || ymax >> 31)
+        return false;
+    inv = 1.0 / double(n);
+    narrow = false;
+    for (shift = 0; shift < 32; shift++) {
+        const uint64_t p = uint64_t(1) << shift, mm = (p + n - 1) / n, e = mm * n - p;
+        if (ymax * e < p) {  // ymax < 2^31 and e < n < 2^31: no overflow
+            narrow = ymax * mm >> 32 == 0;
+            m = uint32_t(mm);
+            break;
         }
     }
-    return false;
+    return true;
 }
 
 namespace {
 
 typedef uint32_t U4 __attribute__((vector_size(16)));
-typedef uint64_t Q4 __attribute__((vector_size(32)));
+typedef int32_t I4 __attribute__((vector_size(16)));
+typedef double D4 __attribute__((vector_size(32)));
 typedef uint8_t B4 __attribute__((vector_size(4)));
 
 template <class T>
@@ -79,134 +78,172 @@ PRIM_INLINE U4 Load4(const T* p)
     return __builtin_convertvector(t, U4);
 }
 
-// v = Σ w[k]·rows[k] over len channels; the caller guarantees that the sums fit T.
+// v = Σ w[k]·rows[k] over len channels, XORed with flip at the end; the caller guarantees that
+// the sums fit T.
 template <class T>
-PRIM_INLINE void SumRows(const uint8_t* const* rows, const uint32_t* w, int count, size_t len, T* v)
+PRIM_INLINE void SumRows(const uint8_t* const* rows, const uint32_t* w, int count, size_t len, T* v,
+                         T flip)
 {
-    int k = 1;
-    if (count % 2) {
+    int k = count % 2 ? 1 : 2;
+    const T f0 = k == count ? flip : T(0);
+    if (k == 1) {
         const uint8_t* r = rows[0];
         const T w0 = T(w[0]);
         for (size_t c = 0; c < len; c++)
-            v[c] = T(w0 * r[c]);
+            v[c] = T(w0 * r[c]) ^ f0;
     } else {
         const uint8_t *r0 = rows[0], *r1 = rows[1];
         const T w0 = T(w[0]), w1 = T(w[1]);
         for (size_t c = 0; c < len; c++)
-            v[c] = T(w0 * r0[c] + w1 * r1[c]);
-        k = 2;
+            v[c] = T(w0 * r0[c] + w1 * r1[c]) ^ f0;
     }
     for (; k < count; k += 2) {  // two rows per pass over v
         const uint8_t *r0 = rows[k], *r1 = rows[k + 1];
-        const T w0 = T(w[k]), w1 = T(w[k + 1]);
+        const T w0 = T(w[k]), w1 = T(w[k + 1]), f = k + 2 == count ? flip : T(0);
         for (size_t c = 0; c < len; c++)
-            v[c] = T(v[c] + w0 * r0[c] + w1 * r1[c]);
+            v[c] = T(v[c] + w0 * r0[c] + w1 * r1[c]) ^ f;
     }
 }
 
 PRIM_MULTIVERSION void SumRows16(const uint8_t* const* rows, const uint32_t* w, int count,
-                                 size_t len, uint16_t* v)
+                                 size_t len, uint16_t* v, uint16_t flip)
 {
-    SumRows(rows, w, count, len, v);
+    SumRows(rows, w, count, len, v, flip);
 }
 
 PRIM_MULTIVERSION void SumRows32(const uint8_t* const* rows, const uint32_t* w, int count,
                                  size_t len, uint32_t* v)
 {
-    SumRows(rows, w, count, len, v);
+    SumRows(rows, w, count, len, v, 0u);
 }
 
-// ((acc + n/2)·m) >> shift per lane, the quotients in 32-bit lanes.
+// RoundDivisor per lane, the quotients in 32-bit lanes.
 template <bool Narrow>
 PRIM_INLINE U4 Divide(U4 acc, const RoundDivisor& div)
 {
     acc += div.half;
     if (Narrow)
-        return (acc * uint32_t(div.m)) >> div.shift;
-    return __builtin_convertvector((__builtin_convertvector(acc, Q4) * div.m) >> div.shift, U4);
+        return (acc * div.m) >> div.shift;
+    const D4 q = (__builtin_convertvector((I4)acc, D4) + 0.5) * div.inv;
+    return (U4)__builtin_convertvector(q, I4);
 }
 
-// One destination row from the vertical sums v: the horizontal taps (K of them, or ax.taps when
-// K is 0) in 32-bit lanes of one pixel, then the rounding division.
-template <int K, bool Narrow, class T>
-PRIM_INLINE void ShrinkRow(const T* v, const SampleAxis& ax, int dw, const RoundDivisor& div,
-                           uint8_t* d)
+// Writes one destination row: sum(i) gives the weighted sums of pixel i in four 32-bit lanes.
+template <bool Narrow, class Sum>
+PRIM_INLINE void WriteRow(int dw, const RoundDivisor& div, uint8_t* d, Sum sum)
 {
-    const int taps = K ? K : ax.taps;
-    const int32_t* first = ax.first.data();
-    const uint32_t* w = ax.weight.data();
-    for (int i = 0; i < dw; i++, w += taps) {
-        const T* p = v + 4 * first[i];
-        U4 acc = w[0] * Load4(p);
-        for (int k = 1; k < taps; k++)
-            acc += w[k] * Load4(p + 4 * k);
-        const B4 out = __builtin_convertvector(Divide<Narrow>(acc, div), B4);
+    int i = 0;
+#if defined(__SSE2__)
+    // Four pixels per store; quotients are at most 255, so signed packing is exact.
+    auto q = [&](int k) { return (__m128i)Divide<Narrow>(sum(k), div); };
+    for (; i + 4 <= dw; i += 4) {
+        const __m128i lo = _mm_packs_epi32(q(i), q(i + 1)), hi = _mm_packs_epi32(q(i + 2), q(i + 3));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < dw; i++) {
+        const B4 out = __builtin_convertvector(Divide<Narrow>(sum(i), div), B4);
         std::memcpy(d + 4 * i, &out, sizeof out);
     }
 }
 
-template <bool Narrow, class T>
-PRIM_INLINE void ShrinkRowTaps(const T* v, const SampleAxis& ax, int dw, const RoundDivisor& div,
-                               uint8_t* d)
+// Horizontal weights as the multiplications want them, each value repeated over the four
+// channel lanes (16 bytes): per destination pixel either its taps one by one, or — for the
+// 16-bit multiply-add — pairs of taps as w0 | w1 << 16, the last pair of an odd count with
+// w1 = 0, so that tap reads one pixel past the taps (the caller keeps one more pixel of sums).
+struct LaneWeights {
+    int per = 0;  // entries per destination pixel
+    uint32_t total = 0;
+    std::vector<uint32_t> w;
+
+    LaneWeights(const SampleAxis& ax, bool paired)
+        : per(paired ? (ax.taps + 1) / 2 : ax.taps), total(ax.total), w(ax.first.size() * per * 4)
+    {
+        for (size_t i = 0; i < ax.first.size(); i++) {
+            const uint32_t* wi = &ax.weight[i * ax.taps];
+            for (int k = 0; k < per; k++) {
+                uint32_t e = wi[k];
+                if (paired)
+                    e = wi[2 * k] | (2 * k + 1 < ax.taps ? wi[2 * k + 1] << 16 : 0);
+                std::fill_n(&w[(i * per + k) * 4], 4, e);
+            }
+        }
+    }
+};
+
+PRIM_INLINE U4 LoadLanes(const uint32_t* w)
 {
-    switch (ax.taps) {
-    case 1: return ShrinkRow<1, Narrow>(v, ax, dw, div, d);
-    case 2: return ShrinkRow<2, Narrow>(v, ax, dw, div, d);
-    case 3: return ShrinkRow<3, Narrow>(v, ax, dw, div, d);
-    case 4: return ShrinkRow<4, Narrow>(v, ax, dw, div, d);
-    default: return ShrinkRow<0, Narrow>(v, ax, dw, div, d);
+    U4 t;
+    std::memcpy(&t, w, sizeof t);
+    return t;
+}
+
+// The sums of one pixel tap by tap in 32-bit lanes: K taps, or taps when K is 0.
+template <int K, class T>
+PRIM_INLINE U4 TapSum(const T* p, const uint32_t* w, int taps)
+{
+    const int nt = K ? K : taps;
+    U4 acc = LoadLanes(w) * Load4(p);
+    for (int k = 1; k < nt; k++)
+        acc += LoadLanes(w + 4 * k) * Load4(p + 4 * k);
+    return acc;
+}
+
+template <int K, bool Narrow, class T>
+PRIM_INLINE void ShrinkRow(const T* v, const int32_t* first, const LaneWeights& lw, int dw,
+                           const RoundDivisor& div, uint8_t* d)
+{
+    const int nt = K ? K : lw.per;
+    const uint32_t* w = lw.w.data();
+    WriteRow<Narrow>(dw, div, d, [&](int i) { return TapSum<K>(v + 4 * first[i], w + 4 * i * nt, nt); });
+}
+
+template <bool Narrow, class T>
+PRIM_INLINE void ShrinkRowTaps(const T* v, const int32_t* first, const LaneWeights& lw, int dw,
+                               const RoundDivisor& div, uint8_t* d)
+{
+    switch (lw.per) {
+    case 1: return ShrinkRow<1, Narrow>(v, first, lw, dw, div, d);
+    case 2: return ShrinkRow<2, Narrow>(v, first, lw, dw, div, d);
+    case 3: return ShrinkRow<3, Narrow>(v, first, lw, dw, div, d);
+    case 4: return ShrinkRow<4, Narrow>(v, first, lw, dw, div, d);
+    default: return ShrinkRow<0, Narrow>(v, first, lw, dw, div, d);
     }
 }
 
 template <class T>
-PRIM_INLINE void ShrinkRowAny(const T* v, const SampleAxis& ax, int dw, const RoundDivisor& div,
-                              uint8_t* d)
+PRIM_INLINE void ShrinkRowAny(const T* v, const int32_t* first, const LaneWeights& lw, int dw,
+                              const RoundDivisor& div, uint8_t* d)
 {
     if (div.narrow)
-        ShrinkRowTaps<true>(v, ax, dw, div, d);
+        ShrinkRowTaps<true>(v, first, lw, dw, div, d);
     else
-        ShrinkRowTaps<false>(v, ax, dw, div, d);
+        ShrinkRowTaps<false>(v, first, lw, dw, div, d);
 }
 
-PRIM_MULTIVERSION void ShrinkRow16(const uint16_t* v, const SampleAxis& ax, int dw,
-                                   const RoundDivisor& div, uint8_t* d)
+PRIM_MULTIVERSION void ShrinkRow16(const uint16_t* v, const int32_t* first, const LaneWeights& lw,
+                                   int dw, const RoundDivisor& div, uint8_t* d)
 {
-    ShrinkRowAny(v, ax, dw, div, d);
+    ShrinkRowAny(v, first, lw, dw, div, d);
 }
 
-PRIM_MULTIVERSION void ShrinkRow32(const uint32_t* v, const SampleAxis& ax, int dw,
-                                   const RoundDivisor& div, uint8_t* d)
+PRIM_MULTIVERSION void ShrinkRow32(const uint32_t* v, const int32_t* first, const LaneWeights& lw,
+                                   int dw, const RoundDivisor& div, uint8_t* d)
 {
-    ShrinkRowAny(v, ax, dw, div, d);
+    ShrinkRowAny(v, first, lw, dw, div, d);
 }
 
 #if defined(__SSE2__)
-// The common case of vertical sums below 2^15 and horizontal weights below 2^15: two taps of
-// four channels in one multiply-add of 16-bit pairs (pmaddwd, which the vectoriser does not
-// form by itself). The weights of a tap pair are stored as (w0, w1) repeated four times, one
-// 16-byte row per pair; a pixel with an odd tap count reads one pixel further with weight 0,
-// which the caller keeps inside the row of sums.
-struct PairWeights {
-    int pairs = 0;
-    std::vector<uint32_t> w;
-
-    explicit PairWeights(const SampleAxis& ax)
-        : pairs((ax.taps + 1) / 2), w(ax.first.size() * pairs * 4)
-    {
-        for (size_t i = 0; i < ax.first.size(); i++)
-            for (int k = 0; k < pairs; k++) {
-                const uint32_t* wi = &ax.weight[i * ax.taps];
-                const uint32_t w1 = 2 * k + 1 < ax.taps ? wi[2 * k + 1] : 0;
-                std::fill_n(&w[(i * pairs + k) * 4], 4, wi[2 * k] | w1 << 16);
-            }
-    }
-};
-
+// The common case of 16-bit vertical sums and horizontal weights below 2^15: two taps of four
+// channels in one multiply-add of signed 16-bit pairs (pmaddwd, which the vectoriser does not
+// form by itself). The sums are stored with the top bit flipped, i.e. as v − 32768 in signed
+// lanes, so the products come out short by 32768 times the weights, whose sum is the axis
+// total: bias = 32768·total puts that back (modulo 2^32, where the true sum fits).
 template <int P>
-PRIM_INLINE __m128i PairSum(const uint16_t* p, const uint32_t* w, int pairs)
+PRIM_INLINE __m128i PairSum(const uint16_t* p, const uint32_t* w, int pairs, __m128i bias)
 {
     const int np = P ? P : pairs;
-    __m128i acc = _mm_setzero_si128();
+    __m128i acc = bias;
     for (int k = 0; k < np; k++) {
         __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8 * k));
         x = _mm_unpacklo_epi16(x, _mm_srli_si128(x, 8));  // b0 b1 g0 g1 r0 r1 a0 a1
@@ -217,47 +254,34 @@ PRIM_INLINE __m128i PairSum(const uint16_t* p, const uint32_t* w, int pairs)
 }
 
 template <int P, bool Narrow>
-PRIM_INLINE void ShrinkRowPairs(const uint16_t* v, const SampleAxis& ax, const PairWeights& pw,
+PRIM_INLINE void ShrinkRowPairs(const uint16_t* v, const int32_t* first, const LaneWeights& lw,
                                 int dw, const RoundDivisor& div, uint8_t* d)
 {
-    const int np = P ? P : pw.pairs;
-    const int32_t* first = ax.first.data();
-    const uint32_t* w = pw.w.data();
-    auto pixel = [&](int i) {
-        return (__m128i)Divide<Narrow>((U4)PairSum<P>(v + 4 * first[i], w + 4 * i * np, np), div);
-    };
-    int i = 0;
-    for (; i + 4 <= dw; i += 4) {  // quotients are at most 255, so signed packing is exact
-        const __m128i lo = _mm_packs_epi32(pixel(i), pixel(i + 1));
-        const __m128i hi = _mm_packs_epi32(pixel(i + 2), pixel(i + 3));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * i), _mm_packus_epi16(lo, hi));
-    }
-    for (; i < dw; i++) {
-        const __m128i q = _mm_packs_epi32(pixel(i), pixel(i));
-        const int out = _mm_cvtsi128_si32(_mm_packus_epi16(q, q));
-        std::memcpy(d + 4 * i, &out, sizeof out);
-    }
+    const int np = P ? P : lw.per;
+    const uint32_t* w = lw.w.data();
+    const __m128i bias = _mm_set1_epi32(int(lw.total << 15));
+    WriteRow<Narrow>(dw, div, d, [&](int i) { return (U4)PairSum<P>(v + 4 * first[i], w + 4 * i * np, np, bias); });
 }
 
 template <bool Narrow>
-PRIM_INLINE void ShrinkRowPairsAny(const uint16_t* v, const SampleAxis& ax, const PairWeights& pw,
+PRIM_INLINE void ShrinkRowPairsAny(const uint16_t* v, const int32_t* first, const LaneWeights& lw,
                                    int dw, const RoundDivisor& div, uint8_t* d)
 {
-    switch (pw.pairs) {
-    case 1: return ShrinkRowPairs<1, Narrow>(v, ax, pw, dw, div, d);
-    case 2: return ShrinkRowPairs<2, Narrow>(v, ax, pw, dw, div, d);
-    default: return ShrinkRowPairs<0, Narrow>(v, ax, pw, dw, div, d);
+    switch (lw.per) {
+    case 1: return ShrinkRowPairs<1, Narrow>(v, first, lw, dw, div, d);
+    case 2: return ShrinkRowPairs<2, Narrow>(v, first, lw, dw, div, d);
+    default: return ShrinkRowPairs<0, Narrow>(v, first, lw, dw, div, d);
     }
 }
 
-PRIM_MULTIVERSION void ShrinkRowPaired(const uint16_t* v, const SampleAxis& ax,
-                                       const PairWeights& pw, int dw, const RoundDivisor& div,
+PRIM_MULTIVERSION void ShrinkRowPaired(const uint16_t* v, const int32_t* first,
+                                       const LaneWeights& lw, int dw, const RoundDivisor& div,
                                        uint8_t* d)
 {
     if (div.narrow)
-        ShrinkRowPairsAny<true>(v, ax, pw, dw, div, d);
+        ShrinkRowPairsAny<true>(v, first, lw, dw, div, d);
     else
-        ShrinkRowPairsAny<false>(v, ax, pw, dw, div, d);
+        ShrinkRowPairsAny<false>(v, first, lw, dw, div, d);
 }
 #endif
 
@@ -286,25 +310,34 @@ void ShrinkFast(const uint8_t* src, int srcStep, int sw, const SampleAxis& ax,
     std::vector<T> v(len + 4);
     std::vector<const uint8_t*> rows(ay.taps);
     std::vector<uint32_t> w(ay.taps);
+    bool paired = false;
 #if defined(__SSE2__)
-    const bool paired = sizeof(T) == 2 && 255 * ay.total <= INT16_MAX && ax.total <= INT16_MAX;
-    const PairWeights pw(paired ? ax : SampleAxis(1, 1));
+    paired = sizeof(T) == 2 && *std::max_element(ax.weight.begin(), ax.weight.end()) <= INT16_MAX;
 #endif
+    const LaneWeights lw(ax, paired);
+    const int32_t* first = ax.first.data();
     for (int i = 0; i < dh; i++) {
         const int count = RowTaps(src, srcStep, ay, i, rows.data(), w.data());
         uint8_t* d = dst + intptr_t(i) * dstStep;
+        if (i + 1 < dh) {
+            // The rows of the next destination row start loading while this one is filtered.
+            const int last = ay.first[i + 1] + ay.taps - 1;
+            for (int j = std::max(ay.first[i + 1], ay.first[i] + ay.taps); j <= last; j++)
+                for (size_t b = 0; b < len; b += 64)
+                    __builtin_prefetch(src + intptr_t(j) * srcStep + b);
+        }
         if constexpr (sizeof(T) == 2) {
-            SumRows16(rows.data(), w.data(), count, len, v.data());
+            SumRows16(rows.data(), w.data(), count, len, v.data(), paired ? 0x8000 : 0);
 #if defined(__SSE2__)
             if (paired) {
-                ShrinkRowPaired(v.data(), ax, pw, dw, div, d);
+                ShrinkRowPaired(v.data(), first, lw, dw, div, d);
                 continue;
             }
 #endif
-            ShrinkRow16(v.data(), ax, dw, div, d);
+            ShrinkRow16(v.data(), first, lw, dw, div, d);
         } else {
             SumRows32(rows.data(), w.data(), count, len, v.data());
-            ShrinkRow32(v.data(), ax, dw, div, d);
+            ShrinkRow32(v.data(), first, lw, dw, div, d);
         }
     }
 }
@@ -319,7 +352,7 @@ void ShrinkWide(const uint8_t* src, int srcStep, int sw, const SampleAxis& ax,
     std::vector<uint32_t> w(ay.taps);
     for (int i = 0; i < dh; i++) {
         const int count = RowTaps(src, srcStep, ay, i, rows.data(), w.data());
-        SumRows(rows.data(), w.data(), count, v.size(), v.data());
+        SumRows(rows.data(), w.data(), count, v.size(), v.data(), uint64_t(0));
         uint8_t* d = dst + intptr_t(i) * dstStep;
         for (int x = 0; x < dw; x++) {
             const uint64_t* p = &v[4 * size_t(ax.first[x])];

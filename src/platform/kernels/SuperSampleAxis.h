@@ -22,25 +22,34 @@ struct SampleAxis {
     SampleAxis(int src, int dst);
 };
 
-// floor((x + n/2) / n) for 0 <= x <= xmax, computed as ((x + n/2)·m) >> shift. Any x + n/2 < 2^32
-// is allowed; with m = ceil(2^shift / n) and e = m·n − 2^shift (0 <= e < n) the result is exact
-// when (xmax + n/2)·e < 2^shift, because x·m / 2^shift = x/n + x·e / (n·2^shift) and the second
-// term stays below 1/n, too little to reach the next multiple of n. Make picks the smallest
-// such shift; narrow says that every product fits 32 bits.
+// floor((x + n/2) / n) for 0 <= x <= xmax, the rounded mean of a sum x of n parts, in one of
+// two exact forms chosen by Make:
+// - narrow: ((x + n/2)·m) >> shift in 32 bits. With m = ceil(2^shift / n) and
+//   e = m·n − 2^shift (0 <= e < n), y·m / 2^shift = y/n + y·e / (n·2^shift); when
+//   (xmax + n/2)·e < 2^shift the second term stays below 1/n, too little to reach the next
+//   multiple of n. Make takes the smallest such shift and uses it if every product fits 32 bits.
+// - otherwise (y + 0.5)·inv in double precision, inv = 1/n rounded, truncated. y + 0.5 is exact
+//   and lies at least 0.5/n from any multiple of n, i.e. its quotient at least 0.5/n from an
+//   integer, while the two roundings move a quotient below 256 by less than 256·2^-52, far less.
+// Both forms are monotonic in x, so checking them just below and at each step of the quotient
+// checks the whole range.
 struct RoundDivisor {
-    uint64_t m = 0;
-    uint32_t half = 0;
+    uint32_t half = 0, m = 0;
     int shift = 0;
     bool narrow = false;
+    double inv = 0;
 
-    // False when xmax + n/2 passes 32 bits, no multiplier below 2^32 works or a product would
-    // not fit 64 bits.
+    // False when xmax + n/2 does not fit 31 bits (the double form converts signed lanes).
     bool Make(uint64_t n, uint64_t xmax);
-    uint32_t operator()(uint32_t x) const { return uint32_t(((x + half) * m) >> shift); }
+    uint32_t operator()(uint32_t x) const
+    {
+        const uint32_t y = x + half;
+        return narrow ? (y * m) >> shift : uint32_t((double(int32_t(y)) + 0.5) * inv);
+    }
 };
 
 // SuperSample through its 64-bit path, which it takes by itself only when 255 times the total
-// weight passes 32 bits (sources of 16 million pixels and more); callable directly so that the
+// weight passes 31 bits (sources of 8 million pixels and more); callable directly so that the
 // path can be checked on small images. Same arguments, checks and results as SuperSample.
 int SuperSampleWide(const uint8_t* src, int srcStep, int sw, int sh, uint8_t* dst, int dstStep,
                     int dw, int dh);

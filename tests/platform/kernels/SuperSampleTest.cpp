@@ -121,14 +121,13 @@ TEST(SuperSample, WidePathChecksArguments)
     EXPECT_EQ(prim::SuperSampleWide(a, 16, 4, 4, d, 4, 2, 2), prim::kErrStep);
 }
 
-// Checks the multiply-and-shift division at both sides of every step of the rounded quotient:
-// the result is monotonic in x, so being right at each x where it must step up means it is
-// right over the whole range 0..255·n.
+// Checks the division at both sides of every step of the rounded quotient: the result is
+// monotonic in x, so being right at each x where it must step up means it is right over the
+// whole range 0..255·n.
 void ExpectDivisorExact(uint64_t n)
 {
     prim::RoundDivisor div;
-    if (!div.Make(n, 255 * n))
-        return;
+    ASSERT_TRUE(div.Make(n, 255 * n)) << n;
     const uint64_t half = n / 2;
     for (uint64_t q = 0; q <= 255; q++) {
         // (x + half) / n steps up to q at x = q·n − half.
@@ -136,45 +135,36 @@ void ExpectDivisorExact(uint64_t n)
         if (up > 0) {
             ASSERT_EQ(div(uint32_t(up - 1)), q - 1) << "n " << n << " x " << up - 1;
         }
-        if (up <= 255 * n) {
-            ASSERT_EQ(div(uint32_t(up)), q) << "n " << n << " x " << up;
-        }
+        ASSERT_EQ(div(uint32_t(up)), q) << "n " << n << " x " << up;
     }
     ASSERT_EQ(div(uint32_t(255 * n)), 255u) << "n " << n;
 }
 
 TEST(SuperSampleDivisor, ExactAtEveryStep)
 {
+    // Every total up to 5000 (both forms of the division occur), random ones up to the largest
+    // the 32-bit path takes, and powers of two and their neighbours.
     for (uint64_t n = 1; n <= 5000; n++)
         ExpectDivisorExact(n);
     std::mt19937 rng(3);
     for (int i = 0; i < 20000; i++)
-        ExpectDivisorExact(1 + rng() % (uint64_t(1) << 24));
-    for (uint64_t n : {65535u, 65536u, 65537u, 1u << 20, (1u << 22) + 1, 16777215u, 16843009u})
-        ExpectDivisorExact(n);
+        ExpectDivisorExact(1 + rng() % 8405024);
+    for (int b = 8; b <= 23; b++)
+        for (uint64_t n : {(uint64_t(1) << b) - 1, uint64_t(1) << b, (uint64_t(1) << b) + 1})
+            ExpectDivisorExact(n);
+    ExpectDivisorExact(8405024);  // 255.5·n just below 2^31
 }
 
 TEST(SuperSampleDivisor, ExactEverywhereForCommonTotals)
 {
-    // Totals of 3:2 (9), 4:3 (16), 7:5 (49) and 256 -> 170 (128·128), tried at every sum.
-    for (uint64_t n : {9u, 16u, 49u, 16384u}) {
+    // Totals of 3:2 (9), 4:3 (16), 7:5 (49), 256 -> 170 (128·128), 1920x1080 -> 1910x1074
+    // (192·180) and 1920x1080 -> 1371x771 (640·360), tried at every sum.
+    for (uint64_t n : {9u, 16u, 49u, 16384u, 34560u, 230400u}) {
         prim::RoundDivisor div;
         ASSERT_TRUE(div.Make(n, 255 * n)) << n;
         for (uint64_t x = 0; x <= 255 * n; x++)
             ASSERT_EQ(div(uint32_t(x)), (x + n / 2) / n) << "n " << n << " x " << x;
     }
-}
-
-TEST(SuperSampleDivisor, AcceptsTotalsUpToTheFastPathBound)
-{
-    // The 32-bit path is only worth having if the multiplier exists for large totals too.
-    for (uint64_t n : {1u, 9u, 16384u, 1u << 20, 3000017u, 1u << 22}) {
-        prim::RoundDivisor div;
-        EXPECT_TRUE(div.Make(n, 255 * n)) << n;
-    }
-    prim::RoundDivisor small;
-    ASSERT_TRUE(small.Make(9, 255 * 9));
-    EXPECT_TRUE(small.narrow);
 }
 
 TEST(SuperSample, TwoByTwoBlocksAverageWithHalvesUp)
@@ -251,6 +241,17 @@ TEST(SuperSample, OddRatiosStayPremultiplied)
                 }
             }
     }
+}
+
+TEST(SuperSampleDivisor, RefusesTotalsPastThirtyOneBits)
+{
+    prim::RoundDivisor div;
+    EXPECT_FALSE(div.Make(8405025, 255 * 8405025ull));
+    EXPECT_FALSE(div.Make(uint64_t(1) << 24, 255ull << 24));
+    ASSERT_TRUE(div.Make(9, 255 * 9));
+    EXPECT_TRUE(div.narrow);
+    ASSERT_TRUE(div.Make(34560, 255 * 34560));
+    EXPECT_FALSE(div.narrow);
 }
 
 } // namespace
