@@ -23,17 +23,25 @@ SampleAxis::SampleAxis(int src, int dst)
 {
     const int64_t g = std::gcd(src, dst), sp = dst / g, dp = src / g;  // pixel sizes in units
     total = uint32_t(dp);
-    // A destination pixel spans dp units; it covers at most ceil(dp / sp) + 1 source pixels.
-    taps = 1;
-    for (int i = 0; i < dst; i++) {
-        const int64_t lo = i * dp, hi = lo + dp;
-        taps = std::max(taps, int((hi + sp - 1) / sp - lo / sp));
+    // Destination pixel i spans [i·dp, (i+1)·dp) and covers source pixels lo / sp up to
+    // ceil(hi / sp); both follow from one quotient and remainder stepped by dp, no division.
+    std::vector<int32_t> q(size_t(dst) + 1);
+    std::vector<uint8_t> exact(size_t(dst) + 1);
+    int64_t qi = 0, ri = 0;
+    for (int i = 0; i <= dst; i++) {
+        q[i] = int32_t(qi), exact[i] = ri == 0;
+        ri += dp % sp, qi += dp / sp;
+        if (ri >= sp)
+            ri -= sp, qi++;
     }
+    taps = 1;
+    for (int i = 0; i < dst; i++)
+        taps = std::max(taps, q[i + 1] + !exact[i + 1] - q[i]);
     first.resize(dst);
     weight.assign(size_t(dst) * taps, 0);
     for (int i = 0; i < dst; i++) {
         const int64_t lo = i * dp, hi = lo + dp;
-        const int j0 = std::min(int(lo / sp), src - taps);  // the last ones start earlier
+        const int j0 = std::min(q[i], src - taps);  // the last ones start earlier
         first[i] = j0;
         for (int k = 0; k < taps; k++) {
             const int64_t l = std::max<int64_t>(lo, (j0 + k) * sp);
@@ -301,7 +309,7 @@ int RowTaps(const uint8_t* src, int srcStep, const SampleAxis& ay, int i, const 
 }
 
 template <class T>
-void ShrinkFast(const uint8_t* src, int srcStep, int sw, const SampleAxis& ax,
+void ShrinkFast(const uint8_t* src, int srcStep, int sw, int sh, const SampleAxis& ax,
                 const SampleAxis& ay, const RoundDivisor& div, uint8_t* dst, int dstStep, int dw,
                 int dh)
 {
@@ -316,10 +324,11 @@ void ShrinkFast(const uint8_t* src, int srcStep, int sw, const SampleAxis& ax,
 #endif
     const LaneWeights lw(ax, paired);
     const int32_t* first = ax.first.data();
+    const bool stream = len * size_t(sh) > (size_t(1) << 20);  // a source beyond the caches
     for (int i = 0; i < dh; i++) {
         const int count = RowTaps(src, srcStep, ay, i, rows.data(), w.data());
         uint8_t* d = dst + intptr_t(i) * dstStep;
-        if (i + 1 < dh) {
+        if (stream && i + 1 < dh) {
             // The rows of the next destination row start loading while this one is filtered.
             const int last = ay.first[i + 1] + ay.taps - 1;
             for (int j = std::max(ay.first[i + 1], ay.first[i] + ay.taps); j <= last; j++)
@@ -429,9 +438,9 @@ int Shrink(const uint8_t* src, int srcStep, int sw, int sh, uint8_t* dst, int ds
         if (path == Path::Wide || !div.Make(n, xmax))
             ShrinkWide(src, srcStep, sw, ax, ay, dst, dstStep, dw, dh);
         else if (255 * ay.total <= UINT16_MAX)
-            ShrinkFast<uint16_t>(src, srcStep, sw, ax, ay, div, dst, dstStep, dw, dh);
+            ShrinkFast<uint16_t>(src, srcStep, sw, sh, ax, ay, div, dst, dstStep, dw, dh);
         else
-            ShrinkFast<uint32_t>(src, srcStep, sw, ax, ay, div, dst, dstStep, dw, dh);
+            ShrinkFast<uint32_t>(src, srcStep, sw, sh, ax, ay, div, dst, dstStep, dw, dh);
     } catch (const std::bad_alloc&) {
         return kErrNoMem;
     }
