@@ -199,23 +199,27 @@ X11Clipboard::Impl::Impl(Display* d, ClipImageCodec c) : dpy(d), codec(std::move
     XSetWindowAttributes a{};
     a.event_mask = PropertyChangeMask;
     win = XCreateWindow(dpy, DefaultRootWindow(dpy), -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent, CWEventMask, &a);
-    const char* names[] = {"CLIPBOARD", cliptarget::kTargets, cliptarget::kTimestamp, cliptarget::kMultiple, "INCR",
-                           "ATOM_PAIR", cliptarget::kPng, cliptarget::kUtf8, cliptarget::kMimeUtf8, cliptarget::kText,
-                           "QUILLANE_CLIPBOARD", "QUILLANE_TIME"};
-    std::array<Atom, std::size(names)> atoms{};
-    XInternAtoms(dpy, const_cast<char**>(names), static_cast<int>(std::size(names)), False, atoms.data());
-    clipboard = atoms[0];
-    targets = atoms[1];
-    timestamp = atoms[2];
-    multiple = atoms[3];
-    incr = atoms[4];
-    atomPair = atoms[5];
-    png = atoms[6];
-    utf8 = atoms[7];
-    mimeUtf8 = atoms[8];
-    text = atoms[9];
-    prop = atoms[10];
-    timeProp = atoms[11];
+    const struct {
+        const char* name;
+        Atom* atom;
+    } table[] = {{"CLIPBOARD", &clipboard},
+                 {cliptarget::kTargets, &targets},
+                 {cliptarget::kTimestamp, &timestamp},
+                 {cliptarget::kMultiple, &multiple},
+                 {"INCR", &incr},
+                 {"ATOM_PAIR", &atomPair},
+                 {cliptarget::kPng, &png},
+                 {cliptarget::kUtf8, &utf8},
+                 {cliptarget::kMimeUtf8, &mimeUtf8},
+                 {cliptarget::kText, &text},
+                 {"QUILLANE_CLIPBOARD", &prop},
+                 {"QUILLANE_TIME", &timeProp}};
+    // One round trip for all of them.
+    std::array<char*, std::size(table)> names{};
+    std::array<Atom, std::size(table)> atoms{};
+    for (std::size_t i = 0; i < std::size(table); i++) names[i] = const_cast<char*>(table[i].name);
+    XInternAtoms(dpy, names.data(), static_cast<int>(names.size()), False, atoms.data());
+    for (std::size_t i = 0; i < std::size(table); i++) *table[i].atom = atoms[i];
     // One property change must fit in one request, with room for the request's own fields.
     const long maxRequest = XMaxRequestSize(dpy) * 4;
     pieceBytes = static_cast<std::size_t>(std::max(maxRequest - 256, 4096L));
