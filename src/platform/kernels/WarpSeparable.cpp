@@ -1,120 +1,86 @@
 // The cubic warp of a placement that only scales and translates. The source column and weights
-// of each destination column are worked out once; every source row that a destination row needs
-// is filtered across once into floats (kept for the next rows while they still need it), and
-// each destination row is then the weighted sum of four such rows. The sums are the general
-// way's, in its order, so both give the same bytes.
+// of each destination column are worked out once. For each destination row its four source rows
+// are blended into one row of 32-bit sums across every column the taps read, and each pixel is
+// then the blend of four of those. The integer sums are the general way's, so both give the
+// same bytes.
 #include "platform/kernels/KernelUtil.h"
 #include "platform/kernels/WarpPaths.h"
 
-#include <climits>
 #include <new>
 #include <vector>
 
 namespace prim::warp {
 namespace {
 
+typedef int32_t I4 __attribute__((vector_size(16)));
+
 struct ColumnTaps {
-    int32_t at[4];  // float offsets of the four (clamped) source pixels in the converted row
-    float w[4];
-    int x;          // destination column
+    int32_t at[4];  // offsets of the four (clamped) source pixels in the blended row
+    int32_t w[4];
 };
 
 struct Plan {
     std::vector<ColumnTaps> cols;
-    int lo = INT_MAX, hi = -1;  // source columns the taps read
+    int x0 = 0;     // first destination column written
+    int lo = 0, hi = -1;  // source columns the taps read
 };
-
-inline int ClampTo(int v, int n) { return v < 0 ? 0 : (v >= n ? n - 1 : v); }
 
 void PlanColumns(const Image& s, const Target& d, const InverseMap& m, Plan& p)
 {
-    for (int x = 0; x < d.w; x++) {
-        const double sx = m.i00 * (x - m.c02);
-        if (!Inside(sx, s.w))
-            continue;
-        const int ix = FloorTap(sx);
-        ColumnTaps c;
-        CubicWeights(float(sx - ix), c.w);
+    // The column test of the general way with the row's part taken as zero.
+    const Span sp = FindSpan({m.i00, 0.0, 0.0, 0.0, m.c02}, s.w, s.h, d.w);
+    p.x0 = sp.x0;
+    p.cols.resize(size_t(sp.x1 - sp.x0));
+    int64_t X = sp.sx;
+    p.lo = s.w;
+    for (ColumnTaps& c : p.cols) {
+        const Tap t = SplitFixed(X);
+        X += sp.dx;
         for (int i = 0; i < 4; i++) {
-            c.at[i] = ClampTo(ix - 1 + i, s.w);
+            c.at[i] = ClampTo(t.i - 1 + i, s.w);
+            c.w[i] = t.w[i];
             p.lo = c.at[i] < p.lo ? c.at[i] : p.lo;
             p.hi = c.at[i] > p.hi ? c.at[i] : p.hi;
         }
-        c.x = x;
-        p.cols.push_back(c);
     }
     for (ColumnTaps& c : p.cols)
         for (int i = 0; i < 4; i++)
             c.at[i] = 4 * (c.at[i] - p.lo);
 }
 
-PRIM_MULTIVERSION void ToFloat(const uint8_t* src, float* out, int n)
+PRIM_MULTIVERSION void BlendRows(const uint8_t* const r[4], const int16_t* w, int32_t* out, int n)
 {
+    const uint8_t* __restrict r0 = r[0];
+    const uint8_t* __restrict r1 = r[1];
+    const uint8_t* __restrict r2 = r[2];
+    const uint8_t* __restrict r3 = r[3];
+    int32_t* __restrict o = out;
+    const int32_t w0 = w[0], w1 = w[1], w2 = w[2], w3 = w[3];
     for (int i = 0; i < n; i++)
-        out[i] = float(src[i]);
+        o[i] = (w0 * r0[i] + w1 * r1[i] + w2 * r2[i] + w3 * r3[i]) >> kMidShift;
 }
 
-PRIM_MULTIVERSION void FilterAcross(const float* in, const ColumnTaps* cols, int n, float* out)
+PRIM_MULTIVERSION void FilterAcross(const int32_t* in, const ColumnTaps* cols, int n, uint8_t* d)
 {
-    for (int k = 0; k < n; k++) {
+    for (int k = 0; k < n; k++, d += 4) {
         const ColumnTaps& c = cols[k];
-        F4 p[4];
-        for (int i = 0; i < 4; i++)
-            std::memcpy(&p[i], in + c.at[i], sizeof(F4));
-        const F4 v = c.w[0] * p[0] + c.w[1] * p[1] + c.w[2] * p[2] + c.w[3] * p[3];
-        std::memcpy(out + 4 * k, &v, sizeof(F4));
-    }
-}
-
-PRIM_MULTIVERSION void BlendRows(const float* const r[4], const float w[4], float* out, int n)
-{
-    const float* __restrict r0 = r[0];
-    const float* __restrict r1 = r[1];
-    const float* __restrict r2 = r[2];
-    const float* __restrict r3 = r[3];
-    float* __restrict o = out;
-    for (int i = 0; i < n; i++)
-        o[i] = w[0] * r0[i] + w[1] * r1[i] + w[2] * r2[i] + w[3] * r3[i];
-}
-
-PRIM_MULTIVERSION void StoreRow(const float* acc, const ColumnTaps* cols, int n, uint8_t* d)
-{
-    for (int k = 0; k < n; k++) {
-        F4 v;
-        std::memcpy(&v, acc + 4 * k, sizeof(F4));
-        StorePixel(v, d + 4 * cols[k].x);
-    }
-}
-
-// Source rows filtered across, in four slots: row r lives in slot r & 3, so the four
-// consecutive rows one destination row needs never share a slot.
-class RowCache {
-public:
-    RowCache(const Image& s, const Plan& p) : s_(s), p_(p), n_(int(p.cols.size()) * 4)
-    {
-        conv_.resize(size_t(p.hi - p.lo + 1) * 4);
-        for (auto& r : rows_)
-            r.resize(size_t(n_));
-    }
-    const float* Row(int r)
-    {
-        const int slot = r & 3;
-        if (tags_[slot] != r) {
-            const uint8_t* src = s_.p + intptr_t(ClampTo(r, s_.h)) * s_.step + 4 * p_.lo;
-            ToFloat(src, conv_.data(), int(conv_.size()));
-            FilterAcross(conv_.data(), p_.cols.data(), int(p_.cols.size()), rows_[slot].data());
-            tags_[slot] = r;
+        I4 acc = {0, 0, 0, 0};
+        for (int i = 0; i < 4; i++) {
+            I4 v;
+            std::memcpy(&v, in + c.at[i], sizeof v);
+            acc += c.w[i] * v;
         }
-        return rows_[slot].data();
+#ifdef WARP_X86
+        __m128i a;
+        std::memcpy(&a, &acc, sizeof a);
+        StoreSums(a, d);
+#else
+        int32_t sums[4];
+        std::memcpy(sums, &acc, sizeof sums);
+        PackPixel(sums, d);
+#endif
     }
-
-private:
-    const Image& s_;
-    const Plan& p_;
-    int n_;
-    std::vector<float> conv_, rows_[4];
-    int tags_[4] = {INT_MIN, INT_MIN, INT_MIN, INT_MIN};
-};
+}
 
 } // namespace
 
@@ -125,21 +91,19 @@ int WarpSeparable(const Image& s, const Target& d, const InverseMap& m)
         PlanColumns(s, d, m, p);
         if (p.cols.empty())
             return kOk;
-        RowCache cache(s, p);
         const int n = int(p.cols.size());
-        std::vector<float> acc(size_t(n) * 4);
+        const int width = 4 * (p.hi - p.lo + 1);
+        std::vector<int32_t> blended(static_cast<size_t>(width));
         for (int y = 0; y < d.h; y++) {
             const double sy = m.i11 * (y - m.c12);
             if (!Inside(sy, s.h))
                 continue;
-            const int iy = FloorTap(sy);
-            float w[4];
-            CubicWeights(float(sy - iy), w);
-            const float* rows[4];
+            const Tap t = SplitFixed(ToFixed(sy));
+            const uint8_t* rows[4];
             for (int j = 0; j < 4; j++)
-                rows[j] = cache.Row(iy - 1 + j);
-            BlendRows(rows, w, acc.data(), 4 * n);
-            StoreRow(acc.data(), p.cols.data(), n, d.p + intptr_t(y) * d.step);
+                rows[j] = s.p + intptr_t(ClampTo(t.i - 1 + j, s.h)) * s.step + 4 * p.lo;
+            BlendRows(rows, t.w, blended.data(), width);
+            FilterAcross(blended.data(), p.cols.data(), n, d.p + intptr_t(y) * d.step + 4 * p.x0);
         }
         return kOk;
     } catch (const std::bad_alloc&) {
