@@ -11,10 +11,6 @@
 #include <cmath>
 #include <cstring>
 
-#ifdef WARP_X86
-#include <immintrin.h>
-#endif
-
 namespace prim {
 namespace warp {
 
@@ -201,9 +197,8 @@ using RowFn = void (*)(const Image&, const Span&, uint8_t*);
 
 RowFn PickRow(Kernel k)
 {
+    k = BestKernel(k);
 #ifdef WARP_X86
-    if (k == Kernel::Best)
-        k = KernelSupported(Kernel::Avx2) ? Kernel::Avx2 : Kernel::Sse2;
     if (k == Kernel::Avx2)
         return RowAvx2;
     if (k == Kernel::Sse2)
@@ -231,6 +226,17 @@ bool KernelSupported(Kernel k)
     default:
         return false;
     }
+}
+
+Kernel BestKernel(Kernel k)
+{
+    if (k != Kernel::Best)
+        return k;
+#ifdef WARP_X86
+    return KernelSupported(Kernel::Avx2) ? Kernel::Avx2 : Kernel::Sse2;
+#else
+    return Kernel::Plain;
+#endif
 }
 
 int WarpGeneral(const Image& s, const Target& d, const InverseMap& m, Kernel k)

@@ -24,7 +24,7 @@
 
 #if defined(__x86_64__) || defined(__i386__)
 #define WARP_X86 1
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace prim::warp {
@@ -165,12 +165,13 @@ struct RowLine {
 
 Span FindSpan(const RowLine& l, int sw, int sh, int dw);
 
-// The loops of the general way's pixels away from the edge; every one gives the same bytes.
+// The inner loops of both ways, by instruction set; every one gives the same bytes.
 // Tests run each one the machine supports.
 enum class Kernel { Best, Plain, Sse2, Avx2 };
 bool KernelSupported(Kernel k);
+Kernel BestKernel(Kernel k);  // Best as the fastest supported one, any other unchanged
 
 int WarpGeneral(const Image& s, const Target& d, const InverseMap& m, Kernel k = Kernel::Best);
-int WarpSeparable(const Image& s, const Target& d, const InverseMap& m);
+int WarpSeparable(const Image& s, const Target& d, const InverseMap& m, Kernel k = Kernel::Best);
 
 } // namespace prim::warp
