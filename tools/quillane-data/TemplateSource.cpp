@@ -150,8 +150,26 @@ void SetFill(PqShape& s, int kind, const Vec3& a, const Vec3& b)
     s.grad.gd.AddStop(1, 1, b);
 }
 
+// The place of an object line: "at X0 Y0 X1 Y1" in canvas pixels, as document coordinates.
+struct Box {
+    float x0, y0, x1, y1;
+    float dx, dy;  // canvas pixels to document coordinates: subtract these
+};
+
+// Turns the object clockwise about the point.
+void Rotate(PqObj& o, float degrees, float cx, float cy)
+{
+    const float a = degrees * 3.14159265f / 180, c = std::cos(a), sn = std::sin(a);
+    Mat4 r;
+    r.At(0, 0) = c;
+    r.At(0, 1) = sn;
+    r.At(1, 0) = -sn;
+    r.At(1, 1) = c;
+    o.Transform(Mat4::Translate(cx, cy) * r * Mat4::Translate(-cx, -cy));
+}
+
 // One setting of an object line; false when the word names none of the shared settings.
-bool ApplySetting(const std::string& key, Words& w, PqObj& o, const TemplateLibs& libs)
+bool ApplySetting(const std::string& key, Words& w, PqObj& o, const Box& place, const TemplateLibs& libs)
 {
     std::vector<PqShape*> shapes;
     CollectShapes(&o, shapes);
@@ -210,6 +228,15 @@ bool ApplySetting(const std::string& key, Words& w, PqObj& o, const TemplateLibs
         }
     } else if (key == "gloss") {
         for (PqShape* s : shapes) s->glitter.enable = 1;
+    } else if (key == "rotate") {
+        const float angle = w.Number("angle", -360, 360);
+        float cx = (place.x0 + place.x1) / 2, cy = (place.y0 + place.y1) / 2;
+        if (w.More() && w.Peek() == "around") {
+            w.Next("'around'");
+            cx = w.Number("centre x", -kMaxSide, kMaxSide) - place.dx;
+            cy = w.Number("centre y", -kMaxSide, kMaxSide) - place.dy;
+        }
+        Rotate(o, angle, cx, cy);
     } else if (key == "opacity") {
         o.opacity = w.Number("opacity", 0, 100) / 100;
     } else {
@@ -217,11 +244,6 @@ bool ApplySetting(const std::string& key, Words& w, PqObj& o, const TemplateLibs
     }
     return true;
 }
-
-// The place of an object line: "at X0 Y0 X1 Y1" in canvas pixels, as document coordinates.
-struct Box {
-    float x0, y0, x1, y1;
-};
 
 Box ReadBox(Words& w, const TmpScene& t)
 {
@@ -234,7 +256,7 @@ Box ReadBox(Words& w, const TmpScene& t)
     if (b.x1 <= b.x0 || b.y1 <= b.y0) Fail("an empty rectangle");
     // Documents have their origin at the canvas's centre.
     const float dx = float(t.width / 2), dy = float(t.height / 2);
-    return {b.x0 - dx, b.y0 - dy, b.x1 - dx, b.y1 - dy};
+    return {b.x0 - dx, b.y0 - dy, b.x1 - dx, b.y1 - dy, dx, dy};
 }
 
 int WarpOf(const std::string& name)
@@ -249,11 +271,11 @@ int WarpOf(const std::string& name)
 }
 
 // The settings after an object's place, in line order.
-void ReadSettings(Words& w, PqObj& o, const TemplateLibs& libs)
+void ReadSettings(Words& w, PqObj& o, const Box& place, const TemplateLibs& libs)
 {
     while (w.More()) {
         const std::string key = w.Next("setting");
-        if (!ApplySetting(key, w, o, libs)) Fail("unknown setting '" + key + "'");
+        if (!ApplySetting(key, w, o, place, libs)) Fail("unknown setting '" + key + "'");
     }
 }
 
@@ -267,7 +289,7 @@ PqObj* ReadShapeLine(Words& w, const TmpScene& t, const TemplateLibs& libs)
     o->SetSelected(0);
     const Box b = ReadBox(w, t);
     Place(*o, b.x0, b.y0, b.x1, b.y1, Fit::kStretch);
-    ReadSettings(w, *o, libs);
+    ReadSettings(w, *o, b, libs);
     return o.release();
 }
 
@@ -298,7 +320,7 @@ PqObj* ReadTextLine(Words& w, const TmpScene& t, const TemplateLibs& libs)
         }
     }
     Place(*o, b.x0, b.y0, b.x1, b.y1, fit);
-    ReadSettings(w, *o, libs);
+    ReadSettings(w, *o, b, libs);
     return o.release();
 }
 

@@ -20,6 +20,8 @@
 //   emboss SIZE              a bevel lit from above
 //   gloss                    the highlight over the upper part
 //   opacity PERCENT
+//   rotate DEGREES           clockwise about the rectangle's centre, or about a canvas
+//                            point with "around X Y" after the angle
 // Texts also take "font "FACE"" (required; a face name of the font table), then "align left|
 // center|right" (where the text sits in its rectangle; it grows from its centre when edited)
 // and "warp arch|bulge|arc-upper|arc-lower" ahead of the other settings.
