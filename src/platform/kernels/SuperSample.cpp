@@ -16,6 +16,11 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define SHRINK_AVX2 1
+#define AVX2_INLINE inline __attribute__((always_inline, target("avx2")))
+#endif
 
 namespace prim {
 
@@ -136,11 +141,11 @@ PRIM_INLINE U4 Divide(U4 acc, const RoundDivisor& div)
     return (U4)__builtin_convertvector(q, I4);
 }
 
-// Writes one destination row: sum(i) gives the weighted sums of pixel i in four 32-bit lanes.
+// Writes pixels from..dw-1 of one destination row: sum(i) gives the weighted sums of pixel i in four 32-bit lanes.
 template <bool Narrow, class Sum>
-PRIM_INLINE void WriteRow(int dw, const RoundDivisor& div, uint8_t* d, Sum sum)
+PRIM_INLINE void WriteRow(int from, int dw, const RoundDivisor& div, uint8_t* d, Sum sum)
 {
-    int i = 0;
+    int i = from;
 #if defined(__SSE2__)
     // Four pixels per store; quotients are at most 255, so signed packing is exact.
     auto q = [&](int k) { return (__m128i)Divide<Narrow>(sum(k), div); };
@@ -203,7 +208,7 @@ PRIM_INLINE void ShrinkRow(const T* v, const int32_t* first, const LaneWeights& 
 {
     const int nt = K ? K : lw.per;
     const uint32_t* w = lw.w.data();
-    WriteRow<Narrow>(dw, div, d, [&](int i) { return TapSum<K>(v + 4 * first[i], w + 4 * i * nt, nt); });
+    WriteRow<Narrow>(0, dw, div, d, [&](int i) { return TapSum<K>(v + 4 * first[i], w + 4 * i * nt, nt); });
 }
 
 template <bool Narrow, class T>
@@ -263,33 +268,107 @@ PRIM_INLINE __m128i PairSum(const uint16_t* p, const uint32_t* w, int pairs, __m
 
 template <int P, bool Narrow>
 PRIM_INLINE void ShrinkRowPairs(const uint16_t* v, const int32_t* first, const LaneWeights& lw,
-                                int dw, const RoundDivisor& div, uint8_t* d)
+                                int from, int dw, const RoundDivisor& div, uint8_t* d)
 {
     const int np = P ? P : lw.per;
     const uint32_t* w = lw.w.data();
     const __m128i bias = _mm_set1_epi32(int(lw.total << 15));
-    WriteRow<Narrow>(dw, div, d, [&](int i) { return (U4)PairSum<P>(v + 4 * first[i], w + 4 * i * np, np, bias); });
+    WriteRow<Narrow>(from, dw, div, d, [&](int i) { return (U4)PairSum<P>(v + 4 * first[i], w + 4 * i * np, np, bias); });
 }
 
 template <bool Narrow>
 PRIM_INLINE void ShrinkRowPairsAny(const uint16_t* v, const int32_t* first, const LaneWeights& lw,
-                                   int dw, const RoundDivisor& div, uint8_t* d)
+                                   int from, int dw, const RoundDivisor& div, uint8_t* d)
 {
     switch (lw.per) {
-    case 1: return ShrinkRowPairs<1, Narrow>(v, first, lw, dw, div, d);
-    case 2: return ShrinkRowPairs<2, Narrow>(v, first, lw, dw, div, d);
-    default: return ShrinkRowPairs<0, Narrow>(v, first, lw, dw, div, d);
+    case 1: return ShrinkRowPairs<1, Narrow>(v, first, lw, from, dw, div, d);
+    case 2: return ShrinkRowPairs<2, Narrow>(v, first, lw, from, dw, div, d);
+    default: return ShrinkRowPairs<0, Narrow>(v, first, lw, from, dw, div, d);
     }
 }
 
 PRIM_MULTIVERSION void ShrinkRowPaired(const uint16_t* v, const int32_t* first,
-                                       const LaneWeights& lw, int dw, const RoundDivisor& div,
-                                       uint8_t* d)
+                                       const LaneWeights& lw, int from, int dw,
+                                       const RoundDivisor& div, uint8_t* d)
 {
     if (div.narrow)
-        ShrinkRowPairsAny<true>(v, first, lw, dw, div, d);
+        ShrinkRowPairsAny<true>(v, first, lw, from, dw, div, d);
     else
-        ShrinkRowPairsAny<false>(v, first, lw, dw, div, d);
+        ShrinkRowPairsAny<false>(v, first, lw, from, dw, div, d);
+}
+#endif
+
+#if defined(SHRINK_AVX2)
+// The paired taps again with AVX2, two pixels per register, eight per store: pixel i in the low
+// half and pixel i + 4 in the high half, so that the in-lane packing leaves all eight in order.
+// The multiply-add has no plain-code form, so this is a kernel of its own, picked at run time
+// when the processor has AVX2; the tests run it beside the 128-bit one.
+AVX2_INLINE __m256i Load2(const void* lo, const void* hi)
+{
+    const __m128i a = _mm_loadu_si128(static_cast<const __m128i*>(lo));
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(a), _mm_loadu_si128(static_cast<const __m128i*>(hi)), 1);
+}
+
+template <bool Narrow>
+AVX2_INLINE __m256i Divide8(__m256i acc, const RoundDivisor& div)
+{
+    const __m256i y = _mm256_add_epi32(acc, _mm256_set1_epi32(int(div.half)));
+    if (Narrow)
+        return _mm256_srl_epi32(_mm256_mullo_epi32(y, _mm256_set1_epi32(int(div.m))), _mm_cvtsi32_si128(div.shift));
+    const __m256d half = _mm256_set1_pd(0.5), inv = _mm256_set1_pd(div.inv);
+    const __m256d lo = _mm256_mul_pd(_mm256_add_pd(_mm256_cvtepi32_pd(_mm256_castsi256_si128(y)), half), inv);
+    const __m256d hi = _mm256_mul_pd(_mm256_add_pd(_mm256_cvtepi32_pd(_mm256_extracti128_si256(y, 1)), half), inv);
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm256_cvttpd_epi32(lo)), _mm256_cvttpd_epi32(hi), 1);
+}
+
+template <int P, bool Narrow>
+AVX2_INLINE __m256i PairSum8(const uint16_t* v, const int32_t* first, const uint32_t* w, int np,
+                             __m256i bias, const RoundDivisor& div, int i)
+{
+    const int n = P ? P : np;
+    const uint16_t *pa = v + 4 * first[i], *pb = v + 4 * first[i + 4];
+    const uint32_t *wa = w + 4 * i * n, *wb = w + 4 * (i + 4) * n;
+    __m256i acc = bias;
+    for (int k = 0; k < n; k++) {
+        __m256i x = Load2(pa + 8 * k, pb + 8 * k);
+        x = _mm256_unpacklo_epi16(x, _mm256_srli_si256(x, 8));
+        acc = _mm256_add_epi32(acc, _mm256_madd_epi16(x, Load2(wa + 4 * k, wb + 4 * k)));
+    }
+    return Divide8<Narrow>(acc, div);
+}
+
+template <int P, bool Narrow>
+AVX2_INLINE int ShrinkRowPairs8(const uint16_t* v, const int32_t* first, const LaneWeights& lw,
+                                int dw, const RoundDivisor& div, uint8_t* d)
+{
+    const int np = lw.per;
+    const uint32_t* w = lw.w.data();
+    const __m256i bias = _mm256_set1_epi32(int(lw.total << 15));
+    int i = 0;
+    for (; i + 8 <= dw; i += 8) {
+        const __m256i lo = _mm256_packs_epi32(PairSum8<P, Narrow>(v, first, w, np, bias, div, i),
+                                              PairSum8<P, Narrow>(v, first, w, np, bias, div, i + 1));
+        const __m256i hi = _mm256_packs_epi32(PairSum8<P, Narrow>(v, first, w, np, bias, div, i + 2),
+                                              PairSum8<P, Narrow>(v, first, w, np, bias, div, i + 3));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 4 * i), _mm256_packus_epi16(lo, hi));
+    }
+    return i;
+}
+
+// Returns how many pixels it wrote, a multiple of eight; the rest is the 128-bit kernel's.
+__attribute__((target("avx2"))) int ShrinkRowPairedAvx2(const uint16_t* v, const int32_t* first,
+                                                        const LaneWeights& lw, int dw,
+                                                        const RoundDivisor& div, uint8_t* d)
+{
+    switch (lw.per * 2 + div.narrow) {
+    case 2: return ShrinkRowPairs8<1, false>(v, first, lw, dw, div, d);
+    case 3: return ShrinkRowPairs8<1, true>(v, first, lw, dw, div, d);
+    case 4: return ShrinkRowPairs8<2, false>(v, first, lw, dw, div, d);
+    case 5: return ShrinkRowPairs8<2, true>(v, first, lw, dw, div, d);
+    default:
+        return div.narrow ? ShrinkRowPairs8<0, true>(v, first, lw, dw, div, d)
+                          : ShrinkRowPairs8<0, false>(v, first, lw, dw, div, d);
+    }
 }
 #endif
 
@@ -311,7 +390,7 @@ int RowTaps(const uint8_t* src, int srcStep, const SampleAxis& ay, int i, const 
 template <class T>
 void ShrinkFast(const uint8_t* src, int srcStep, int sw, int sh, const SampleAxis& ax,
                 const SampleAxis& ay, const RoundDivisor& div, uint8_t* dst, int dstStep, int dw,
-                int dh)
+                int dh, [[maybe_unused]] bool avx2)
 {
     // One pixel more than the row, always zero, for the paired taps that read one too far.
     const size_t len = 4 * size_t(sw);
@@ -339,7 +418,12 @@ void ShrinkFast(const uint8_t* src, int srcStep, int sw, int sh, const SampleAxi
             SumRows16(rows.data(), w.data(), count, len, v.data(), paired ? 0x8000 : 0);
 #if defined(__SSE2__)
             if (paired) {
-                ShrinkRowPaired(v.data(), first, lw, dw, div, d);
+                int from = 0;
+#if defined(SHRINK_AVX2)
+                if (avx2)
+                    from = ShrinkRowPairedAvx2(v.data(), first, lw, dw, div, d);
+#endif
+                ShrinkRowPaired(v.data(), first, lw, from, dw, div, d);
                 continue;
             }
 #endif
@@ -416,10 +500,10 @@ PRIM_MULTIVERSION void Halve(const uint8_t* src, int srcStep, uint8_t* dst, int 
     }
 }
 
-enum class Path { Any, Wide };
+} // namespace
 
-int Shrink(const uint8_t* src, int srcStep, int sw, int sh, uint8_t* dst, int dstStep, int dw,
-           int dh, Path path)
+int SuperSampleOn(ShrinkPath path, const uint8_t* src, int srcStep, int sw, int sh, uint8_t* dst,
+                  int dstStep, int dw, int dh)
 {
     if (int s = CheckImage(src, srcStep, sw, sh))
         return s;
@@ -427,7 +511,7 @@ int Shrink(const uint8_t* src, int srcStep, int sw, int sh, uint8_t* dst, int ds
         return s;
     if (dw > sw || dh > sh)
         return kErrSize;
-    if (path == Path::Any && sw == 2 * dw && sh == 2 * dh) {
+    if (path != ShrinkPath::Wide && sw == 2 * dw && sh == 2 * dh) {
         Halve(src, srcStep, dst, dstStep, dw, dh);
         return kOk;
     }
@@ -435,30 +519,26 @@ int Shrink(const uint8_t* src, int srcStep, int sw, int sh, uint8_t* dst, int ds
         const SampleAxis ax(sw, dw), ay(sh, dh);
         const uint64_t n = uint64_t(ax.total) * ay.total, xmax = 255 * n;
         RoundDivisor div;
-        if (path == Path::Wide || !div.Make(n, xmax))
+        bool avx2 = false;
+#if defined(SHRINK_AVX2)
+        avx2 = path == ShrinkPath::Best && __builtin_cpu_supports("avx2");
+#endif
+        if (path == ShrinkPath::Wide || !div.Make(n, xmax))
             ShrinkWide(src, srcStep, sw, ax, ay, dst, dstStep, dw, dh);
         else if (255 * ay.total <= UINT16_MAX)
-            ShrinkFast<uint16_t>(src, srcStep, sw, sh, ax, ay, div, dst, dstStep, dw, dh);
+            ShrinkFast<uint16_t>(src, srcStep, sw, sh, ax, ay, div, dst, dstStep, dw, dh, avx2);
         else
-            ShrinkFast<uint32_t>(src, srcStep, sw, sh, ax, ay, div, dst, dstStep, dw, dh);
+            ShrinkFast<uint32_t>(src, srcStep, sw, sh, ax, ay, div, dst, dstStep, dw, dh, avx2);
     } catch (const std::bad_alloc&) {
         return kErrNoMem;
     }
     return kOk;
 }
 
-} // namespace
-
 int SuperSample(const uint8_t* src, int srcStep, int sw, int sh, uint8_t* dst, int dstStep,
                 int dw, int dh)
 {
-    return Shrink(src, srcStep, sw, sh, dst, dstStep, dw, dh, Path::Any);
-}
-
-int SuperSampleWide(const uint8_t* src, int srcStep, int sw, int sh, uint8_t* dst, int dstStep,
-                    int dw, int dh)
-{
-    return Shrink(src, srcStep, sw, sh, dst, dstStep, dw, dh, Path::Wide);
+    return SuperSampleOn(ShrinkPath::Best, src, srcStep, sw, sh, dst, dstStep, dw, dh);
 }
 
 } // namespace prim

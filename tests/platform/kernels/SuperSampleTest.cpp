@@ -37,12 +37,14 @@ uint8_t ReferenceMean(TestImage& src, int ox, int oy, int sw, int sh, int dw, in
     return uint8_t((2 * sum + area) / (2 * area));
 }
 
-using ShrinkFn = int (*)(const uint8_t*, int, int, int, uint8_t*, int, int, int);
+using prim::ShrinkPath;
+const ShrinkPath kPaths[] = {ShrinkPath::Best, ShrinkPath::Portable, ShrinkPath::Wide};
+const char* const kPathNames[] = {"best", "portable", "wide"};
 
 // Shrinks random pixels of a region at offset (1, 2) of a padded buffer and compares every
 // channel with the reference; the destination region also sits inside a larger buffer whose
 // other bytes must stay as they were.
-void ExpectMatchesReference(ShrinkFn fn, int sw, int sh, int dw, int dh, unsigned seed)
+void ExpectMatchesReference(ShrinkPath path, int sw, int sh, int dw, int dh, unsigned seed)
 {
     std::mt19937 rng(seed);
     TestImage src(sw + 3, sh + 3), dst(dw + 2, dh + 1);
@@ -51,8 +53,9 @@ void ExpectMatchesReference(ShrinkFn fn, int sw, int sh, int dw, int dh, unsigne
     for (uint8_t& b : dst.bytes)
         b = 0x5A;
     const std::vector<uint8_t> before = dst.bytes;
-    ASSERT_EQ(fn(&src.at(1, 2).b, src.step, sw, sh, &dst.at(1, 1).b, dst.step, dw, dh), 0)
-        << sw << "x" << sh << " -> " << dw << "x" << dh;
+    const char* name = kPathNames[int(path)];
+    ASSERT_EQ(prim::SuperSampleOn(path, &src.at(1, 2).b, src.step, sw, sh, &dst.at(1, 1).b, dst.step, dw, dh), 0)
+        << name << " " << sw << "x" << sh << " -> " << dw << "x" << dh;
     int bad = 0;
     for (int y = 0; y < dst.h; y++)
         for (int x = 0; x < dst.w; x++)
@@ -61,7 +64,7 @@ void ExpectMatchesReference(ShrinkFn fn, int sw, int sh, int dw, int dh, unsigne
                 const bool inside = x >= 1 && x <= dw && y >= 1;
                 const uint8_t want = inside ? ReferenceMean(src, 1, 2, sw, sh, dw, dh, x - 1, y - 1, c) : 0x5A;
                 if (got != want && bad++ < 5)
-                    ADD_FAILURE() << sw << "x" << sh << " -> " << dw << "x" << dh << " at " << x - 1 << ","
+                    ADD_FAILURE() << name << " " << sw << "x" << sh << " -> " << dw << "x" << dh << " at " << x - 1 << ","
                                   << y - 1 << " channel " << c << ": " << int(got) << ", want " << int(want);
             }
     for (int y = 0; y < dst.h; y++)  // the padding after each row
@@ -88,37 +91,33 @@ const SizeCase kSizes[] = {
 TEST(SuperSample, MatchesExactAreaMeanOnSizeTable)
 {
     unsigned seed = 1;
-    for (const SizeCase& c : kSizes)
-        ExpectMatchesReference(prim::SuperSample, c.sw, c.sh, c.dw, c.dh, seed++);
+    for (ShrinkPath path : kPaths)
+        for (const SizeCase& c : kSizes)
+            ExpectMatchesReference(path, c.sw, c.sh, c.dw, c.dh, seed++);
 }
 
 TEST(SuperSample, MatchesExactAreaMeanOnRandomSizes)
 {
     // Every width 1..70 as a source, so each tap count and each row length of the vector loops
     // is met with a random destination size.
-    std::mt19937 rng(99);
-    for (int sw = 1; sw <= 70; sw++) {
-        const int sh = 1 + int(rng() % 24);
-        const int dw = 1 + int(rng() % sw), dh = 1 + int(rng() % sh);
-        ExpectMatchesReference(prim::SuperSample, sw, sh, dw, dh, unsigned(sw));
+    for (ShrinkPath path : kPaths) {
+        std::mt19937 rng(99);
+        for (int sw = 1; sw <= 70; sw++) {
+            const int sh = 1 + int(rng() % 24);
+            const int dw = 1 + int(rng() % sw), dh = 1 + int(rng() % sh);
+            ExpectMatchesReference(path, sw, sh, dw, dh, unsigned(sw));
+        }
     }
 }
 
-TEST(SuperSample, WidePathMatchesExactAreaMean)
-{
-    // The 64-bit path normally needs a source of sixteen million pixels; the same reference
-    // holds on small images.
-    unsigned seed = 500;
-    for (const SizeCase& c : kSizes)
-        ExpectMatchesReference(prim::SuperSampleWide, c.sw, c.sh, c.dw, c.dh, seed++);
-}
-
-TEST(SuperSample, WidePathChecksArguments)
+TEST(SuperSample, EveryPathChecksArguments)
 {
     uint8_t a[64] = {}, d[16] = {};
-    EXPECT_EQ(prim::SuperSampleWide(nullptr, 16, 4, 4, d, 8, 2, 2), prim::kErrNull);
-    EXPECT_EQ(prim::SuperSampleWide(a, 16, 4, 4, d, 32, 8, 2), prim::kErrSize);
-    EXPECT_EQ(prim::SuperSampleWide(a, 16, 4, 4, d, 4, 2, 2), prim::kErrStep);
+    for (ShrinkPath path : kPaths) {
+        EXPECT_EQ(prim::SuperSampleOn(path, nullptr, 16, 4, 4, d, 8, 2, 2), prim::kErrNull);
+        EXPECT_EQ(prim::SuperSampleOn(path, a, 16, 4, 4, d, 32, 8, 2), prim::kErrSize);
+        EXPECT_EQ(prim::SuperSampleOn(path, a, 16, 4, 4, d, 4, 2, 2), prim::kErrStep);
+    }
 }
 
 // Checks the division at both sides of every step of the rounded quotient: the result is
