@@ -2,7 +2,9 @@
 // with their vertical weights into a row of integer sums (all channels of the row at once, so
 // it vectorises), then each destination pixel takes its horizontal taps from that row and is
 // divided by the total weight. Sums stay in 16 or 32 bits whenever the largest possible one
-// fits; only images so large that 255 times the total weight passes 32 bits take a 64-bit path.
+// fits; only images so large that 255 times the total weight passes 31 bits take a 64-bit path.
+// With 16-bit sums two horizontal taps go through one 16-bit multiply-add (SSE2, and AVX2 where
+// the processor has it); other sums take one 32-bit multiply per tap.
 #include "platform/kernels/ImagePrims.h"
 #include "platform/kernels/KernelUtil.h"
 #include "platform/kernels/SuperSampleAxis.h"
@@ -16,7 +18,7 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__) && defined(__GNUC__)
+#if defined(__x86_64__) && defined(__SSE2__)
 #include <immintrin.h>
 #define SHRINK_AVX2 1
 #define AVX2_INLINE inline __attribute__((always_inline, target("avx2")))
