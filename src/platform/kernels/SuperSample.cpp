@@ -24,6 +24,9 @@
 #define AVX2_INLINE inline __attribute__((always_inline, target("avx2")))
 #endif
 
+// The per-pixel lambdas of the row loops must be inlined for the loops to stay in registers.
+#define PRIM_LAMBDA_INLINE __attribute__((always_inline))
+
 namespace prim {
 
 SampleAxis::SampleAxis(int src, int dst)
@@ -143,14 +146,15 @@ PRIM_INLINE U4 Divide(U4 acc, const RoundDivisor& div)
     return (U4)__builtin_convertvector(q, I4);
 }
 
-// Writes pixels from..dw-1 of one destination row: sum(i) gives the weighted sums of pixel i in four 32-bit lanes.
+// Writes pixels from..dw-1 of one destination row: sum(i) gives the weighted sums of pixel i
+// in four 32-bit lanes.
 template <bool Narrow, class Sum>
 PRIM_INLINE void WriteRow(int from, int dw, const RoundDivisor& div, uint8_t* d, Sum sum)
 {
     int i = from;
 #if defined(__SSE2__)
     // Four pixels per store; quotients are at most 255, so signed packing is exact.
-    auto q = [&](int k) { return (__m128i)Divide<Narrow>(sum(k), div); };
+    auto q = [&](int k) PRIM_LAMBDA_INLINE { return (__m128i)Divide<Narrow>(sum(k), div); };
     for (; i + 4 <= dw; i += 4) {
         const __m128i lo = _mm_packs_epi32(q(i), q(i + 1)), hi = _mm_packs_epi32(q(i + 2), q(i + 3));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * i), _mm_packus_epi16(lo, hi));
@@ -205,47 +209,47 @@ PRIM_INLINE U4 TapSum(const T* p, const uint32_t* w, int taps)
 }
 
 template <int K, bool Narrow, class T>
-PRIM_INLINE void ShrinkRow(const T* v, const int32_t* first, const LaneWeights& lw, int dw,
-                           const RoundDivisor& div, uint8_t* d)
+PRIM_INLINE void ShrinkRow(const T* v, const int32_t* first, const LaneWeights& lw, int from,
+                           int dw, const RoundDivisor& div, uint8_t* d)
 {
     const int nt = K ? K : lw.per;
     const uint32_t* w = lw.w.data();
-    WriteRow<Narrow>(0, dw, div, d, [&](int i) { return TapSum<K>(v + 4 * first[i], w + 4 * i * nt, nt); });
+    WriteRow<Narrow>(from, dw, div, d, [&](int i) PRIM_LAMBDA_INLINE { return TapSum<K>(v + 4 * first[i], w + 4 * i * nt, nt); });
 }
 
 template <bool Narrow, class T>
-PRIM_INLINE void ShrinkRowTaps(const T* v, const int32_t* first, const LaneWeights& lw, int dw,
-                               const RoundDivisor& div, uint8_t* d)
+PRIM_INLINE void ShrinkRowTaps(const T* v, const int32_t* first, const LaneWeights& lw, int from,
+                               int dw, const RoundDivisor& div, uint8_t* d)
 {
     switch (lw.per) {
-    case 1: return ShrinkRow<1, Narrow>(v, first, lw, dw, div, d);
-    case 2: return ShrinkRow<2, Narrow>(v, first, lw, dw, div, d);
-    case 3: return ShrinkRow<3, Narrow>(v, first, lw, dw, div, d);
-    case 4: return ShrinkRow<4, Narrow>(v, first, lw, dw, div, d);
-    default: return ShrinkRow<0, Narrow>(v, first, lw, dw, div, d);
+    case 1: return ShrinkRow<1, Narrow>(v, first, lw, from, dw, div, d);
+    case 2: return ShrinkRow<2, Narrow>(v, first, lw, from, dw, div, d);
+    case 3: return ShrinkRow<3, Narrow>(v, first, lw, from, dw, div, d);
+    case 4: return ShrinkRow<4, Narrow>(v, first, lw, from, dw, div, d);
+    default: return ShrinkRow<0, Narrow>(v, first, lw, from, dw, div, d);
     }
 }
 
 template <class T>
-PRIM_INLINE void ShrinkRowAny(const T* v, const int32_t* first, const LaneWeights& lw, int dw,
-                              const RoundDivisor& div, uint8_t* d)
+PRIM_INLINE void ShrinkRowAny(const T* v, const int32_t* first, const LaneWeights& lw, int from,
+                              int dw, const RoundDivisor& div, uint8_t* d)
 {
     if (div.narrow)
-        ShrinkRowTaps<true>(v, first, lw, dw, div, d);
+        ShrinkRowTaps<true>(v, first, lw, from, dw, div, d);
     else
-        ShrinkRowTaps<false>(v, first, lw, dw, div, d);
+        ShrinkRowTaps<false>(v, first, lw, from, dw, div, d);
 }
 
 PRIM_MULTIVERSION void ShrinkRow16(const uint16_t* v, const int32_t* first, const LaneWeights& lw,
-                                   int dw, const RoundDivisor& div, uint8_t* d)
+                                   int from, int dw, const RoundDivisor& div, uint8_t* d)
 {
-    ShrinkRowAny(v, first, lw, dw, div, d);
+    ShrinkRowAny(v, first, lw, from, dw, div, d);
 }
 
 PRIM_MULTIVERSION void ShrinkRow32(const uint32_t* v, const int32_t* first, const LaneWeights& lw,
-                                   int dw, const RoundDivisor& div, uint8_t* d)
+                                   int from, int dw, const RoundDivisor& div, uint8_t* d)
 {
-    ShrinkRowAny(v, first, lw, dw, div, d);
+    ShrinkRowAny(v, first, lw, from, dw, div, d);
 }
 
 #if defined(__SSE2__)
@@ -275,7 +279,7 @@ PRIM_INLINE void ShrinkRowPairs(const uint16_t* v, const int32_t* first, const L
     const int np = P ? P : lw.per;
     const uint32_t* w = lw.w.data();
     const __m128i bias = _mm_set1_epi32(int(lw.total << 15));
-    WriteRow<Narrow>(from, dw, div, d, [&](int i) { return (U4)PairSum<P>(v + 4 * first[i], w + 4 * i * np, np, bias); });
+    WriteRow<Narrow>(from, dw, div, d, [&](int i) PRIM_LAMBDA_INLINE { return (U4)PairSum<P>(v + 4 * first[i], w + 4 * i * np, np, bias); });
 }
 
 template <bool Narrow>
@@ -301,10 +305,11 @@ PRIM_MULTIVERSION void ShrinkRowPaired(const uint16_t* v, const int32_t* first,
 #endif
 
 #if defined(SHRINK_AVX2)
-// The paired taps again with AVX2, two pixels per register, eight per store: pixel i in the low
-// half and pixel i + 4 in the high half, so that the in-lane packing leaves all eight in order.
-// The multiply-add has no plain-code form, so this is a kernel of its own, picked at run time
-// when the processor has AVX2; the tests run it beside the 128-bit one.
+// The horizontal pass again with AVX2, two pixels per register, eight per store: pixel i in the
+// low half and pixel i + 4 in the high half, so that the in-lane packing leaves all eight in
+// order. The vectoriser cannot pair pixels at unrelated offsets like this (nor form the 16-bit
+// multiply-add), so these are kernels of their own, picked at run time when the processor has
+// AVX2; the tests run them beside the 128-bit ones.
 AVX2_INLINE __m256i Load2(const void* lo, const void* hi)
 {
     const __m128i a = _mm_loadu_si128(static_cast<const __m128i*>(lo));
@@ -323,54 +328,119 @@ AVX2_INLINE __m256i Divide8(__m256i acc, const RoundDivisor& div)
     return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm256_cvttpd_epi32(lo)), _mm256_cvttpd_epi32(hi), 1);
 }
 
-template <int P, bool Narrow>
-AVX2_INLINE __m256i PairSum8(const uint16_t* v, const int32_t* first, const uint32_t* w, int np,
-                             __m256i bias, const RoundDivisor& div, int i)
-{
-    const int n = P ? P : np;
-    const uint16_t *pa = v + 4 * first[i], *pb = v + 4 * first[i + 4];
-    const uint32_t *wa = w + 4 * i * n, *wb = w + 4 * (i + 4) * n;
-    __m256i acc = bias;
-    for (int k = 0; k < n; k++) {
-        __m256i x = Load2(pa + 8 * k, pb + 8 * k);
-        x = _mm256_unpacklo_epi16(x, _mm256_srli_si256(x, 8));
-        acc = _mm256_add_epi32(acc, _mm256_madd_epi16(x, Load2(wa + 4 * k, wb + 4 * k)));
-    }
-    return Divide8<Narrow>(acc, div);
-}
+// The sums of pixels i (low half) and i + 4 (high half) from paired 16-bit taps ...
+template <int P>
+struct PairSums8 {
+    const uint16_t* v;
+    const int32_t* first;
+    const uint32_t* w;
+    int np;
+    __m256i bias;
 
-template <int P, bool Narrow>
-AVX2_INLINE int ShrinkRowPairs8(const uint16_t* v, const int32_t* first, const LaneWeights& lw,
-                                int dw, const RoundDivisor& div, uint8_t* d)
+    AVX2_INLINE __m256i operator()(int i) const
+    {
+        const int n = P ? P : np;
+        const uint16_t *pa = v + 4 * first[i], *pb = v + 4 * first[i + 4];
+        const uint32_t *wa = w + 4 * i * n, *wb = w + 4 * (i + 4) * n;
+        __m256i acc = bias;
+        for (int k = 0; k < n; k++) {
+            __m256i x = Load2(pa + 8 * k, pb + 8 * k);
+            x = _mm256_unpacklo_epi16(x, _mm256_srli_si256(x, 8));
+            acc = _mm256_add_epi32(acc, _mm256_madd_epi16(x, Load2(wa + 4 * k, wb + 4 * k)));
+        }
+        return acc;
+    }
+};
+
+// ... or from single taps of 16- or 32-bit sums, one 32-bit multiply per tap.
+template <int K, class T>
+struct TapSums8 {
+    const T* v;
+    const int32_t* first;
+    const uint32_t* w;
+    int nt;
+
+    AVX2_INLINE static __m256i Pixels(const T* a, const T* b)
+    {
+        if constexpr (sizeof(T) == 4) {
+            return Load2(a, b);
+        } else {
+            const __m128i lo = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(a));
+            const __m128i hi = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b));
+            return _mm256_cvtepu16_epi32(_mm_unpacklo_epi64(lo, hi));
+        }
+    }
+
+    AVX2_INLINE __m256i operator()(int i) const
+    {
+        const int n = K ? K : nt;
+        const T *pa = v + 4 * first[i], *pb = v + 4 * first[i + 4];
+        const uint32_t *wa = w + 4 * i * n, *wb = w + 4 * (i + 4) * n;
+        __m256i acc = _mm256_mullo_epi32(Pixels(pa, pb), Load2(wa, wb));
+        for (int k = 1; k < n; k++)
+            acc = _mm256_add_epi32(acc, _mm256_mullo_epi32(Pixels(pa + 4 * k, pb + 4 * k), Load2(wa + 4 * k, wb + 4 * k)));
+        return acc;
+    }
+};
+
+// Writes the destination row in blocks of eight pixels; returns how many it wrote, the rest
+// being the 128-bit kernel's.
+template <bool Narrow, class Sums>
+AVX2_INLINE int WriteRow8(int dw, const RoundDivisor& div, uint8_t* d, const Sums& sum)
 {
-    const int np = lw.per;
-    const uint32_t* w = lw.w.data();
-    const __m256i bias = _mm256_set1_epi32(int(lw.total << 15));
     int i = 0;
     for (; i + 8 <= dw; i += 8) {
-        const __m256i lo = _mm256_packs_epi32(PairSum8<P, Narrow>(v, first, w, np, bias, div, i),
-                                              PairSum8<P, Narrow>(v, first, w, np, bias, div, i + 1));
-        const __m256i hi = _mm256_packs_epi32(PairSum8<P, Narrow>(v, first, w, np, bias, div, i + 2),
-                                              PairSum8<P, Narrow>(v, first, w, np, bias, div, i + 3));
+        const __m256i lo = _mm256_packs_epi32(Divide8<Narrow>(sum(i), div), Divide8<Narrow>(sum(i + 1), div));
+        const __m256i hi = _mm256_packs_epi32(Divide8<Narrow>(sum(i + 2), div), Divide8<Narrow>(sum(i + 3), div));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 4 * i), _mm256_packus_epi16(lo, hi));
     }
     return i;
 }
 
-// Returns how many pixels it wrote, a multiple of eight; the rest is the 128-bit kernel's.
+template <class Sums>
+AVX2_INLINE int WriteRow8Any(int dw, const RoundDivisor& div, uint8_t* d, const Sums& sum)
+{
+    return div.narrow ? WriteRow8<true>(dw, div, d, sum) : WriteRow8<false>(dw, div, d, sum);
+}
+
 __attribute__((target("avx2"))) int ShrinkRowPairedAvx2(const uint16_t* v, const int32_t* first,
                                                         const LaneWeights& lw, int dw,
                                                         const RoundDivisor& div, uint8_t* d)
 {
-    switch (lw.per * 2 + div.narrow) {
-    case 2: return ShrinkRowPairs8<1, false>(v, first, lw, dw, div, d);
-    case 3: return ShrinkRowPairs8<1, true>(v, first, lw, dw, div, d);
-    case 4: return ShrinkRowPairs8<2, false>(v, first, lw, dw, div, d);
-    case 5: return ShrinkRowPairs8<2, true>(v, first, lw, dw, div, d);
-    default:
-        return div.narrow ? ShrinkRowPairs8<0, true>(v, first, lw, dw, div, d)
-                          : ShrinkRowPairs8<0, false>(v, first, lw, dw, div, d);
+    const uint32_t* w = lw.w.data();
+    const __m256i bias = _mm256_set1_epi32(int(lw.total << 15));
+    switch (lw.per) {
+    case 1: return WriteRow8Any(dw, div, d, PairSums8<1>{v, first, w, 1, bias});
+    case 2: return WriteRow8Any(dw, div, d, PairSums8<2>{v, first, w, 2, bias});
+    default: return WriteRow8Any(dw, div, d, PairSums8<0>{v, first, w, lw.per, bias});
     }
+}
+
+template <class T>
+AVX2_INLINE int ShrinkRowTapsAvx2(const T* v, const int32_t* first, const LaneWeights& lw, int dw,
+                                  const RoundDivisor& div, uint8_t* d)
+{
+    const uint32_t* w = lw.w.data();
+    switch (lw.per) {
+    case 1: return WriteRow8Any(dw, div, d, TapSums8<1, T>{v, first, w, 1});
+    case 2: return WriteRow8Any(dw, div, d, TapSums8<2, T>{v, first, w, 2});
+    case 3: return WriteRow8Any(dw, div, d, TapSums8<3, T>{v, first, w, 3});
+    default: return WriteRow8Any(dw, div, d, TapSums8<0, T>{v, first, w, lw.per});
+    }
+}
+
+__attribute__((target("avx2"))) int ShrinkRow16Avx2(const uint16_t* v, const int32_t* first,
+                                                    const LaneWeights& lw, int dw,
+                                                    const RoundDivisor& div, uint8_t* d)
+{
+    return ShrinkRowTapsAvx2(v, first, lw, dw, div, d);
+}
+
+__attribute__((target("avx2"))) int ShrinkRow32Avx2(const uint32_t* v, const int32_t* first,
+                                                    const LaneWeights& lw, int dw,
+                                                    const RoundDivisor& div, uint8_t* d)
+{
+    return ShrinkRowTapsAvx2(v, first, lw, dw, div, d);
 }
 #endif
 
@@ -429,10 +499,20 @@ void ShrinkFast(const uint8_t* src, int srcStep, int sw, int sh, const SampleAxi
                 continue;
             }
 #endif
-            ShrinkRow16(v.data(), first, lw, dw, div, d);
+            int from = 0;
+#if defined(SHRINK_AVX2)
+            if (avx2)
+                from = ShrinkRow16Avx2(v.data(), first, lw, dw, div, d);
+#endif
+            ShrinkRow16(v.data(), first, lw, from, dw, div, d);
         } else {
             SumRows32(rows.data(), w.data(), count, len, v.data());
-            ShrinkRow32(v.data(), first, lw, dw, div, d);
+            int from = 0;
+#if defined(SHRINK_AVX2)
+            if (avx2)
+                from = ShrinkRow32Avx2(v.data(), first, lw, dw, div, d);
+#endif
+            ShrinkRow32(v.data(), first, lw, from, dw, div, d);
         }
     }
 }
