@@ -218,7 +218,7 @@ PRIM_INLINE void ShrinkRow(const T* v, const int32_t* first, const LaneWeights& 
 }
 
 template <bool Narrow, class T>
-PRIM_INLINE void ShrinkRowTaps(const T* v, const int32_t* first, const LaneWeights& lw, int from,
+PRIM_INLINE void ShrinkRowTapCount(const T* v, const int32_t* first, const LaneWeights& lw, int from,
                                int dw, const RoundDivisor& div, uint8_t* d)
 {
     switch (lw.per) {
@@ -235,19 +235,19 @@ PRIM_INLINE void ShrinkRowAny(const T* v, const int32_t* first, const LaneWeight
                               int dw, const RoundDivisor& div, uint8_t* d)
 {
     if (div.narrow)
-        ShrinkRowTaps<true>(v, first, lw, from, dw, div, d);
+        ShrinkRowTapCount<true>(v, first, lw, from, dw, div, d);
     else
-        ShrinkRowTaps<false>(v, first, lw, from, dw, div, d);
+        ShrinkRowTapCount<false>(v, first, lw, from, dw, div, d);
 }
 
-PRIM_MULTIVERSION void ShrinkRow16(const uint16_t* v, const int32_t* first, const LaneWeights& lw,
-                                   int from, int dw, const RoundDivisor& div, uint8_t* d)
+PRIM_MULTIVERSION void ShrinkRowTaps(const uint16_t* v, const int32_t* first, const LaneWeights& lw,
+                                     int from, int dw, const RoundDivisor& div, uint8_t* d)
 {
     ShrinkRowAny(v, first, lw, from, dw, div, d);
 }
 
-PRIM_MULTIVERSION void ShrinkRow32(const uint32_t* v, const int32_t* first, const LaneWeights& lw,
-                                   int from, int dw, const RoundDivisor& div, uint8_t* d)
+PRIM_MULTIVERSION void ShrinkRowTaps(const uint32_t* v, const int32_t* first, const LaneWeights& lw,
+                                     int from, int dw, const RoundDivisor& div, uint8_t* d)
 {
     ShrinkRowAny(v, first, lw, from, dw, div, d);
 }
@@ -417,7 +417,7 @@ __attribute__((target("avx2"))) int ShrinkRowPairedAvx2(const uint16_t* v, const
 }
 
 template <class T>
-AVX2_INLINE int ShrinkRowTapsAvx2(const T* v, const int32_t* first, const LaneWeights& lw, int dw,
+AVX2_INLINE int ShrinkRowTapsAvx2Any(const T* v, const int32_t* first, const LaneWeights& lw, int dw,
                                   const RoundDivisor& div, uint8_t* d)
 {
     const uint32_t* w = lw.w.data();
@@ -429,18 +429,18 @@ AVX2_INLINE int ShrinkRowTapsAvx2(const T* v, const int32_t* first, const LaneWe
     }
 }
 
-__attribute__((target("avx2"))) int ShrinkRow16Avx2(const uint16_t* v, const int32_t* first,
-                                                    const LaneWeights& lw, int dw,
-                                                    const RoundDivisor& div, uint8_t* d)
+__attribute__((target("avx2"))) int ShrinkRowTapsAvx2(const uint16_t* v, const int32_t* first,
+                                                      const LaneWeights& lw, int dw,
+                                                      const RoundDivisor& div, uint8_t* d)
 {
-    return ShrinkRowTapsAvx2(v, first, lw, dw, div, d);
+    return ShrinkRowTapsAvx2Any(v, first, lw, dw, div, d);
 }
 
-__attribute__((target("avx2"))) int ShrinkRow32Avx2(const uint32_t* v, const int32_t* first,
-                                                    const LaneWeights& lw, int dw,
-                                                    const RoundDivisor& div, uint8_t* d)
+__attribute__((target("avx2"))) int ShrinkRowTapsAvx2(const uint32_t* v, const int32_t* first,
+                                                      const LaneWeights& lw, int dw,
+                                                      const RoundDivisor& div, uint8_t* d)
 {
-    return ShrinkRowTapsAvx2(v, first, lw, dw, div, d);
+    return ShrinkRowTapsAvx2Any(v, first, lw, dw, div, d);
 }
 #endif
 
@@ -486,11 +486,15 @@ void ShrinkFast(const uint8_t* src, int srcStep, int sw, int sh, const SampleAxi
                 for (size_t b = 0; b < len; b += 64)
                     __builtin_prefetch(src + intptr_t(j) * srcStep + b);
         }
-        if constexpr (sizeof(T) == 2) {
+        if constexpr (sizeof(T) == 2)
             SumRows16(rows.data(), w.data(), count, len, v.data(), paired ? 0x8000 : 0);
+        else
+            SumRows32(rows.data(), w.data(), count, len, v.data());
+        // The AVX2 kernels take whole blocks of eight pixels, the 128-bit ones the rest.
+        int from = 0;
 #if defined(__SSE2__)
+        if constexpr (sizeof(T) == 2) {
             if (paired) {
-                int from = 0;
 #if defined(SHRINK_AVX2)
                 if (avx2)
                     from = ShrinkRowPairedAvx2(v.data(), first, lw, dw, div, d);
@@ -498,22 +502,13 @@ void ShrinkFast(const uint8_t* src, int srcStep, int sw, int sh, const SampleAxi
                 ShrinkRowPaired(v.data(), first, lw, from, dw, div, d);
                 continue;
             }
-#endif
-            int from = 0;
-#if defined(SHRINK_AVX2)
-            if (avx2)
-                from = ShrinkRow16Avx2(v.data(), first, lw, dw, div, d);
-#endif
-            ShrinkRow16(v.data(), first, lw, from, dw, div, d);
-        } else {
-            SumRows32(rows.data(), w.data(), count, len, v.data());
-            int from = 0;
-#if defined(SHRINK_AVX2)
-            if (avx2)
-                from = ShrinkRow32Avx2(v.data(), first, lw, dw, div, d);
-#endif
-            ShrinkRow32(v.data(), first, lw, from, dw, div, d);
         }
+#endif
+#if defined(SHRINK_AVX2)
+        if (avx2)
+            from = ShrinkRowTapsAvx2(v.data(), first, lw, dw, div, d);
+#endif
+        ShrinkRowTaps(v.data(), first, lw, from, dw, div, d);
     }
 }
 
