@@ -48,21 +48,35 @@ PRIM_MULTIVERSION void MoveRow(uint32_t* sums, const uint8_t* enter, const uint8
 namespace {
 
 template <class T>
-void PlainPrefix(const T* sums, uint32_t* prefix, size_t n)
+PRIM_INLINE void PlainPrefixBody(const T* sums, size_t from, size_t n, uint32_t run, uint32_t* evens, uint32_t* odds)
 {
-    uint32_t run = 0;
-    prefix[0] = 0;
-    for (size_t x = 0; x < n; x++)
-        prefix[x + 1] = run += sums[x];
+    for (size_t x = from; x < n; x++) {
+        run += sums[x];
+        if (x % 2 == 0)
+            odds[x / 2] = run;
+        else
+            evens[x / 2 + 1] = run;
+    }
 }
 
-void PlainMeans(const uint32_t* prefix, size_t span, uint8_t* dst, size_t w, const AreaDivider& div)
+void Prefix16(const uint16_t* sums, size_t n, uint32_t* evens, uint32_t* odds)
 {
-    for (size_t x = 0; x < w; x++)
-        dst[x] = div(prefix[x + span] - prefix[x]);
+    evens[0] = 0;
+    PlainPrefix(sums, 0, n, 0, evens, odds);
 }
 
-constexpr RowKernels kPlain = {PlainPrefix<uint16_t>, PlainPrefix<uint32_t>, PlainMeans};
+void Prefix32(const uint32_t* sums, size_t n, uint32_t* evens, uint32_t* odds)
+{
+    evens[0] = 0;
+    PlainPrefix(sums, 0, n, 0, evens, odds);
+}
+
+void Means(const uint32_t* evens, const uint32_t* odds, size_t r, uint8_t* dst, size_t w, const AreaDivider& div)
+{
+    PlainMeans(evens, odds, r, dst, 0, w, div);
+}
+
+constexpr RowKernels kPlain = {Prefix16, Prefix32, Means};
 
 // Largest radius accepted: keeps the box sums within 32 bits and the divider exact.
 constexpr int kMaxRadius = 1023;
@@ -72,8 +86,8 @@ template <class T>
 class BoxRunner {
 public:
     BoxRunner(const RowKernels& k, int w, int r)
-        : k_(k), w_(size_t(w)), width_(size_t(w) + 2 * size_t(r)), span_(2 * size_t(r) + 1), sums_(width_),
-          prefix_(width_ + 1), div_(uint32_t(span_ * span_))
+        : k_(k), w_(size_t(w)), r_(size_t(r)), width_(size_t(w) + 2 * size_t(r)), span_(2 * size_t(r) + 1),
+          sums_(width_), evens_(width_ / 2 + 1), odds_(width_ / 2 + 1), div_(uint32_t(span_ * span_))
     {
     }
 
@@ -89,17 +103,17 @@ public:
     void Emit(uint8_t* d)
     {
         Prefix(sums_.data());
-        k_.means(prefix_.data(), span_, d, w_, div_);
+        k_.means(evens_.data(), odds_.data(), r_, d, w_, div_);
     }
 
 private:
-    void Prefix(const uint16_t* sums) { k_.prefix16(sums, prefix_.data(), width_); }
-    void Prefix(const uint32_t* sums) { k_.prefix32(sums, prefix_.data(), width_); }
+    void Prefix(const uint16_t* sums) { k_.prefix16(sums, width_, evens_.data(), odds_.data()); }
+    void Prefix(const uint32_t* sums) { k_.prefix32(sums, width_, evens_.data(), odds_.data()); }
 
     const RowKernels& k_;
-    size_t w_, width_, span_;
+    size_t w_, r_, width_, span_;
     std::vector<T> sums_;
-    std::vector<uint32_t> prefix_;
+    std::vector<uint32_t> evens_, odds_;
     AreaDivider div_;
 };
 
@@ -153,6 +167,26 @@ void RunInPlace(const RowKernels& k, uint8_t* buf, int step, int w, int h, int r
 }
 
 } // namespace
+
+void PlainPrefix(const uint16_t* sums, size_t from, size_t n, uint32_t run, uint32_t* evens, uint32_t* odds)
+{
+    PlainPrefixBody(sums, from, n, run, evens, odds);
+}
+
+void PlainPrefix(const uint32_t* sums, size_t from, size_t n, uint32_t run, uint32_t* evens, uint32_t* odds)
+{
+    PlainPrefixBody(sums, from, n, run, evens, odds);
+}
+
+// P[2j + 2r + 1] − P[2j] = odds[j + r] − evens[j]; P[2j + 2r + 2] − P[2j + 1] = evens[j + r + 1] − odds[j].
+void PlainMeans(const uint32_t* evens, const uint32_t* odds, size_t r, uint8_t* dst, size_t from, size_t w,
+                const AreaDivider& div)
+{
+    for (size_t x = from; x < w; x++) {
+        const size_t j = x / 2;
+        dst[x] = x % 2 == 0 ? div(odds[j + r] - evens[j]) : div(evens[j + r + 1] - odds[j]);
+    }
+}
 
 const RowKernels* KernelsFor(Isa isa) { return isa == Isa::Plain ? &kPlain : KernelsForX86(isa); }
 
