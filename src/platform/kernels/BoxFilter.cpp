@@ -8,6 +8,7 @@
 #include "platform/kernels/KernelUtil.h"
 
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -15,11 +16,18 @@ namespace prim {
 namespace box {
 namespace {
 
+// Adds the rows at first, first + step, ... (count of them), four per pass over the sums.
 template <class T>
-PRIM_INLINE void AddRowBody(T* sums, const uint8_t* add, size_t n)
+PRIM_INLINE void AddRowsBody(T* sums, const uint8_t* first, ptrdiff_t step, size_t count, size_t n)
 {
-    for (size_t x = 0; x < n; x++)
-        sums[x] = T(sums[x] + add[x]);
+    for (; count >= 4; count -= 4, first += 4 * step) {
+        const uint8_t *a = first, *b = a + step, *c = b + step, *d = c + step;
+        for (size_t x = 0; x < n; x++)
+            sums[x] = T(sums[x] + T(a[x] + b[x]) + T(c[x] + d[x]));
+    }
+    for (; count > 0; count--, first += step)
+        for (size_t x = 0; x < n; x++)
+            sums[x] = T(sums[x] + first[x]);
 }
 
 // Column sums never leave their range, so the unsigned arithmetic wraps back exactly.
@@ -32,8 +40,15 @@ PRIM_INLINE void MoveRowBody(T* sums, const uint8_t* enter, const uint8_t* leave
 
 } // namespace
 
-PRIM_MULTIVERSION void AddRow(uint16_t* sums, const uint8_t* add, size_t n) { AddRowBody(sums, add, n); }
-PRIM_MULTIVERSION void AddRow(uint32_t* sums, const uint8_t* add, size_t n) { AddRowBody(sums, add, n); }
+PRIM_MULTIVERSION void AddRows(uint16_t* sums, const uint8_t* first, ptrdiff_t step, size_t count, size_t n)
+{
+    AddRowsBody(sums, first, step, count, n);
+}
+
+PRIM_MULTIVERSION void AddRows(uint32_t* sums, const uint8_t* first, ptrdiff_t step, size_t count, size_t n)
+{
+    AddRowsBody(sums, first, step, count, n);
+}
 
 PRIM_MULTIVERSION void MoveRow(uint16_t* sums, const uint8_t* enter, const uint8_t* leave, size_t n)
 {
@@ -65,6 +80,13 @@ void Prefix16(const uint16_t* sums, size_t n, uint32_t* evens, uint32_t* odds)
     PlainPrefix(sums, 0, n, 0, evens, odds);
 }
 
+void MovePrefix16(uint16_t* sums, const uint8_t* enter, const uint8_t* leave, size_t n, uint32_t* evens,
+                  uint32_t* odds)
+{
+    MoveRow(sums, enter, leave, n);
+    Prefix16(sums, n, evens, odds);
+}
+
 void Prefix32(const uint32_t* sums, size_t n, uint32_t* evens, uint32_t* odds)
 {
     evens[0] = 0;
@@ -76,7 +98,7 @@ void Means(const uint32_t* evens, const uint32_t* odds, size_t r, uint8_t* dst, 
     PlainMeans(evens, odds, r, dst, 0, w, div);
 }
 
-constexpr RowKernels kPlain = {Prefix16, Prefix32, Means};
+constexpr RowKernels kPlain = {Prefix16, MovePrefix16, Prefix32, Means};
 
 // Largest radius accepted: keeps the box sums within 32 bits and the divider exact.
 constexpr int kMaxRadius = 1023;
@@ -92,23 +114,35 @@ public:
     }
 
     // Column sums of the first 2r+1 rows; first points at column -r of row -r.
-    void Start(const uint8_t* first, int step)
-    {
-        for (size_t i = 0; i < span_; i++, first += step)
-            AddRow(sums_.data(), first, width_);
-    }
+    void Start(const uint8_t* first, int step) { AddRows(sums_.data(), first, step, span_, width_); }
 
-    void Advance(const uint8_t* enter, const uint8_t* leave) { MoveRow(sums_.data(), enter, leave, width_); }
-
-    void Emit(uint8_t* d)
+    // The first output row, from the column sums Start left.
+    void EmitFirst(uint8_t* d)
     {
         Prefix(sums_.data());
+        k_.means(evens_.data(), odds_.data(), r_, d, w_, div_);
+    }
+
+    // Moves the box one row down (enter is the row coming in, leave the one going out) and
+    // writes the next output row.
+    void Emit(const uint8_t* enter, const uint8_t* leave, uint8_t* d)
+    {
+        MovePrefix(sums_.data(), enter, leave);
         k_.means(evens_.data(), odds_.data(), r_, d, w_, div_);
     }
 
 private:
     void Prefix(const uint16_t* sums) { k_.prefix16(sums, width_, evens_.data(), odds_.data()); }
     void Prefix(const uint32_t* sums) { k_.prefix32(sums, width_, evens_.data(), odds_.data()); }
+    void MovePrefix(uint16_t* sums, const uint8_t* enter, const uint8_t* leave)
+    {
+        k_.movePrefix16(sums, enter, leave, width_, evens_.data(), odds_.data());
+    }
+    void MovePrefix(uint32_t* sums, const uint8_t* enter, const uint8_t* leave)
+    {
+        MoveRow(sums, enter, leave, width_);
+        Prefix(sums);
+    }
 
     const RowKernels& k_;
     size_t w_, r_, width_, span_;
@@ -136,33 +170,33 @@ void Run(const RowKernels& k, const uint8_t* src, int srcStep, uint8_t* dst, int
     BoxRunner<T> box(k, w, r);
     const uint8_t* top = src - intptr_t(r) * srcStep - r;  // row -r, column -r
     box.Start(top, srcStep);
-    for (int y = 0; y < h; y++) {
-        if (y > 0)
-            box.Advance(top + intptr_t(y + 2 * r) * srcStep, top + intptr_t(y - 1) * srcStep);
-        box.Emit(dst + intptr_t(y) * dstStep);
-    }
+    box.EmitFirst(dst);
+    for (int y = 1; y < h; y++)
+        box.Emit(top + intptr_t(y + 2 * r) * srcStep, top + intptr_t(y - 1) * srcStep, dst + intptr_t(y) * dstStep);
 }
 
 // Row y of the region is overwritten when output row y is written, but the box still needs its
-// original until output row y + r + 1 removes it; the last r + 1 originals are kept in a ring.
+// original until output row y + r + 1 removes it. The originals are kept in a ring of r + 2
+// rows, one more than the box holds, so that the row being saved never takes the slot of the
+// row leaving the box in the same step.
 template <class T>
 void RunInPlace(const RowKernels& k, uint8_t* buf, int step, int w, int h, int r)
 {
-    const size_t width = size_t(w) + 2 * r;
-    std::vector<uint8_t> ring(width * (r + 1));
+    const size_t width = size_t(w) + 2 * r, slots = size_t(r) + 2;
+    const std::unique_ptr<uint8_t[]> ring = std::make_unique_for_overwrite<uint8_t[]>(width * slots);
     BoxRunner<T> box(k, w, r);
     uint8_t* top = buf - intptr_t(r) * step - r;
     box.Start(top, step);
     for (int y = 0; y < h; y++) {
-        uint8_t* slot = &ring[width * (y % (r + 1))];
-        if (y > 0) {
-            const int leaving = y - 1 - r;  // region row leaving the box
-            const uint8_t* leave = leaving >= 0 ? slot : top + intptr_t(y - 1) * step;
-            box.Advance(top + intptr_t(y + 2 * r) * step, leave);
-        }
         uint8_t* row = top + intptr_t(y + r) * step;
-        std::memcpy(slot, row, width);
-        box.Emit(row + r);
+        std::memcpy(&ring[width * (size_t(y) % slots)], row, width);
+        if (y == 0) {
+            box.EmitFirst(row + r);
+            continue;
+        }
+        const int leaving = y - 1 - r;  // region row leaving the box, overwritten once y > r
+        const uint8_t* leave = leaving >= 0 ? &ring[width * (size_t(leaving) % slots)] : top + intptr_t(y - 1) * step;
+        box.Emit(top + intptr_t(y + 2 * r) * step, leave, row + r);
     }
 }
 

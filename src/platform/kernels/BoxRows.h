@@ -54,9 +54,9 @@ struct AreaDivider {
     }
 };
 
-// sums[x] += add[x] for x < n: the column sums of the first rows of the box.
-void AddRow(uint16_t* sums, const uint8_t* add, size_t n);
-void AddRow(uint32_t* sums, const uint8_t* add, size_t n);
+// sums[x] += Σ first[i·step + x] over i < count, for x < n: the column sums of the first rows.
+void AddRows(uint16_t* sums, const uint8_t* first, ptrdiff_t step, size_t count, size_t n);
+void AddRows(uint32_t* sums, const uint8_t* first, ptrdiff_t step, size_t count, size_t n);
 
 // sums[x] += enter[x] − leave[x] for x < n: the box moves one row down.
 void MoveRow(uint16_t* sums, const uint8_t* enter, const uint8_t* leave, size_t n);
@@ -65,9 +65,12 @@ void MoveRow(uint32_t* sums, const uint8_t* enter, const uint8_t* leave, size_t 
 // The horizontal half of an output row, written once per instruction set. With P the prefix
 // sums of the n column sums (P[0] = 0, P[x + 1] = P[x] + sums[x], modulo 2^32):
 //   prefix: evens[j] = P[2j] for 2j <= n and odds[j] = P[2j + 1] for 2j + 1 <= n;
+//   movePrefix16: MoveRow, then prefix16, in one pass;
 //   means:  dst[x] = div(P[x + 2r + 1] − P[x]) for x < w.
 struct RowKernels {
     void (*prefix16)(const uint16_t* sums, size_t n, uint32_t* evens, uint32_t* odds);
+    void (*movePrefix16)(uint16_t* sums, const uint8_t* enter, const uint8_t* leave, size_t n, uint32_t* evens,
+                         uint32_t* odds);
     void (*prefix32)(const uint32_t* sums, size_t n, uint32_t* evens, uint32_t* odds);
     void (*means)(const uint32_t* evens, const uint32_t* odds, size_t r, uint8_t* dst, size_t w,
                   const AreaDivider& div);

@@ -28,19 +28,41 @@ inline __m128i Scan4(__m128i v, __m128i& carry)
 
 // Eight column sums as four pairs: the scan of the pair sums gives P[2j + 2], and P[2j + 1] is
 // that minus the odd column.
+inline void PairStep(__m128i d, __m128i& carry, uint32_t* evens, uint32_t* odds)
+{
+    const __m128i odd = _mm_srli_epi32(d, 16);
+    const __m128i next = Scan4(_mm_add_epi32(_mm_and_si128(d, _mm_set1_epi32(0xFFFF)), odd), carry);
+    Store(evens + 1, next);
+    Store(odds, _mm_sub_epi32(next, odd));
+}
+
 void Prefix16Sse2(const uint16_t* sums, size_t n, uint32_t* evens, uint32_t* odds)
 {
-    const __m128i low = _mm_set1_epi32(0xFFFF);
     __m128i carry = _mm_setzero_si128();
     evens[0] = 0;
     size_t j = 0;
+    for (; 2 * j + 8 <= n; j += 4)
+        PairStep(_mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + 2 * j)), carry, evens + j, odds + j);
+    PlainPrefix(sums, 2 * j, n, uint32_t(_mm_cvtsi128_si32(carry)), evens, odds);
+}
+
+void MovePrefix16Sse2(uint16_t* sums, const uint8_t* enter, const uint8_t* leave, size_t n, uint32_t* evens,
+                      uint32_t* odds)
+{
+    const __m128i zero = _mm_setzero_si128();
+    __m128i carry = zero;
+    evens[0] = 0;
+    size_t j = 0;
     for (; 2 * j + 8 <= n; j += 4) {
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + 2 * j));
-        const __m128i odd = _mm_srli_epi32(d, 16);
-        const __m128i next = Scan4(_mm_add_epi32(_mm_and_si128(d, low), odd), carry);
-        Store(evens + j + 1, next);
-        Store(odds + j, _mm_sub_epi32(next, odd));
+        __m128i* at = reinterpret_cast<__m128i*>(sums + 2 * j);
+        const __m128i in = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(enter + 2 * j)), zero);
+        const __m128i out = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(leave + 2 * j)), zero);
+        const __m128i d = _mm_add_epi16(_mm_loadu_si128(at), _mm_sub_epi16(in, out));
+        _mm_storeu_si128(at, d);
+        PairStep(d, carry, evens + j, odds + j);
     }
+    for (size_t x = 2 * j; x < n; x++)
+        sums[x] = uint16_t(sums[x] + enter[x] - leave[x]);
     PlainPrefix(sums, 2 * j, n, uint32_t(_mm_cvtsi128_si32(carry)), evens, odds);
 }
 
@@ -102,19 +124,42 @@ BOX_AVX2 inline __m256i Scan8(__m256i v, __m256i& carry, __m256i last)
     return out;
 }
 
+BOX_AVX2 inline void PairStep(__m256i d, __m256i& carry, __m256i last, uint32_t* evens, uint32_t* odds)
+{
+    const __m256i odd = _mm256_srli_epi32(d, 16);
+    const __m256i next = Scan8(_mm256_add_epi32(_mm256_and_si256(d, _mm256_set1_epi32(0xFFFF)), odd), carry, last);
+    Store(evens + 1, next);
+    Store(odds, _mm256_sub_epi32(next, odd));
+}
+
 BOX_AVX2 void Prefix16Avx2(const uint16_t* sums, size_t n, uint32_t* evens, uint32_t* odds)
 {
-    const __m256i last = _mm256_set1_epi32(7), low = _mm256_set1_epi32(0xFFFF);
+    const __m256i last = _mm256_set1_epi32(7);
+    __m256i carry = _mm256_setzero_si256();
+    evens[0] = 0;
+    size_t j = 0;
+    for (; 2 * j + 16 <= n; j += 8)
+        PairStep(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(sums + 2 * j)), carry, last, evens + j, odds + j);
+    PlainPrefix(sums, 2 * j, n, uint32_t(_mm256_cvtsi256_si32(carry)), evens, odds);
+}
+
+BOX_AVX2 void MovePrefix16Avx2(uint16_t* sums, const uint8_t* enter, const uint8_t* leave, size_t n,
+                               uint32_t* evens, uint32_t* odds)
+{
+    const __m256i last = _mm256_set1_epi32(7);
     __m256i carry = _mm256_setzero_si256();
     evens[0] = 0;
     size_t j = 0;
     for (; 2 * j + 16 <= n; j += 8) {
-        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sums + 2 * j));
-        const __m256i odd = _mm256_srli_epi32(d, 16);
-        const __m256i next = Scan8(_mm256_add_epi32(_mm256_and_si256(d, low), odd), carry, last);
-        Store(evens + j + 1, next);
-        Store(odds + j, _mm256_sub_epi32(next, odd));
+        __m256i* at = reinterpret_cast<__m256i*>(sums + 2 * j);
+        const __m256i in = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(enter + 2 * j)));
+        const __m256i out = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(leave + 2 * j)));
+        const __m256i d = _mm256_add_epi16(_mm256_loadu_si256(at), _mm256_sub_epi16(in, out));
+        _mm256_storeu_si256(at, d);
+        PairStep(d, carry, last, evens + j, odds + j);
     }
+    for (size_t x = 2 * j; x < n; x++)
+        sums[x] = uint16_t(sums[x] + enter[x] - leave[x]);
     PlainPrefix(sums, 2 * j, n, uint32_t(_mm256_cvtsi256_si32(carry)), evens, odds);
 }
 
@@ -180,8 +225,8 @@ BOX_AVX2 void MeansAvx2(const uint32_t* evens, const uint32_t* odds, size_t r, u
         MeansAvx2(Div8(div), evens, odds, r, dst, w, div);
 }
 
-constexpr RowKernels kSse2 = {Prefix16Sse2, Prefix32Sse2, MeansSse2};
-constexpr RowKernels kAvx2 = {Prefix16Avx2, Prefix32Sse2, MeansAvx2};
+constexpr RowKernels kSse2 = {Prefix16Sse2, MovePrefix16Sse2, Prefix32Sse2, MeansSse2};
+constexpr RowKernels kAvx2 = {Prefix16Avx2, MovePrefix16Avx2, Prefix32Sse2, MeansAvx2};
 
 } // namespace
 
