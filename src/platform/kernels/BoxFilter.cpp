@@ -159,7 +159,7 @@ int CheckBox(const void* p, int step, int w, int h, int r)
         return kErrSize;
     if (r < 0 || r > kMaxRadius)
         return kErrArg;
-    if (step < w + 2 * r)
+    if (int64_t(step) < int64_t(w) + 2 * r)
         return kErrStep;
     return kOk;
 }

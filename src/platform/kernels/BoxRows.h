@@ -85,7 +85,8 @@ void PlainMeans(const uint32_t* evens, const uint32_t* odds, size_t r, uint8_t* 
 
 enum class Isa { Plain, Sse2, Avx2 };
 
-// The kernels written for isa, or null when this build or this machine cannot run them.
+// The kernels written for isa, or null when this build or this machine cannot run them
+// (KernelsForX86 answers for the SSE2 and AVX2 ones).
 const RowKernels* KernelsFor(Isa isa);
 const RowKernels* KernelsForX86(Isa isa);
 
