@@ -36,6 +36,10 @@ struct AreaDivider {
     // tests check every box up to kMaxFloatArea at both sides of every rounding step.
     static constexpr uint32_t kMaxFloatArea = 255 * 255;
     float fc = 0, fl = 0, fb = 0;
+    // Boxes up to 163 x 163 need only trunc(s·gc + gb) with gc = 1/n and gb = (half + 1/2)·gc
+    // in single precision, one multiply-add (checked the same way).
+    static constexpr uint32_t kMaxShortFloatArea = 163 * 163;
+    float gc = 0, gb = 0;
     explicit AreaDivider(uint32_t area) : n(area), half((area - 1) / 2)
     {
         while ((uint64_t(2) << sh) <= n)
@@ -44,14 +48,18 @@ struct AreaDivider {
         fc = float(1.0 / n);
         fl = float(1.0 / n - double(fc));
         fb = float((half + 0.5) / n);
+        gc = 1.0f / float(n);
+        gb = (float(half) + 0.5f) * gc;
     }
     bool FloatExact() const { return n <= kMaxFloatArea; }
+    bool ShortFloatExact() const { return n <= kMaxShortFloatArea; }
     uint8_t operator()(uint32_t s) const { return uint8_t((uint64_t(s + half) * m) >> (32 + sh)); }
     uint8_t ViaFloat(uint32_t s) const
     {
         const float x = float(s);
         return uint8_t(std::fma(x, fc, std::fma(x, fl, fb)));
     }
+    uint8_t ViaShortFloat(uint32_t s) const { return uint8_t(std::fma(float(s), gc, gb)); }
 };
 
 // sums[x] += Σ first[i·step + x] over i < count, for x < n: the column sums of the first rows.

@@ -194,6 +194,17 @@ struct DivFloat8 {
     }
 };
 
+// AreaDivider::ViaShortFloat on eight lanes.
+struct DivShortFloat8 {
+    __m256 c, b;
+    BOX_AVX2 explicit DivShortFloat8(const AreaDivider& d) : c(_mm256_set1_ps(d.gc)), b(_mm256_set1_ps(d.gb)) {}
+    BOX_AVX2 __m256i operator()(const uint32_t* hi, const uint32_t* lo) const
+    {
+        const __m256 s = _mm256_cvtepi32_ps(_mm256_sub_epi32(Load8(hi), Load8(lo)));
+        return _mm256_cvttps_epi32(_mm256_fmadd_ps(s, c, b));
+    }
+};
+
 // Thirty-two outputs as in MeansSse2; the packs work inside 128-bit halves, and the permute
 // puts the quarters back in order.
 template <class Div>
@@ -219,7 +230,9 @@ BOX_AVX2 inline void MeansAvx2(const Div& q, const uint32_t* evens, const uint32
 BOX_AVX2 void MeansAvx2(const uint32_t* evens, const uint32_t* odds, size_t r, uint8_t* dst, size_t w,
                         const AreaDivider& div)
 {
-    if (div.FloatExact())
+    if (div.ShortFloatExact())
+        MeansAvx2(DivShortFloat8(div), evens, odds, r, dst, w, div);
+    else if (div.FloatExact())
         MeansAvx2(DivFloat8(div), evens, odds, r, dst, w, div);
     else
         MeansAvx2(Div8(div), evens, odds, r, dst, w, div);

@@ -196,10 +196,10 @@ struct PrefixRow {
 };
 
 // The division by the box area: the integer divider over every sum 0..255·n of each box of the
-// 16-bit path, the single-precision one over every sum of every eighth of the boxes it is used
-// for; then every kernel at both sides of every rounding step for all radii. Both ways are
-// monotone functions of the sum (the second term of the float one moves by far less than the
-// first), so agreeing at the steps means agreeing everywhere.
+// 16-bit path, each single-precision one over every sum of every eighth of the boxes it is used
+// for; then every kernel at both sides of every rounding step for all radii. All three ways are
+// monotone functions of the sum (the second term of the two-step float one moves by far less
+// than the first), so agreeing at the steps means agreeing everywhere.
 TEST(BoxFilter, AreaDivisionIsExact)
 {
     for (int r = 1; r <= prim::box::kMaxRadius16; r++) {
@@ -214,6 +214,8 @@ TEST(BoxFilter, AreaDivisionIsExact)
             bad += div(s) != want;
             if (div.FloatExact() && r % 8 == 1)
                 badFloat += div.ViaFloat(s) != want;
+            if (div.ShortFloatExact() && r % 8 == 5)
+                badFloat += div.ViaShortFloat(s) != want;
         }
         EXPECT_EQ(bad, 0u) << "r " << r;
         EXPECT_EQ(badFloat, 0u) << "r " << r;
@@ -235,6 +237,9 @@ TEST(BoxFilter, AreaDivisionIsExact)
                 ASSERT_EQ(got[i], (sums[i] + half) / n) << name << " r " << r << " sum " << sums[i];
                 if (div.FloatExact()) {
                     ASSERT_EQ(div.ViaFloat(sums[i]), got[i]) << "float r " << r << " sum " << sums[i];
+                }
+                if (div.ShortFloatExact()) {
+                    ASSERT_EQ(div.ViaShortFloat(sums[i]), got[i]) << "short float r " << r << " sum " << sums[i];
                 }
             }
         }
