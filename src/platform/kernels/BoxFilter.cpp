@@ -1,8 +1,8 @@
-// Box filter with running sums (see BoxRows.h): per output row one vertical step over the
-// column sums, one prefix pass over them and one pass of differences and divisions, each a
-// loop over contiguous memory without a dependency from pixel to pixel. The vertical step is a
-// plain loop for the vectoriser; the horizontal kernels here are the plain versions, with SSE2
-// and AVX2 ones in BoxRowsX86.cpp.
+// Box filter with running sums (see BoxRows.h): per output row one pass that moves the column
+// sums down a row and takes their prefix sums, and one pass of differences and divisions, each
+// a loop over contiguous memory without a dependency from pixel to pixel. The loops here are
+// the plain versions (the first rows' sums a loop for the vectoriser), with SSE2 and AVX2 ones
+// in BoxRowsX86.cpp.
 #include "platform/kernels/BoxRows.h"
 #include "platform/kernels/ImagePrims.h"
 #include "platform/kernels/KernelUtil.h"
