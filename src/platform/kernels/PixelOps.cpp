@@ -10,7 +10,8 @@
 #include <cstring>
 
 // Both loops are short chains of independent lane operations, so they run about twice as fast
-// again with 512-bit registers: they get an AVX-512 copy beside the shared ones.
+// again with 512-bit registers: they get an AVX-512 copy beside the AVX2 and baseline copies of
+// PRIM_MULTIVERSION (and like it none under the address sanitizer).
 //
 // The twist must round every product and every sum to single precision as the per-pixel
 // function does; GCC's AVX-512 targets allow fused multiply-add and it contracts a·b + c by
@@ -33,6 +34,8 @@ namespace prim {
 namespace {
 
 constexpr int kBlock = 16;
+// The blocks take the bytes of a pixel as the low to high bytes of its 32-bit lane.
+constexpr bool kBlocks = std::endian::native == std::endian::little;
 
 // One block: 16 pixels as 32-bit lanes, or their channels in pairs as 16-bit lanes.
 typedef uint16_t U16v __attribute__((vector_size(4 * kBlock)));
@@ -118,7 +121,7 @@ void TwistRow(const uint8_t* s, uint8_t* d, int w, const Twist& t)
 {
     const Twist k = t;
     int x = 0;
-    for (; x + kBlock <= w; x += kBlock)
+    for (; kBlocks && x + kBlock <= w; x += kBlock)
         k.Block(s + 4 * x, d + 4 * x);
     for (; x < w; x++)
         k.Px(s + 4 * x, d + 4 * x);
@@ -169,7 +172,7 @@ PIXEL_MULTIVERSION("arch=x86-64-v4")
 void PremulRow(uint8_t* p, int w)
 {
     int x = 0;
-    for (; x + kBlock <= w; x += kBlock)
+    for (; kBlocks && x + kBlock <= w; x += kBlock)
         PremulBlock(p + 4 * x);
     for (; x < w; x++)
         PremulPx(p + 4 * x);
