@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -108,6 +109,8 @@ TEST(ColorTwist, GreyMatrixRoundsAndSaturates)
         {100, {200, 200, 200, 0}, {255, 255, 255, 0}},  // saturates high
         {-100, {40, 80, 40, 50}, {0, 0, 0, 50}},        // saturates low
         {0.5f, {3, 3, 3, 3}, {4, 4, 4, 3}},             // 3.5 rounds up
+        {INFINITY, {0, 0, 0, 9}, {255, 255, 255, 9}},
+        {-INFINITY, {255, 255, 255, 9}, {0, 0, 0, 9}},
     };
     for (const Case& c : cases) {
         const float m[3][4] = {{0.25f, 0.5f, 0.25f, c.offset}, {0.25f, 0.5f, 0.25f, c.offset},
