@@ -100,7 +100,7 @@ struct PlainPixel {
 };
 
 // Kept out of the row loops so that their registers stay on the interior pixels.
-__attribute__((noinline)) void EdgePixel(const Image& s, Tap tx, Tap ty, uint8_t* d)
+__attribute__((noinline)) void EdgePixel(Image s, Tap tx, Tap ty, uint8_t* d)
 {
     ClampedPixel(s, tx.i, ty.i, tx.w, ty.w, d);
 }
@@ -123,8 +123,11 @@ struct OneByOne {
 };
 
 template <class Pixel>
-PRIM_INLINE void RowLoop(const Image& s, const Span& sp, uint8_t* d, Pixel pixel)
+PRIM_INLINE void RowLoop(const Image& image, const Span& span, uint8_t* d, Pixel pixel)
 {
+    // Copies, which the stores to d cannot change, so they stay in registers.
+    const Image s = image;
+    const Span sp = span;
     // Interior means columns ix - 1 .. ix + 2 and rows iy - 1 .. iy + 2 inside.
     const unsigned wLim = s.w >= 4 ? unsigned(s.w - 3) : 0u;
     const unsigned hLim = s.h >= 4 ? unsigned(s.h - 3) : 0u;
