@@ -10,7 +10,8 @@
 #include <cstring>
 
 // Both loops are short chains of independent lane operations, so they run about twice as fast
-// again with 512-bit registers: they get an AVX-512 copy beside the shared ones.
+// again with 512-bit registers: they get an AVX-512 copy beside the AVX2 and baseline copies of
+// PRIM_MULTIVERSION (and like it none under the address sanitizer).
 //
 // The twist must round every product and every sum to single precision as the per-pixel
 // function does; GCC's AVX-512 targets allow fused multiply-add and it contracts a·b + c by
@@ -33,6 +34,8 @@ namespace prim {
 namespace {
 
 constexpr int kBlock = 16;
+// The blocks take the bytes of a pixel as the low to high bytes of its 32-bit lane.
+constexpr bool kBlocks = std::endian::native == std::endian::little;
 
 // One block: 16 pixels as 32-bit lanes, or their channels in pairs as 16-bit lanes.
 typedef uint16_t U16v __attribute__((vector_size(4 * kBlock)));
@@ -50,26 +53,28 @@ PRIM_INLINE void Bits(const From& v, To& out)
     std::memcpy(&out, &v, sizeof out);
 }
 
-// Adds the half, clamps to 0..255.5 (NaN to one end) and truncates: rounded half up and
-// saturated. The clamp comes before the conversion so that it never overflows.
-inline uint8_t RoundSat(float v)
+// Adds the half, clamps to 0..255.5 and truncates: rounded half up and saturated. The clamp
+// comes before the conversion so that it never overflows. It works on the bits of the float:
+// those of a non-negative float, read as a signed integer, sort in its numeric order, and a
+// negative float (or -0) reads negative, so the clamp is an integer max and min, where float
+// selects would need compares and blends in vector code. The per-pixel and the vector form
+// are the same steps, so they agree on every input, infinities and NaN included.
+constexpr int32_t kTopBits = std::bit_cast<int32_t>(255.5f);
+
+inline uint8_t RoundSat(float s)
 {
-    v += 0.5f;
-    v = v > 0.f ? v : 0.f;
-    v = v < 255.5f ? v : 255.5f;
-    return uint8_t(int(v));
+    int32_t b = std::bit_cast<int32_t>(s + 0.5f);
+    b = b > 0 ? b : 0;
+    b = kTopBits < b ? kTopBits : b;
+    return uint8_t(int(std::bit_cast<float>(b)));
 }
 
-// The same clamp on the bits of the floats: the bits of a non-negative float, read as a
-// signed integer, sort in its numeric order, and a negative float (or -0) reads negative. So
-// the clamp is an integer max and min, where float selects would need compares and blends.
 PRIM_INLINE void RoundSat(const F32v& s, I32v& out)
 {
-    constexpr int32_t top = std::bit_cast<int32_t>(255.5f);
     I32v b;
     Bits(s + 0.5f, b);
     b = b > 0 ? b : 0;
-    b = top < b ? top : b;
+    b = kTopBits < b ? kTopBits : b;
     F32v v;
     Bits(b, v);
     out = __builtin_convertvector(v, I32v);
@@ -118,7 +123,7 @@ void TwistRow(const uint8_t* s, uint8_t* d, int w, const Twist& t)
 {
     const Twist k = t;
     int x = 0;
-    for (; x + kBlock <= w; x += kBlock)
+    for (; kBlocks && x + kBlock <= w; x += kBlock)
         k.Block(s + 4 * x, d + 4 * x);
     for (; x < w; x++)
         k.Px(s + 4 * x, d + 4 * x);
@@ -169,7 +174,7 @@ PIXEL_MULTIVERSION("arch=x86-64-v4")
 void PremulRow(uint8_t* p, int w)
 {
     int x = 0;
-    for (; x + kBlock <= w; x += kBlock)
+    for (; kBlocks && x + kBlock <= w; x += kBlock)
         PremulBlock(p + 4 * x);
     for (; x < w; x++)
         PremulPx(p + 4 * x);

@@ -99,23 +99,67 @@ struct PlainPixel {
     }
 };
 
-template <class Pixel>
-PRIM_INLINE void RowLoop(const Image& s, const Span& sp, uint8_t* d, Pixel pixel)
+// Kept out of the row loops so that their registers stay on the interior pixels.
+__attribute__((noinline)) void EdgePixel(Image s, Tap tx, Tap ty, uint8_t* d)
 {
+    ClampedPixel(s, tx.i, ty.i, tx.w, ty.w, d);
+}
+
+// Loops that do two pixels at a time give Pixel a Pair; the others get this.
+template <class Pixel>
+struct OneByOne {
+    Pixel one;
+    PRIM_INLINE void operator()(const uint8_t* t, intptr_t step, const int16_t* wx,
+                                const int16_t* wy, uint8_t* d) const
+    {
+        one(t, step, wx, wy, d);
+    }
+    PRIM_INLINE void Pair(const uint8_t* ta, const uint8_t* tb, intptr_t step, const int16_t* wxa,
+                          const int16_t* wya, const int16_t* wxb, const int16_t* wyb, uint8_t* d) const
+    {
+        one(ta, step, wxa, wya, d);
+        one(tb, step, wxb, wyb, d + 4);
+    }
+};
+
+template <class Pixel>
+PRIM_INLINE void RowLoop(const Image& image, const Span& span, uint8_t* d, Pixel pixel)
+{
+    // Copies, which the stores to d cannot change, so they stay in registers.
+    const Image s = image;
+    const Span sp = span;
     // Interior means columns ix - 1 .. ix + 2 and rows iy - 1 .. iy + 2 inside.
     const unsigned wLim = s.w >= 4 ? unsigned(s.w - 3) : 0u;
     const unsigned hLim = s.h >= 4 ? unsigned(s.h - 3) : 0u;
-    int64_t X = sp.sx, Y = sp.sy;
-    for (int x = sp.x0; x < sp.x1; x++, X += sp.dx, Y += sp.dy) {
-        const Tap tx = SplitFixed(X), ty = SplitFixed(Y);
-        if (unsigned(tx.i - 1) < wLim && unsigned(ty.i - 1) < hLim)
-            pixel(s.p + intptr_t(ty.i - 1) * s.step + 4 * (tx.i - 1), s.step, tx.w, ty.w, d + 4 * x);
+    const auto interior = [&](Tap tx, Tap ty) {
+        return unsigned(tx.i - 1) < wLim && unsigned(ty.i - 1) < hLim;
+    };
+    const auto taps = [&](Tap tx, Tap ty) {
+        return s.p + intptr_t(ty.i - 1) * s.step + 4 * (tx.i - 1);
+    };
+    const auto one = [&](Tap tx, Tap ty, uint8_t* o) {
+        if (interior(tx, ty))
+            pixel(taps(tx, ty), s.step, tx.w, ty.w, o);
         else
-            ClampedPixel(s, tx.i, ty.i, tx.w, ty.w, d + 4 * x);
+            EdgePixel(s, tx, ty, o);
+    };
+    int64_t X = sp.sx, Y = sp.sy;
+    int x = sp.x0;
+    for (; x + 1 < sp.x1; x += 2, X += 2 * sp.dx, Y += 2 * sp.dy) {
+        const Tap ax = SplitFixed(X), ay = SplitFixed(Y);
+        const Tap bx = SplitFixed(X + sp.dx), by = SplitFixed(Y + sp.dy);
+        if (interior(ax, ay) && interior(bx, by)) {
+            pixel.Pair(taps(ax, ay), taps(bx, by), s.step, ax.w, ay.w, bx.w, by.w, d + 4 * x);
+        } else {
+            one(ax, ay, d + 4 * x);
+            one(bx, by, d + 4 * x + 4);
+        }
     }
+    if (x < sp.x1)
+        one(SplitFixed(X), SplitFixed(Y), d + 4 * x);
 }
 
-void RowPlain(const Image& s, const Span& sp, uint8_t* d) { RowLoop(s, sp, d, PlainPixel{}); }
+void RowPlain(const Image& s, const Span& sp, uint8_t* d) { RowLoop(s, sp, d, OneByOne<PlainPixel>{}); }
 
 #ifdef WARP_X86
 
@@ -149,7 +193,7 @@ struct Sse2Pixel {
     }
 };
 
-void RowSse2(const Image& s, const Span& sp, uint8_t* d) { RowLoop(s, sp, d, Sse2Pixel{}); }
+void RowSse2(const Image& s, const Span& sp, uint8_t* d) { RowLoop(s, sp, d, OneByOne<Sse2Pixel>{}); }
 
 // Two tap columns of rows 0, 1 (bytes a) and rows 2, 3 (bytes b) blended down, in 32 bits.
 __attribute__((target("avx2"))) PRIM_INLINE __m256i Blend(__m128i a, __m128i b, __m256i wy01,
@@ -183,6 +227,40 @@ struct Avx2Pixel {
         const __m256i wxv = _mm256_setr_m128i(_mm_set1_epi32(Load32(wx)), _mm_set1_epi32(Load32(wx + 2)));
         const __m256i acc = _mm256_madd_epi16(p, wxv);
         StoreSums(_mm_add_epi32(_mm256_castsi256_si128(acc), _mm256_extracti128_si256(acc, 1)), d);
+    }
+
+    // Two pixels side by side, the first in the low half of every register and the second in
+    // the high half, with the steps of Sse2Pixel.
+    __attribute__((target("avx2"))) void Pair(const uint8_t* ta, const uint8_t* tb, intptr_t step,
+                                              const int16_t* wxa, const int16_t* wya,
+                                              const int16_t* wxb, const int16_t* wyb, uint8_t* d) const
+    {
+        const auto rows = [&](intptr_t off) __attribute__((target("avx2"))) {
+            return _mm256_setr_m128i(_mm_loadu_si128(reinterpret_cast<const __m128i*>(ta + off)),
+                                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(tb + off)));
+        };
+        const __m256i r0 = rows(0), r1 = rows(step), r2 = rows(2 * step), r3 = rows(3 * step);
+        const __m256i wy = _mm256_setr_m128i(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(wya)),
+                                             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(wyb)));
+        const __m256i wx = _mm256_setr_m128i(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(wxa)),
+                                             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(wxb)));
+        const __m256i wy01 = _mm256_shuffle_epi32(wy, 0x00), wy23 = _mm256_shuffle_epi32(wy, 0x55);
+        const __m256i z = _mm256_setzero_si256();
+        const __m256i lo01 = _mm256_unpacklo_epi8(r0, r1), hi01 = _mm256_unpackhi_epi8(r0, r1);
+        const __m256i lo23 = _mm256_unpacklo_epi8(r2, r3), hi23 = _mm256_unpackhi_epi8(r2, r3);
+        const auto blend = [&](__m256i a, __m256i b) __attribute__((target("avx2"))) {
+            const __m256i v = _mm256_add_epi32(_mm256_madd_epi16(a, wy01), _mm256_madd_epi16(b, wy23));
+            return _mm256_srai_epi32(v, kMidShift);
+        };
+        const __m256i v0 = blend(_mm256_unpacklo_epi8(lo01, z), _mm256_unpacklo_epi8(lo23, z));
+        const __m256i v1 = blend(_mm256_unpackhi_epi8(lo01, z), _mm256_unpackhi_epi8(lo23, z));
+        const __m256i v2 = blend(_mm256_unpacklo_epi8(hi01, z), _mm256_unpacklo_epi8(hi23, z));
+        const __m256i v3 = blend(_mm256_unpackhi_epi8(hi01, z), _mm256_unpackhi_epi8(hi23, z));
+        const __m256i a = _mm256_packs_epi32(v0, v2), b = _mm256_packs_epi32(v1, v3);
+        const __m256i acc = _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), _mm256_shuffle_epi32(wx, 0x00)),
+                                             _mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), _mm256_shuffle_epi32(wx, 0x55)));
+        StoreSums(_mm256_castsi256_si128(acc), d);
+        StoreSums(_mm256_extracti128_si256(acc, 1), d + 4);
     }
 };
 

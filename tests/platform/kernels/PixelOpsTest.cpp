@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -57,12 +58,13 @@ void SetPixel(std::vector<uint8_t>& buf, const Layout& l, int w, int x, int y, c
 }
 
 // Empty when equal, otherwise where the first difference is.
-std::string FirstDifference(const std::vector<uint8_t>& got, const std::vector<uint8_t>& want, int step)
+std::string FirstDifference(const std::vector<uint8_t>& got, const std::vector<uint8_t>& want,
+                            int step)
 {
     for (size_t i = 0; i < want.size(); i++)
         if (got[i] != want[i])
-            return "byte " + std::to_string(i % step) + " of row " + std::to_string(i / step) + ": got " +
-                   std::to_string(got[i]) + ", want " + std::to_string(want[i]);
+            return "byte " + std::to_string(i % step) + " of row " + std::to_string(i / step) +
+                   ": got " + std::to_string(got[i]) + ", want " + std::to_string(want[i]);
     return "";
 }
 
@@ -107,6 +109,8 @@ TEST(ColorTwist, GreyMatrixRoundsAndSaturates)
         {100, {200, 200, 200, 0}, {255, 255, 255, 0}},  // saturates high
         {-100, {40, 80, 40, 50}, {0, 0, 0, 50}},        // saturates low
         {0.5f, {3, 3, 3, 3}, {4, 4, 4, 3}},             // 3.5 rounds up
+        {INFINITY, {0, 0, 0, 9}, {255, 255, 255, 9}},
+        {-INFINITY, {255, 255, 255, 9}, {0, 0, 0, 9}},
     };
     for (const Case& c : cases) {
         const float m[3][4] = {{0.25f, 0.5f, 0.25f, c.offset}, {0.25f, 0.5f, 0.25f, c.offset},
@@ -150,7 +154,8 @@ TEST(ColorTwist, EveryWidthAndLayoutFollowsThePerPixelRule)
             float m[3][4];
             RandomMatrix(rng, w % 4 == 0, m);
             std::vector<uint8_t> src = RandomBytes(size_t(c.src.Step(w)) * h, rng);
-            std::vector<uint8_t> dst = c.inPlace ? src : RandomBytes(size_t(c.dst.Step(w)) * h, rng);
+            std::vector<uint8_t> dst =
+                c.inPlace ? src : RandomBytes(size_t(c.dst.Step(w)) * h, rng);
             std::vector<uint8_t> want = dst;
             for (int y = 0; y < h; y++)
                 for (int x = 0; x < w; x++)
@@ -165,22 +170,21 @@ TEST(ColorTwist, EveryWidthAndLayoutFollowsThePerPixelRule)
         }
 }
 
-// Each product is rounded to single precision before it is added. Here the exact product
-// m0·159 lies so close to the float boundary that keeping it unrounded (as a fused
-// multiply-add would) moves the sum below the half and gives 72 instead of 73.
+// Each product is rounded to single precision before it is added: here m0·159 rounds up to
+// 84.30423 and the sum is exactly 72.5, so 73. Kept exact, as a fused multiply-add would, the
+// sum falls just below the half and gives 72.
 TEST(ColorTwist, ProductsAreRoundedBeforeTheyAreSummed)
 {
-    const float row[4] = {0x1.0f786p-1f, -0x1.afb29cp-2f, 0, 0};
-    const float m[3][4] = {{row[0], row[1], row[2], row[3]},
-                           {row[0], row[1], row[2], row[3]},
-                           {row[0], row[1], row[2], row[3]}};
+    const float m0 = 0x1.0f786p-1f, m1 = -0x1.afb29cp-2f;
+    const float m[3][4] = {{m0, m1, 0, 0}, {m0, m1, 0, 0}, {m0, m1, 0, 0}};
+    const Px in{159, 28, 0, 200}, want{73, 73, 73, 200};
+    ASSERT_EQ(TwistReference(in, m), want);
     const int w = 40;  // blocks and single pixels
-    TestImage img(w, 2, {159, 28, 0, 200});
-    ASSERT_EQ(TwistReference({159, 28, 0, 200}, m), (Px{73, 73, 73, 200}));
+    TestImage img(w, 2, in);
     ASSERT_EQ(prim::ColorTwist(img.data(), img.step, img.data(), img.step, w, 2, m), 0);
     for (int y = 0; y < 2; y++)
         for (int x = 0; x < w; x++)
-            EXPECT_EQ(img.at(x, y), (Px{73, 73, 73, 200})) << "at " << x;
+            EXPECT_EQ(img.at(x, y), want) << "at " << x;
 }
 
 TEST(Premultiply, RoundsToNearestAndKeepsAlpha)
@@ -221,7 +225,8 @@ TEST(Premultiply, EveryColourAndAlphaInBothPaths)
         for (int i = 0; i < 65536; i++) {
             const Px in = before.at(i % w, i / w);
             ASSERT_EQ(img.at(i % w, i / w), PremultiplyReference(in))
-                << "colour " << int(in.b) << " alpha " << int(in.a) << (column ? " one by one" : "");
+                << "colour " << int(in.b) << " alpha " << int(in.a)
+                << (column ? " one by one" : "");
         }
     }
 }
@@ -238,7 +243,8 @@ TEST(Premultiply, EveryWidthAndLayoutFollowsThePerPixelRule)
                 for (int x = 0; x < w; x++)
                     SetPixel(want, l, w, x, y, PremultiplyReference(PixelAt(buf, l, w, x, y)));
             ASSERT_EQ(prim::Premultiply(buf.data() + l.offset, l.Step(w), w, h), 0);
-            EXPECT_EQ(FirstDifference(buf, want, l.Step(w)), "") << "width " << w << ", offset " << l.offset;
+            EXPECT_EQ(FirstDifference(buf, want, l.Step(w)), "")
+                << "width " << w << ", offset " << l.offset;
         }
 }
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -222,6 +223,56 @@ TEST(WarpAffineCubic, SeparableWayMatchesGeneralWay)
     }
 }
 
+// Each destination pixel against the exact value, or untouched where its centre maps outside.
+void ExpectNearExact(Source& src, TestImage& dst, const double c[2][3], const char* name)
+{
+    for (int y = 0; y < dst.h; y++)
+        for (int x = 0; x < dst.w; x++) {
+            const Exact e = ExactPixel(src, c, x, y);
+            const Px got = dst.at(x, y);
+            if (!e.inside) {
+                ASSERT_EQ(got, kUntouched) << name << " at " << x << "," << y;
+                continue;
+            }
+            ASSERT_TRUE(WithinOne(got, RoundExact(e)))
+                << name << " at " << x << "," << y << ": got " << int(got.b) << " " << int(got.g)
+                << " " << int(got.r) << " " << int(got.a) << ", exact " << e.v[0] << " " << e.v[1]
+                << " " << e.v[2] << " " << e.v[3];
+        }
+}
+
+// Far-off, huge and tiny placements, where the double coordinates are coarse or a row holds at
+// most one inside pixel: nothing is read or written outside, and what is written is right.
+TEST(WarpAffineCubic, ExtremePlacementsStayInside)
+{
+    struct Case {
+        const char* name;
+        double c[2][3];
+    };
+    const Case cases[] = {
+        {"far off", {{1, 0, 1e12}, {0, 1, -3e11}}},
+        {"far off, turned", {{0.8, -0.6, 1e12}, {0.6, 0.8, 1e12}}},
+        {"huge", {{1e7, 0, 13}, {0, 3e6, 9}}},
+        {"huge, turned", {{2e6, -3e6, 11}, {1e6, 4e6, 7}}},
+        // Source pixel (4, 3) lands on destination pixel (17, 11), the only one written.
+        {"tiny", {{1e-7, 0, 17 - 4e-7}, {0, 1e-7, 11 - 3e-7}}},
+        {"tiny, turned", {{1e-6, 2e-6, 17 - 1e-5}, {-2e-6, 1e-6, 11 + 5e-6}}},
+        {"thin sliver", {{40, 0, 0}, {0, 1e-3, 12.2}}},
+        {"steep shear", {{1, 4.5, -3.3}, {0, 1, 3.3}}},
+        {"huge shear", {{1, 1e5, -3e5}, {0, 1, 3.3}}},
+    };
+    std::mt19937 rng(7);
+    for (const Case& c : cases) {
+        Source src(rng, 9, 7, 1, 1, 4);
+        TestImage dst(40, 30, kUntouched, 8);
+        const std::vector<uint8_t> before = dst.bytes;
+        ASSERT_EQ(prim::WarpAffineCubic(src.data(), src.buf.step, 9, 7, dst.data(), dst.step, 40, 30, c.c), 0) << c.name;
+        ExpectNearExact(src, dst, c.c, c.name);
+        for (int y = 0; y < 30; y++)
+            ASSERT_EQ(0, std::memcmp(dst.row(y) + 160, before.data() + size_t(y) * dst.step + 160, 8)) << c.name;
+    }
+}
+
 // Random placements of random sources of every small size: each pixel within one of the exact
 // Catmull-Rom value, exactly the pixels whose centre maps inside written, and every inner loop
 // (general and separable, each instruction set) giving the same bytes.
@@ -244,19 +295,7 @@ TEST(WarpAffineCubic, RandomPlacementsMatchExactCubicWithinOne)
         TestImage dst(dw, dh, kUntouched, pads[rng() % 4]);
         ASSERT_EQ(prim::WarpAffineCubic(src.data(), src.buf.step, sw, sh, dst.data(), dst.step, dw, dh, c), 0);
         const std::vector<uint8_t> before = TestImage(dw, dh, kUntouched, dst.step - 4 * dw).bytes;
-        for (int y = 0; y < dh; y++)
-            for (int x = 0; x < dw; x++) {
-                const Exact e = ExactPixel(src, c, x, y);
-                if (!e.inside) {
-                    ASSERT_EQ(dst.at(x, y), kUntouched) << "trial " << trial << " at " << x << "," << y;
-                    continue;
-                }
-                const Px want = RoundExact(e), got = dst.at(x, y);
-                ASSERT_TRUE(WithinOne(got, want))
-                    << "trial " << trial << " at " << x << "," << y << ": got " << int(got.b) << " "
-                    << int(got.g) << " " << int(got.r) << " " << int(got.a) << ", exact " << e.v[0]
-                    << " " << e.v[1] << " " << e.v[2] << " " << e.v[3];
-            }
+        ExpectNearExact(src, dst, c, ("trial " + std::to_string(trial)).c_str());
         for (int y = 0; y < dh; y++)
             ASSERT_EQ(0, std::memcmp(dst.row(y) + 4 * dw, before.data() + size_t(y) * dst.step + 4 * dw,
                                      size_t(dst.step - 4 * dw)))
