@@ -259,8 +259,7 @@ struct Avx2Pixel {
         const __m256i a = _mm256_packs_epi32(v0, v2), b = _mm256_packs_epi32(v1, v3);
         const __m256i acc = _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), _mm256_shuffle_epi32(wx, 0x00)),
                                              _mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), _mm256_shuffle_epi32(wx, 0x55)));
-        StoreSums(_mm256_castsi256_si128(acc), d);
-        StoreSums(_mm256_extracti128_si256(acc, 1), d + 4);
+        StoreSumsPair(acc, d);
     }
 };
 

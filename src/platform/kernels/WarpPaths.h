@@ -128,6 +128,18 @@ PRIM_INLINE void StoreSums(__m128i acc, uint8_t* d)
     const int32_t out = _mm_cvtsi128_si32(v);
     std::memcpy(d, &out, 4);
 }
+
+// StoreSums on two pixels, the sums of d[0..3] in the low half and of d[4..7] in the high half.
+__attribute__((target("avx2"))) inline void StoreSumsPair(__m256i acc, uint8_t* d)
+{
+    __m256i v = _mm256_srai_epi32(_mm256_add_epi32(acc, _mm256_set1_epi32(1 << (kOutShift - 1))), kOutShift);
+    v = _mm256_packs_epi32(v, v);
+    __m256i a = _mm256_shufflelo_epi16(v, 0xFF);
+    a = _mm256_min_epi16(_mm256_max_epi16(a, _mm256_setzero_si256()), _mm256_set1_epi16(255));
+    v = _mm256_packus_epi16(_mm256_min_epi16(v, a), v);
+    v = _mm256_permutevar8x32_epi32(v, _mm256_setr_epi32(0, 4, 0, 4, 0, 4, 0, 4));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(d), _mm256_castsi256_si128(v));
+}
 #endif
 
 // The pixel whose taps start at column ix - 1 and row iy - 1, every tap clamped to the image.

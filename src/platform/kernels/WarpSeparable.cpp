@@ -157,13 +157,7 @@ __attribute__((target("avx2"))) void FilterAvx2(const int16_t* in, const ColumnT
         const __m256i c = _mm256_setr_m128i(Load16(&cols[k]), Load16(&cols[k + 1]));
         const __m256i acc = _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), _mm256_shuffle_epi32(c, 0x55)),
                                              _mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), _mm256_shuffle_epi32(c, 0xAA)));
-        __m256i v = _mm256_srai_epi32(_mm256_add_epi32(acc, _mm256_set1_epi32(1 << (kOutShift - 1))), kOutShift);
-        v = _mm256_packs_epi32(v, v);
-        __m256i al = _mm256_shufflelo_epi16(v, 0xFF);
-        al = _mm256_min_epi16(_mm256_max_epi16(al, _mm256_setzero_si256()), _mm256_set1_epi16(255));
-        v = _mm256_packus_epi16(_mm256_min_epi16(v, al), v);
-        v = _mm256_permutevar8x32_epi32(v, _mm256_setr_epi32(0, 4, 0, 4, 0, 4, 0, 4));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(d), _mm256_castsi256_si128(v));
+        StoreSumsPair(acc, d);
     }
     if (k < n)
         FilterSse2(in, cols + k, n - k, d);
