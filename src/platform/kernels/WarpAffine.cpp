@@ -137,26 +137,33 @@ PRIM_INLINE void RowLoop(const Image& image, const Span& span, uint8_t* d, Pixel
     const auto taps = [&](Tap tx, Tap ty) {
         return s.p + intptr_t(ty.i - 1) * s.step + 4 * (tx.i - 1);
     };
-    const auto one = [&](Tap tx, Tap ty, uint8_t* o) {
+    // The coordinates are monotonic along the row, so the interior pixels form one run; the
+    // edge pixels before and after it are found from both ends.
+    const int n = sp.x1 - sp.x0;
+    uint8_t* const o = d + 4 * sp.x0;
+    const auto edgeAt = [&](int k) {
+        const Tap tx = SplitFixed(sp.sx + k * sp.dx), ty = SplitFixed(sp.sy + k * sp.dy);
         if (interior(tx, ty))
-            pixel(taps(tx, ty), s.step, tx.w, ty.w, o);
-        else
-            EdgePixel(s, tx, ty, o);
+            return false;
+        EdgePixel(s, tx, ty, o + 4 * k);
+        return true;
     };
-    int64_t X = sp.sx, Y = sp.sy;
-    int x = sp.x0;
-    for (; x + 1 < sp.x1; x += 2, X += 2 * sp.dx, Y += 2 * sp.dy) {
+    int k0 = 0, k1 = n;
+    while (k0 < n && edgeAt(k0))
+        k0++;
+    while (k1 > k0 && edgeAt(k1 - 1))
+        k1--;
+    int64_t X = sp.sx + k0 * sp.dx, Y = sp.sy + k0 * sp.dy;
+    int k = k0;
+    for (; k + 1 < k1; k += 2, X += 2 * sp.dx, Y += 2 * sp.dy) {
         const Tap ax = SplitFixed(X), ay = SplitFixed(Y);
         const Tap bx = SplitFixed(X + sp.dx), by = SplitFixed(Y + sp.dy);
-        if (interior(ax, ay) && interior(bx, by)) {
-            pixel.Pair(taps(ax, ay), taps(bx, by), s.step, ax.w, ay.w, bx.w, by.w, d + 4 * x);
-        } else {
-            one(ax, ay, d + 4 * x);
-            one(bx, by, d + 4 * x + 4);
-        }
+        pixel.Pair(taps(ax, ay), taps(bx, by), s.step, ax.w, ay.w, bx.w, by.w, o + 4 * k);
     }
-    if (x < sp.x1)
-        one(SplitFixed(X), SplitFixed(Y), d + 4 * x);
+    if (k < k1) {
+        const Tap tx = SplitFixed(X), ty = SplitFixed(Y);
+        pixel(taps(tx, ty), s.step, tx.w, ty.w, o + 4 * k);
+    }
 }
 
 void RowPlain(const Image& s, const Span& sp, uint8_t* d) { RowLoop(s, sp, d, OneByOne<PlainPixel>{}); }
