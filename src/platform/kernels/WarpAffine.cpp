@@ -134,9 +134,6 @@ PRIM_INLINE void RowLoop(const Image& image, const Span& span, uint8_t* d, Pixel
     const auto interior = [&](Tap tx, Tap ty) {
         return unsigned(tx.i - 1) < wLim && unsigned(ty.i - 1) < hLim;
     };
-    const auto taps = [&](Tap tx, Tap ty) {
-        return s.p + intptr_t(ty.i - 1) * s.step + 4 * (tx.i - 1);
-    };
     // The coordinates are monotonic along the row, so the interior pixels form one run; the
     // edge pixels before and after it are found from both ends.
     const int n = sp.x1 - sp.x0;
@@ -153,17 +150,23 @@ PRIM_INLINE void RowLoop(const Image& image, const Span& span, uint8_t* d, Pixel
         k0++;
     while (k1 > k0 && edgeAt(k1 - 1))
         k1--;
-    int64_t X = sp.sx + k0 * sp.dx, Y = sp.sy + k0 * sp.dy;
+    // SplitFixed worked out in 64 bits with its rounding added up front, which saves the
+    // conversions of the hot loop.
+    const int64_t half = int64_t(1) << (31 - kFracBits);
+    int64_t X = sp.sx + k0 * sp.dx + half, Y = sp.sy + k0 * sp.dy + half;
+    const uint8_t* const base = s.p - s.step - 4;
+    const intptr_t step = s.step;
+    const auto at = [&](int64_t x, int64_t y) { return base + (y >> 32) * step + (x >> 32) * 4; };
+    const auto weights = [](int64_t c) {
+        return kWeights.w[(c >> (32 - kFracBits)) & ((1 << kFracBits) - 1)];
+    };
     int k = k0;
     for (; k + 1 < k1; k += 2, X += 2 * sp.dx, Y += 2 * sp.dy) {
-        const Tap ax = SplitFixed(X), ay = SplitFixed(Y);
-        const Tap bx = SplitFixed(X + sp.dx), by = SplitFixed(Y + sp.dy);
-        pixel.Pair(taps(ax, ay), taps(bx, by), s.step, ax.w, ay.w, bx.w, by.w, o + 4 * k);
+        const int64_t bx = X + sp.dx, by = Y + sp.dy;
+        pixel.Pair(at(X, Y), at(bx, by), step, weights(X), weights(Y), weights(bx), weights(by), o + 4 * k);
     }
-    if (k < k1) {
-        const Tap tx = SplitFixed(X), ty = SplitFixed(Y);
-        pixel(taps(tx, ty), s.step, tx.w, ty.w, o + 4 * k);
-    }
+    if (k < k1)
+        pixel(at(X, Y), step, weights(X), weights(Y), o + 4 * k);
 }
 
 void RowPlain(const Image& s, const Span& sp, uint8_t* d) { RowLoop(s, sp, d, OneByOne<PlainPixel>{}); }
