@@ -124,22 +124,31 @@ void FilterSse2(const int16_t* in, const ColumnTaps* cols, int n, uint8_t* d)
     }
 }
 
-// As BlendSse2 with the bytes widened straight into 256-bit registers.
+// As BlendSse2, 32 values at a time.
 __attribute__((target("avx2"))) void BlendAvx2(const uint8_t* const r[4], const int16_t* w, int16_t* out, int n)
 {
     const __m256i w01 = _mm256_set1_epi32(int32_t(uint16_t(w[0]) | uint32_t(uint16_t(w[1])) << 16));
     const __m256i w23 = _mm256_set1_epi32(int32_t(uint16_t(w[2]) | uint32_t(uint16_t(w[3])) << 16));
+    const __m256i z = _mm256_setzero_si256();
+    const auto load = [&](int j, int i) __attribute__((target("avx2"))) {
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r[j] + i));
+    };
+    const auto blend = [&](__m256i a, __m256i b) __attribute__((target("avx2"))) {
+        const __m256i v = _mm256_add_epi32(_mm256_madd_epi16(a, w01), _mm256_madd_epi16(b, w23));
+        return _mm256_srai_epi32(v, kMidShift);
+    };
     int i = 0;
-    for (; i + 16 <= n; i += 16) {
-        const __m128i r0 = Load16(r[0] + i), r1 = Load16(r[1] + i);
-        const __m128i r2 = Load16(r[2] + i), r3 = Load16(r[3] + i);
-        const __m256i lo = _mm256_add_epi32(_mm256_madd_epi16(_mm256_cvtepu8_epi16(_mm_unpacklo_epi8(r0, r1)), w01),
-                                            _mm256_madd_epi16(_mm256_cvtepu8_epi16(_mm_unpacklo_epi8(r2, r3)), w23));
-        const __m256i hi = _mm256_add_epi32(_mm256_madd_epi16(_mm256_cvtepu8_epi16(_mm_unpackhi_epi8(r0, r1)), w01),
-                                            _mm256_madd_epi16(_mm256_cvtepu8_epi16(_mm_unpackhi_epi8(r2, r3)), w23));
-        // Packing works per half: 0-3, 8-11 | 4-7, 12-15, put back in order.
-        const __m256i p = _mm256_packs_epi32(_mm256_srai_epi32(lo, kMidShift), _mm256_srai_epi32(hi, kMidShift));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_permute4x64_epi64(p, 0xD8));
+    for (; i + 32 <= n; i += 32) {
+        const __m256i r0 = load(0, i), r1 = load(1, i), r2 = load(2, i), r3 = load(3, i);
+        // Each half works on its own 16 values: a, c hold 0-7 | 16-23 and b, d 8-15 | 24-31.
+        const __m256i a = _mm256_unpacklo_epi8(r0, r1), b = _mm256_unpackhi_epi8(r0, r1);
+        const __m256i c = _mm256_unpacklo_epi8(r2, r3), d = _mm256_unpackhi_epi8(r2, r3);
+        const __m256i p = _mm256_packs_epi32(blend(_mm256_unpacklo_epi8(a, z), _mm256_unpacklo_epi8(c, z)),
+                                             blend(_mm256_unpackhi_epi8(a, z), _mm256_unpackhi_epi8(c, z)));
+        const __m256i q = _mm256_packs_epi32(blend(_mm256_unpacklo_epi8(b, z), _mm256_unpacklo_epi8(d, z)),
+                                             blend(_mm256_unpackhi_epi8(b, z), _mm256_unpackhi_epi8(d, z)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_permute2x128_si256(p, q, 0x20));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i + 16), _mm256_permute2x128_si256(p, q, 0x31));
     }
     BlendFrom(r, w, out, i, n);
 }
