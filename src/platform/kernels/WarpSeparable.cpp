@@ -153,20 +153,40 @@ __attribute__((target("avx2"))) void BlendAvx2(const uint8_t* const r[4], const 
     BlendFrom(r, w, out, i, n);
 }
 
-// Two pixels at a time, one in each half.
-__attribute__((target("avx2"))) void FilterAvx2(const int16_t* in, const ColumnTaps* cols, int n, uint8_t* d)
+// The sums of columns k and k + 1, one in each half.
+__attribute__((target("avx2"))) inline __m256i FilterTwo(const int16_t* in, const ColumnTaps* cols, int k)
+{
+    const int16_t* ta = in + cols[k].at;
+    const int16_t* tb = in + cols[k + 1].at;
+    const __m256i a = _mm256_setr_m128i(Load16(ta), Load16(tb));
+    const __m256i b = _mm256_setr_m128i(Load16(ta + 8), Load16(tb + 8));
+    const __m256i c = _mm256_setr_m128i(Load16(&cols[k]), Load16(&cols[k + 1]));
+    return _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), _mm256_shuffle_epi32(c, 0x55)),
+                            _mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), _mm256_shuffle_epi32(c, 0xAA)));
+}
+
+// Four pixels at a time, rounded and packed together; then two, then one.
+__attribute__((target("avx2"), flatten)) void FilterAvx2(const int16_t* in, const ColumnTaps* cols, int n, uint8_t* d)
 {
     static_assert(sizeof(ColumnTaps) == 16, "one column's taps load as one vector");
+    const __m256i half = _mm256_set1_epi32(1 << (kOutShift - 1));
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 0, 4, 1, 5);
     int k = 0;
-    for (; k + 2 <= n; k += 2, d += 8) {
-        const int16_t* ta = in + cols[k].at;
-        const int16_t* tb = in + cols[k + 1].at;
-        const __m256i a = _mm256_setr_m128i(Load16(ta), Load16(tb));
-        const __m256i b = _mm256_setr_m128i(Load16(ta + 8), Load16(tb + 8));
-        const __m256i c = _mm256_setr_m128i(Load16(&cols[k]), Load16(&cols[k + 1]));
-        const __m256i acc = _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), _mm256_shuffle_epi32(c, 0x55)),
-                                             _mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), _mm256_shuffle_epi32(c, 0xAA)));
-        StoreSumsPair(acc, d);
+    for (; k + 4 <= n; k += 4, d += 16) {
+        const __m256i s01 = _mm256_srai_epi32(_mm256_add_epi32(FilterTwo(in, cols, k), half), kOutShift);
+        const __m256i s23 = _mm256_srai_epi32(_mm256_add_epi32(FilterTwo(in, cols, k + 2), half), kOutShift);
+        // Columns k, k + 2 | k + 1, k + 3 as 16-bit values; the rest is StoreSums.
+        __m256i v = _mm256_packs_epi32(s01, s23);
+        __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(v, 0xFF), 0xFF);
+        a = _mm256_min_epi16(_mm256_max_epi16(a, _mm256_setzero_si256()), _mm256_set1_epi16(255));
+        v = _mm256_packus_epi16(_mm256_min_epi16(v, a), v);
+        v = _mm256_permutevar8x32_epi32(v, order);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm256_castsi256_si128(v));
+    }
+    if (k + 2 <= n) {
+        StoreSumsPair(FilterTwo(in, cols, k), d);
+        k += 2;
+        d += 8;
     }
     if (k < n)
         FilterSse2(in, cols + k, n - k, d);
