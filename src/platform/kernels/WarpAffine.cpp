@@ -99,10 +99,18 @@ struct PlainPixel {
     }
 };
 
-// Kept out of the row loops so that their registers stay on the interior pixels.
-__attribute__((noinline)) void EdgePixel(Image s, Tap tx, Tap ty, uint8_t* d)
+// Near the edge the taps, clamped to the image, are gathered into a block for the interior
+// arithmetic. Kept out of the row loops so that their registers stay on the interior pixels.
+template <class Pixel>
+__attribute__((noinline)) void EdgePixel(Image s, Tap tx, Tap ty, uint8_t* d, Pixel pixel)
 {
-    ClampedPixel(s, tx.i, ty.i, tx.w, ty.w, d);
+    uint8_t block[64];
+    for (int j = 0; j < 4; j++) {
+        const uint8_t* row = s.p + intptr_t(ClampTo(ty.i - 1 + j, s.h)) * s.step;
+        for (int i = 0; i < 4; i++)
+            std::memcpy(block + 16 * j + 4 * i, row + 4 * ClampTo(tx.i - 1 + i, s.w), 4);
+    }
+    pixel(block, 16, tx.w, ty.w, d);
 }
 
 // Loops that do two pixels at a time give Pixel a Pair; the others get this.
@@ -142,7 +150,7 @@ PRIM_INLINE void RowLoop(const Image& image, const Span& span, uint8_t* d, Pixel
         const Tap tx = SplitFixed(sp.sx + k * sp.dx), ty = SplitFixed(sp.sy + k * sp.dy);
         if (interior(tx, ty))
             return false;
-        EdgePixel(s, tx, ty, o + 4 * k);
+        EdgePixel(s, tx, ty, o + 4 * k, pixel);
         return true;
     };
     int k0 = 0, k1 = n;

@@ -142,26 +142,6 @@ __attribute__((target("avx2"))) inline void StoreSumsPair(__m256i acc, uint8_t* 
 }
 #endif
 
-// The pixel whose taps start at column ix - 1 and row iy - 1, every tap clamped to the image.
-inline void ClampedPixel(const Image& s, int ix, int iy, const int16_t* wx, const int16_t* wy,
-                         uint8_t* d)
-{
-    const uint8_t* rows[4];
-    for (int j = 0; j < 4; j++)
-        rows[j] = s.p + intptr_t(ClampTo(iy - 1 + j, s.h)) * s.step;
-    int32_t acc[4] = {0, 0, 0, 0};
-    for (int i = 0; i < 4; i++) {
-        const int col = 4 * ClampTo(ix - 1 + i, s.w);
-        for (int c = 0; c < 4; c++) {
-            int32_t v = 0;
-            for (int j = 0; j < 4; j++)
-                v += wy[j] * rows[j][col + c];
-            acc[c] += wx[i] * (v >> kMidShift);
-        }
-    }
-    PackPixel(acc, d);
-}
-
 // The destination columns [x0, x1) of one row whose centres map inside the source, with the
 // fixed-point source coordinates of x0 and their step per column.
 struct Span {
