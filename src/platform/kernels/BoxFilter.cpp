@@ -1,13 +1,14 @@
-// Box filter with running sums (see BoxRows.h): per output row one vertical step over the
-// column sums, one prefix pass over them and one pass of differences and divisions, each a
-// loop over contiguous memory without a dependency from pixel to pixel. The vertical step is a
-// plain loop for the vectoriser; the horizontal kernels here are the plain versions, with SSE2
-// and AVX2 ones in BoxRowsX86.cpp.
+// Box filter with running sums (see BoxRows.h): per output row one pass that moves the column
+// sums down a row and takes their prefix sums, and one pass of differences and divisions, each
+// a loop over contiguous memory without a dependency from pixel to pixel. The loops here are
+// the plain versions (the first rows' sums a loop for the vectoriser), with SSE2 and AVX2 ones
+// in BoxRowsX86.cpp.
 #include "platform/kernels/BoxRows.h"
 #include "platform/kernels/ImagePrims.h"
 #include "platform/kernels/KernelUtil.h"
 
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -15,11 +16,18 @@ namespace prim {
 namespace box {
 namespace {
 
+// Adds the rows at first, first + step, ... (count of them), four per pass over the sums.
 template <class T>
-PRIM_INLINE void AddRowBody(T* sums, const uint8_t* add, size_t n)
+PRIM_INLINE void AddRowsBody(T* sums, const uint8_t* first, ptrdiff_t step, size_t count, size_t n)
 {
-    for (size_t x = 0; x < n; x++)
-        sums[x] = T(sums[x] + add[x]);
+    for (; count >= 4; count -= 4, first += 4 * step) {
+        const uint8_t *a = first, *b = a + step, *c = b + step, *d = c + step;
+        for (size_t x = 0; x < n; x++)
+            sums[x] = T(sums[x] + T(a[x] + b[x]) + T(c[x] + d[x]));
+    }
+    for (; count > 0; count--, first += step)
+        for (size_t x = 0; x < n; x++)
+            sums[x] = T(sums[x] + first[x]);
 }
 
 // Column sums never leave their range, so the unsigned arithmetic wraps back exactly.
@@ -32,8 +40,15 @@ PRIM_INLINE void MoveRowBody(T* sums, const uint8_t* enter, const uint8_t* leave
 
 } // namespace
 
-PRIM_MULTIVERSION void AddRow(uint16_t* sums, const uint8_t* add, size_t n) { AddRowBody(sums, add, n); }
-PRIM_MULTIVERSION void AddRow(uint32_t* sums, const uint8_t* add, size_t n) { AddRowBody(sums, add, n); }
+PRIM_MULTIVERSION void AddRows(uint16_t* sums, const uint8_t* first, ptrdiff_t step, size_t count, size_t n)
+{
+    AddRowsBody(sums, first, step, count, n);
+}
+
+PRIM_MULTIVERSION void AddRows(uint32_t* sums, const uint8_t* first, ptrdiff_t step, size_t count, size_t n)
+{
+    AddRowsBody(sums, first, step, count, n);
+}
 
 PRIM_MULTIVERSION void MoveRow(uint16_t* sums, const uint8_t* enter, const uint8_t* leave, size_t n)
 {
@@ -48,21 +63,42 @@ PRIM_MULTIVERSION void MoveRow(uint32_t* sums, const uint8_t* enter, const uint8
 namespace {
 
 template <class T>
-void PlainPrefix(const T* sums, uint32_t* prefix, size_t n)
+PRIM_INLINE void PlainPrefixBody(const T* sums, size_t from, size_t n, uint32_t run, uint32_t* evens, uint32_t* odds)
 {
-    uint32_t run = 0;
-    prefix[0] = 0;
-    for (size_t x = 0; x < n; x++)
-        prefix[x + 1] = run += sums[x];
+    for (size_t x = from; x < n; x++) {
+        run += sums[x];
+        if (x % 2 == 0)
+            odds[x / 2] = run;
+        else
+            evens[x / 2 + 1] = run;
+    }
 }
 
-void PlainMeans(const uint32_t* prefix, size_t span, uint8_t* dst, size_t w, const AreaDivider& div)
+void Prefix16(const uint16_t* sums, size_t n, uint32_t* evens, uint32_t* odds)
 {
-    for (size_t x = 0; x < w; x++)
-        dst[x] = div(prefix[x + span] - prefix[x]);
+    evens[0] = 0;
+    PlainPrefix(sums, 0, n, 0, evens, odds);
 }
 
-constexpr RowKernels kPlain = {PlainPrefix<uint16_t>, PlainPrefix<uint32_t>, PlainMeans};
+void MovePrefix16(uint16_t* sums, const uint8_t* enter, const uint8_t* leave, size_t n, uint32_t* evens,
+                  uint32_t* odds)
+{
+    MoveRow(sums, enter, leave, n);
+    Prefix16(sums, n, evens, odds);
+}
+
+void Prefix32(const uint32_t* sums, size_t n, uint32_t* evens, uint32_t* odds)
+{
+    evens[0] = 0;
+    PlainPrefix(sums, 0, n, 0, evens, odds);
+}
+
+void Means(const uint32_t* evens, const uint32_t* odds, size_t r, uint8_t* dst, size_t w, const AreaDivider& div)
+{
+    PlainMeans(evens, odds, r, dst, 0, w, div);
+}
+
+constexpr RowKernels kPlain = {Prefix16, MovePrefix16, Prefix32, Means};
 
 // Largest radius accepted: keeps the box sums within 32 bits and the divider exact.
 constexpr int kMaxRadius = 1023;
@@ -72,34 +108,46 @@ template <class T>
 class BoxRunner {
 public:
     BoxRunner(const RowKernels& k, int w, int r)
-        : k_(k), w_(size_t(w)), width_(size_t(w) + 2 * size_t(r)), span_(2 * size_t(r) + 1), sums_(width_),
-          prefix_(width_ + 1), div_(uint32_t(span_ * span_))
+        : k_(k), w_(size_t(w)), r_(size_t(r)), width_(size_t(w) + 2 * size_t(r)), span_(2 * size_t(r) + 1),
+          sums_(width_), evens_(width_ / 2 + 1), odds_(width_ / 2 + 1), div_(uint32_t(span_ * span_))
     {
     }
 
     // Column sums of the first 2r+1 rows; first points at column -r of row -r.
-    void Start(const uint8_t* first, int step)
-    {
-        for (size_t i = 0; i < span_; i++, first += step)
-            AddRow(sums_.data(), first, width_);
-    }
+    void Start(const uint8_t* first, int step) { AddRows(sums_.data(), first, step, span_, width_); }
 
-    void Advance(const uint8_t* enter, const uint8_t* leave) { MoveRow(sums_.data(), enter, leave, width_); }
-
-    void Emit(uint8_t* d)
+    // The first output row, from the column sums Start left.
+    void EmitFirst(uint8_t* d)
     {
         Prefix(sums_.data());
-        k_.means(prefix_.data(), span_, d, w_, div_);
+        k_.means(evens_.data(), odds_.data(), r_, d, w_, div_);
+    }
+
+    // Moves the box one row down (enter is the row coming in, leave the one going out) and
+    // writes the next output row.
+    void Emit(const uint8_t* enter, const uint8_t* leave, uint8_t* d)
+    {
+        MovePrefix(sums_.data(), enter, leave);
+        k_.means(evens_.data(), odds_.data(), r_, d, w_, div_);
     }
 
 private:
-    void Prefix(const uint16_t* sums) { k_.prefix16(sums, prefix_.data(), width_); }
-    void Prefix(const uint32_t* sums) { k_.prefix32(sums, prefix_.data(), width_); }
+    void Prefix(const uint16_t* sums) { k_.prefix16(sums, width_, evens_.data(), odds_.data()); }
+    void Prefix(const uint32_t* sums) { k_.prefix32(sums, width_, evens_.data(), odds_.data()); }
+    void MovePrefix(uint16_t* sums, const uint8_t* enter, const uint8_t* leave)
+    {
+        k_.movePrefix16(sums, enter, leave, width_, evens_.data(), odds_.data());
+    }
+    void MovePrefix(uint32_t* sums, const uint8_t* enter, const uint8_t* leave)
+    {
+        MoveRow(sums, enter, leave, width_);
+        Prefix(sums);
+    }
 
     const RowKernels& k_;
-    size_t w_, width_, span_;
+    size_t w_, r_, width_, span_;
     std::vector<T> sums_;
-    std::vector<uint32_t> prefix_;
+    std::vector<uint32_t> evens_, odds_;
     AreaDivider div_;
 };
 
@@ -111,7 +159,7 @@ int CheckBox(const void* p, int step, int w, int h, int r)
         return kErrSize;
     if (r < 0 || r > kMaxRadius)
         return kErrArg;
-    if (step < w + 2 * r)
+    if (int64_t(step) < int64_t(w) + 2 * r)
         return kErrStep;
     return kOk;
 }
@@ -122,37 +170,57 @@ void Run(const RowKernels& k, const uint8_t* src, int srcStep, uint8_t* dst, int
     BoxRunner<T> box(k, w, r);
     const uint8_t* top = src - intptr_t(r) * srcStep - r;  // row -r, column -r
     box.Start(top, srcStep);
-    for (int y = 0; y < h; y++) {
-        if (y > 0)
-            box.Advance(top + intptr_t(y + 2 * r) * srcStep, top + intptr_t(y - 1) * srcStep);
-        box.Emit(dst + intptr_t(y) * dstStep);
-    }
+    box.EmitFirst(dst);
+    for (int y = 1; y < h; y++)
+        box.Emit(top + intptr_t(y + 2 * r) * srcStep, top + intptr_t(y - 1) * srcStep, dst + intptr_t(y) * dstStep);
 }
 
 // Row y of the region is overwritten when output row y is written, but the box still needs its
-// original until output row y + r + 1 removes it; the last r + 1 originals are kept in a ring.
+// original until output row y + r + 1 removes it. The originals are kept in a ring of r + 2
+// rows, one more than the box holds, so that the row being saved never takes the slot of the
+// row leaving the box in the same step.
 template <class T>
 void RunInPlace(const RowKernels& k, uint8_t* buf, int step, int w, int h, int r)
 {
-    const size_t width = size_t(w) + 2 * r;
-    std::vector<uint8_t> ring(width * (r + 1));
+    const size_t width = size_t(w) + 2 * r, slots = size_t(r) + 2;
+    const std::unique_ptr<uint8_t[]> ring = std::make_unique_for_overwrite<uint8_t[]>(width * slots);
     BoxRunner<T> box(k, w, r);
     uint8_t* top = buf - intptr_t(r) * step - r;
     box.Start(top, step);
     for (int y = 0; y < h; y++) {
-        uint8_t* slot = &ring[width * (y % (r + 1))];
-        if (y > 0) {
-            const int leaving = y - 1 - r;  // region row leaving the box
-            const uint8_t* leave = leaving >= 0 ? slot : top + intptr_t(y - 1) * step;
-            box.Advance(top + intptr_t(y + 2 * r) * step, leave);
-        }
         uint8_t* row = top + intptr_t(y + r) * step;
-        std::memcpy(slot, row, width);
-        box.Emit(row + r);
+        std::memcpy(&ring[width * (size_t(y) % slots)], row, width);
+        if (y == 0) {
+            box.EmitFirst(row + r);
+            continue;
+        }
+        const int leaving = y - 1 - r;  // region row leaving the box, overwritten once y > r
+        const uint8_t* leave = leaving >= 0 ? &ring[width * (size_t(leaving) % slots)] : top + intptr_t(y - 1) * step;
+        box.Emit(top + intptr_t(y + 2 * r) * step, leave, row + r);
     }
 }
 
 } // namespace
+
+void PlainPrefix(const uint16_t* sums, size_t from, size_t n, uint32_t run, uint32_t* evens, uint32_t* odds)
+{
+    PlainPrefixBody(sums, from, n, run, evens, odds);
+}
+
+void PlainPrefix(const uint32_t* sums, size_t from, size_t n, uint32_t run, uint32_t* evens, uint32_t* odds)
+{
+    PlainPrefixBody(sums, from, n, run, evens, odds);
+}
+
+// P[2j + 2r + 1] − P[2j] = odds[j + r] − evens[j]; P[2j + 2r + 2] − P[2j + 1] = evens[j + r + 1] − odds[j].
+void PlainMeans(const uint32_t* evens, const uint32_t* odds, size_t r, uint8_t* dst, size_t from, size_t w,
+                const AreaDivider& div)
+{
+    for (size_t x = from; x < w; x++) {
+        const size_t j = x / 2;
+        dst[x] = x % 2 == 0 ? div(odds[j + r] - evens[j]) : div(evens[j + r + 1] - odds[j]);
+    }
+}
 
 const RowKernels* KernelsFor(Isa isa) { return isa == Isa::Plain ? &kPlain : KernelsForX86(isa); }
 

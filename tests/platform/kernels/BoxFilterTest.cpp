@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -179,23 +180,45 @@ TEST(BoxFilter, LargestRadius)
     }
 }
 
-// The division by the box area, over every sum 0..255·n for each box of the 16-bit path, and
-// at both sides of every rounding step for all radii (the quotient is a monotone function of
-// the sum, so agreeing there means agreeing everywhere).
+// A prefix row (split into even and odd entries) whose differences P[x + 2r + 1] − P[x] are the
+// given sums, starting close to 2^32 so that the differences cross the wrap.
+struct PrefixRow {
+    std::vector<uint32_t> evens, odds;
+    PrefixRow(const std::vector<uint32_t>& sums, int r)
+    {
+        const size_t span = 2 * size_t(r) + 1;
+        std::vector<uint32_t> p(sums.size() + span);
+        for (size_t i = 0; i < p.size(); i++)
+            p[i] = i < span ? 0xFFFFF000u + uint32_t(i) * 977 : p[i - span] + sums[i - span];
+        for (size_t i = 0; i < p.size(); i++)
+            (i % 2 ? odds : evens).push_back(p[i]);
+    }
+};
+
+// The division by the box area: the integer divider over every sum 0..255·n of each box of the
+// 16-bit path, each single-precision one over every sum of every eighth of the boxes it is used
+// for; then every kernel at both sides of every rounding step for all radii. All three ways are
+// monotone functions of the sum (the second term of the two-step float one moves by far less
+// than the first), so agreeing at the steps means agreeing everywhere.
 TEST(BoxFilter, AreaDivisionIsExact)
 {
     for (int r = 1; r <= prim::box::kMaxRadius16; r++) {
         const uint32_t n = uint32_t(2 * r + 1) * uint32_t(2 * r + 1), half = (n - 1) / 2;
         const prim::box::AreaDivider div(n);
-        uint32_t want = 0, next = n - half, bad = 0;  // next: the first sum that rounds to want + 1
+        uint32_t want = 0, next = n - half, bad = 0, badFloat = 0;  // next: the first sum of want + 1
         for (uint32_t s = 0; s <= 255 * n; s++) {
             if (s == next) {
                 want++;
                 next += n;
             }
             bad += div(s) != want;
+            if (div.FloatExact() && r % 8 == 1)
+                badFloat += div.ViaFloat(s) != want;
+            if (div.ShortFloatExact() && r % 8 == 5)
+                badFloat += div.ViaShortFloat(s) != want;
         }
         EXPECT_EQ(bad, 0u) << "r " << r;
+        EXPECT_EQ(badFloat, 0u) << "r " << r;
     }
     const auto kernels = AllKernels();
     for (int r = 1; r <= 1023; r++) {
@@ -205,18 +228,20 @@ TEST(BoxFilter, AreaDivisionIsExact)
             sums.push_back(q * n - half - 1);
             sums.push_back(q * n - half);
         }
-        // A prefix row whose differences at distance span are these sums, starting close to
-        // 2^32 so that the differences cross the wrap.
-        const size_t span = 2 * size_t(r) + 1;
-        std::vector<uint32_t> prefix(sums.size() + span);
-        for (size_t i = 0; i < prefix.size(); i++)
-            prefix[i] = i < span ? 0xFFFFF000u + uint32_t(i) : prefix[i - span] + sums[i - span];
+        const PrefixRow row(sums, r);
         const prim::box::AreaDivider div(n);
         for (const auto& [name, k] : kernels) {
             std::vector<uint8_t> got(sums.size());
-            k->means(prefix.data(), span, got.data(), got.size(), div);
-            for (size_t i = 0; i < sums.size(); i++)
+            k->means(row.evens.data(), row.odds.data(), size_t(r), got.data(), got.size(), div);
+            for (size_t i = 0; i < sums.size(); i++) {
                 ASSERT_EQ(got[i], (sums[i] + half) / n) << name << " r " << r << " sum " << sums[i];
+                if (div.FloatExact()) {
+                    ASSERT_EQ(div.ViaFloat(sums[i]), got[i]) << "float r " << r << " sum " << sums[i];
+                }
+                if (div.ShortFloatExact()) {
+                    ASSERT_EQ(div.ViaShortFloat(sums[i]), got[i]) << "short float r " << r << " sum " << sums[i];
+                }
+            }
         }
     }
 }
@@ -226,7 +251,7 @@ TEST(BoxFilter, AreaDivisionIsExact)
 TEST(BoxFilter, PrefixSumsOfEveryKernel)
 {
     for (const auto& [name, k] : AllKernels()) {
-        for (size_t n : {0, 1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 63, 64, 65, 70, 70000}) {
+        for (size_t n : {0, 1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 63, 64, 65, 70, 70001}) {
             std::vector<uint16_t> s16(n);
             std::vector<uint32_t> s32(n);
             unsigned seed = unsigned(n) * 7 + 1;
@@ -235,13 +260,14 @@ TEST(BoxFilter, PrefixSumsOfEveryKernel)
                 s16[i] = n > 1000 ? 0xFFFF : uint16_t(seed >> 8);
                 s32[i] = n > 1000 ? 522240 : (seed >> 12);  // 522240 = 2047·255
             }
-            std::vector<uint32_t> p16(n + 1, 7), p32(n + 1, 7);
-            k->prefix16(s16.data(), p16.data(), n);
-            k->prefix32(s32.data(), p32.data(), n);
+            const size_t half = n / 2 + 1;
+            std::vector<uint32_t> e16(half, 7), o16(half, 7), e32(half, 7), o32(half, 7);
+            k->prefix16(s16.data(), n, e16.data(), o16.data());
+            k->prefix32(s32.data(), n, e32.data(), o32.data());
             uint32_t run16 = 0, run32 = 0;
             for (size_t i = 0; i <= n; i++) {
-                ASSERT_EQ(p16[i], run16) << name << " n " << n << " at " << i;
-                ASSERT_EQ(p32[i], run32) << name << " n " << n << " at " << i;
+                ASSERT_EQ((i % 2 ? o16 : e16)[i / 2], run16) << name << " n " << n << " at " << i;
+                ASSERT_EQ((i % 2 ? o32 : e32)[i / 2], run32) << name << " n " << n << " at " << i;
                 if (i < n) {
                     run16 += s16[i];
                     run32 += s32[i];
