@@ -1,5 +1,8 @@
 // Quillane: a desktop logo designer.
+#include "imaging/PictureFile.h"
+#include "platform/Clipboard.h"
 #include "platform/window/WindowSystem.h"
+#include "platform/window/X11Clipboard.h"
 
 #include <cstdio>
 #include <string>
@@ -16,5 +19,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "quillane: %s\n", error.c_str());
         return 2;
     }
+    // Copy and paste go through the desktop's clipboard, pictures as PNG.
+    SetClipboardBackend(CreateX11Clipboard(*ws, {PictureFile::EncPng, PictureFile::DecPng}));
     return 0;
 }

@@ -1,13 +1,19 @@
 // Reading PNG and JPEG pictures into raster images, and writing an image as PNG: to memory as
-// base64 text (how the SVG writer embeds pictures) or to a file.
+// base64 text (how the SVG writer embeds pictures) or to a file. Plain pixel buffers (straight
+// alpha, as the clipboard carries them) also go to and from PNG bytes in memory.
 //
 // Readers give 1 on success and 0 on failure. A file that cannot be opened is reported to the
 // user ("File couldn't be opened: " and the path); damaged or unsupported data and pictures
 // above kMaxPixels fail quietly and leave the image empty.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "platform/window/PixelBuffer.h"
 
 class SImage;
 
@@ -30,4 +36,11 @@ public:
     // Writes si as an 8-bit PNG file: RGBA, or RGB over bg (0x00RRGGBB) when flatten is
     // non-zero. Converts si's rows in place while writing. 0 when the file cannot be written.
     static int WritePng(SImage& si, const char* path, int flatten, uint32_t bg);
+
+    // The bytes of an RGBA PNG file of pb's straight pixels; empty for an empty buffer or when
+    // encoding fails.
+    static std::vector<uint8_t> EncPng(const PixelBuffer& pb);
+    // The straight 0xAARRGGBB pixels of a PNG file in memory, exactly as stored (nothing is
+    // premultiplied); nothing for damaged data or a picture above kMaxPixels.
+    static std::optional<PixelBuffer> DecPng(const std::vector<uint8_t>& bytes);
 };

@@ -84,6 +84,28 @@ int EncodePngFile(FILE* fp, SImage& si, int flatten, uint32_t bg)
     return out.End();
 }
 
+// The PNG file of w by h straight-alpha pixels, blue in the lowest byte.
+int EncodePngMemory(const uint32_t* px, int w, int h, std::vector<unsigned char>& png)
+{
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(w);
+    image.height = static_cast<png_uint_32>(h);
+    image.format = PNG_FORMAT_BGRA;
+    png_alloc_size_t size = 0;
+    const void* buf = px;
+    if (!VERI_T("png_image_write_to_memory(&image,NULL,&size,0,buf,0,NULL)",
+                png_image_write_to_memory(&image, nullptr, &size, 0, buf, 0, nullptr)))
+        return 0;
+    png.resize(size);
+    if (!VERI_T("png_image_write_to_memory(&image,png,&size,0,buf,0,NULL)",
+                png_image_write_to_memory(&image, png.data(), &size, 0, buf, 0, nullptr)))
+        return 0;
+    png.resize(size);
+    return 1;
+}
+
 }  // namespace
 
 int PictureFile::ReadPng(SImage& si, const char* path, const void* data, int size)
@@ -122,24 +144,39 @@ int PictureFile::Enc64Png(SImage& si, std::string& out)
     out.clear();
     if (!si.buf || si.w <= 0 || si.h <= 0) return 0;
     si.Unpremultiply();
+    std::vector<unsigned char> png;
+    if (!EncodePngMemory(si.buf, si.w, si.h, png) || png.size() > 0x7fffffff) return 0;
+    out = Base64Encode(static_cast<int>(png.size()), png.data());
+    return out.empty() ? 0 : 1;
+}
+
+std::vector<uint8_t> PictureFile::EncPng(const PixelBuffer& pb)
+{
+    std::vector<uint8_t> png;
+    if (pb.Empty() || pb.pixels.size() != static_cast<size_t>(pb.width) * pb.height ||
+        !EncodePngMemory(pb.pixels.data(), pb.width, pb.height, png))
+        png.clear();
+    return png;
+}
+
+std::optional<PixelBuffer> PictureFile::DecPng(const std::vector<uint8_t>& bytes)
+{
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(si.w);
-    image.height = static_cast<png_uint_32>(si.h);
+    if (bytes.empty() || !png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return std::nullopt;
+    if (image.width == 0 || image.height == 0 ||
+        static_cast<long long>(image.width) * image.height > kMaxPixels) {
+        png_image_free(&image);
+        return std::nullopt;
+    }
     image.format = PNG_FORMAT_BGRA;
-    png_alloc_size_t size = 0;
-    const void* buf = si.buf;
-    if (!VERI_T("png_image_write_to_memory(&image,NULL,&size,0,buf,0,NULL)",
-                png_image_write_to_memory(&image, nullptr, &size, 0, buf, 0, nullptr)))
-        return 0;
-    std::vector<unsigned char> png(size);
-    if (!VERI_T("png_image_write_to_memory(&image,png,&size,0,buf,0,NULL)",
-                png_image_write_to_memory(&image, png.data(), &size, 0, buf, 0, nullptr)))
-        return 0;
-    if (size > 0x7fffffff) return 0;
-    out = Base64Encode(static_cast<int>(size), png.data());
-    return out.empty() ? 0 : 1;
+    PixelBuffer pb(static_cast<int>(image.width), static_cast<int>(image.height));
+    if (!png_image_finish_read(&image, nullptr, pb.pixels.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return std::nullopt;
+    }
+    return pb;
 }
 
 int PictureFile::WritePng(SImage& si, const char* path, int flatten, uint32_t bg)

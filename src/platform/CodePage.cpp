@@ -92,3 +92,32 @@ std::string FromUnicode(const std::u32string& text, int codePage)
         for (int k = 0; k < 4; ++k) raw += static_cast<char>((c >> (8 * k)) & 0xff);
     return Convert(CharsetOf(EffectiveCodePage(codePage)), "UTF-32LE", raw, 4, "?");
 }
+
+namespace {
+
+bool IsLeadByte(unsigned char b, int cp)
+{
+    switch (cp) {
+    case 932: return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+    case 936:
+    case 949:
+    case 950: return b >= 0x81 && b <= 0xFE;
+    default: return false;
+    }
+}
+
+} // namespace
+
+// A trail byte can look like a lead byte, so boundaries are only known by walking from the
+// start; texts are a line long, so this is cheap.
+CharSpan CharAt(const std::string& bytes, size_t pos, int codePage)
+{
+    const int cp = EffectiveCodePage(codePage);
+    for (size_t i = 0; i < bytes.size();) {
+        const bool pair = IsLeadByte(static_cast<unsigned char>(bytes[i]), cp) && i + 1 < bytes.size();
+        const size_t end = i + (pair ? 2 : 1);
+        if (pos < end) return {i, end};
+        i = end;
+    }
+    return {bytes.size(), bytes.size()};
+}

@@ -10,3 +10,12 @@ std::string FromUnicode(const std::u32string& text, int codePage);
 
 // The code page actually used for codePage (1252 for unknown pages).
 int EffectiveCodePage(int codePage);
+
+// Character boundaries in the bytes of a code page: on the double-byte pages (932, 936, 949,
+// 950) a lead byte and the byte after it form one character, elsewhere every byte is one.
+// CharAt gives the byte span [start, end) of the character that holds byte `pos`; at or past
+// the end both are the size.
+struct CharSpan {
+    size_t start, end;
+};
+CharSpan CharAt(const std::string& bytes, size_t pos, int codePage);

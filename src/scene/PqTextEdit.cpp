@@ -8,6 +8,18 @@
 #include "scene/PqOldObj.h"
 
 #include <algorithm>
+#include <initializer_list>
+
+namespace {
+
+bool IsEditingKey(int key)
+{
+    for (int k : {VKEY_BACK, VKEY_DELETE, VKEY_END, VKEY_HOME, VKEY_LEFT, VKEY_RIGHT})
+        if (key == k) return true;
+    return false;
+}
+
+} // namespace
 
 int PqText::EditKey(int key, int is_char)
 {
@@ -15,21 +27,28 @@ int PqText::EditKey(int key, int is_char)
     ClampCaret();
     const int32_t len = static_cast<int32_t>(text.size());
     if (is_char) {
+        // A double-byte character arrives as two bytes, the caret between them for a moment.
         text.insert(size_t(caret), 1, static_cast<char>(key));
         caret++;
     } else {
+        if (!IsEditingKey(key)) return 1;
+        // Keys step over whole characters, so a double-byte character is never split; a caret
+        // set inside one moves to its start first.
+        const int page = CodePage();
+        auto at = [&](int32_t pos) { return CharAt(text, size_t(pos), page); };
+        caret = static_cast<int32_t>(at(caret).start);
+        const int32_t prev = caret > 0 ? static_cast<int32_t>(at(caret - 1).start) : 0;
+        const int32_t next = static_cast<int32_t>(at(caret).end);
         switch (key) {
         case VKEY_BACK:
-            if (caret > 0) text.erase(size_t(--caret), 1);
+            text.erase(size_t(prev), size_t(caret - prev));
+            caret = prev;
             break;
-        case VKEY_DELETE:
-            if (caret < len) text.erase(size_t(caret), 1);
-            break;
+        case VKEY_DELETE: text.erase(size_t(caret), size_t(next - caret)); break;
         case VKEY_END: caret = len; break;
         case VKEY_HOME: caret = 0; break;
-        case VKEY_LEFT: caret = std::max(caret - 1, 0); break;
-        case VKEY_RIGHT: caret = std::min(caret + 1, len); break;
-        default: return 1;
+        case VKEY_LEFT: caret = prev; break;
+        case VKEY_RIGHT: caret = next; break;
         }
     }
     Invalidate();

@@ -58,3 +58,33 @@ TEST(CodePage, LongTextsSurviveARoundTrip)
     EXPECT_EQ(bytes.size(), text.size() * 2);
     EXPECT_EQ(ToUnicode(bytes, 936), text);
 }
+
+TEST(CodePage, CharactersSpanTheirLeadAndTrailBytes)
+{
+    struct Case {
+        int cp;
+        const char* bytes;
+        size_t pos, start, end;
+    };
+    const Case cases[] = {
+        {932, "a\x82\xa0z", 0, 0, 1},
+        {932, "a\x82\xa0z", 1, 1, 3},
+        {932, "a\x82\xa0z", 2, 1, 3},  // the trail byte belongs to the pair
+        {932, "a\x82\xa0z", 3, 3, 4},
+        {932, "a\x82\xa0z", 4, 4, 4},  // the end
+        {932, "a\x82\xa0z", 9, 4, 4},
+        {932, "\x81\x81\x81", 1, 0, 2},  // a trail byte that looks like a lead byte
+        {932, "\x81\x81\x81", 2, 2, 3},  // a lead byte with nothing after it stands alone
+        {932, "\xa0\xa0", 0, 0, 1},      // half-width katakana are single bytes
+        {936, "\xa0\xa0", 1, 0, 2},
+        {949, "x\xb0\x41", 2, 1, 3},
+        {950, "\xfe\x40", 0, 0, 2},
+        {1252, "\x82\xa0", 1, 1, 2},  // single-byte pages: every byte is a character
+        {1251, "", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const CharSpan s = CharAt(c.bytes, c.pos, c.cp);
+        EXPECT_EQ(s.start, c.start) << c.cp << " " << c.pos;
+        EXPECT_EQ(s.end, c.end) << c.cp << " " << c.pos;
+    }
+}

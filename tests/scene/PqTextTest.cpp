@@ -262,6 +262,45 @@ TEST_F(PqTextTest, TypedCharactersArriveInTheFontsCodePage)
     EXPECT_EQ(t.caret, 2);
 }
 
+TEST_F(PqTextTest, EditingKeysStepOverDoubleByteCharacters)
+{
+    FtLib::FreeFt();
+    ASSERT_EQ(FtLib::LoadFont(0, 932, nullptr, DejaVuSansPath().c_str()), 0);
+    const std::string jp = "a\x82\xa0\x81\x81z";  // a, two double-byte characters, z
+    struct Case {
+        int caret, key;
+        const char* after;
+        int caretAfter;
+    };
+    const Case cases[] = {
+        {3, VKEY_BACK, "a\x81\x81z", 1},
+        {5, VKEY_BACK, "a\x82\xa0z", 3},
+        {1, VKEY_DELETE, "a\x81\x81z", 1},
+        {3, VKEY_LEFT, nullptr, 1},
+        {1, VKEY_RIGHT, nullptr, 3},
+        {3, VKEY_RIGHT, nullptr, 5},
+        {2, VKEY_RIGHT, nullptr, 3},  // a caret inside a character moves from its start
+        {4, VKEY_BACK, "a\x81\x81z", 1},
+    };
+    for (const Case& c : cases) {
+        PqText t;
+        t.font = kDejaVu;
+        t.text = jp;
+        t.caret = c.caret;
+        EXPECT_EQ(t.EditKey(c.key, 0), 0);
+        EXPECT_EQ(t.text, c.after ? c.after : jp) << c.caret << " " << c.key;
+        EXPECT_EQ(t.caret, c.caretAfter) << c.caret << " " << c.key;
+    }
+    // Typing a double-byte character puts both bytes at the caret, in order.
+    PqText t;
+    t.font = kDejaVu;
+    t.text = "az";
+    t.caret = 1;
+    t.EditChar(U'\u3042');  // hiragana a: 82 A0 in page 932
+    EXPECT_EQ(t.text, "a\x82\xa0z");
+    EXPECT_EQ(t.caret, 3);
+}
+
 TEST_F(PqTextTest, TextKeysAnswerOnlyWhileSelected)
 {
     PqText t;

@@ -1,10 +1,17 @@
 #include "TemplateTool.h"
 
+#include "TemplateSource.h"
 #include "ToolText.h"
 
 #include "imaging/FtLib.h"
+#include "imaging/PictureFile.h"
+#include "imaging/SImage.h"
+#include "platform/FileSystem.h"
+#include "scene/PqStyleLib.h"
+#include "scene/ShapeLib.h"
 #include "scene/TemplateFile.h"
 
+#include <algorithm>
 #include <ostream>
 
 namespace {
@@ -13,6 +20,8 @@ using Args = std::vector<std::string>;
 
 const char kUsage[] =
     "usage: quillane-data templates build OUT 'FOLDER/PATTERN'\n"
+    "       quillane-data templates make OUT DESCRIPTION DATA FONTS\n"
+    "       quillane-data templates render FILE N|all OUT.png FONTS\n"
     "       quillane-data templates list FILE\n"
     "       quillane-data templates reorder FILE N first|last|up|down|up10|down10|mark|unmark\n"
     "       quillane-data templates delete FILE N\n";
@@ -27,6 +36,58 @@ int List(const TemplateFile& f, std::ostream& out)
             << s->GetCount() << " objects" << (s->marked ? ", marked" : "") << "\n";
     }
     return 0;
+}
+
+// A collection from a description; DATA holds the built shape and style libraries (out7.dat,
+// style.dat) and FONTS the font files the texts are set in.
+int Make(const Args& a, std::ostream& out, std::ostream& err)
+{
+    ShapeLib shapes;
+    PqStyleLib styles;
+    if (shapes.Read(JoinPath(a[4], "out7.dat")) != 0 || !styles.LoadFrom(JoinPath(a[4], "style.dat"))) return 1;
+    if (LoadTemplateFonts(a[5]) == 0) {
+        err << a[5] << ": no fonts\n";
+        return 1;
+    }
+    TemplateFile f;
+    const std::string problem = ReadTemplateSource(ReadText(a[3]), TemplateLibs{&shapes, &styles}, f.scenes);
+    if (!problem.empty()) {
+        err << a[3] << ": " << problem << "\n";
+        return 1;
+    }
+    f.path = a[2];
+    f.Save();
+    return f.Load(a[2]) ? List(f, out) : 1;
+}
+
+// A developer's preview over each template's background: one template at its size, or all
+// of them as thumbnails on a grey sheet.
+int Render(const TemplateFile& f, int n, const std::string& png, const std::string& fonts, std::ostream& err)
+{
+    LoadTemplateFonts(fonts);
+    SImage sheet;
+    if (n >= 0 && RenderTemplate(*f.scenes[size_t(n)], sheet, false) != 0) {
+        err << "template " << n << " does not render\n";
+        return 1;
+    }
+    if (n < 0) {
+        constexpr int kCols = 2, kCellW = 520, kCellH = 300, kGap = 10;
+        const int rows = (f.Count() + kCols - 1) / kCols;
+        sheet.Create(kCols * kCellW, std::max(1, rows) * kCellH, 0xFF808080u);
+        for (int i = 0; i < f.Count(); i++) {
+            TmpScene& t = *f.scenes[size_t(i)];
+            const float scale = std::min(float(kCellW - kGap) / float(t.width), float(kCellH - kGap) / float(t.height));
+            SImage img;
+            if (RenderTemplate(t, img, false, scale) != 0) {
+                err << "template " << i << " does not render\n";
+                return 1;
+            }
+            const int x0 = (i % kCols) * kCellW + (kCellW - img.w) / 2, y0 = (i / kCols) * kCellH + (kCellH - img.h) / 2;
+            for (int y = 0; y < img.h; y++)
+                for (int x = 0; x < img.w; x++) sheet.buf[size_t(y0 + y) * size_t(sheet.w) + size_t(x0 + x)] = img.buf[size_t(y) * size_t(img.w) + size_t(x)];
+        }
+    }
+    return PictureFile::WritePng(sheet, png.c_str(), 0, 0) ? 0 : 1;
 }
 
 int OpOf(const std::string& name)
@@ -50,12 +111,16 @@ int RunTemplateTool(const Args& a, std::ostream& out, std::ostream& err)
         if (!f.Load(a[2])) return 1;
         return List(f, out);
     }
+    if (a.size() == 6 && a[1] == "make") return Make(a, out, err);
     if (a.size() < 3 || !f.Load(a[2])) {
         if (a.size() < 3) err << kUsage;
         return a.size() < 3 ? 2 : 1;
     }
     int n = 0;
     if (a.size() == 3 && a[1] == "list") return List(f, out);
+    if (a.size() == 6 && a[1] == "render" && a[3] == "all") return Render(f, -1, a[4], a[5], err);
+    if (a.size() == 6 && a[1] == "render" && ParseIndex(a[3], n) && n >= 0 && n < f.Count())
+        return Render(f, n, a[4], a[5], err);
     if (a.size() >= 4 && ParseIndex(a[3], n) && n >= 0 && n < f.Count()) {
         if (a.size() == 5 && a[1] == "reorder" && OpOf(a[4])) {
             f.Reorder(n, OpOf(a[4]));

@@ -1,5 +1,6 @@
-// The template collection commands of the data tool: build a collection from project files,
-// list one, reorder and delete templates.
+// The template collection commands of the data tool: build a collection from project files or
+// make one from a description (TemplateSource.h), list one, preview its templates as PNG,
+// reorder and delete templates.
 #pragma once
 
 #include <iosfwd>

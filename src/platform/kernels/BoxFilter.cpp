@@ -1,73 +1,153 @@
-// Box filter with running sums: column sums of the 2r+1 rows under the box are updated by one
-// row added and one removed per output row, and each output row is a running sum along those
-// column sums, so the work per pixel does not depend on r.
+// Box filter with running sums (see BoxRows.h): per output row one pass that moves the column
+// sums down a row and takes their prefix sums, and one pass of differences and divisions, each
+// a loop over contiguous memory without a dependency from pixel to pixel. The loops here are
+// the plain versions (the first rows' sums a loop for the vectoriser), with SSE2 and AVX2 ones
+// in BoxRowsX86.cpp.
+#include "platform/kernels/BoxRows.h"
 #include "platform/kernels/ImagePrims.h"
 #include "platform/kernels/KernelUtil.h"
 
-#include <algorithm>
-#include <cstddef>
+#include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
 namespace prim {
+namespace box {
 namespace {
 
-// Largest radius accepted: keeps the box sums and the division constant m within 32 bits.
+// Adds the rows at first, first + step, ... (count of them), four per pass over the sums.
+template <class T>
+PRIM_INLINE void AddRowsBody(T* sums, const uint8_t* first, ptrdiff_t step, size_t count, size_t n)
+{
+    for (; count >= 4; count -= 4, first += 4 * step) {
+        const uint8_t *a = first, *b = a + step, *c = b + step, *d = c + step;
+        for (size_t x = 0; x < n; x++)
+            sums[x] = T(sums[x] + T(a[x] + b[x]) + T(c[x] + d[x]));
+    }
+    for (; count > 0; count--, first += step)
+        for (size_t x = 0; x < n; x++)
+            sums[x] = T(sums[x] + first[x]);
+}
+
+// Column sums never leave their range, so the unsigned arithmetic wraps back exactly.
+template <class T>
+PRIM_INLINE void MoveRowBody(T* sums, const uint8_t* enter, const uint8_t* leave, size_t n)
+{
+    for (size_t x = 0; x < n; x++)
+        sums[x] = T(sums[x] + T(enter[x] - leave[x]));
+}
+
+} // namespace
+
+PRIM_MULTIVERSION void AddRows(uint16_t* sums, const uint8_t* first, ptrdiff_t step, size_t count, size_t n)
+{
+    AddRowsBody(sums, first, step, count, n);
+}
+
+PRIM_MULTIVERSION void AddRows(uint32_t* sums, const uint8_t* first, ptrdiff_t step, size_t count, size_t n)
+{
+    AddRowsBody(sums, first, step, count, n);
+}
+
+PRIM_MULTIVERSION void MoveRow(uint16_t* sums, const uint8_t* enter, const uint8_t* leave, size_t n)
+{
+    MoveRowBody(sums, enter, leave, n);
+}
+
+PRIM_MULTIVERSION void MoveRow(uint32_t* sums, const uint8_t* enter, const uint8_t* leave, size_t n)
+{
+    MoveRowBody(sums, enter, leave, n);
+}
+
+namespace {
+
+template <class T>
+PRIM_INLINE void PlainPrefixBody(const T* sums, size_t from, size_t n, uint32_t run, uint32_t* evens, uint32_t* odds)
+{
+    for (size_t x = from; x < n; x++) {
+        run += sums[x];
+        if (x % 2 == 0)
+            odds[x / 2] = run;
+        else
+            evens[x / 2 + 1] = run;
+    }
+}
+
+void Prefix16(const uint16_t* sums, size_t n, uint32_t* evens, uint32_t* odds)
+{
+    evens[0] = 0;
+    PlainPrefix(sums, 0, n, 0, evens, odds);
+}
+
+void MovePrefix16(uint16_t* sums, const uint8_t* enter, const uint8_t* leave, size_t n, uint32_t* evens,
+                  uint32_t* odds)
+{
+    MoveRow(sums, enter, leave, n);
+    Prefix16(sums, n, evens, odds);
+}
+
+void Prefix32(const uint32_t* sums, size_t n, uint32_t* evens, uint32_t* odds)
+{
+    evens[0] = 0;
+    PlainPrefix(sums, 0, n, 0, evens, odds);
+}
+
+void Means(const uint32_t* evens, const uint32_t* odds, size_t r, uint8_t* dst, size_t w, const AreaDivider& div)
+{
+    PlainMeans(evens, odds, r, dst, 0, w, div);
+}
+
+constexpr RowKernels kPlain = {Prefix16, MovePrefix16, Prefix32, Means};
+
+// Largest radius accepted: keeps the box sums within 32 bits and the divider exact.
 constexpr int kMaxRadius = 1023;
 
-// Division by the box area n, rounded to nearest: (s + (n-1)/2) / n as a multiply and shift.
-// With k = 8 + 2·ceil(log2 n) and m = ceil(2^k / n) the quotient is exact for s < 256·n.
-struct AreaDivider {
-    uint32_t half, m;
-    int k;
-    explicit AreaDivider(uint32_t n)
-    {
-        int bits = 0;
-        while ((uint64_t(1) << bits) < n)
-            bits++;
-        k = 8 + 2 * bits;
-        m = uint32_t(((uint64_t(1) << k) + n - 1) / n);
-        half = (n - 1) / 2;
-    }
-    uint8_t operator()(uint32_t s) const { return uint8_t((uint64_t(s + half) * m) >> k); }
-};
-
+// The column sums and prefix row of one filter call; T is the column sum type.
+template <class T>
 class BoxRunner {
 public:
-    BoxRunner(int w, int r) : w_(w), r_(r), sums_(size_t(w) + 2 * r), div_(uint32_t(2 * r + 1) * (2 * r + 1)) {}
-
-    // Column sums of the first box rows; rows[i] points at the left edge (column -r).
-    void Start(const uint8_t* first, int step)
+    BoxRunner(const RowKernels& k, int w, int r)
+        : k_(k), w_(size_t(w)), r_(size_t(r)), width_(size_t(w) + 2 * size_t(r)), span_(2 * size_t(r) + 1),
+          sums_(width_), evens_(width_ / 2 + 1), odds_(width_ / 2 + 1), div_(uint32_t(span_ * span_))
     {
-        std::fill(sums_.begin(), sums_.end(), 0);
-        for (int i = 0; i <= 2 * r_; i++, first += step)
-            for (size_t x = 0; x < sums_.size(); x++)
-                sums_[x] += first[x];
     }
 
-    // Moves the box one row down: adds the row entering it, removes the row leaving it.
-    void Advance(const uint8_t* enter, const uint8_t* leave)
+    // Column sums of the first 2r+1 rows; first points at column -r of row -r.
+    void Start(const uint8_t* first, int step) { AddRows(sums_.data(), first, step, span_, width_); }
+
+    // The first output row, from the column sums Start left.
+    void EmitFirst(uint8_t* d)
     {
-        for (size_t x = 0; x < sums_.size(); x++)
-            sums_[x] += uint32_t(enter[x]) - leave[x];
+        Prefix(sums_.data());
+        k_.means(evens_.data(), odds_.data(), r_, d, w_, div_);
     }
 
-    void Emit(uint8_t* d) const
+    // Moves the box one row down (enter is the row coming in, leave the one going out) and
+    // writes the next output row.
+    void Emit(const uint8_t* enter, const uint8_t* leave, uint8_t* d)
     {
-        const uint32_t* c = sums_.data();
-        uint32_t s = 0;
-        for (int x = 0; x < 2 * r_; x++)
-            s += c[x];
-        for (int x = 0; x < w_; x++) {
-            s += c[x + 2 * r_];
-            d[x] = div_(s);
-            s -= c[x];
-        }
+        MovePrefix(sums_.data(), enter, leave);
+        k_.means(evens_.data(), odds_.data(), r_, d, w_, div_);
     }
 
 private:
-    int w_, r_;
-    std::vector<uint32_t> sums_;
+    void Prefix(const uint16_t* sums) { k_.prefix16(sums, width_, evens_.data(), odds_.data()); }
+    void Prefix(const uint32_t* sums) { k_.prefix32(sums, width_, evens_.data(), odds_.data()); }
+    void MovePrefix(uint16_t* sums, const uint8_t* enter, const uint8_t* leave)
+    {
+        k_.movePrefix16(sums, enter, leave, width_, evens_.data(), odds_.data());
+    }
+    void MovePrefix(uint32_t* sums, const uint8_t* enter, const uint8_t* leave)
+    {
+        MoveRow(sums, enter, leave, width_);
+        Prefix(sums);
+    }
+
+    const RowKernels& k_;
+    size_t w_, r_, width_, span_;
+    std::vector<T> sums_;
+    std::vector<uint32_t> evens_, odds_;
     AreaDivider div_;
 };
 
@@ -79,14 +159,83 @@ int CheckBox(const void* p, int step, int w, int h, int r)
         return kErrSize;
     if (r < 0 || r > kMaxRadius)
         return kErrArg;
-    if (step < w + 2 * r)
+    if (int64_t(step) < int64_t(w) + 2 * r)
         return kErrStep;
     return kOk;
 }
 
+template <class T>
+void Run(const RowKernels& k, const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, int w, int h, int r)
+{
+    BoxRunner<T> box(k, w, r);
+    const uint8_t* top = src - intptr_t(r) * srcStep - r;  // row -r, column -r
+    box.Start(top, srcStep);
+    box.EmitFirst(dst);
+    for (int y = 1; y < h; y++)
+        box.Emit(top + intptr_t(y + 2 * r) * srcStep, top + intptr_t(y - 1) * srcStep, dst + intptr_t(y) * dstStep);
+}
+
+// Row y of the region is overwritten when output row y is written, but the box still needs its
+// original until output row y + r + 1 removes it. The originals are kept in a ring of r + 2
+// rows, one more than the box holds, so that the row being saved never takes the slot of the
+// row leaving the box in the same step.
+template <class T>
+void RunInPlace(const RowKernels& k, uint8_t* buf, int step, int w, int h, int r)
+{
+    const size_t width = size_t(w) + 2 * r, slots = size_t(r) + 2;
+    const std::unique_ptr<uint8_t[]> ring = std::make_unique_for_overwrite<uint8_t[]>(width * slots);
+    BoxRunner<T> box(k, w, r);
+    uint8_t* top = buf - intptr_t(r) * step - r;
+    box.Start(top, step);
+    for (int y = 0; y < h; y++) {
+        uint8_t* row = top + intptr_t(y + r) * step;
+        std::memcpy(&ring[width * (size_t(y) % slots)], row, width);
+        if (y == 0) {
+            box.EmitFirst(row + r);
+            continue;
+        }
+        const int leaving = y - 1 - r;  // region row leaving the box, overwritten once y > r
+        const uint8_t* leave = leaving >= 0 ? &ring[width * (size_t(leaving) % slots)] : top + intptr_t(y - 1) * step;
+        box.Emit(top + intptr_t(y + 2 * r) * step, leave, row + r);
+    }
+}
+
 } // namespace
 
-int BoxFilter(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, int w, int h, int r)
+void PlainPrefix(const uint16_t* sums, size_t from, size_t n, uint32_t run, uint32_t* evens, uint32_t* odds)
+{
+    PlainPrefixBody(sums, from, n, run, evens, odds);
+}
+
+void PlainPrefix(const uint32_t* sums, size_t from, size_t n, uint32_t run, uint32_t* evens, uint32_t* odds)
+{
+    PlainPrefixBody(sums, from, n, run, evens, odds);
+}
+
+// P[2j + 2r + 1] − P[2j] = odds[j + r] − evens[j]; P[2j + 2r + 2] − P[2j + 1] = evens[j + r + 1] − odds[j].
+void PlainMeans(const uint32_t* evens, const uint32_t* odds, size_t r, uint8_t* dst, size_t from, size_t w,
+                const AreaDivider& div)
+{
+    for (size_t x = from; x < w; x++) {
+        const size_t j = x / 2;
+        dst[x] = x % 2 == 0 ? div(odds[j + r] - evens[j]) : div(evens[j + r + 1] - odds[j]);
+    }
+}
+
+const RowKernels* KernelsFor(Isa isa) { return isa == Isa::Plain ? &kPlain : KernelsForX86(isa); }
+
+const RowKernels& BestKernels()
+{
+    static const RowKernels* best = [] {
+        for (Isa isa : {Isa::Avx2, Isa::Sse2})
+            if (const RowKernels* k = KernelsFor(isa))
+                return k;
+        return &kPlain;
+    }();
+    return *best;
+}
+
+int Filter(const RowKernels& k, const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, int w, int h, int r)
 {
     if (int s = CheckBox(src, srcStep, w, h, r))
         return s;
@@ -95,13 +244,13 @@ int BoxFilter(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, int w,
     if (dstStep < w)
         return kErrStep;
     try {
-        BoxRunner box(w, r);
-        const uint8_t* top = src - intptr_t(r) * srcStep - r;  // row -r, column -r
-        box.Start(top, srcStep);
-        for (int y = 0; y < h; y++) {
-            if (y > 0)
-                box.Advance(top + intptr_t(y + 2 * r) * srcStep, top + intptr_t(y - 1) * srcStep);
-            box.Emit(dst + intptr_t(y) * dstStep);
+        if (r == 0) {
+            for (int y = 0; y < h; y++)
+                std::memmove(dst + intptr_t(y) * dstStep, src + intptr_t(y) * srcStep, size_t(w));
+        } else if (r <= kMaxRadius16) {
+            Run<uint16_t>(k, src, srcStep, dst, dstStep, w, h, r);
+        } else {
+            Run<uint32_t>(k, src, srcStep, dst, dstStep, w, h, r);
         }
     } catch (const std::bad_alloc&) {
         return kErrNoMem;
@@ -109,33 +258,33 @@ int BoxFilter(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, int w,
     return kOk;
 }
 
-// Row y of the region is overwritten when output row y is written, but the box still needs its
-// original until output row y + r + 1 removes it; the last r + 1 originals are kept in a ring.
-int BoxFilterInPlace(uint8_t* buf, int step, int w, int h, int r)
+int FilterInPlace(const RowKernels& k, uint8_t* buf, int step, int w, int h, int r)
 {
     if (int s = CheckBox(buf, step, w, h, r))
         return s;
     try {
-        const size_t width = size_t(w) + 2 * r;
-        std::vector<uint8_t> ring(width * (r + 1));
-        BoxRunner box(w, r);
-        uint8_t* top = buf - intptr_t(r) * step - r;
-        box.Start(top, step);
-        for (int y = 0; y < h; y++) {
-            uint8_t* slot = &ring[width * (y % (r + 1))];
-            if (y > 0) {
-                const int leaving = y - 1 - r;  // region row leaving the box
-                const uint8_t* leave = leaving >= 0 ? slot : top + intptr_t(y - 1) * step;
-                box.Advance(top + intptr_t(y + 2 * r) * step, leave);
-            }
-            uint8_t* row = top + intptr_t(y + r) * step;
-            std::copy(row, row + width, slot);
-            box.Emit(row + r);
-        }
+        if (r == 0)
+            return kOk;
+        if (r <= kMaxRadius16)
+            RunInPlace<uint16_t>(k, buf, step, w, h, r);
+        else
+            RunInPlace<uint32_t>(k, buf, step, w, h, r);
     } catch (const std::bad_alloc&) {
         return kErrNoMem;
     }
     return kOk;
+}
+
+} // namespace box
+
+int BoxFilter(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, int w, int h, int r)
+{
+    return box::Filter(box::BestKernels(), src, srcStep, dst, dstStep, w, h, r);
+}
+
+int BoxFilterInPlace(uint8_t* buf, int step, int w, int h, int r)
+{
+    return box::FilterInPlace(box::BestKernels(), buf, step, w, h, r);
 }
 
 } // namespace prim

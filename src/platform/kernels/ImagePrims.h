@@ -63,10 +63,13 @@ int BoxFilterInPlace(uint8_t* buf, int step, int w, int h, int r);
 // y' = c[1][0]·x + c[1][1]·y + c[1][2], pixel centres at integer coordinates, source pixel i
 // covering [i − 0.5, i + 0.5). A destination pixel is written only when its centre maps back
 // into the source's area [−0.5, sw − 0.5) x [−0.5, sh − 0.5); the others are left untouched.
-// Interpolation is Catmull-Rom over 4 x 4 taps, clamped to the source's edge pixels; each
-// channel is rounded half up, alpha clamped to 0..255 and every colour to 0..alpha. An integer
-// translation (identity included) reproduces every pixel exactly. A singular or non-finite
-// mapping is kErrArg.
+// Interpolation is Catmull-Rom over 4 x 4 taps, clamped to the source's edge pixels, in fixed
+// point: the tap position is rounded to 1/1024 pixel, the weights to 2^-14 (each set summing to
+// exactly 1), the four rows of each tap column are blended first and kept to 1/64, then the
+// columns; each channel is rounded half up, alpha clamped to 0..255 and every colour to
+// 0..alpha. Each channel is within 1 of the exactly computed and rounded value, a flat source
+// stays flat, and an integer translation (identity included) reproduces every pixel exactly.
+// A singular or non-finite mapping is kErrArg.
 int WarpAffineCubic(const uint8_t* src, int srcStep, int sw, int sh, uint8_t* dst, int dstStep,
                     int dw, int dh, const double c[2][3]);
 

@@ -1,56 +1,183 @@
 // Per-pixel colour operations: colour twist and premultiplication.
+//
+// Both run over a row in blocks of 16 pixels held in vector lanes and finish it with the
+// per-pixel function. The two do the same arithmetic in the same order, so a pixel gets the
+// same bits whichever path, and whichever target copy, computed it.
 #include "platform/kernels/ImagePrims.h"
 #include "platform/kernels/KernelUtil.h"
+
+#include <bit>
+#include <cstring>
+
+// Both loops are short chains of independent lane operations, so they run about twice as fast
+// again with 512-bit registers: they get an AVX-512 copy beside the AVX2 and baseline copies of
+// PRIM_MULTIVERSION (and like it none under the address sanitizer).
+//
+// The twist must round every product and every sum to single precision as the per-pixel
+// function does; GCC's AVX-512 targets allow fused multiply-add and it contracts a·b + c by
+// default, so contraction is switched off for that loop.
+#if defined(__x86_64__) && defined(__has_attribute) && !defined(__clang__)
+#if __has_attribute(target_clones) && !defined(__SANITIZE_ADDRESS__)
+#define PIXEL_MULTIVERSION(wide) __attribute__((target_clones(wide, "avx2", "default")))
+#define PIXEL_NO_CONTRACT __attribute__((optimize("fp-contract=off")))
+#endif
+#endif
+#ifndef PIXEL_MULTIVERSION
+#define PIXEL_MULTIVERSION(wide) PRIM_MULTIVERSION
+#define PIXEL_NO_CONTRACT
+#endif
+#ifdef __clang__
+#pragma clang fp contract(off)
+#endif
 
 namespace prim {
 namespace {
 
-// Rounds half up and saturates; the clamp comes first so the conversion never overflows.
-inline uint8_t RoundSat(float v)
+constexpr int kBlock = 16;
+// The blocks take the bytes of a pixel as the low to high bytes of its 32-bit lane.
+constexpr bool kBlocks = std::endian::native == std::endian::little;
+
+// One block: 16 pixels as 32-bit lanes, or their channels in pairs as 16-bit lanes.
+typedef uint16_t U16v __attribute__((vector_size(4 * kBlock)));
+typedef uint32_t U32v __attribute__((vector_size(4 * kBlock)));
+typedef int32_t I32v __attribute__((vector_size(4 * kBlock)));
+typedef float F32v __attribute__((vector_size(4 * kBlock)));
+
+// Vectors go through memcpy: rows need not be aligned, and reading one vector type's bits as
+// another's stays within the rules. Out parameters, as passing vectors by value would depend on
+// the target's ABI.
+template <class To, class From>
+PRIM_INLINE void Bits(const From& v, To& out)
 {
-    v = v < 0.f ? 0.f : (v > 255.f ? 255.f : v);
-    return uint8_t(int(v + 0.5f));
+    static_assert(sizeof(To) == sizeof(From));
+    std::memcpy(&out, &v, sizeof out);
+}
+
+// Adds the half, clamps to 0..255.5 and truncates: rounded half up and saturated. The clamp
+// comes before the conversion so that it never overflows. It works on the bits of the float:
+// those of a non-negative float, read as a signed integer, sort in its numeric order, and a
+// negative float (or -0) reads negative, so the clamp is an integer max and min, where float
+// selects would need compares and blends in vector code. The per-pixel and the vector form
+// are the same steps, so they agree on every input, infinities and NaN included.
+constexpr int32_t kTopBits = std::bit_cast<int32_t>(255.5f);
+
+inline uint8_t RoundSat(float s)
+{
+    int32_t b = std::bit_cast<int32_t>(s + 0.5f);
+    b = b > 0 ? b : 0;
+    b = kTopBits < b ? kTopBits : b;
+    return uint8_t(int(std::bit_cast<float>(b)));
+}
+
+PRIM_INLINE void RoundSat(const F32v& s, I32v& out)
+{
+    I32v b;
+    Bits(s + 0.5f, b);
+    b = b > 0 ? b : 0;
+    b = kTopBits < b ? kTopBits : b;
+    F32v v;
+    Bits(b, v);
+    out = __builtin_convertvector(v, I32v);
 }
 
 struct Twist {
-    float m00, m01, m02, m03, m10, m11, m12, m13, m20, m21, m22, m23;
+    float m[3][4];
 
+    // Sums in the order ((m0·c0 + m1·c1) + m2·c2) + m3, as the block does.
     PRIM_INLINE void Px(const uint8_t* s, uint8_t* d) const
     {
         const float c0 = s[0], c1 = s[1], c2 = s[2];
         const uint8_t alpha = s[3];
-        d[0] = RoundSat(m00 * c0 + m01 * c1 + m02 * c2 + m03);
-        d[1] = RoundSat(m10 * c0 + m11 * c1 + m12 * c2 + m13);
-        d[2] = RoundSat(m20 * c0 + m21 * c1 + m22 * c2 + m23);
+        uint8_t q[3];
+        for (int i = 0; i < 3; i++)
+            q[i] = RoundSat(m[i][0] * c0 + m[i][1] * c1 + m[i][2] * c2 + m[i][3]);
+        d[0] = q[0];
+        d[1] = q[1];
+        d[2] = q[2];
         d[3] = alpha;
+    }
+
+    // Each channel is masked out of the 32-bit pixels into its own float vector (planar B, G,
+    // R); the results are shifted back into place beside the untouched alpha. The whole block
+    // is read before it is written, so s may equal d.
+    PRIM_INLINE void Block(const uint8_t* s, uint8_t* d) const
+    {
+        U32v p;
+        std::memcpy(&p, s, sizeof p);
+        const F32v c0 = __builtin_convertvector(I32v(p & 0xFF), F32v);
+        const F32v c1 = __builtin_convertvector(I32v((p >> 8) & 0xFF), F32v);
+        const F32v c2 = __builtin_convertvector(I32v((p >> 16) & 0xFF), F32v);
+        U32v out = p & 0xFF000000u;
+        for (int i = 0; i < 3; i++) {
+            I32v q;
+            RoundSat(m[i][0] * c0 + m[i][1] * c1 + m[i][2] * c2 + m[i][3], q);
+            out |= U32v(q) << (8 * i);
+        }
+        std::memcpy(d, &out, sizeof out);
     }
 };
 
-// In place gets its own loop: the overlap test of the general one fails when s == d.
-PRIM_MULTIVERSION void TwistRow(const uint8_t* s, uint8_t* d, int w, const Twist& t)
+// The matrix is copied to a local: byte stores may alias anything the compiler cannot see.
+PIXEL_MULTIVERSION("avx512f") PIXEL_NO_CONTRACT
+void TwistRow(const uint8_t* s, uint8_t* d, int w, const Twist& t)
 {
     const Twist k = t;
-    if (s == d) {
-        for (int x = 0; x < w; x++)
-            k.Px(d + 4 * x, d + 4 * x);
-    } else {
-        for (int x = 0; x < w; x++)
-            k.Px(s + 4 * x, d + 4 * x);
-    }
+    int x = 0;
+    for (; kBlocks && x + kBlock <= w; x += kBlock)
+        k.Block(s + 4 * x, d + 4 * x);
+    for (; x < w; x++)
+        k.Px(s + 4 * x, d + 4 * x);
 }
 
-PRIM_MULTIVERSION void PremulRow(uint8_t* p, int w)
+// Alpha is computed as 255·A/255 = A, so all four channels do the same arithmetic.
+PRIM_INLINE void PremulPx(uint8_t* p)
 {
-    // Alpha is computed as 255·A/255 = A, so all four lanes do the same arithmetic.
     static constexpr uint8_t kSetA[4] = {0, 0, 0, 255};
-    for (int x = 0; x < w; x++, p += 4) {
-        const uint8_t alpha = p[3];
-        uint8_t q[4];
-        for (int c = 0; c < 4; c++)
-            q[c] = Mul255(p[c] | kSetA[c], alpha);
-        for (int c = 0; c < 4; c++)
-            p[c] = q[c];
-    }
+    const uint8_t alpha = p[3];
+    uint8_t q[4];
+    for (int c = 0; c < 4; c++)
+        q[c] = Mul255(p[c] | kSetA[c], alpha);
+    for (int c = 0; c < 4; c++)
+        p[c] = q[c];
+}
+
+// x·y/255 rounded to nearest in each 16-bit lane, as the scalar Mul255.
+PRIM_INLINE void Mul255(const U16v& x, const U16v& y, U16v& out)
+{
+    const U16v t = x * y + 128;
+    out = (t + (t >> 8)) >> 8;
+}
+
+// The pixels as 16-bit lanes without widening: the even bytes (B, R) are masked, the odd bytes
+// (G, A) shifted down, so every lane holds one channel under a free high byte. Alpha is spread
+// over both lanes of its pixel with 32-bit shifts, which every target does in one or two
+// instructions (a lane shuffle would not be), and the alpha lane of the odd half is set to
+// 255 so that it comes out as A.
+PRIM_INLINE void PremulBlock(uint8_t* p)
+{
+    U32v px;
+    std::memcpy(&px, p, sizeof px);
+    const U32v a = px >> 24;
+    U16v alpha, v, setA;
+    Bits(a | (a << 16), alpha);
+    Bits(px, v);
+    Bits(U32v{} + 0x00FF0000u, setA);
+    U16v lo, hi;
+    Mul255(v & 0xFF, alpha, lo);
+    Mul255((v >> 8) | setA, alpha, hi);
+    const U16v out = lo | (hi << 8);
+    std::memcpy(p, &out, sizeof out);
+}
+
+// Pure integer code: the AVX-512 copy may be the whole x86-64-v4 level (16-bit lanes need BW).
+PIXEL_MULTIVERSION("arch=x86-64-v4")
+void PremulRow(uint8_t* p, int w)
+{
+    int x = 0;
+    for (; kBlocks && x + kBlock <= w; x += kBlock)
+        PremulBlock(p + 4 * x);
+    for (; x < w; x++)
+        PremulPx(p + 4 * x);
 }
 
 } // namespace
@@ -64,8 +191,8 @@ int ColorTwist(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, int w
         return s;
     if (int s = CheckImage(dst, dstStep, w, h))
         return s;
-    const Twist t{m[0][0], m[0][1], m[0][2], m[0][3], m[1][0], m[1][1],
-                  m[1][2], m[1][3], m[2][0], m[2][1], m[2][2], m[2][3]};
+    Twist t;
+    std::memcpy(t.m, m, sizeof t.m);
     for (int y = 0; y < h; y++)
         TwistRow(src + intptr_t(y) * srcStep, dst + intptr_t(y) * dstStep, w, t);
     return kOk;

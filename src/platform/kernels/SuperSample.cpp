@@ -1,54 +1,539 @@
-// Area-average shrinking. Coordinates are measured in integer units so that a source pixel is
-// dw/g units wide and a destination pixel sw/g units (g = gcd(sw, dw)); every overlap is then
-// a whole number of units and the weighted sums are exact integers.
+// Area-average shrinking, separable: the source rows of one destination row are first summed
+// with their vertical weights into a row of integer sums (all channels of the row at once, so
+// it vectorises), then each destination pixel takes its horizontal taps from that row and is
+// divided by the total weight. Sums stay in 16 or 32 bits whenever the largest possible one
+// fits; only images so large that 255 times the total weight passes 31 bits take a 64-bit path.
+// With 16-bit sums two horizontal taps go through one 16-bit multiply-add (SSE2, and AVX2 where
+// the processor has it); other sums take one 32-bit multiply per tap.
 #include "platform/kernels/ImagePrims.h"
 #include "platform/kernels/KernelUtil.h"
+#include "platform/kernels/SuperSampleAxis.h"
 
 #include <algorithm>
 #include <cstring>
-#include <numeric>
 #include <new>
+#include <numeric>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__SSE2__)
+#include <immintrin.h>
+#define SHRINK_AVX2 1
+#define AVX2_INLINE inline __attribute__((always_inline, target("avx2")))
+#endif
+
+// The per-pixel lambdas of the row loops must be inlined for the loops to stay in registers.
+#define PRIM_LAMBDA_INLINE __attribute__((always_inline))
+
 namespace prim {
-namespace {
 
-// For each destination pixel along one axis: the first source pixel it covers, how many, and
-// their weights (units of overlap); the weights of one destination pixel sum to src/g.
-struct AxisWeights {
-    std::vector<int> first, count, offset;
-    std::vector<uint32_t> weight;
-    uint32_t total = 0;
-};
-
-AxisWeights MakeAxis(int src, int dst)
+SampleAxis::SampleAxis(int src, int dst)
 {
-    AxisWeights a;
     const int64_t g = std::gcd(src, dst), sp = dst / g, dp = src / g;  // pixel sizes in units
-    a.total = uint32_t(dp);
-    a.first.resize(dst), a.count.resize(dst), a.offset.resize(dst);
+    total = uint32_t(dp);
+    // Destination pixel i spans [i·dp, (i+1)·dp) and covers source pixels lo / sp up to
+    // ceil(hi / sp); both follow from one quotient and remainder stepped by dp, no division.
+    std::vector<int32_t> q(size_t(dst) + 1);
+    std::vector<uint8_t> exact(size_t(dst) + 1);
+    int64_t qi = 0, ri = 0;
+    for (int i = 0; i <= dst; i++) {
+        q[i] = int32_t(qi), exact[i] = ri == 0;
+        ri += dp % sp, qi += dp / sp;
+        if (ri >= sp)
+            ri -= sp, qi++;
+    }
+    taps = 1;
+    for (int i = 0; i < dst; i++)
+        taps = std::max(taps, q[i + 1] + !exact[i + 1] - q[i]);
+    first.resize(dst);
+    weight.assign(size_t(dst) * taps, 0);
     for (int i = 0; i < dst; i++) {
         const int64_t lo = i * dp, hi = lo + dp;
-        const int j0 = int(lo / sp), j1 = int((hi + sp - 1) / sp);  // covered: j0 .. j1-1
-        a.first[i] = j0, a.count[i] = j1 - j0, a.offset[i] = int(a.weight.size());
-        for (int j = j0; j < j1; j++) {
-            const int64_t l = std::max<int64_t>(lo, j * sp), r = std::min<int64_t>(hi, (j + 1) * sp);
-            a.weight.push_back(uint32_t(r - l));
+        const int j0 = std::min(q[i], src - taps);  // the last ones start earlier
+        first[i] = j0;
+        for (int k = 0; k < taps; k++) {
+            const int64_t l = std::max<int64_t>(lo, (j0 + k) * sp);
+            const int64_t r = std::min<int64_t>(hi, (j0 + k + 1) * sp);
+            weight[size_t(i) * taps + k] = r > l ? uint32_t(r - l) : 0;
         }
     }
-    return a;
 }
 
-void HorizontalRow(const uint8_t* s, const AxisWeights& ax, int dw, uint32_t* out)
+bool RoundDivisor::Make(uint64_t n, uint64_t xmax)
 {
-    for (int i = 0; i < dw; i++) {
-        const uint8_t* p = s + 4 * ax.first[i];
-        const uint32_t* wt = &ax.weight[ax.offset[i]];
-        uint32_t c0 = 0, c1 = 0, c2 = 0, c3 = 0;
-        for (int k = 0; k < ax.count[i]; k++, p += 4) {
-            c0 += wt[k] * p[0], c1 += wt[k] * p[1], c2 += wt[k] * p[2], c3 += wt[k] * p[3];
+    half = uint32_t(n / 2);
+    const uint64_t ymax = xmax + half;
+    if (n == 0 || ymax >> 31)
+        return false;
+    inv = 1.0 / double(n);
+    narrow = false;
+    for (shift = 0; shift < 32; shift++) {
+        const uint64_t p = uint64_t(1) << shift, mm = (p + n - 1) / n, e = mm * n - p;
+        if (ymax * e < p) {  // ymax < 2^31 and e < n < 2^31: no overflow
+            narrow = ymax * mm >> 32 == 0;
+            m = uint32_t(mm);
+            break;
         }
-        out[4 * i] = c0, out[4 * i + 1] = c1, out[4 * i + 2] = c2, out[4 * i + 3] = c3;
+    }
+    return true;
+}
+
+namespace {
+
+typedef uint32_t U4 __attribute__((vector_size(16)));
+typedef int32_t I4 __attribute__((vector_size(16)));
+typedef double D4 __attribute__((vector_size(32)));
+typedef uint8_t B4 __attribute__((vector_size(4)));
+
+template <class T>
+PRIM_INLINE U4 Load4(const T* p)
+{
+    typedef T T4 __attribute__((vector_size(4 * sizeof(T))));
+    T4 t;
+    std::memcpy(&t, p, sizeof t);
+    return __builtin_convertvector(t, U4);
+}
+
+// v = Σ w[k]·rows[k] over len channels, XORed with flip at the end; the caller guarantees that
+// the sums fit T.
+template <class T>
+PRIM_INLINE void SumRows(const uint8_t* const* rows, const uint32_t* w, int count, size_t len, T* v,
+                         T flip)
+{
+    int k = count % 2 ? 1 : 2;
+    const T f0 = k == count ? flip : T(0);
+    if (k == 1) {
+        const uint8_t* r = rows[0];
+        const T w0 = T(w[0]);
+        for (size_t c = 0; c < len; c++)
+            v[c] = T(w0 * r[c]) ^ f0;
+    } else {
+        const uint8_t *r0 = rows[0], *r1 = rows[1];
+        const T w0 = T(w[0]), w1 = T(w[1]);
+        for (size_t c = 0; c < len; c++)
+            v[c] = T(w0 * r0[c] + w1 * r1[c]) ^ f0;
+    }
+    for (; k < count; k += 2) {  // two rows per pass over v
+        const uint8_t *r0 = rows[k], *r1 = rows[k + 1];
+        const T w0 = T(w[k]), w1 = T(w[k + 1]), f = k + 2 == count ? flip : T(0);
+        for (size_t c = 0; c < len; c++)
+            v[c] = T(v[c] + w0 * r0[c] + w1 * r1[c]) ^ f;
+    }
+}
+
+PRIM_MULTIVERSION void SumRows16(const uint8_t* const* rows, const uint32_t* w, int count,
+                                 size_t len, uint16_t* v, uint16_t flip)
+{
+    SumRows(rows, w, count, len, v, flip);
+}
+
+PRIM_MULTIVERSION void SumRows32(const uint8_t* const* rows, const uint32_t* w, int count,
+                                 size_t len, uint32_t* v)
+{
+    SumRows(rows, w, count, len, v, 0u);
+}
+
+// RoundDivisor per lane, the quotients in 32-bit lanes.
+template <bool Narrow>
+PRIM_INLINE U4 Divide(U4 acc, const RoundDivisor& div)
+{
+    acc += div.half;
+    if (Narrow)
+        return (acc * div.m) >> div.shift;
+    const D4 q = (__builtin_convertvector((I4)acc, D4) + 0.5) * div.inv;
+    return (U4)__builtin_convertvector(q, I4);
+}
+
+// Writes pixels from..dw-1 of one destination row: sum(i) gives the weighted sums of pixel i
+// in four 32-bit lanes.
+template <bool Narrow, class Sum>
+PRIM_INLINE void WriteRow(int from, int dw, const RoundDivisor& div, uint8_t* d, Sum sum)
+{
+    int i = from;
+#if defined(__SSE2__)
+    // Four pixels per store; quotients are at most 255, so signed packing is exact.
+    auto q = [&](int k) PRIM_LAMBDA_INLINE { return (__m128i)Divide<Narrow>(sum(k), div); };
+    for (; i + 4 <= dw; i += 4) {
+        const __m128i lo = _mm_packs_epi32(q(i), q(i + 1)), hi = _mm_packs_epi32(q(i + 2), q(i + 3));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < dw; i++) {
+        const B4 out = __builtin_convertvector(Divide<Narrow>(sum(i), div), B4);
+        std::memcpy(d + 4 * i, &out, sizeof out);
+    }
+}
+
+// Horizontal weights as the multiplications want them, each value repeated over the four
+// channel lanes (16 bytes): per destination pixel either its taps one by one, or — for the
+// 16-bit multiply-add — pairs of taps as w0 | w1 << 16, the last pair of an odd count with
+// w1 = 0, so that tap reads one pixel past the taps (the caller keeps one more pixel of sums).
+struct LaneWeights {
+    int per = 0;  // entries per destination pixel
+    uint32_t total = 0;
+    std::vector<uint32_t> w;
+
+    LaneWeights(const SampleAxis& ax, bool paired)
+        : per(paired ? (ax.taps + 1) / 2 : ax.taps), total(ax.total), w(ax.first.size() * per * 4)
+    {
+        for (size_t i = 0; i < ax.first.size(); i++) {
+            const uint32_t* wi = &ax.weight[i * ax.taps];
+            for (int k = 0; k < per; k++) {
+                uint32_t e = wi[k];
+                if (paired)
+                    e = wi[2 * k] | (2 * k + 1 < ax.taps ? wi[2 * k + 1] << 16 : 0);
+                std::fill_n(&w[(i * per + k) * 4], 4, e);
+            }
+        }
+    }
+};
+
+PRIM_INLINE U4 LoadLanes(const uint32_t* w)
+{
+    U4 t;
+    std::memcpy(&t, w, sizeof t);
+    return t;
+}
+
+// The sums of one pixel tap by tap in 32-bit lanes: K taps, or taps when K is 0.
+template <int K, class T>
+PRIM_INLINE U4 TapSum(const T* p, const uint32_t* w, int taps)
+{
+    const int nt = K ? K : taps;
+    U4 acc = LoadLanes(w) * Load4(p);
+    for (int k = 1; k < nt; k++)
+        acc += LoadLanes(w + 4 * k) * Load4(p + 4 * k);
+    return acc;
+}
+
+template <int K, bool Narrow, class T>
+PRIM_INLINE void ShrinkRow(const T* v, const int32_t* first, const LaneWeights& lw, int from,
+                           int dw, const RoundDivisor& div, uint8_t* d)
+{
+    const int nt = K ? K : lw.per;
+    const uint32_t* w = lw.w.data();
+    WriteRow<Narrow>(from, dw, div, d, [&](int i) PRIM_LAMBDA_INLINE { return TapSum<K>(v + 4 * first[i], w + 4 * i * nt, nt); });
+}
+
+template <bool Narrow, class T>
+PRIM_INLINE void ShrinkRowTapCount(const T* v, const int32_t* first, const LaneWeights& lw, int from,
+                               int dw, const RoundDivisor& div, uint8_t* d)
+{
+    switch (lw.per) {
+    case 1: return ShrinkRow<1, Narrow>(v, first, lw, from, dw, div, d);
+    case 2: return ShrinkRow<2, Narrow>(v, first, lw, from, dw, div, d);
+    case 3: return ShrinkRow<3, Narrow>(v, first, lw, from, dw, div, d);
+    case 4: return ShrinkRow<4, Narrow>(v, first, lw, from, dw, div, d);
+    default: return ShrinkRow<0, Narrow>(v, first, lw, from, dw, div, d);
+    }
+}
+
+template <class T>
+PRIM_INLINE void ShrinkRowAny(const T* v, const int32_t* first, const LaneWeights& lw, int from,
+                              int dw, const RoundDivisor& div, uint8_t* d)
+{
+    if (div.narrow)
+        ShrinkRowTapCount<true>(v, first, lw, from, dw, div, d);
+    else
+        ShrinkRowTapCount<false>(v, first, lw, from, dw, div, d);
+}
+
+PRIM_MULTIVERSION void ShrinkRowTaps(const uint16_t* v, const int32_t* first, const LaneWeights& lw,
+                                     int from, int dw, const RoundDivisor& div, uint8_t* d)
+{
+    ShrinkRowAny(v, first, lw, from, dw, div, d);
+}
+
+PRIM_MULTIVERSION void ShrinkRowTaps(const uint32_t* v, const int32_t* first, const LaneWeights& lw,
+                                     int from, int dw, const RoundDivisor& div, uint8_t* d)
+{
+    ShrinkRowAny(v, first, lw, from, dw, div, d);
+}
+
+#if defined(__SSE2__)
+// The common case of 16-bit vertical sums and horizontal weights below 2^15: two taps of four
+// channels in one multiply-add of signed 16-bit pairs (pmaddwd, which the vectoriser does not
+// form by itself). The sums are stored with the top bit flipped, i.e. as v − 32768 in signed
+// lanes, so the products come out short by 32768 times the weights, whose sum is the axis
+// total: bias = 32768·total puts that back (modulo 2^32, where the true sum fits).
+template <int P>
+PRIM_INLINE __m128i PairSum(const uint16_t* p, const uint32_t* w, int pairs, __m128i bias)
+{
+    const int np = P ? P : pairs;
+    __m128i acc = bias;
+    for (int k = 0; k < np; k++) {
+        __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8 * k));
+        x = _mm_unpacklo_epi16(x, _mm_srli_si128(x, 8));  // b0 b1 g0 g1 r0 r1 a0 a1
+        const __m128i wk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + 4 * k));
+        acc = _mm_add_epi32(acc, _mm_madd_epi16(x, wk));
+    }
+    return acc;
+}
+
+template <int P, bool Narrow>
+PRIM_INLINE void ShrinkRowPairs(const uint16_t* v, const int32_t* first, const LaneWeights& lw,
+                                int from, int dw, const RoundDivisor& div, uint8_t* d)
+{
+    const int np = P ? P : lw.per;
+    const uint32_t* w = lw.w.data();
+    const __m128i bias = _mm_set1_epi32(int(lw.total << 15));
+    WriteRow<Narrow>(from, dw, div, d, [&](int i) PRIM_LAMBDA_INLINE { return (U4)PairSum<P>(v + 4 * first[i], w + 4 * i * np, np, bias); });
+}
+
+template <bool Narrow>
+PRIM_INLINE void ShrinkRowPairsAny(const uint16_t* v, const int32_t* first, const LaneWeights& lw,
+                                   int from, int dw, const RoundDivisor& div, uint8_t* d)
+{
+    switch (lw.per) {
+    case 1: return ShrinkRowPairs<1, Narrow>(v, first, lw, from, dw, div, d);
+    case 2: return ShrinkRowPairs<2, Narrow>(v, first, lw, from, dw, div, d);
+    default: return ShrinkRowPairs<0, Narrow>(v, first, lw, from, dw, div, d);
+    }
+}
+
+PRIM_MULTIVERSION void ShrinkRowPaired(const uint16_t* v, const int32_t* first,
+                                       const LaneWeights& lw, int from, int dw,
+                                       const RoundDivisor& div, uint8_t* d)
+{
+    if (div.narrow)
+        ShrinkRowPairsAny<true>(v, first, lw, from, dw, div, d);
+    else
+        ShrinkRowPairsAny<false>(v, first, lw, from, dw, div, d);
+}
+#endif
+
+#if defined(SHRINK_AVX2)
+// The horizontal pass again with AVX2, two pixels per register, eight per store: pixel i in the
+// low half and pixel i + 4 in the high half, so that the in-lane packing leaves all eight in
+// order. The vectoriser cannot pair pixels at unrelated offsets like this (nor form the 16-bit
+// multiply-add), so these are kernels of their own, picked at run time when the processor has
+// AVX2; the tests run them beside the 128-bit ones.
+AVX2_INLINE __m256i Load2(const void* lo, const void* hi)
+{
+    const __m128i a = _mm_loadu_si128(static_cast<const __m128i*>(lo));
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(a), _mm_loadu_si128(static_cast<const __m128i*>(hi)), 1);
+}
+
+template <bool Narrow>
+AVX2_INLINE __m256i Divide8(__m256i acc, const RoundDivisor& div)
+{
+    const __m256i y = _mm256_add_epi32(acc, _mm256_set1_epi32(int(div.half)));
+    if (Narrow)
+        return _mm256_srl_epi32(_mm256_mullo_epi32(y, _mm256_set1_epi32(int(div.m))), _mm_cvtsi32_si128(div.shift));
+    const __m256d half = _mm256_set1_pd(0.5), inv = _mm256_set1_pd(div.inv);
+    const __m256d lo = _mm256_mul_pd(_mm256_add_pd(_mm256_cvtepi32_pd(_mm256_castsi256_si128(y)), half), inv);
+    const __m256d hi = _mm256_mul_pd(_mm256_add_pd(_mm256_cvtepi32_pd(_mm256_extracti128_si256(y, 1)), half), inv);
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm256_cvttpd_epi32(lo)), _mm256_cvttpd_epi32(hi), 1);
+}
+
+// The sums of pixels i (low half) and i + 4 (high half) from paired 16-bit taps ...
+template <int P>
+struct PairSums8 {
+    const uint16_t* v;
+    const int32_t* first;
+    const uint32_t* w;
+    int np;
+    __m256i bias;
+
+    AVX2_INLINE __m256i operator()(int i) const
+    {
+        const int n = P ? P : np;
+        const uint16_t *pa = v + 4 * first[i], *pb = v + 4 * first[i + 4];
+        const uint32_t *wa = w + 4 * i * n, *wb = w + 4 * (i + 4) * n;
+        __m256i acc = bias;
+        for (int k = 0; k < n; k++) {
+            __m256i x = Load2(pa + 8 * k, pb + 8 * k);
+            x = _mm256_unpacklo_epi16(x, _mm256_srli_si256(x, 8));
+            acc = _mm256_add_epi32(acc, _mm256_madd_epi16(x, Load2(wa + 4 * k, wb + 4 * k)));
+        }
+        return acc;
+    }
+};
+
+// ... or from single taps of 16- or 32-bit sums, one 32-bit multiply per tap.
+template <int K, class T>
+struct TapSums8 {
+    const T* v;
+    const int32_t* first;
+    const uint32_t* w;
+    int nt;
+
+    AVX2_INLINE static __m256i Pixels(const T* a, const T* b)
+    {
+        if constexpr (sizeof(T) == 4) {
+            return Load2(a, b);
+        } else {
+            const __m128i lo = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(a));
+            const __m128i hi = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b));
+            return _mm256_cvtepu16_epi32(_mm_unpacklo_epi64(lo, hi));
+        }
+    }
+
+    AVX2_INLINE __m256i operator()(int i) const
+    {
+        const int n = K ? K : nt;
+        const T *pa = v + 4 * first[i], *pb = v + 4 * first[i + 4];
+        const uint32_t *wa = w + 4 * i * n, *wb = w + 4 * (i + 4) * n;
+        __m256i acc = _mm256_mullo_epi32(Pixels(pa, pb), Load2(wa, wb));
+        for (int k = 1; k < n; k++)
+            acc = _mm256_add_epi32(acc, _mm256_mullo_epi32(Pixels(pa + 4 * k, pb + 4 * k), Load2(wa + 4 * k, wb + 4 * k)));
+        return acc;
+    }
+};
+
+// Writes the destination row in blocks of eight pixels; returns how many it wrote, the rest
+// being the 128-bit kernel's.
+template <bool Narrow, class Sums>
+AVX2_INLINE int WriteRow8(int dw, const RoundDivisor& div, uint8_t* d, const Sums& sum)
+{
+    int i = 0;
+    for (; i + 8 <= dw; i += 8) {
+        const __m256i lo = _mm256_packs_epi32(Divide8<Narrow>(sum(i), div), Divide8<Narrow>(sum(i + 1), div));
+        const __m256i hi = _mm256_packs_epi32(Divide8<Narrow>(sum(i + 2), div), Divide8<Narrow>(sum(i + 3), div));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 4 * i), _mm256_packus_epi16(lo, hi));
+    }
+    return i;
+}
+
+template <class Sums>
+AVX2_INLINE int WriteRow8Any(int dw, const RoundDivisor& div, uint8_t* d, const Sums& sum)
+{
+    return div.narrow ? WriteRow8<true>(dw, div, d, sum) : WriteRow8<false>(dw, div, d, sum);
+}
+
+__attribute__((target("avx2"))) int ShrinkRowPairedAvx2(const uint16_t* v, const int32_t* first,
+                                                        const LaneWeights& lw, int dw,
+                                                        const RoundDivisor& div, uint8_t* d)
+{
+    const uint32_t* w = lw.w.data();
+    const __m256i bias = _mm256_set1_epi32(int(lw.total << 15));
+    switch (lw.per) {
+    case 1: return WriteRow8Any(dw, div, d, PairSums8<1>{v, first, w, 1, bias});
+    case 2: return WriteRow8Any(dw, div, d, PairSums8<2>{v, first, w, 2, bias});
+    default: return WriteRow8Any(dw, div, d, PairSums8<0>{v, first, w, lw.per, bias});
+    }
+}
+
+template <class T>
+AVX2_INLINE int ShrinkRowTapsAvx2Any(const T* v, const int32_t* first, const LaneWeights& lw, int dw,
+                                  const RoundDivisor& div, uint8_t* d)
+{
+    const uint32_t* w = lw.w.data();
+    switch (lw.per) {
+    case 1: return WriteRow8Any(dw, div, d, TapSums8<1, T>{v, first, w, 1});
+    case 2: return WriteRow8Any(dw, div, d, TapSums8<2, T>{v, first, w, 2});
+    case 3: return WriteRow8Any(dw, div, d, TapSums8<3, T>{v, first, w, 3});
+    default: return WriteRow8Any(dw, div, d, TapSums8<0, T>{v, first, w, lw.per});
+    }
+}
+
+__attribute__((target("avx2"))) int ShrinkRowTapsAvx2(const uint16_t* v, const int32_t* first,
+                                                      const LaneWeights& lw, int dw,
+                                                      const RoundDivisor& div, uint8_t* d)
+{
+    return ShrinkRowTapsAvx2Any(v, first, lw, dw, div, d);
+}
+
+__attribute__((target("avx2"))) int ShrinkRowTapsAvx2(const uint32_t* v, const int32_t* first,
+                                                      const LaneWeights& lw, int dw,
+                                                      const RoundDivisor& div, uint8_t* d)
+{
+    return ShrinkRowTapsAvx2Any(v, first, lw, dw, div, d);
+}
+#endif
+
+// The vertical taps of destination row i with a nonzero weight; returns their count.
+int RowTaps(const uint8_t* src, int srcStep, const SampleAxis& ay, int i, const uint8_t** rows,
+            uint32_t* w)
+{
+    int count = 0;
+    for (int k = 0; k < ay.taps; k++) {
+        const uint32_t wk = ay.weight[size_t(i) * ay.taps + k];
+        if (wk) {
+            rows[count] = src + intptr_t(ay.first[i] + k) * srcStep;
+            w[count++] = wk;
+        }
+    }
+    return count;
+}
+
+template <class T>
+void ShrinkFast(const uint8_t* src, int srcStep, int sw, int sh, const SampleAxis& ax,
+                const SampleAxis& ay, const RoundDivisor& div, uint8_t* dst, int dstStep, int dw,
+                int dh, [[maybe_unused]] bool avx2)
+{
+    // One pixel more than the row, always zero, for the paired taps that read one too far.
+    const size_t len = 4 * size_t(sw);
+    std::vector<T> v(len + 4);
+    std::vector<const uint8_t*> rows(ay.taps);
+    std::vector<uint32_t> w(ay.taps);
+    bool paired = false;
+#if defined(__SSE2__)
+    paired = sizeof(T) == 2 && *std::max_element(ax.weight.begin(), ax.weight.end()) <= INT16_MAX;
+#endif
+    const LaneWeights lw(ax, paired);
+    const int32_t* first = ax.first.data();
+    const bool stream = len * size_t(sh) > (size_t(1) << 20);  // a source beyond the caches
+    for (int i = 0; i < dh; i++) {
+        const int count = RowTaps(src, srcStep, ay, i, rows.data(), w.data());
+        uint8_t* d = dst + intptr_t(i) * dstStep;
+        if (stream && i + 1 < dh) {
+            // The rows of the next destination row start loading while this one is filtered.
+            const int last = ay.first[i + 1] + ay.taps - 1;
+            for (int j = std::max(ay.first[i + 1], ay.first[i] + ay.taps); j <= last; j++)
+                for (size_t b = 0; b < len; b += 64)
+                    __builtin_prefetch(src + intptr_t(j) * srcStep + b);
+        }
+        if constexpr (sizeof(T) == 2)
+            SumRows16(rows.data(), w.data(), count, len, v.data(), paired ? 0x8000 : 0);
+        else
+            SumRows32(rows.data(), w.data(), count, len, v.data());
+        // The AVX2 kernels take whole blocks of eight pixels, the 128-bit ones the rest.
+        int from = 0;
+#if defined(__SSE2__)
+        if constexpr (sizeof(T) == 2) {
+            if (paired) {
+#if defined(SHRINK_AVX2)
+                if (avx2)
+                    from = ShrinkRowPairedAvx2(v.data(), first, lw, dw, div, d);
+#endif
+                ShrinkRowPaired(v.data(), first, lw, from, dw, div, d);
+                continue;
+            }
+        }
+#endif
+#if defined(SHRINK_AVX2)
+        if (avx2)
+            from = ShrinkRowTapsAvx2(v.data(), first, lw, dw, div, d);
+#endif
+        ShrinkRowTaps(v.data(), first, lw, from, dw, div, d);
+    }
+}
+
+// Totals too large for 32-bit sums: the same order of work in 64-bit scalars and a division.
+void ShrinkWide(const uint8_t* src, int srcStep, int sw, const SampleAxis& ax,
+                const SampleAxis& ay, uint8_t* dst, int dstStep, int dw, int dh)
+{
+    const uint64_t n = uint64_t(ax.total) * ay.total, half = n / 2;
+    std::vector<uint64_t> v(4 * size_t(sw));
+    std::vector<const uint8_t*> rows(ay.taps);
+    std::vector<uint32_t> w(ay.taps);
+    for (int i = 0; i < dh; i++) {
+        const int count = RowTaps(src, srcStep, ay, i, rows.data(), w.data());
+        SumRows(rows.data(), w.data(), count, v.size(), v.data(), uint64_t(0));
+        uint8_t* d = dst + intptr_t(i) * dstStep;
+        for (int x = 0; x < dw; x++) {
+            const uint64_t* p = &v[4 * size_t(ax.first[x])];
+            const uint32_t* wx = &ax.weight[size_t(x) * ax.taps];
+            for (int c = 0; c < 4; c++) {
+                uint64_t acc = 0;
+                for (int k = 0; k < ax.taps; k++)
+                    acc += wx[k] * p[4 * k + c];
+                d[4 * x + c] = uint8_t((acc + half) / n);
+            }
+        }
     }
 }
 
@@ -94,8 +579,8 @@ PRIM_MULTIVERSION void Halve(const uint8_t* src, int srcStep, uint8_t* dst, int 
 
 } // namespace
 
-int SuperSample(const uint8_t* src, int srcStep, int sw, int sh, uint8_t* dst, int dstStep,
-                int dw, int dh)
+int SuperSampleOn(ShrinkPath path, const uint8_t* src, int srcStep, int sw, int sh, uint8_t* dst,
+                  int dstStep, int dw, int dh)
 {
     if (int s = CheckImage(src, srcStep, sw, sh))
         return s;
@@ -103,31 +588,34 @@ int SuperSample(const uint8_t* src, int srcStep, int sw, int sh, uint8_t* dst, i
         return s;
     if (dw > sw || dh > sh)
         return kErrSize;
-    if (sw == 2 * dw && sh == 2 * dh) {
+    if (path != ShrinkPath::Wide && sw == 2 * dw && sh == 2 * dh) {
         Halve(src, srcStep, dst, dstStep, dw, dh);
         return kOk;
     }
     try {
-        const AxisWeights ax = MakeAxis(sw, dw), ay = MakeAxis(sh, dh);
-        const uint64_t n = uint64_t(ax.total) * ay.total, half = n / 2;
-        std::vector<uint32_t> row(4 * size_t(dw));
-        std::vector<uint64_t> acc(4 * size_t(dw));
-        for (int i = 0; i < dh; i++) {
-            std::fill(acc.begin(), acc.end(), 0);
-            for (int k = 0; k < ay.count[i]; k++) {
-                HorizontalRow(src + intptr_t(ay.first[i] + k) * srcStep, ax, dw, row.data());
-                const uint64_t wy = ay.weight[ay.offset[i] + k];
-                for (size_t c = 0; c < acc.size(); c++)
-                    acc[c] += wy * row[c];
-            }
-            uint8_t* d = dst + intptr_t(i) * dstStep;
-            for (size_t c = 0; c < acc.size(); c++)
-                d[c] = uint8_t((acc[c] + half) / n);
-        }
+        const SampleAxis ax(sw, dw), ay(sh, dh);
+        const uint64_t n = uint64_t(ax.total) * ay.total, xmax = 255 * n;
+        RoundDivisor div;
+        bool avx2 = false;
+#if defined(SHRINK_AVX2)
+        avx2 = path == ShrinkPath::Best && __builtin_cpu_supports("avx2");
+#endif
+        if (path == ShrinkPath::Wide || !div.Make(n, xmax))
+            ShrinkWide(src, srcStep, sw, ax, ay, dst, dstStep, dw, dh);
+        else if (255 * ay.total <= UINT16_MAX)
+            ShrinkFast<uint16_t>(src, srcStep, sw, sh, ax, ay, div, dst, dstStep, dw, dh, avx2);
+        else
+            ShrinkFast<uint32_t>(src, srcStep, sw, sh, ax, ay, div, dst, dstStep, dw, dh, avx2);
     } catch (const std::bad_alloc&) {
         return kErrNoMem;
     }
     return kOk;
+}
+
+int SuperSample(const uint8_t* src, int srcStep, int sw, int sh, uint8_t* dst, int dstStep,
+                int dw, int dh)
+{
+    return SuperSampleOn(ShrinkPath::Best, src, srcStep, sw, sh, dst, dstStep, dw, dh);
 }
 
 } // namespace prim

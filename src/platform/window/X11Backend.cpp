@@ -24,6 +24,7 @@
 
 #include "platform/window/PixelBuffer.h"
 #include "platform/window/WindowSystem.h"
+#include "platform/window/X11Clipboard.h"
 #include "platform/window/X11Keys.h"
 
 namespace {
@@ -84,6 +85,14 @@ public:
     void PollEvents() override;
     bool WaitEvents(uint64_t deadlineMs) override;
 
+    Display* GetDisplay() { return dpy_; }
+    // The clipboard whose windows' events go to it first.
+    void AttachClipboard(X11Clipboard* c) { clip_ = c; }
+    void DetachClipboard(X11Clipboard* c)
+    {
+        if (clip_ == c) clip_ = nullptr;
+    }
+
 private:
     Native* Find(WndHandle w);
     Native* FindX(Window xw);
@@ -114,6 +123,7 @@ private:
     WndHandle grabWanted_ = 0;
     bool grabbed_ = false;
     bool focusCheck_ = false;
+    X11Clipboard* clip_ = nullptr;
 };
 
 X11Backend::X11Backend(Display* dpy) : dpy_(dpy)
@@ -144,6 +154,7 @@ X11Backend::X11Backend(Display* dpy) : dpy_(dpy)
 
 X11Backend::~X11Backend()
 {
+    if (clip_) clip_->Detach();
     for (auto& [h, n] : natives_) {
         FreeImage(*n);
         XDestroyWindow(dpy_, n->xw);
@@ -547,6 +558,7 @@ void X11Backend::CheckFocus()
 
 void X11Backend::HandleEvent(XEvent& e)
 {
+    if (clip_ && clip_->HandleEvent(e)) return;
     Native* n = FindX(e.xany.window);
     if (!n) return;
     WindowSystem* s = ws();
@@ -663,4 +675,14 @@ std::unique_ptr<WindowSystem> WindowSystem::StartOnDisplay(std::string& error)
     std::unique_ptr<Backend> b = OpenX11Backend(error);
     if (!b) return nullptr;
     return std::make_unique<WindowSystem>(std::move(b));
+}
+
+std::unique_ptr<X11Clipboard> CreateX11Clipboard(WindowSystem& ws, ClipImageCodec codec)
+{
+    auto* b = dynamic_cast<X11Backend*>(&ws.GetBackend());
+    if (!b) return nullptr;
+    auto clip = std::make_unique<X11Clipboard>(b->GetDisplay(), std::move(codec));
+    b->AttachClipboard(clip.get());
+    clip->SetOnDestroy([b, c = clip.get()] { b->DetachClipboard(c); });
+    return clip;
 }

@@ -1,0 +1,266 @@
+// The horizontal row kernels of the box filter in SSE2 and AVX2 (with FMA). The division by the
+// box area needs the 32 x 32 -> 64-bit multiply of even lanes (pmuludq), which the vectoriser
+// does not form from a plain loop, and the prefix sums need shifts across a vector. The column
+// sums of wide boxes (32 bits) take the plain prefix loop: those boxes are rare.
+#include "platform/kernels/BoxRows.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+
+namespace prim::box {
+namespace {
+
+// ---- SSE2 ----
+
+inline __m128i Load4(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline void Store(uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+
+// Inclusive prefix sums of four lanes plus the running total before them. The total moves on
+// by the block's own sum, so the next block does not wait for this one's shifts.
+inline __m128i Scan4(__m128i v, __m128i& carry)
+{
+    v = _mm_add_epi32(v, _mm_slli_si128(v, 4));
+    v = _mm_add_epi32(v, _mm_slli_si128(v, 8));
+    const __m128i out = _mm_add_epi32(v, carry);
+    carry = _mm_add_epi32(carry, _mm_shuffle_epi32(v, 0xFF));
+    return out;
+}
+
+// Eight column sums as four pairs: the scan of the pair sums gives P[2j + 2], and P[2j + 1] is
+// that minus the odd column.
+inline void PairStep(__m128i d, __m128i& carry, uint32_t* evens, uint32_t* odds)
+{
+    const __m128i odd = _mm_srli_epi32(d, 16);
+    const __m128i next = Scan4(_mm_add_epi32(_mm_and_si128(d, _mm_set1_epi32(0xFFFF)), odd), carry);
+    Store(evens + 1, next);
+    Store(odds, _mm_sub_epi32(next, odd));
+}
+
+void Prefix16Sse2(const uint16_t* sums, size_t n, uint32_t* evens, uint32_t* odds)
+{
+    __m128i carry = _mm_setzero_si128();
+    evens[0] = 0;
+    size_t j = 0;
+    for (; 2 * j + 8 <= n; j += 4)
+        PairStep(_mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + 2 * j)), carry, evens + j, odds + j);
+    PlainPrefix(sums, 2 * j, n, uint32_t(_mm_cvtsi128_si32(carry)), evens, odds);
+}
+
+void MovePrefix16Sse2(uint16_t* sums, const uint8_t* enter, const uint8_t* leave, size_t n, uint32_t* evens,
+                      uint32_t* odds)
+{
+    const __m128i zero = _mm_setzero_si128();
+    __m128i carry = zero;
+    evens[0] = 0;
+    size_t j = 0;
+    for (; 2 * j + 8 <= n; j += 4) {
+        __m128i* at = reinterpret_cast<__m128i*>(sums + 2 * j);
+        const __m128i in = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(enter + 2 * j)), zero);
+        const __m128i out = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(leave + 2 * j)), zero);
+        const __m128i d = _mm_add_epi16(_mm_loadu_si128(at), _mm_sub_epi16(in, out));
+        _mm_storeu_si128(at, d);
+        PairStep(d, carry, evens + j, odds + j);
+    }
+    for (size_t x = 2 * j; x < n; x++)
+        sums[x] = uint16_t(sums[x] + enter[x] - leave[x]);
+    PlainPrefix(sums, 2 * j, n, uint32_t(_mm_cvtsi128_si32(carry)), evens, odds);
+}
+
+void Prefix32Sse2(const uint32_t* sums, size_t n, uint32_t* evens, uint32_t* odds)
+{
+    evens[0] = 0;
+    PlainPrefix(sums, 0, n, 0, evens, odds);
+}
+
+struct Div4 {
+    __m128i half, m, hiMask, shiftLo, shiftHi;
+    explicit Div4(const AreaDivider& d)
+        : half(_mm_set1_epi32(int(d.half))), m(_mm_set1_epi32(int(d.m))),
+          hiMask(_mm_set1_epi64x(int64_t(0xFFFFFFFF00000000u))), shiftLo(_mm_cvtsi32_si128(32 + d.sh)),
+          shiftHi(_mm_cvtsi32_si128(d.sh))
+    {
+    }
+    // Quotients of hi − lo. Even lanes end in the low half of their 64-bit product shifted by
+    // 32 + sh, odd lanes in the high half of theirs shifted by sh; all are below 256.
+    __m128i operator()(const uint32_t* hi, const uint32_t* lo) const
+    {
+        const __m128i s = _mm_add_epi32(_mm_sub_epi32(Load4(hi), Load4(lo)), half);
+        const __m128i even = _mm_srl_epi64(_mm_mul_epu32(s, m), shiftLo);
+        const __m128i odd = _mm_srl_epi64(_mm_mul_epu32(_mm_srli_epi64(s, 32), m), shiftHi);
+        return _mm_or_si128(even, _mm_and_si128(odd, hiMask));
+    }
+};
+
+// Sixteen outputs: the even ones as words, the odd ones as words shifted into the high bytes.
+void MeansSse2(const uint32_t* evens, const uint32_t* odds, size_t r, uint8_t* dst, size_t w, const AreaDivider& div)
+{
+    const Div4 q(div);
+    size_t j = 0;
+    for (; 2 * j + 16 <= w; j += 8) {
+        const __m128i e = _mm_packs_epi32(q(odds + j + r, evens + j), q(odds + j + r + 4, evens + j + 4));
+        const __m128i o = _mm_packs_epi32(q(evens + j + r + 1, odds + j), q(evens + j + r + 5, odds + j + 4));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 2 * j), _mm_or_si128(e, _mm_slli_epi16(o, 8)));
+    }
+    PlainMeans(evens, odds, r, dst, 2 * j, w, div);
+}
+
+// ---- AVX2 ----
+
+#define BOX_AVX2 __attribute__((target("avx2,fma")))
+
+BOX_AVX2 inline __m256i Load8(const uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+BOX_AVX2 inline void Store(uint32_t* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+
+// As Scan4 over eight lanes: a scan inside each 128-bit half, then the lower half's total
+// added to the upper half.
+BOX_AVX2 inline __m256i Scan8(__m256i v, __m256i& carry, __m256i last)
+{
+    v = _mm256_add_epi32(v, _mm256_slli_si256(v, 4));
+    v = _mm256_add_epi32(v, _mm256_slli_si256(v, 8));
+    const __m256i lowTotal = _mm256_shuffle_epi32(v, 0xFF);
+    v = _mm256_add_epi32(v, _mm256_permute2x128_si256(lowTotal, lowTotal, 0x08));
+    const __m256i out = _mm256_add_epi32(v, carry);
+    carry = _mm256_add_epi32(carry, _mm256_permutevar8x32_epi32(v, last));
+    return out;
+}
+
+BOX_AVX2 inline void PairStep(__m256i d, __m256i& carry, __m256i last, uint32_t* evens, uint32_t* odds)
+{
+    const __m256i odd = _mm256_srli_epi32(d, 16);
+    const __m256i next = Scan8(_mm256_add_epi32(_mm256_and_si256(d, _mm256_set1_epi32(0xFFFF)), odd), carry, last);
+    Store(evens + 1, next);
+    Store(odds, _mm256_sub_epi32(next, odd));
+}
+
+BOX_AVX2 void Prefix16Avx2(const uint16_t* sums, size_t n, uint32_t* evens, uint32_t* odds)
+{
+    const __m256i last = _mm256_set1_epi32(7);
+    __m256i carry = _mm256_setzero_si256();
+    evens[0] = 0;
+    size_t j = 0;
+    for (; 2 * j + 16 <= n; j += 8)
+        PairStep(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(sums + 2 * j)), carry, last, evens + j, odds + j);
+    PlainPrefix(sums, 2 * j, n, uint32_t(_mm256_cvtsi256_si32(carry)), evens, odds);
+}
+
+BOX_AVX2 void MovePrefix16Avx2(uint16_t* sums, const uint8_t* enter, const uint8_t* leave, size_t n,
+                               uint32_t* evens, uint32_t* odds)
+{
+    const __m256i last = _mm256_set1_epi32(7);
+    __m256i carry = _mm256_setzero_si256();
+    evens[0] = 0;
+    size_t j = 0;
+    for (; 2 * j + 16 <= n; j += 8) {
+        __m256i* at = reinterpret_cast<__m256i*>(sums + 2 * j);
+        const __m256i in = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(enter + 2 * j)));
+        const __m256i out = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(leave + 2 * j)));
+        const __m256i d = _mm256_add_epi16(_mm256_loadu_si256(at), _mm256_sub_epi16(in, out));
+        _mm256_storeu_si256(at, d);
+        PairStep(d, carry, last, evens + j, odds + j);
+    }
+    for (size_t x = 2 * j; x < n; x++)
+        sums[x] = uint16_t(sums[x] + enter[x] - leave[x]);
+    PlainPrefix(sums, 2 * j, n, uint32_t(_mm256_cvtsi256_si32(carry)), evens, odds);
+}
+
+struct Div8 {
+    __m256i half, m;
+    __m128i shiftLo, shiftHi;
+    BOX_AVX2 explicit Div8(const AreaDivider& d)
+        : half(_mm256_set1_epi32(int(d.half))), m(_mm256_set1_epi32(int(d.m))),
+          shiftLo(_mm_cvtsi32_si128(32 + d.sh)), shiftHi(_mm_cvtsi32_si128(d.sh))
+    {
+    }
+    BOX_AVX2 __m256i operator()(const uint32_t* hi, const uint32_t* lo) const
+    {
+        const __m256i s = _mm256_add_epi32(_mm256_sub_epi32(Load8(hi), Load8(lo)), half);
+        const __m256i even = _mm256_srl_epi64(_mm256_mul_epu32(s, m), shiftLo);
+        const __m256i odd = _mm256_srl_epi64(_mm256_mul_epu32(_mm256_srli_epi64(s, 32), m), shiftHi);
+        return _mm256_blend_epi32(even, odd, 0xAA);
+    }
+};
+
+// AreaDivider::ViaFloat on eight lanes, for the areas where it is exact.
+struct DivFloat8 {
+    __m256 c, l, b;
+    BOX_AVX2 explicit DivFloat8(const AreaDivider& d)
+        : c(_mm256_set1_ps(d.fc)), l(_mm256_set1_ps(d.fl)), b(_mm256_set1_ps(d.fb))
+    {
+    }
+    BOX_AVX2 __m256i operator()(const uint32_t* hi, const uint32_t* lo) const
+    {
+        const __m256 s = _mm256_cvtepi32_ps(_mm256_sub_epi32(Load8(hi), Load8(lo)));
+        return _mm256_cvttps_epi32(_mm256_fmadd_ps(s, c, _mm256_fmadd_ps(s, l, b)));
+    }
+};
+
+// AreaDivider::ViaShortFloat on eight lanes.
+struct DivShortFloat8 {
+    __m256 c, b;
+    BOX_AVX2 explicit DivShortFloat8(const AreaDivider& d) : c(_mm256_set1_ps(d.gc)), b(_mm256_set1_ps(d.gb)) {}
+    BOX_AVX2 __m256i operator()(const uint32_t* hi, const uint32_t* lo) const
+    {
+        const __m256 s = _mm256_cvtepi32_ps(_mm256_sub_epi32(Load8(hi), Load8(lo)));
+        return _mm256_cvttps_epi32(_mm256_fmadd_ps(s, c, b));
+    }
+};
+
+// Thirty-two outputs as in MeansSse2; the packs work inside 128-bit halves, and the permute
+// puts the quarters back in order.
+template <class Div>
+BOX_AVX2 inline void MeansAvx2(const Div& q, const uint32_t* evens, const uint32_t* odds, size_t r, uint8_t* dst,
+                               size_t w, const AreaDivider& div)
+{
+    size_t j = 0;
+    for (; 2 * j + 32 <= w; j += 16) {
+        const __m256i e = _mm256_packs_epi32(q(odds + j + r, evens + j), q(odds + j + r + 8, evens + j + 8));
+        const __m256i o = _mm256_packs_epi32(q(evens + j + r + 1, odds + j), q(evens + j + r + 9, odds + j + 8));
+        const __m256i both = _mm256_or_si256(e, _mm256_slli_epi16(o, 8));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 2 * j), _mm256_permute4x64_epi64(both, 0xD8));
+    }
+    for (; 2 * j + 16 <= w; j += 8) {
+        const __m256i e = _mm256_packs_epi32(q(odds + j + r, evens + j), _mm256_setzero_si256());
+        const __m256i o = _mm256_packs_epi32(q(evens + j + r + 1, odds + j), _mm256_setzero_si256());
+        const __m256i both = _mm256_permute4x64_epi64(_mm256_or_si256(e, _mm256_slli_epi16(o, 8)), 0x08);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 2 * j), _mm256_castsi256_si128(both));
+    }
+    PlainMeans(evens, odds, r, dst, 2 * j, w, div);
+}
+
+BOX_AVX2 void MeansAvx2(const uint32_t* evens, const uint32_t* odds, size_t r, uint8_t* dst, size_t w,
+                        const AreaDivider& div)
+{
+    if (div.ShortFloatExact())
+        MeansAvx2(DivShortFloat8(div), evens, odds, r, dst, w, div);
+    else if (div.FloatExact())
+        MeansAvx2(DivFloat8(div), evens, odds, r, dst, w, div);
+    else
+        MeansAvx2(Div8(div), evens, odds, r, dst, w, div);
+}
+
+constexpr RowKernels kSse2 = {Prefix16Sse2, MovePrefix16Sse2, Prefix32Sse2, MeansSse2};
+constexpr RowKernels kAvx2 = {Prefix16Avx2, MovePrefix16Avx2, Prefix32Sse2, MeansAvx2};
+
+} // namespace
+
+const RowKernels* KernelsForX86(Isa isa)
+{
+    switch (isa) {
+    case Isa::Sse2:
+        return &kSse2;
+    case Isa::Avx2:
+        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") ? &kAvx2 : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace prim::box
+
+#else
+
+namespace prim::box {
+const RowKernels* KernelsForX86(Isa) { return nullptr; }
+} // namespace prim::box
+
+#endif

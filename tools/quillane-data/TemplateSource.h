@@ -1,0 +1,55 @@
+// The template descriptions of data/templates: a readable text per category that the data tool
+// turns into a template collection, using the built-in shape library, style library and fonts.
+//
+//   # a comment
+//   template 600 300 background #FFFFFF
+//   shape shield at 20 20 180 280 style Gold
+//   text "Company Name" font "Montserrat Bold" at 200 90 580 170 align left fill #1E3A5F
+//
+// "template W H" starts a template with a canvas of W by H pixels; "background #RRGGBB" or
+// "background none" (transparent) may follow. Each "shape NAME" (a library item by name) or
+// "text "WORDS"" line after it adds an object on top of the ones before, placed by "at X0 Y0
+// X1 Y1", a rectangle in canvas pixels from the top left: a shape is stretched to fill it, a
+// text is fitted inside it and keeps its proportions. Settings are applied in line order, so
+// a "style NAME" of the style library comes first and explicit settings after it change it:
+//   fill #C | gradient #TOP #BOTTOM | radial #CENTRE #EDGE    the fill
+//   stroke #C WIDTH          an outline WIDTH canvas pixels wide
+//   shadow #C DISTANCE       a soft drop shadow below right
+//   glow #C SIZE             an outer glow
+//   inglow #C SIZE           an inner glow
+//   emboss SIZE              a bevel lit from above
+//   gloss                    the highlight over the upper part
+//   opacity PERCENT
+//   rotate DEGREES           clockwise about the rectangle's centre, or about a canvas
+//                            point with "around X Y" after the angle
+// Texts also take "font "FACE"" (required; a face name of the font table), then "align left|
+// center|right" (where the text sits in its rectangle; it grows from its centre when edited)
+// and "warp arch|bulge|arc-upper|arc-lower" ahead of the other settings.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class PqStyleLib;
+class ShapeLib;
+class SImage;
+class TmpScene;
+
+// The libraries a description refers to; fonts are looked up in the font table.
+struct TemplateLibs {
+    ShapeLib* shapes = nullptr;
+    PqStyleLib* styles = nullptr;
+};
+
+// Appends one new template per "template" line to out (the caller owns them, also after an
+// error). Returns an error text naming the line, empty on success.
+std::string ReadTemplateSource(const std::string& text, const TemplateLibs& libs, std::vector<TmpScene*>& out);
+
+// Loads every font file of the folder into the font table, skipping files already loaded.
+// Returns how many faces the table holds from the folder.
+int LoadTemplateFonts(const std::string& folder);
+
+// Renders the template's canvas at the scale into img (created at the canvas's size) over its
+// background colour, or over transparency when asked or when the template has none.
+// Returns 0 or an error code.
+int RenderTemplate(TmpScene& t, SImage& img, bool transparent, float scale = 1.0f);
