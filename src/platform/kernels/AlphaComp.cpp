@@ -7,9 +7,12 @@
 // of its pixels before it writes any, so dst may be a or b.
 //
 // The block form is written once over vectors of N bytes and built for SSE2 (16 bytes), AVX2
-// (32) and AVX-512BW (64); AlphaComp takes the widest one the machine runs. Rounded products and
-// saturating byte sums have single instructions (pmulhuw, paddusb) that the compiler does not
-// derive from plain arithmetic, so those two come from the intrinsics of each set.
+// (32) and AVX-512 (64); AlphaComp takes the widest one the machine runs. Rounded products,
+// saturating byte sums, byte shuffles and permutes have single instructions (pmulhuw, paddusb,
+// pshufb, vpermt2b) that the compiler does not derive from plain arithmetic, so those come from
+// the intrinsics of each set. Wide vectors are kept on cache-line boundaries: the destination by
+// a narrower start of the row, the sources of large images by shifting aligned reads into place.
+// Rows without gaps between them are composed as one long row.
 #include "platform/kernels/ImagePrims.h"
 #include "platform/kernels/KernelUtil.h"
 
@@ -172,7 +175,8 @@ struct Avx512 {
     {
         r = _mm512_shuffle_epi8(v, _mm512_set_epi8(ALPHA_LANES, ALPHA_LANES, ALPHA_LANES, ALPHA_LANES));
     }
-    __attribute__((target("avx512bw"))) static void AlphaFrom(__m512i& r, const __m512i& v, const __m512i& alpha)
+    __attribute__((target("avx512bw"))) static void AlphaFrom(__m512i& r, const __m512i& v,
+                                                            const __m512i& alpha)
     {
         r = _mm512_mask_blend_epi16(__mmask32(0xAAAAAAAA), v, alpha);
     }
@@ -219,16 +223,19 @@ struct Vec {
         return W(r);
     }
 
-    // x·y/255 rounded to nearest on the even bytes of x (the odd bytes must be zero) and on the
-    // odd bytes of x, with y in the low byte of each 16-bit lane; (t·257) >> 16 with t = x·y +
-    // 128 is the scalar Mul255.
+    // x·y/255 rounded to nearest in each 16-bit lane, x and y in its low byte (the high bytes
+    // zero); (t·257) >> 16 with t = x·y + 128 is the scalar Mul255.
     static PRIM_INLINE W MulEven(const W& x, const W& y)
     {
         I r;
         S::MulHi(r, I(x * y + 128), I(W{} + 257));
         return W(r);
     }
-    static PRIM_INLINE W Mul(const W& x, const W& y) { return Merge(MulEven(x & 0xFF, y), MulEven(x >> 8, y)); }
+    // Every byte of x times the y of its pixel, y spread as Alpha gives it.
+    static PRIM_INLINE W Mul(const W& x, const W& y)
+    {
+        return Merge(MulEven(x & 0xFF, y), MulEven(x >> 8, y));
+    }
 
     // The pixels from their even and odd bytes, each in the low bytes of its lanes.
     static PRIM_INLINE W Merge(const W& even, const W& odd)
@@ -471,7 +478,10 @@ __attribute__((flatten)) void RowsSse2(const Rows& r) { CompRows<Op, Sse2>(r); }
 template <class Op>
 __attribute__((flatten, target("avx2"))) void RowsAvx2(const Rows& r) { CompRows<Op, Avx2>(r); }
 template <class Op>
-__attribute__((flatten, target("avx512bw,avx512vbmi"))) void RowsAvx512(const Rows& r) { CompRows<Op, Avx512>(r); }
+__attribute__((flatten, target("avx512bw,avx512vbmi"))) void RowsAvx512(const Rows& r)
+{
+    CompRows<Op, Avx512>(r);
+}
 
 #endif // PRIM_COMP_X86
 

@@ -227,7 +227,8 @@ TEST(AlphaComp, LargeImagesAtAnyRelativeOffsetMatchFormula)
                 want = d0;
                 for (int y = 0; y < h; y++)
                     for (int x = 0; x < w; x++)
-                        RefPixel(op, &a0.bytes[a0.Offset(x, y)], &b0.bytes[b0.Offset(x, y)], want.px(x, y));
+                        RefPixel(op, &a0.bytes[a0.Offset(x, y)], &b0.bytes[b0.Offset(x, y)],
+                                 want.px(x, y));
                 for (prim::Isa isa : {prim::Isa::Scalar, prim::Isa::Sse2, prim::Isa::Avx2, prim::Isa::Avx512}) {
                     if (!prim::IsaRuns(isa))
                         continue;
