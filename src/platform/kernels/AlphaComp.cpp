@@ -391,6 +391,28 @@ struct Source {
     PRIM_INLINE bool Inside(int x, int w) const { return !kShifted || (x >= k && x - k + 2 * V::N / 4 <= w); }
 };
 
+// Whole vectors from pixel x while more(x) holds; returns the pixel after them. Each vector's
+// sources are read before the vector ahead of it is stored: a read that came after a pending
+// store to an address equal in its low 12 bits (a source a few bytes below the destination in
+// its page) would wait for that store.
+template <class Op, class S, class SrcA, class SrcB, class More>
+PRIM_INLINE int CompPipelined(SrcA& sa, SrcB& sb, uint8_t* d, int x, More more)
+{
+    using V = Vec<S>;
+    using Blk = typename BlockOf<Op, S>::T;
+    constexpr int kPx = V::N / 4;
+    if (!more(x))
+        return x;
+    typename V::W va = sa.Next(x), vb = sb.Next(x);
+    for (; more(x + kPx); x += kPx) {
+        const typename V::W na = sa.Next(x + kPx), nb = sb.Next(x + kPx);
+        V::Store(d + 4 * x, Blk::Do(va, vb));
+        va = na, vb = nb;
+    }
+    V::Store(d + 4 * x, Blk::Do(va, vb));
+    return x + kPx;
+}
+
 // Whole vectors from pixel x, d + 4x aligned, as far as the aligned reads of both sources stay
 // inside the row; returns the pixel after them. The first may come too early for them.
 template <class Op, class S, bool kShiftA, bool kShiftB>
@@ -408,9 +430,7 @@ PRIM_INLINE int CompShiftedAs(const uint8_t* a, const uint8_t* b, uint8_t* d, in
         return x;
     sa.Start(x);
     sb.Start(x);
-    for (; sa.Inside(x, w) && sb.Inside(x, w); x += kPx)
-        V::Store(d + 4 * x, BlockOf<Op, S>::T::Do(sa.Next(x), sb.Next(x)));
-    return x;
+    return CompPipelined<Op, S>(sa, sb, d, x, [&](int x1) { return sa.Inside(x1, w) && sb.Inside(x1, w); });
 }
 
 template <class Op, class S>
@@ -428,8 +448,8 @@ PRIM_INLINE int CompShifted(const uint8_t* a, const uint8_t* b, uint8_t* d, int 
     return CompShiftedAs<Op, S, false, true>(a, b, d, x, w, ka, kb);
 }
 
-// Whole vectors of S in the middle of the row, two at a time. Wide stores that straddle cache
-// lines are slow, so the pixels up to the first aligned destination go on their own.
+// Whole vectors of S in the middle of the row. Wide stores that straddle cache lines are slow,
+// so the pixels up to the first aligned destination go on their own.
 template <class Op, class S>
 inline void CompRow(const uint8_t* a, const uint8_t* b, uint8_t* d, int w, bool streaming)
 {
@@ -447,14 +467,8 @@ inline void CompRow(const uint8_t* a, const uint8_t* b, uint8_t* d, int w, bool 
                     x = CompShifted<Op, S>(a, b, d, x, w);
         }
     }
-    for (; x + 2 * kPx <= w; x += 2 * kPx) {
-        CompBlock<Op, S>(a, b, d, x);
-        CompBlock<Op, S>(a, b, d, x + kPx);
-    }
-    if (x + kPx <= w) {
-        CompBlock<Op, S>(a, b, d, x);
-        x += kPx;
-    }
+    Source<S, false> sa(a, 0), sb(b, 0);
+    x = CompPipelined<Op, S>(sa, sb, d, x, [&](int x1) { return x1 + kPx <= w; });
     CompNarrow<Op, S>(a, b, d, x, w);
 }
 
