@@ -36,9 +36,11 @@ struct AreaDivider {
     // tests check every box up to kMaxFloatArea at both sides of every rounding step.
     static constexpr uint32_t kMaxFloatArea = 255 * 255;
     float fc = 0, fl = 0, fb = 0;
-    // Boxes up to 163 x 163 need only trunc(s·gc + gb) with gc = 1/n and gb = (half + 1/2)·gc
-    // in single precision, one multiply-add (checked the same way).
-    static constexpr uint32_t kMaxShortFloatArea = 163 * 163;
+    // Smaller boxes need only one multiply-add, trunc(s·gc + gb) with gc = 1/n in single
+    // precision: gc's rounding error e drifts the result by s·e, up to 255·n·e at the top of the
+    // range, and gb = (half + 1/2)/n − 255·n·e/2 centres that drift on the exact value. Drift and
+    // rounding then stay within 1/(2n) for every box up to 207 x 207 (checked the same way).
+    static constexpr uint32_t kMaxShortFloatArea = 207 * 207;
     float gc = 0, gb = 0;
     explicit AreaDivider(uint32_t area) : n(area), half((area - 1) / 2)
     {
@@ -48,8 +50,8 @@ struct AreaDivider {
         fc = float(1.0 / n);
         fl = float(1.0 / n - double(fc));
         fb = float((half + 0.5) / n);
-        gc = 1.0f / float(n);
-        gb = (float(half) + 0.5f) * gc;
+        gc = float(1.0 / n);
+        gb = float((half + 0.5) / n - 255.0 * n * (double(gc) - 1.0 / n) / 2);
     }
     bool FloatExact() const { return n <= kMaxFloatArea; }
     bool ShortFloatExact() const { return n <= kMaxShortFloatArea; }

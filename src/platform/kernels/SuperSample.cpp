@@ -2,7 +2,9 @@
 // with their vertical weights into a row of integer sums (all channels of the row at once, so
 // it vectorises), then each destination pixel takes its horizontal taps from that row and is
 // divided by the total weight. Sums stay in 16 or 32 bits whenever the largest possible one
-// fits; only images so large that 255 times the total weight passes 32 bits take a 64-bit path.
+// fits; only images so large that 255 times the total weight passes 31 bits take a 64-bit path.
+// With 16-bit sums two horizontal taps go through one 16-bit multiply-add (SSE2, and AVX2 where
+// the processor has it); other sums take one 32-bit multiply per tap.
 #include "platform/kernels/ImagePrims.h"
 #include "platform/kernels/KernelUtil.h"
 #include "platform/kernels/SuperSampleAxis.h"
@@ -16,6 +18,14 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__SSE2__)
+#include <immintrin.h>
+#define SHRINK_AVX2 1
+#define AVX2_INLINE inline __attribute__((always_inline, target("avx2")))
+#endif
+
+// The per-pixel lambdas of the row loops must be inlined for the loops to stay in registers.
+#define PRIM_LAMBDA_INLINE __attribute__((always_inline))
 
 namespace prim {
 
@@ -136,14 +146,15 @@ PRIM_INLINE U4 Divide(U4 acc, const RoundDivisor& div)
     return (U4)__builtin_convertvector(q, I4);
 }
 
-// Writes one destination row: sum(i) gives the weighted sums of pixel i in four 32-bit lanes.
+// Writes pixels from..dw-1 of one destination row: sum(i) gives the weighted sums of pixel i
+// in four 32-bit lanes.
 template <bool Narrow, class Sum>
-PRIM_INLINE void WriteRow(int dw, const RoundDivisor& div, uint8_t* d, Sum sum)
+PRIM_INLINE void WriteRow(int from, int dw, const RoundDivisor& div, uint8_t* d, Sum sum)
 {
-    int i = 0;
+    int i = from;
 #if defined(__SSE2__)
     // Four pixels per store; quotients are at most 255, so signed packing is exact.
-    auto q = [&](int k) { return (__m128i)Divide<Narrow>(sum(k), div); };
+    auto q = [&](int k) PRIM_LAMBDA_INLINE { return (__m128i)Divide<Narrow>(sum(k), div); };
     for (; i + 4 <= dw; i += 4) {
         const __m128i lo = _mm_packs_epi32(q(i), q(i + 1)), hi = _mm_packs_epi32(q(i + 2), q(i + 3));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * i), _mm_packus_epi16(lo, hi));
@@ -198,47 +209,47 @@ PRIM_INLINE U4 TapSum(const T* p, const uint32_t* w, int taps)
 }
 
 template <int K, bool Narrow, class T>
-PRIM_INLINE void ShrinkRow(const T* v, const int32_t* first, const LaneWeights& lw, int dw,
-                           const RoundDivisor& div, uint8_t* d)
+PRIM_INLINE void ShrinkRow(const T* v, const int32_t* first, const LaneWeights& lw, int from,
+                           int dw, const RoundDivisor& div, uint8_t* d)
 {
     const int nt = K ? K : lw.per;
     const uint32_t* w = lw.w.data();
-    WriteRow<Narrow>(dw, div, d, [&](int i) { return TapSum<K>(v + 4 * first[i], w + 4 * i * nt, nt); });
+    WriteRow<Narrow>(from, dw, div, d, [&](int i) PRIM_LAMBDA_INLINE { return TapSum<K>(v + 4 * first[i], w + 4 * i * nt, nt); });
 }
 
 template <bool Narrow, class T>
-PRIM_INLINE void ShrinkRowTaps(const T* v, const int32_t* first, const LaneWeights& lw, int dw,
-                               const RoundDivisor& div, uint8_t* d)
+PRIM_INLINE void ShrinkRowTapCount(const T* v, const int32_t* first, const LaneWeights& lw, int from,
+                               int dw, const RoundDivisor& div, uint8_t* d)
 {
     switch (lw.per) {
-    case 1: return ShrinkRow<1, Narrow>(v, first, lw, dw, div, d);
-    case 2: return ShrinkRow<2, Narrow>(v, first, lw, dw, div, d);
-    case 3: return ShrinkRow<3, Narrow>(v, first, lw, dw, div, d);
-    case 4: return ShrinkRow<4, Narrow>(v, first, lw, dw, div, d);
-    default: return ShrinkRow<0, Narrow>(v, first, lw, dw, div, d);
+    case 1: return ShrinkRow<1, Narrow>(v, first, lw, from, dw, div, d);
+    case 2: return ShrinkRow<2, Narrow>(v, first, lw, from, dw, div, d);
+    case 3: return ShrinkRow<3, Narrow>(v, first, lw, from, dw, div, d);
+    case 4: return ShrinkRow<4, Narrow>(v, first, lw, from, dw, div, d);
+    default: return ShrinkRow<0, Narrow>(v, first, lw, from, dw, div, d);
     }
 }
 
 template <class T>
-PRIM_INLINE void ShrinkRowAny(const T* v, const int32_t* first, const LaneWeights& lw, int dw,
-                              const RoundDivisor& div, uint8_t* d)
+PRIM_INLINE void ShrinkRowAny(const T* v, const int32_t* first, const LaneWeights& lw, int from,
+                              int dw, const RoundDivisor& div, uint8_t* d)
 {
     if (div.narrow)
-        ShrinkRowTaps<true>(v, first, lw, dw, div, d);
+        ShrinkRowTapCount<true>(v, first, lw, from, dw, div, d);
     else
-        ShrinkRowTaps<false>(v, first, lw, dw, div, d);
+        ShrinkRowTapCount<false>(v, first, lw, from, dw, div, d);
 }
 
-PRIM_MULTIVERSION void ShrinkRow16(const uint16_t* v, const int32_t* first, const LaneWeights& lw,
-                                   int dw, const RoundDivisor& div, uint8_t* d)
+PRIM_MULTIVERSION void ShrinkRowTaps(const uint16_t* v, const int32_t* first, const LaneWeights& lw,
+                                     int from, int dw, const RoundDivisor& div, uint8_t* d)
 {
-    ShrinkRowAny(v, first, lw, dw, div, d);
+    ShrinkRowAny(v, first, lw, from, dw, div, d);
 }
 
-PRIM_MULTIVERSION void ShrinkRow32(const uint32_t* v, const int32_t* first, const LaneWeights& lw,
-                                   int dw, const RoundDivisor& div, uint8_t* d)
+PRIM_MULTIVERSION void ShrinkRowTaps(const uint32_t* v, const int32_t* first, const LaneWeights& lw,
+                                     int from, int dw, const RoundDivisor& div, uint8_t* d)
 {
-    ShrinkRowAny(v, first, lw, dw, div, d);
+    ShrinkRowAny(v, first, lw, from, dw, div, d);
 }
 
 #if defined(__SSE2__)
@@ -263,33 +274,173 @@ PRIM_INLINE __m128i PairSum(const uint16_t* p, const uint32_t* w, int pairs, __m
 
 template <int P, bool Narrow>
 PRIM_INLINE void ShrinkRowPairs(const uint16_t* v, const int32_t* first, const LaneWeights& lw,
-                                int dw, const RoundDivisor& div, uint8_t* d)
+                                int from, int dw, const RoundDivisor& div, uint8_t* d)
 {
     const int np = P ? P : lw.per;
     const uint32_t* w = lw.w.data();
     const __m128i bias = _mm_set1_epi32(int(lw.total << 15));
-    WriteRow<Narrow>(dw, div, d, [&](int i) { return (U4)PairSum<P>(v + 4 * first[i], w + 4 * i * np, np, bias); });
+    WriteRow<Narrow>(from, dw, div, d, [&](int i) PRIM_LAMBDA_INLINE { return (U4)PairSum<P>(v + 4 * first[i], w + 4 * i * np, np, bias); });
 }
 
 template <bool Narrow>
 PRIM_INLINE void ShrinkRowPairsAny(const uint16_t* v, const int32_t* first, const LaneWeights& lw,
-                                   int dw, const RoundDivisor& div, uint8_t* d)
+                                   int from, int dw, const RoundDivisor& div, uint8_t* d)
 {
     switch (lw.per) {
-    case 1: return ShrinkRowPairs<1, Narrow>(v, first, lw, dw, div, d);
-    case 2: return ShrinkRowPairs<2, Narrow>(v, first, lw, dw, div, d);
-    default: return ShrinkRowPairs<0, Narrow>(v, first, lw, dw, div, d);
+    case 1: return ShrinkRowPairs<1, Narrow>(v, first, lw, from, dw, div, d);
+    case 2: return ShrinkRowPairs<2, Narrow>(v, first, lw, from, dw, div, d);
+    default: return ShrinkRowPairs<0, Narrow>(v, first, lw, from, dw, div, d);
     }
 }
 
 PRIM_MULTIVERSION void ShrinkRowPaired(const uint16_t* v, const int32_t* first,
-                                       const LaneWeights& lw, int dw, const RoundDivisor& div,
-                                       uint8_t* d)
+                                       const LaneWeights& lw, int from, int dw,
+                                       const RoundDivisor& div, uint8_t* d)
 {
     if (div.narrow)
-        ShrinkRowPairsAny<true>(v, first, lw, dw, div, d);
+        ShrinkRowPairsAny<true>(v, first, lw, from, dw, div, d);
     else
-        ShrinkRowPairsAny<false>(v, first, lw, dw, div, d);
+        ShrinkRowPairsAny<false>(v, first, lw, from, dw, div, d);
+}
+#endif
+
+#if defined(SHRINK_AVX2)
+// The horizontal pass again with AVX2, two pixels per register, eight per store: pixel i in the
+// low half and pixel i + 4 in the high half, so that the in-lane packing leaves all eight in
+// order. The vectoriser cannot pair pixels at unrelated offsets like this (nor form the 16-bit
+// multiply-add), so these are kernels of their own, picked at run time when the processor has
+// AVX2; the tests run them beside the 128-bit ones.
+AVX2_INLINE __m256i Load2(const void* lo, const void* hi)
+{
+    const __m128i a = _mm_loadu_si128(static_cast<const __m128i*>(lo));
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(a), _mm_loadu_si128(static_cast<const __m128i*>(hi)), 1);
+}
+
+template <bool Narrow>
+AVX2_INLINE __m256i Divide8(__m256i acc, const RoundDivisor& div)
+{
+    const __m256i y = _mm256_add_epi32(acc, _mm256_set1_epi32(int(div.half)));
+    if (Narrow)
+        return _mm256_srl_epi32(_mm256_mullo_epi32(y, _mm256_set1_epi32(int(div.m))), _mm_cvtsi32_si128(div.shift));
+    const __m256d half = _mm256_set1_pd(0.5), inv = _mm256_set1_pd(div.inv);
+    const __m256d lo = _mm256_mul_pd(_mm256_add_pd(_mm256_cvtepi32_pd(_mm256_castsi256_si128(y)), half), inv);
+    const __m256d hi = _mm256_mul_pd(_mm256_add_pd(_mm256_cvtepi32_pd(_mm256_extracti128_si256(y, 1)), half), inv);
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm256_cvttpd_epi32(lo)), _mm256_cvttpd_epi32(hi), 1);
+}
+
+// The sums of pixels i (low half) and i + 4 (high half) from paired 16-bit taps ...
+template <int P>
+struct PairSums8 {
+    const uint16_t* v;
+    const int32_t* first;
+    const uint32_t* w;
+    int np;
+    __m256i bias;
+
+    AVX2_INLINE __m256i operator()(int i) const
+    {
+        const int n = P ? P : np;
+        const uint16_t *pa = v + 4 * first[i], *pb = v + 4 * first[i + 4];
+        const uint32_t *wa = w + 4 * i * n, *wb = w + 4 * (i + 4) * n;
+        __m256i acc = bias;
+        for (int k = 0; k < n; k++) {
+            __m256i x = Load2(pa + 8 * k, pb + 8 * k);
+            x = _mm256_unpacklo_epi16(x, _mm256_srli_si256(x, 8));
+            acc = _mm256_add_epi32(acc, _mm256_madd_epi16(x, Load2(wa + 4 * k, wb + 4 * k)));
+        }
+        return acc;
+    }
+};
+
+// ... or from single taps of 16- or 32-bit sums, one 32-bit multiply per tap.
+template <int K, class T>
+struct TapSums8 {
+    const T* v;
+    const int32_t* first;
+    const uint32_t* w;
+    int nt;
+
+    AVX2_INLINE static __m256i Pixels(const T* a, const T* b)
+    {
+        if constexpr (sizeof(T) == 4) {
+            return Load2(a, b);
+        } else {
+            const __m128i lo = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(a));
+            const __m128i hi = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b));
+            return _mm256_cvtepu16_epi32(_mm_unpacklo_epi64(lo, hi));
+        }
+    }
+
+    AVX2_INLINE __m256i operator()(int i) const
+    {
+        const int n = K ? K : nt;
+        const T *pa = v + 4 * first[i], *pb = v + 4 * first[i + 4];
+        const uint32_t *wa = w + 4 * i * n, *wb = w + 4 * (i + 4) * n;
+        __m256i acc = _mm256_mullo_epi32(Pixels(pa, pb), Load2(wa, wb));
+        for (int k = 1; k < n; k++)
+            acc = _mm256_add_epi32(acc, _mm256_mullo_epi32(Pixels(pa + 4 * k, pb + 4 * k), Load2(wa + 4 * k, wb + 4 * k)));
+        return acc;
+    }
+};
+
+// Writes the destination row in blocks of eight pixels; returns how many it wrote, the rest
+// being the 128-bit kernel's.
+template <bool Narrow, class Sums>
+AVX2_INLINE int WriteRow8(int dw, const RoundDivisor& div, uint8_t* d, const Sums& sum)
+{
+    int i = 0;
+    for (; i + 8 <= dw; i += 8) {
+        const __m256i lo = _mm256_packs_epi32(Divide8<Narrow>(sum(i), div), Divide8<Narrow>(sum(i + 1), div));
+        const __m256i hi = _mm256_packs_epi32(Divide8<Narrow>(sum(i + 2), div), Divide8<Narrow>(sum(i + 3), div));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 4 * i), _mm256_packus_epi16(lo, hi));
+    }
+    return i;
+}
+
+template <class Sums>
+AVX2_INLINE int WriteRow8Any(int dw, const RoundDivisor& div, uint8_t* d, const Sums& sum)
+{
+    return div.narrow ? WriteRow8<true>(dw, div, d, sum) : WriteRow8<false>(dw, div, d, sum);
+}
+
+__attribute__((target("avx2"))) int ShrinkRowPairedAvx2(const uint16_t* v, const int32_t* first,
+                                                        const LaneWeights& lw, int dw,
+                                                        const RoundDivisor& div, uint8_t* d)
+{
+    const uint32_t* w = lw.w.data();
+    const __m256i bias = _mm256_set1_epi32(int(lw.total << 15));
+    switch (lw.per) {
+    case 1: return WriteRow8Any(dw, div, d, PairSums8<1>{v, first, w, 1, bias});
+    case 2: return WriteRow8Any(dw, div, d, PairSums8<2>{v, first, w, 2, bias});
+    default: return WriteRow8Any(dw, div, d, PairSums8<0>{v, first, w, lw.per, bias});
+    }
+}
+
+template <class T>
+AVX2_INLINE int ShrinkRowTapsAvx2Any(const T* v, const int32_t* first, const LaneWeights& lw, int dw,
+                                  const RoundDivisor& div, uint8_t* d)
+{
+    const uint32_t* w = lw.w.data();
+    switch (lw.per) {
+    case 1: return WriteRow8Any(dw, div, d, TapSums8<1, T>{v, first, w, 1});
+    case 2: return WriteRow8Any(dw, div, d, TapSums8<2, T>{v, first, w, 2});
+    case 3: return WriteRow8Any(dw, div, d, TapSums8<3, T>{v, first, w, 3});
+    default: return WriteRow8Any(dw, div, d, TapSums8<0, T>{v, first, w, lw.per});
+    }
+}
+
+__attribute__((target("avx2"))) int ShrinkRowTapsAvx2(const uint16_t* v, const int32_t* first,
+                                                      const LaneWeights& lw, int dw,
+                                                      const RoundDivisor& div, uint8_t* d)
+{
+    return ShrinkRowTapsAvx2Any(v, first, lw, dw, div, d);
+}
+
+__attribute__((target("avx2"))) int ShrinkRowTapsAvx2(const uint32_t* v, const int32_t* first,
+                                                      const LaneWeights& lw, int dw,
+                                                      const RoundDivisor& div, uint8_t* d)
+{
+    return ShrinkRowTapsAvx2Any(v, first, lw, dw, div, d);
 }
 #endif
 
@@ -311,7 +462,7 @@ int RowTaps(const uint8_t* src, int srcStep, const SampleAxis& ay, int i, const 
 template <class T>
 void ShrinkFast(const uint8_t* src, int srcStep, int sw, int sh, const SampleAxis& ax,
                 const SampleAxis& ay, const RoundDivisor& div, uint8_t* dst, int dstStep, int dw,
-                int dh)
+                int dh, [[maybe_unused]] bool avx2)
 {
     // One pixel more than the row, always zero, for the paired taps that read one too far.
     const size_t len = 4 * size_t(sw);
@@ -335,19 +486,29 @@ void ShrinkFast(const uint8_t* src, int srcStep, int sw, int sh, const SampleAxi
                 for (size_t b = 0; b < len; b += 64)
                     __builtin_prefetch(src + intptr_t(j) * srcStep + b);
         }
-        if constexpr (sizeof(T) == 2) {
+        if constexpr (sizeof(T) == 2)
             SumRows16(rows.data(), w.data(), count, len, v.data(), paired ? 0x8000 : 0);
+        else
+            SumRows32(rows.data(), w.data(), count, len, v.data());
+        // The AVX2 kernels take whole blocks of eight pixels, the 128-bit ones the rest.
+        int from = 0;
 #if defined(__SSE2__)
+        if constexpr (sizeof(T) == 2) {
             if (paired) {
-                ShrinkRowPaired(v.data(), first, lw, dw, div, d);
+#if defined(SHRINK_AVX2)
+                if (avx2)
+                    from = ShrinkRowPairedAvx2(v.data(), first, lw, dw, div, d);
+#endif
+                ShrinkRowPaired(v.data(), first, lw, from, dw, div, d);
                 continue;
             }
-#endif
-            ShrinkRow16(v.data(), first, lw, dw, div, d);
-        } else {
-            SumRows32(rows.data(), w.data(), count, len, v.data());
-            ShrinkRow32(v.data(), first, lw, dw, div, d);
         }
+#endif
+#if defined(SHRINK_AVX2)
+        if (avx2)
+            from = ShrinkRowTapsAvx2(v.data(), first, lw, dw, div, d);
+#endif
+        ShrinkRowTaps(v.data(), first, lw, from, dw, div, d);
     }
 }
 
@@ -416,10 +577,10 @@ PRIM_MULTIVERSION void Halve(const uint8_t* src, int srcStep, uint8_t* dst, int 
     }
 }
 
-enum class Path { Any, Wide };
+} // namespace
 
-int Shrink(const uint8_t* src, int srcStep, int sw, int sh, uint8_t* dst, int dstStep, int dw,
-           int dh, Path path)
+int SuperSampleOn(ShrinkPath path, const uint8_t* src, int srcStep, int sw, int sh, uint8_t* dst,
+                  int dstStep, int dw, int dh)
 {
     if (int s = CheckImage(src, srcStep, sw, sh))
         return s;
@@ -427,7 +588,7 @@ int Shrink(const uint8_t* src, int srcStep, int sw, int sh, uint8_t* dst, int ds
         return s;
     if (dw > sw || dh > sh)
         return kErrSize;
-    if (path == Path::Any && sw == 2 * dw && sh == 2 * dh) {
+    if (path != ShrinkPath::Wide && sw == 2 * dw && sh == 2 * dh) {
         Halve(src, srcStep, dst, dstStep, dw, dh);
         return kOk;
     }
@@ -435,30 +596,26 @@ int Shrink(const uint8_t* src, int srcStep, int sw, int sh, uint8_t* dst, int ds
         const SampleAxis ax(sw, dw), ay(sh, dh);
         const uint64_t n = uint64_t(ax.total) * ay.total, xmax = 255 * n;
         RoundDivisor div;
-        if (path == Path::Wide || !div.Make(n, xmax))
+        bool avx2 = false;
+#if defined(SHRINK_AVX2)
+        avx2 = path == ShrinkPath::Best && __builtin_cpu_supports("avx2");
+#endif
+        if (path == ShrinkPath::Wide || !div.Make(n, xmax))
             ShrinkWide(src, srcStep, sw, ax, ay, dst, dstStep, dw, dh);
         else if (255 * ay.total <= UINT16_MAX)
-            ShrinkFast<uint16_t>(src, srcStep, sw, sh, ax, ay, div, dst, dstStep, dw, dh);
+            ShrinkFast<uint16_t>(src, srcStep, sw, sh, ax, ay, div, dst, dstStep, dw, dh, avx2);
         else
-            ShrinkFast<uint32_t>(src, srcStep, sw, sh, ax, ay, div, dst, dstStep, dw, dh);
+            ShrinkFast<uint32_t>(src, srcStep, sw, sh, ax, ay, div, dst, dstStep, dw, dh, avx2);
     } catch (const std::bad_alloc&) {
         return kErrNoMem;
     }
     return kOk;
 }
 
-} // namespace
-
 int SuperSample(const uint8_t* src, int srcStep, int sw, int sh, uint8_t* dst, int dstStep,
                 int dw, int dh)
 {
-    return Shrink(src, srcStep, sw, sh, dst, dstStep, dw, dh, Path::Any);
-}
-
-int SuperSampleWide(const uint8_t* src, int srcStep, int sw, int sh, uint8_t* dst, int dstStep,
-                    int dw, int dh)
-{
-    return Shrink(src, srcStep, sw, sh, dst, dstStep, dw, dh, Path::Wide);
+    return SuperSampleOn(ShrinkPath::Best, src, srcStep, sw, sh, dst, dstStep, dw, dh);
 }
 
 } // namespace prim

@@ -48,10 +48,13 @@ struct RoundDivisor {
     }
 };
 
-// SuperSample through its 64-bit path, which it takes by itself only when 255 times the total
-// weight passes 31 bits (sources of 8 million pixels and more); callable directly so that the
-// path can be checked on small images. Same arguments, checks and results as SuperSample.
-int SuperSampleWide(const uint8_t* src, int srcStep, int sw, int sh, uint8_t* dst, int dstStep,
-                    int dw, int dh);
+// The ways SuperSample can go. It takes Best: the 2:1 kernel for exact halving, otherwise 32-bit
+// sums unless 255 times the total weight passes 31 bits (sources of 8 million pixels and more),
+// with the AVX2 kernel where the processor has it. Portable is the same without the AVX2
+// kernel; Wide always takes the 64-bit path. All are callable so that each can be checked on
+// small images on any machine. Same arguments, checks and results as SuperSample.
+enum class ShrinkPath { Best, Portable, Wide };
+int SuperSampleOn(ShrinkPath path, const uint8_t* src, int srcStep, int sw, int sh, uint8_t* dst,
+                  int dstStep, int dw, int dh);
 
 } // namespace prim

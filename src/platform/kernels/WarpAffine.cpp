@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace prim {
 namespace warp {
@@ -99,10 +100,18 @@ struct PlainPixel {
     }
 };
 
-// Kept out of the row loops so that their registers stay on the interior pixels.
-__attribute__((noinline)) void EdgePixel(Image s, Tap tx, Tap ty, uint8_t* d)
+// Near the edge the taps, clamped to the image, are gathered into a block for the interior
+// arithmetic. Kept out of the row loops so that their registers stay on the interior pixels.
+template <class Pixel>
+__attribute__((noinline)) void EdgePixel(Image s, Tap tx, Tap ty, uint8_t* d, Pixel pixel)
 {
-    ClampedPixel(s, tx.i, ty.i, tx.w, ty.w, d);
+    uint8_t block[64];
+    for (int j = 0; j < 4; j++) {
+        const uint8_t* row = s.p + intptr_t(ClampTo(ty.i - 1 + j, s.h)) * s.step;
+        for (int i = 0; i < 4; i++)
+            std::memcpy(block + 16 * j + 4 * i, row + 4 * ClampTo(tx.i - 1 + i, s.w), 4);
+    }
+    pixel(block, 16, tx.w, ty.w, d);
 }
 
 // Loops that do two pixels at a time give Pixel a Pair; the others get this.
@@ -134,29 +143,39 @@ PRIM_INLINE void RowLoop(const Image& image, const Span& span, uint8_t* d, Pixel
     const auto interior = [&](Tap tx, Tap ty) {
         return unsigned(tx.i - 1) < wLim && unsigned(ty.i - 1) < hLim;
     };
-    const auto taps = [&](Tap tx, Tap ty) {
-        return s.p + intptr_t(ty.i - 1) * s.step + 4 * (tx.i - 1);
-    };
-    const auto one = [&](Tap tx, Tap ty, uint8_t* o) {
+    // The coordinates are monotonic along the row, so the interior pixels form one run; the
+    // edge pixels before and after it are found from both ends.
+    const int n = sp.x1 - sp.x0;
+    uint8_t* const o = d + 4 * sp.x0;
+    const auto edgeAt = [&](int k) {
+        const Tap tx = SplitFixed(sp.sx + k * sp.dx), ty = SplitFixed(sp.sy + k * sp.dy);
         if (interior(tx, ty))
-            pixel(taps(tx, ty), s.step, tx.w, ty.w, o);
-        else
-            EdgePixel(s, tx, ty, o);
+            return false;
+        EdgePixel(s, tx, ty, o + 4 * k, pixel);
+        return true;
     };
-    int64_t X = sp.sx, Y = sp.sy;
-    int x = sp.x0;
-    for (; x + 1 < sp.x1; x += 2, X += 2 * sp.dx, Y += 2 * sp.dy) {
-        const Tap ax = SplitFixed(X), ay = SplitFixed(Y);
-        const Tap bx = SplitFixed(X + sp.dx), by = SplitFixed(Y + sp.dy);
-        if (interior(ax, ay) && interior(bx, by)) {
-            pixel.Pair(taps(ax, ay), taps(bx, by), s.step, ax.w, ay.w, bx.w, by.w, d + 4 * x);
-        } else {
-            one(ax, ay, d + 4 * x);
-            one(bx, by, d + 4 * x + 4);
-        }
+    int k0 = 0, k1 = n;
+    while (k0 < n && edgeAt(k0))
+        k0++;
+    while (k1 > k0 && edgeAt(k1 - 1))
+        k1--;
+    // SplitFixed worked out in 64 bits with its rounding added up front, which saves the
+    // conversions of the hot loop.
+    const int64_t half = int64_t(1) << (31 - kFracBits);
+    int64_t X = sp.sx + k0 * sp.dx + half, Y = sp.sy + k0 * sp.dy + half;
+    const uint8_t* const base = s.p - s.step - 4;
+    const intptr_t step = s.step;
+    const auto at = [&](int64_t x, int64_t y) { return base + (y >> 32) * step + (x >> 32) * 4; };
+    const auto weights = [](int64_t c) {
+        return kWeights.w[(c >> (32 - kFracBits)) & ((1 << kFracBits) - 1)];
+    };
+    int k = k0;
+    for (; k + 1 < k1; k += 2, X += 2 * sp.dx, Y += 2 * sp.dy) {
+        const int64_t bx = X + sp.dx, by = Y + sp.dy;
+        pixel.Pair(at(X, Y), at(bx, by), step, weights(X), weights(Y), weights(bx), weights(by), o + 4 * k);
     }
-    if (x < sp.x1)
-        one(SplitFixed(X), SplitFixed(Y), d + 4 * x);
+    if (k < k1)
+        pixel(at(X, Y), step, weights(X), weights(Y), o + 4 * k);
 }
 
 void RowPlain(const Image& s, const Span& sp, uint8_t* d) { RowLoop(s, sp, d, OneByOne<PlainPixel>{}); }
@@ -259,8 +278,7 @@ struct Avx2Pixel {
         const __m256i a = _mm256_packs_epi32(v0, v2), b = _mm256_packs_epi32(v1, v3);
         const __m256i acc = _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), _mm256_shuffle_epi32(wx, 0x00)),
                                              _mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), _mm256_shuffle_epi32(wx, 0x55)));
-        StoreSums(_mm256_castsi256_si128(acc), d);
-        StoreSums(_mm256_extracti128_si256(acc, 1), d + 4);
+        StoreSumsPair(acc, d);
     }
 };
 

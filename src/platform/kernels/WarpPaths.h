@@ -128,27 +128,19 @@ PRIM_INLINE void StoreSums(__m128i acc, uint8_t* d)
     const int32_t out = _mm_cvtsi128_si32(v);
     std::memcpy(d, &out, 4);
 }
-#endif
 
-// The pixel whose taps start at column ix - 1 and row iy - 1, every tap clamped to the image.
-inline void ClampedPixel(const Image& s, int ix, int iy, const int16_t* wx, const int16_t* wy,
-                         uint8_t* d)
+// StoreSums on two pixels, the sums of d[0..3] in the low half and of d[4..7] in the high half.
+__attribute__((target("avx2"))) inline void StoreSumsPair(__m256i acc, uint8_t* d)
 {
-    const uint8_t* rows[4];
-    for (int j = 0; j < 4; j++)
-        rows[j] = s.p + intptr_t(ClampTo(iy - 1 + j, s.h)) * s.step;
-    int32_t acc[4] = {0, 0, 0, 0};
-    for (int i = 0; i < 4; i++) {
-        const int col = 4 * ClampTo(ix - 1 + i, s.w);
-        for (int c = 0; c < 4; c++) {
-            int32_t v = 0;
-            for (int j = 0; j < 4; j++)
-                v += wy[j] * rows[j][col + c];
-            acc[c] += wx[i] * (v >> kMidShift);
-        }
-    }
-    PackPixel(acc, d);
+    __m256i v = _mm256_srai_epi32(_mm256_add_epi32(acc, _mm256_set1_epi32(1 << (kOutShift - 1))), kOutShift);
+    v = _mm256_packs_epi32(v, v);
+    __m256i a = _mm256_shufflelo_epi16(v, 0xFF);
+    a = _mm256_min_epi16(_mm256_max_epi16(a, _mm256_setzero_si256()), _mm256_set1_epi16(255));
+    v = _mm256_packus_epi16(_mm256_min_epi16(v, a), v);
+    v = _mm256_permutevar8x32_epi32(v, _mm256_setr_epi32(0, 4, 0, 4, 0, 4, 0, 4));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(d), _mm256_castsi256_si128(v));
 }
+#endif
 
 // The destination columns [x0, x1) of one row whose centres map inside the source, with the
 // fixed-point source coordinates of x0 and their step per column.

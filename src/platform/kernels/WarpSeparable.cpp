@@ -124,46 +124,69 @@ void FilterSse2(const int16_t* in, const ColumnTaps* cols, int n, uint8_t* d)
     }
 }
 
-// As BlendSse2 with the bytes widened straight into 256-bit registers.
+// As BlendSse2, 32 values at a time.
 __attribute__((target("avx2"))) void BlendAvx2(const uint8_t* const r[4], const int16_t* w, int16_t* out, int n)
 {
     const __m256i w01 = _mm256_set1_epi32(int32_t(uint16_t(w[0]) | uint32_t(uint16_t(w[1])) << 16));
     const __m256i w23 = _mm256_set1_epi32(int32_t(uint16_t(w[2]) | uint32_t(uint16_t(w[3])) << 16));
+    const __m256i z = _mm256_setzero_si256();
+    const auto load = [&](int j, int i) __attribute__((target("avx2"))) {
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r[j] + i));
+    };
+    const auto blend = [&](__m256i a, __m256i b) __attribute__((target("avx2"))) {
+        const __m256i v = _mm256_add_epi32(_mm256_madd_epi16(a, w01), _mm256_madd_epi16(b, w23));
+        return _mm256_srai_epi32(v, kMidShift);
+    };
     int i = 0;
-    for (; i + 16 <= n; i += 16) {
-        const __m128i r0 = Load16(r[0] + i), r1 = Load16(r[1] + i);
-        const __m128i r2 = Load16(r[2] + i), r3 = Load16(r[3] + i);
-        const __m256i lo = _mm256_add_epi32(_mm256_madd_epi16(_mm256_cvtepu8_epi16(_mm_unpacklo_epi8(r0, r1)), w01),
-                                            _mm256_madd_epi16(_mm256_cvtepu8_epi16(_mm_unpacklo_epi8(r2, r3)), w23));
-        const __m256i hi = _mm256_add_epi32(_mm256_madd_epi16(_mm256_cvtepu8_epi16(_mm_unpackhi_epi8(r0, r1)), w01),
-                                            _mm256_madd_epi16(_mm256_cvtepu8_epi16(_mm_unpackhi_epi8(r2, r3)), w23));
-        // Packing works per half: 0-3, 8-11 | 4-7, 12-15, put back in order.
-        const __m256i p = _mm256_packs_epi32(_mm256_srai_epi32(lo, kMidShift), _mm256_srai_epi32(hi, kMidShift));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_permute4x64_epi64(p, 0xD8));
+    for (; i + 32 <= n; i += 32) {
+        const __m256i r0 = load(0, i), r1 = load(1, i), r2 = load(2, i), r3 = load(3, i);
+        // Each half works on its own 16 values: a, c hold 0-7 | 16-23 and b, d 8-15 | 24-31.
+        const __m256i a = _mm256_unpacklo_epi8(r0, r1), b = _mm256_unpackhi_epi8(r0, r1);
+        const __m256i c = _mm256_unpacklo_epi8(r2, r3), d = _mm256_unpackhi_epi8(r2, r3);
+        const __m256i p = _mm256_packs_epi32(blend(_mm256_unpacklo_epi8(a, z), _mm256_unpacklo_epi8(c, z)),
+                                             blend(_mm256_unpackhi_epi8(a, z), _mm256_unpackhi_epi8(c, z)));
+        const __m256i q = _mm256_packs_epi32(blend(_mm256_unpacklo_epi8(b, z), _mm256_unpacklo_epi8(d, z)),
+                                             blend(_mm256_unpackhi_epi8(b, z), _mm256_unpackhi_epi8(d, z)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_permute2x128_si256(p, q, 0x20));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i + 16), _mm256_permute2x128_si256(p, q, 0x31));
     }
     BlendFrom(r, w, out, i, n);
 }
 
-// Two pixels at a time, one in each half.
-__attribute__((target("avx2"))) void FilterAvx2(const int16_t* in, const ColumnTaps* cols, int n, uint8_t* d)
+// The sums of columns k and k + 1, one in each half.
+__attribute__((target("avx2"))) inline __m256i FilterTwo(const int16_t* in, const ColumnTaps* cols, int k)
+{
+    const int16_t* ta = in + cols[k].at;
+    const int16_t* tb = in + cols[k + 1].at;
+    const __m256i a = _mm256_setr_m128i(Load16(ta), Load16(tb));
+    const __m256i b = _mm256_setr_m128i(Load16(ta + 8), Load16(tb + 8));
+    const __m256i c = _mm256_setr_m128i(Load16(&cols[k]), Load16(&cols[k + 1]));
+    return _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), _mm256_shuffle_epi32(c, 0x55)),
+                            _mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), _mm256_shuffle_epi32(c, 0xAA)));
+}
+
+// Four pixels at a time, rounded and packed together; then two, then one.
+__attribute__((target("avx2"), flatten)) void FilterAvx2(const int16_t* in, const ColumnTaps* cols, int n, uint8_t* d)
 {
     static_assert(sizeof(ColumnTaps) == 16, "one column's taps load as one vector");
+    const __m256i half = _mm256_set1_epi32(1 << (kOutShift - 1));
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 0, 4, 1, 5);
     int k = 0;
-    for (; k + 2 <= n; k += 2, d += 8) {
-        const int16_t* ta = in + cols[k].at;
-        const int16_t* tb = in + cols[k + 1].at;
-        const __m256i a = _mm256_setr_m128i(Load16(ta), Load16(tb));
-        const __m256i b = _mm256_setr_m128i(Load16(ta + 8), Load16(tb + 8));
-        const __m256i c = _mm256_setr_m128i(Load16(&cols[k]), Load16(&cols[k + 1]));
-        const __m256i acc = _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), _mm256_shuffle_epi32(c, 0x55)),
-                                             _mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), _mm256_shuffle_epi32(c, 0xAA)));
-        __m256i v = _mm256_srai_epi32(_mm256_add_epi32(acc, _mm256_set1_epi32(1 << (kOutShift - 1))), kOutShift);
-        v = _mm256_packs_epi32(v, v);
-        __m256i al = _mm256_shufflelo_epi16(v, 0xFF);
-        al = _mm256_min_epi16(_mm256_max_epi16(al, _mm256_setzero_si256()), _mm256_set1_epi16(255));
-        v = _mm256_packus_epi16(_mm256_min_epi16(v, al), v);
-        v = _mm256_permutevar8x32_epi32(v, _mm256_setr_epi32(0, 4, 0, 4, 0, 4, 0, 4));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(d), _mm256_castsi256_si128(v));
+    for (; k + 4 <= n; k += 4, d += 16) {
+        const __m256i s01 = _mm256_srai_epi32(_mm256_add_epi32(FilterTwo(in, cols, k), half), kOutShift);
+        const __m256i s23 = _mm256_srai_epi32(_mm256_add_epi32(FilterTwo(in, cols, k + 2), half), kOutShift);
+        // Columns k, k + 2 | k + 1, k + 3 as 16-bit values; the rest is StoreSums.
+        __m256i v = _mm256_packs_epi32(s01, s23);
+        __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(v, 0xFF), 0xFF);
+        a = _mm256_min_epi16(_mm256_max_epi16(a, _mm256_setzero_si256()), _mm256_set1_epi16(255));
+        v = _mm256_packus_epi16(_mm256_min_epi16(v, a), v);
+        v = _mm256_permutevar8x32_epi32(v, order);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm256_castsi256_si128(v));
+    }
+    if (k + 2 <= n) {
+        StoreSumsPair(FilterTwo(in, cols, k), d);
+        k += 2;
+        d += 8;
     }
     if (k < n)
         FilterSse2(in, cols + k, n - k, d);

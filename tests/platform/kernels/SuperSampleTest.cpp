@@ -10,163 +10,6 @@
 
 namespace {
 
-// The documented result from first principles: measured in units where a source pixel is dw
-// by dh, destination pixel (x, y) is the rectangle [x·sw, (x+1)·sw) x [y·sh, (y+1)·sh); each
-// source pixel counts with its overlapping area, and the sum over the area sw·sh is rounded
-// half up. Only the source pixels under the rectangle are visited, for speed.
-uint8_t ReferenceMean(TestImage& src, int ox, int oy, int sw, int sh, int dw, int dh, int x, int y,
-                      int c)
-{
-    auto overlap = [](int64_t a0, int64_t a1, int64_t b0, int64_t b1) {
-        return std::max<int64_t>(0, std::min(a1, b1) - std::max(a0, b0));
-    };
-    unsigned __int128 sum = 0;
-    const int j0 = int(int64_t(y) * sh / dh), j1 = int((int64_t(y + 1) * sh + dh - 1) / dh);
-    const int i0 = int(int64_t(x) * sw / dw), i1 = int((int64_t(x + 1) * sw + dw - 1) / dw);
-    for (int j = j0; j < j1; j++) {
-        const int64_t oyj = overlap(int64_t(y) * sh, int64_t(y + 1) * sh, int64_t(j) * dh, int64_t(j + 1) * dh);
-        if (!oyj)
-            continue;
-        for (int i = i0; i < i1; i++) {
-            const int64_t oxi = overlap(int64_t(x) * sw, int64_t(x + 1) * sw, int64_t(i) * dw, int64_t(i + 1) * dw);
-            const uint8_t* p = &src.at(ox + i, oy + j).b;
-            sum += (unsigned __int128)(oxi * oyj) * p[c];
-        }
-    }
-    const unsigned __int128 area = (unsigned __int128)sw * sh;
-    return uint8_t((2 * sum + area) / (2 * area));
-}
-
-using ShrinkFn = int (*)(const uint8_t*, int, int, int, uint8_t*, int, int, int);
-
-// Shrinks random pixels of a region at offset (1, 2) of a padded buffer and compares every
-// channel with the reference; the destination region also sits inside a larger buffer whose
-// other bytes must stay as they were.
-void ExpectMatchesReference(ShrinkFn fn, int sw, int sh, int dw, int dh, unsigned seed)
-{
-    std::mt19937 rng(seed);
-    TestImage src(sw + 3, sh + 3), dst(dw + 2, dh + 1);
-    for (uint8_t& b : src.bytes)
-        b = uint8_t(rng());
-    for (uint8_t& b : dst.bytes)
-        b = 0x5A;
-    const std::vector<uint8_t> before = dst.bytes;
-    ASSERT_EQ(fn(&src.at(1, 2).b, src.step, sw, sh, &dst.at(1, 1).b, dst.step, dw, dh), 0)
-        << sw << "x" << sh << " -> " << dw << "x" << dh;
-    int bad = 0;
-    for (int y = 0; y < dst.h; y++)
-        for (int x = 0; x < dst.w; x++)
-            for (int c = 0; c < 4; c++) {
-                const uint8_t got = (&dst.at(x, y).b)[c];
-                const bool inside = x >= 1 && x <= dw && y >= 1;
-                const uint8_t want = inside ? ReferenceMean(src, 1, 2, sw, sh, dw, dh, x - 1, y - 1, c) : 0x5A;
-                if (got != want && bad++ < 5)
-                    ADD_FAILURE() << sw << "x" << sh << " -> " << dw << "x" << dh << " at " << x - 1 << ","
-                                  << y - 1 << " channel " << c << ": " << int(got) << ", want " << int(want);
-            }
-    for (int y = 0; y < dst.h; y++)  // the padding after each row
-        for (int b = 4 * dst.w; b < dst.step; b++)
-            ASSERT_EQ(dst.row(y)[b], before[size_t(y) * dst.step + b]) << "row padding written";
-}
-
-struct SizeCase {
-    int sw, sh, dw, dh;
-};
-
-// Ratios that callers use and ones that stress the arithmetic: 1-pixel destinations, primes,
-// near-identity (many units per pixel), tall and thin, many taps per pixel, vertical totals
-// past 16 bits, and totals needing a 64-bit product in the division.
-const SizeCase kSizes[] = {
-    {3, 3, 2, 2},       {6, 4, 4, 3},     {30, 18, 20, 12}, {2, 2, 1, 1},    {4, 6, 2, 3},
-    {7, 5, 5, 5},       {35, 25, 25, 15}, {1, 1, 1, 1},     {17, 13, 17, 13}, {13, 11, 1, 1},
-    {70, 3, 1, 3},      {1, 40, 1, 7},    {97, 89, 89, 83}, {53, 61, 2, 59}, {64, 64, 5, 9},
-    {9, 7, 4, 3},       {2, 90, 1, 13},   {71, 1, 70, 1},   {1920, 3, 1280, 2}, {256, 12, 170, 8},
-    {41, 263, 40, 262}, {23, 600, 7, 1},  {300, 2, 299, 1}, {257, 16, 256, 15}, {5, 1031, 3, 1030},
-    {13, 131, 12, 130}, {9, 128, 8, 127}, {32771, 1, 32770, 1}, {32767, 2, 32766, 1},
-};
-
-TEST(SuperSample, MatchesExactAreaMeanOnSizeTable)
-{
-    unsigned seed = 1;
-    for (const SizeCase& c : kSizes)
-        ExpectMatchesReference(prim::SuperSample, c.sw, c.sh, c.dw, c.dh, seed++);
-}
-
-TEST(SuperSample, MatchesExactAreaMeanOnRandomSizes)
-{
-    // Every width 1..70 as a source, so each tap count and each row length of the vector loops
-    // is met with a random destination size.
-    std::mt19937 rng(99);
-    for (int sw = 1; sw <= 70; sw++) {
-        const int sh = 1 + int(rng() % 24);
-        const int dw = 1 + int(rng() % sw), dh = 1 + int(rng() % sh);
-        ExpectMatchesReference(prim::SuperSample, sw, sh, dw, dh, unsigned(sw));
-    }
-}
-
-TEST(SuperSample, WidePathMatchesExactAreaMean)
-{
-    // The 64-bit path normally needs a source of sixteen million pixels; the same reference
-    // holds on small images.
-    unsigned seed = 500;
-    for (const SizeCase& c : kSizes)
-        ExpectMatchesReference(prim::SuperSampleWide, c.sw, c.sh, c.dw, c.dh, seed++);
-}
-
-TEST(SuperSample, WidePathChecksArguments)
-{
-    uint8_t a[64] = {}, d[16] = {};
-    EXPECT_EQ(prim::SuperSampleWide(nullptr, 16, 4, 4, d, 8, 2, 2), prim::kErrNull);
-    EXPECT_EQ(prim::SuperSampleWide(a, 16, 4, 4, d, 32, 8, 2), prim::kErrSize);
-    EXPECT_EQ(prim::SuperSampleWide(a, 16, 4, 4, d, 4, 2, 2), prim::kErrStep);
-}
-
-// Checks the division at both sides of every step of the rounded quotient: the result is
-// monotonic in x, so being right at each x where it must step up means it is right over the
-// whole range 0..255·n.
-void ExpectDivisorExact(uint64_t n)
-{
-    prim::RoundDivisor div;
-    ASSERT_TRUE(div.Make(n, 255 * n)) << n;
-    const uint64_t half = n / 2;
-    for (uint64_t q = 0; q <= 255; q++) {
-        // (x + half) / n steps up to q at x = q·n − half.
-        const uint64_t up = q * n >= half ? q * n - half : 0;
-        if (up > 0) {
-            ASSERT_EQ(div(uint32_t(up - 1)), q - 1) << "n " << n << " x " << up - 1;
-        }
-        ASSERT_EQ(div(uint32_t(up)), q) << "n " << n << " x " << up;
-    }
-    ASSERT_EQ(div(uint32_t(255 * n)), 255u) << "n " << n;
-}
-
-TEST(SuperSampleDivisor, ExactAtEveryStep)
-{
-    // Every total up to 5000 (both forms of the division occur), random ones up to the largest
-    // the 32-bit path takes, and powers of two and their neighbours.
-    for (uint64_t n = 1; n <= 5000; n++)
-        ExpectDivisorExact(n);
-    std::mt19937 rng(3);
-    for (int i = 0; i < 20000; i++)
-        ExpectDivisorExact(1 + rng() % 8405024);
-    for (int b = 8; b <= 23; b++)
-        for (uint64_t n : {(uint64_t(1) << b) - 1, uint64_t(1) << b, (uint64_t(1) << b) + 1})
-            ExpectDivisorExact(n);
-    ExpectDivisorExact(8405024);  // 255.5·n just below 2^31
-}
-
-TEST(SuperSampleDivisor, ExactEverywhereForCommonTotals)
-{
-    // Totals of 3:2 (9), 4:3 (16), 7:5 (49), 256 -> 170 (128·128), 1920x1080 -> 1910x1074
-    // (192·180) and 1920x1080 -> 1371x771 (640·360), tried at every sum.
-    for (uint64_t n : {9u, 16u, 49u, 16384u, 34560u, 230400u}) {
-        prim::RoundDivisor div;
-        ASSERT_TRUE(div.Make(n, 255 * n)) << n;
-        for (uint64_t x = 0; x <= 255 * n; x++)
-            ASSERT_EQ(div(uint32_t(x)), (x + n / 2) / n) << "n " << n << " x " << x;
-    }
-}
-
 TEST(SuperSample, TwoByTwoBlocksAverageWithHalvesUp)
 {
     TestImage src(4, 2), dst(2, 1);
@@ -240,6 +83,163 @@ TEST(SuperSample, OddRatiosStayPremultiplied)
                     EXPECT_EQ(p, src.at(x, y));
                 }
             }
+    }
+}
+
+// The documented result from first principles: measured in units where a source pixel is dw
+// by dh, destination pixel (x, y) is the rectangle [x·sw, (x+1)·sw) x [y·sh, (y+1)·sh); each
+// source pixel counts with its overlapping area, and the sum over the area sw·sh is rounded
+// half up. Only the source pixels under the rectangle are visited, for speed.
+uint8_t ReferenceMean(TestImage& src, int ox, int oy, int sw, int sh, int dw, int dh, int x, int y,
+                      int c)
+{
+    auto overlap = [](int64_t a0, int64_t a1, int64_t b0, int64_t b1) {
+        return std::max<int64_t>(0, std::min(a1, b1) - std::max(a0, b0));
+    };
+    unsigned __int128 sum = 0;
+    const int j0 = int(int64_t(y) * sh / dh), j1 = int((int64_t(y + 1) * sh + dh - 1) / dh);
+    const int i0 = int(int64_t(x) * sw / dw), i1 = int((int64_t(x + 1) * sw + dw - 1) / dw);
+    for (int j = j0; j < j1; j++) {
+        const int64_t oyj = overlap(int64_t(y) * sh, int64_t(y + 1) * sh, int64_t(j) * dh, int64_t(j + 1) * dh);
+        if (!oyj)
+            continue;
+        for (int i = i0; i < i1; i++) {
+            const int64_t oxi = overlap(int64_t(x) * sw, int64_t(x + 1) * sw, int64_t(i) * dw, int64_t(i + 1) * dw);
+            const uint8_t* p = &src.at(ox + i, oy + j).b;
+            sum += (unsigned __int128)(oxi * oyj) * p[c];
+        }
+    }
+    const unsigned __int128 area = (unsigned __int128)sw * sh;
+    return uint8_t((2 * sum + area) / (2 * area));
+}
+
+using prim::ShrinkPath;
+const ShrinkPath kPaths[] = {ShrinkPath::Best, ShrinkPath::Portable, ShrinkPath::Wide};
+const char* const kPathNames[] = {"best", "portable", "wide"};
+
+// Shrinks random pixels of a region at offset (1, 2) of a padded buffer and compares every
+// channel with the reference; the destination region also sits inside a larger buffer whose
+// other bytes must stay as they were.
+void ExpectMatchesReference(ShrinkPath path, int sw, int sh, int dw, int dh, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    TestImage src(sw + 3, sh + 3), dst(dw + 2, dh + 1);
+    for (uint8_t& b : src.bytes)
+        b = uint8_t(rng());
+    for (uint8_t& b : dst.bytes)
+        b = 0x5A;
+    const std::vector<uint8_t> before = dst.bytes;
+    const char* name = kPathNames[int(path)];
+    ASSERT_EQ(prim::SuperSampleOn(path, &src.at(1, 2).b, src.step, sw, sh, &dst.at(1, 1).b, dst.step, dw, dh), 0)
+        << name << " " << sw << "x" << sh << " -> " << dw << "x" << dh;
+    int bad = 0;
+    for (int y = 0; y < dst.h; y++)
+        for (int x = 0; x < dst.w; x++)
+            for (int c = 0; c < 4; c++) {
+                const uint8_t got = (&dst.at(x, y).b)[c];
+                const bool inside = x >= 1 && x <= dw && y >= 1;
+                const uint8_t want = inside ? ReferenceMean(src, 1, 2, sw, sh, dw, dh, x - 1, y - 1, c) : 0x5A;
+                if (got != want && bad++ < 5)
+                    ADD_FAILURE() << name << " " << sw << "x" << sh << " -> " << dw << "x" << dh << " at " << x - 1 << ","
+                                  << y - 1 << " channel " << c << ": " << int(got) << ", want " << int(want);
+            }
+    for (int y = 0; y < dst.h; y++)  // the padding after each row
+        for (int b = 4 * dst.w; b < dst.step; b++)
+            ASSERT_EQ(dst.row(y)[b], before[size_t(y) * dst.step + b]) << "row padding written";
+}
+
+struct SizeCase {
+    int sw, sh, dw, dh;
+};
+
+// Ratios that callers use and ones that stress the arithmetic: 1-pixel destinations, primes,
+// near-identity (many units per pixel), tall and thin, many taps per pixel, vertical sums past
+// 15 and 16 bits, horizontal weights past 15 bits, and totals for both forms of the division.
+const SizeCase kSizes[] = {
+    {3, 3, 2, 2},       {6, 4, 4, 3},     {30, 18, 20, 12}, {2, 2, 1, 1},    {4, 6, 2, 3},
+    {7, 5, 5, 5},       {35, 25, 25, 15}, {1, 1, 1, 1},     {17, 13, 17, 13}, {13, 11, 1, 1},
+    {70, 3, 1, 3},      {1, 40, 1, 7},    {97, 89, 89, 83}, {53, 61, 2, 59}, {64, 64, 5, 9},
+    {9, 7, 4, 3},       {2, 90, 1, 13},   {71, 1, 70, 1},   {1920, 3, 1280, 2}, {256, 12, 170, 8},
+    {41, 263, 40, 262}, {23, 600, 7, 1},  {300, 2, 299, 1}, {257, 16, 256, 15}, {5, 1031, 3, 1030},
+    {13, 131, 12, 130}, {9, 128, 8, 127}, {32771, 1, 32770, 1}, {32767, 2, 32766, 1},
+    {100, 300, 77, 299}, {61, 1031, 19, 5},
+};
+
+TEST(SuperSample, MatchesExactAreaMeanOnSizeTable)
+{
+    unsigned seed = 1;
+    for (ShrinkPath path : kPaths)
+        for (const SizeCase& c : kSizes)
+            ExpectMatchesReference(path, c.sw, c.sh, c.dw, c.dh, seed++);
+}
+
+TEST(SuperSample, MatchesExactAreaMeanOnRandomSizes)
+{
+    // Every width 1..70 as a source, so each tap count and each row length of the vector loops
+    // is met with a random destination size.
+    for (ShrinkPath path : kPaths) {
+        std::mt19937 rng(99);
+        for (int sw = 1; sw <= 70; sw++) {
+            const int sh = 1 + int(rng() % 24);
+            const int dw = 1 + int(rng() % sw), dh = 1 + int(rng() % sh);
+            ExpectMatchesReference(path, sw, sh, dw, dh, unsigned(sw));
+        }
+    }
+}
+
+TEST(SuperSample, EveryPathChecksArguments)
+{
+    uint8_t a[64] = {}, d[16] = {};
+    for (ShrinkPath path : kPaths) {
+        EXPECT_EQ(prim::SuperSampleOn(path, nullptr, 16, 4, 4, d, 8, 2, 2), prim::kErrNull);
+        EXPECT_EQ(prim::SuperSampleOn(path, a, 16, 4, 4, d, 32, 8, 2), prim::kErrSize);
+        EXPECT_EQ(prim::SuperSampleOn(path, a, 16, 4, 4, d, 4, 2, 2), prim::kErrStep);
+    }
+}
+
+// Checks the division at both sides of every step of the rounded quotient: the result is
+// monotonic in x, so being right at each x where it must step up means it is right over the
+// whole range 0..255·n.
+void ExpectDivisorExact(uint64_t n)
+{
+    prim::RoundDivisor div;
+    ASSERT_TRUE(div.Make(n, 255 * n)) << n;
+    const uint64_t half = n / 2;
+    for (uint64_t q = 0; q <= 255; q++) {
+        // (x + half) / n steps up to q at x = q·n − half.
+        const uint64_t up = q * n >= half ? q * n - half : 0;
+        if (up > 0) {
+            ASSERT_EQ(div(uint32_t(up - 1)), q - 1) << "n " << n << " x " << up - 1;
+        }
+        ASSERT_EQ(div(uint32_t(up)), q) << "n " << n << " x " << up;
+    }
+    ASSERT_EQ(div(uint32_t(255 * n)), 255u) << "n " << n;
+}
+
+TEST(SuperSampleDivisor, ExactAtEveryStep)
+{
+    // Every total up to 5000 (both forms of the division occur), random ones up to the largest
+    // the 32-bit path takes, and powers of two and their neighbours.
+    for (uint64_t n = 1; n <= 5000; n++)
+        ExpectDivisorExact(n);
+    std::mt19937 rng(3);
+    for (int i = 0; i < 20000; i++)
+        ExpectDivisorExact(1 + rng() % 8405024);
+    for (int b = 8; b <= 23; b++)
+        for (uint64_t n : {(uint64_t(1) << b) - 1, uint64_t(1) << b, (uint64_t(1) << b) + 1})
+            ExpectDivisorExact(n);
+    ExpectDivisorExact(8405024);  // 255.5·n just below 2^31
+}
+
+TEST(SuperSampleDivisor, ExactEverywhereForCommonTotals)
+{
+    // Totals of 3:2 (9), 4:3 (16), 7:5 (49), 256 -> 170 (128·128), 1920x1080 -> 1910x1074
+    // (192·180) and 1920x1080 -> 1371x771 (640·360), tried at every sum.
+    for (uint64_t n : {9u, 16u, 49u, 16384u, 34560u, 230400u}) {
+        prim::RoundDivisor div;
+        ASSERT_TRUE(div.Make(n, 255 * n)) << n;
+        for (uint64_t x = 0; x <= 255 * n; x++)
+            ASSERT_EQ(div(uint32_t(x)), (x + n / 2) / n) << "n " << n << " x " << x;
     }
 }
 
