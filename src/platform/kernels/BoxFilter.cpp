@@ -81,8 +81,10 @@ void Prefix16(const uint16_t* sums, size_t n, uint32_t* evens, uint32_t* odds)
 }
 
 void MovePrefix16(uint16_t* sums, const uint8_t* enter, const uint8_t* leave, size_t n, uint32_t* evens,
-                  uint32_t* odds)
+                  uint32_t* odds, const uint8_t* keep, uint8_t* kept)
 {
+    if (keep)
+        std::memcpy(kept, keep, n);
     MoveRow(sums, enter, leave, n);
     Prefix16(sums, n, evens, odds);
 }
@@ -124,22 +126,25 @@ public:
     }
 
     // Moves the box one row down (enter is the row coming in, leave the one going out) and
-    // writes the next output row.
-    void Emit(const uint8_t* enter, const uint8_t* leave, uint8_t* d)
+    // writes the next output row; keep, when given, is a row to copy to kept first.
+    void Emit(const uint8_t* enter, const uint8_t* leave, uint8_t* d, const uint8_t* keep = nullptr,
+              uint8_t* kept = nullptr)
     {
-        MovePrefix(sums_.data(), enter, leave);
+        MovePrefix(sums_.data(), enter, leave, keep, kept);
         k_.means(evens_.data(), odds_.data(), r_, d, w_, div_);
     }
 
 private:
     void Prefix(const uint16_t* sums) { k_.prefix16(sums, width_, evens_.data(), odds_.data()); }
     void Prefix(const uint32_t* sums) { k_.prefix32(sums, width_, evens_.data(), odds_.data()); }
-    void MovePrefix(uint16_t* sums, const uint8_t* enter, const uint8_t* leave)
+    void MovePrefix(uint16_t* sums, const uint8_t* enter, const uint8_t* leave, const uint8_t* keep, uint8_t* kept)
     {
-        k_.movePrefix16(sums, enter, leave, width_, evens_.data(), odds_.data());
+        k_.movePrefix16(sums, enter, leave, width_, evens_.data(), odds_.data(), keep, kept);
     }
-    void MovePrefix(uint32_t* sums, const uint8_t* enter, const uint8_t* leave)
+    void MovePrefix(uint32_t* sums, const uint8_t* enter, const uint8_t* leave, const uint8_t* keep, uint8_t* kept)
     {
+        if (keep)
+            std::memcpy(kept, keep, width_);
         MoveRow(sums, enter, leave, width_);
         Prefix(sums);
     }
@@ -189,14 +194,15 @@ void RunInPlace(const RowKernels& k, uint8_t* buf, int step, int w, int h, int r
     box.Start(top, step);
     for (int y = 0; y < h; y++) {
         uint8_t* row = top + intptr_t(y + r) * step;
-        std::memcpy(&ring[width * (size_t(y) % slots)], row, width);
+        uint8_t* slot = &ring[width * (size_t(y) % slots)];
         if (y == 0) {
+            std::memcpy(slot, row, width);
             box.EmitFirst(row + r);
             continue;
         }
         const int leaving = y - 1 - r;  // region row leaving the box, overwritten once y > r
         const uint8_t* leave = leaving >= 0 ? &ring[width * (size_t(leaving) % slots)] : top + intptr_t(y - 1) * step;
-        box.Emit(top + intptr_t(y + 2 * r) * step, leave, row + r);
+        box.Emit(top + intptr_t(y + 2 * r) * step, leave, row + r, row, slot);
     }
 }
 

@@ -75,12 +75,13 @@ void MoveRow(uint32_t* sums, const uint8_t* enter, const uint8_t* leave, size_t 
 // The horizontal half of an output row, written once per instruction set. With P the prefix
 // sums of the n column sums (P[0] = 0, P[x + 1] = P[x] + sums[x], modulo 2^32):
 //   prefix: evens[j] = P[2j] for 2j <= n and odds[j] = P[2j + 1] for 2j + 1 <= n;
-//   movePrefix16: MoveRow, then prefix16, in one pass;
+//   movePrefix16: MoveRow, then prefix16, in one pass; when keep is not null it also copies
+//                 the n bytes at keep to kept on the way (in place saves a row that way);
 //   means:  dst[x] = div(P[x + 2r + 1] − P[x]) for x < w.
 struct RowKernels {
     void (*prefix16)(const uint16_t* sums, size_t n, uint32_t* evens, uint32_t* odds);
     void (*movePrefix16)(uint16_t* sums, const uint8_t* enter, const uint8_t* leave, size_t n, uint32_t* evens,
-                         uint32_t* odds);
+                         uint32_t* odds, const uint8_t* keep, uint8_t* kept);
     void (*prefix32)(const uint32_t* sums, size_t n, uint32_t* evens, uint32_t* odds);
     void (*means)(const uint32_t* evens, const uint32_t* odds, size_t r, uint8_t* dst, size_t w,
                   const AreaDivider& div);

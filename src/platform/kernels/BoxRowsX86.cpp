@@ -46,14 +46,18 @@ void Prefix16Sse2(const uint16_t* sums, size_t n, uint32_t* evens, uint32_t* odd
     PlainPrefix(sums, 2 * j, n, uint32_t(_mm_cvtsi128_si32(carry)), evens, odds);
 }
 
-void MovePrefix16Sse2(uint16_t* sums, const uint8_t* enter, const uint8_t* leave, size_t n, uint32_t* evens,
-                      uint32_t* odds)
+template <bool Keep>
+inline void MovePrefix16Sse2(uint16_t* sums, const uint8_t* enter, const uint8_t* leave, size_t n, uint32_t* evens,
+                             uint32_t* odds, const uint8_t* keep, uint8_t* kept)
 {
     const __m128i zero = _mm_setzero_si128();
     __m128i carry = zero;
     evens[0] = 0;
     size_t j = 0;
     for (; 2 * j + 8 <= n; j += 4) {
+        if (Keep)
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(kept + 2 * j),
+                             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(keep + 2 * j)));
         __m128i* at = reinterpret_cast<__m128i*>(sums + 2 * j);
         const __m128i in = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(enter + 2 * j)), zero);
         const __m128i out = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(leave + 2 * j)), zero);
@@ -61,9 +65,21 @@ void MovePrefix16Sse2(uint16_t* sums, const uint8_t* enter, const uint8_t* leave
         _mm_storeu_si128(at, d);
         PairStep(d, carry, evens + j, odds + j);
     }
-    for (size_t x = 2 * j; x < n; x++)
+    for (size_t x = 2 * j; x < n; x++) {
+        if (Keep)
+            kept[x] = keep[x];
         sums[x] = uint16_t(sums[x] + enter[x] - leave[x]);
+    }
     PlainPrefix(sums, 2 * j, n, uint32_t(_mm_cvtsi128_si32(carry)), evens, odds);
+}
+
+void MovePrefix16Sse2(uint16_t* sums, const uint8_t* enter, const uint8_t* leave, size_t n, uint32_t* evens,
+                      uint32_t* odds, const uint8_t* keep, uint8_t* kept)
+{
+    if (keep)
+        MovePrefix16Sse2<true>(sums, enter, leave, n, evens, odds, keep, kept);
+    else
+        MovePrefix16Sse2<false>(sums, enter, leave, n, evens, odds, keep, kept);
 }
 
 void Prefix32Sse2(const uint32_t* sums, size_t n, uint32_t* evens, uint32_t* odds)
@@ -143,14 +159,20 @@ BOX_AVX2 void Prefix16Avx2(const uint16_t* sums, size_t n, uint32_t* evens, uint
     PlainPrefix(sums, 2 * j, n, uint32_t(_mm256_cvtsi256_si32(carry)), evens, odds);
 }
 
-BOX_AVX2 void MovePrefix16Avx2(uint16_t* sums, const uint8_t* enter, const uint8_t* leave, size_t n,
-                               uint32_t* evens, uint32_t* odds)
+// The row being kept travels with the loop: its loads and stores use other ports than the
+// vector arithmetic, so they come almost free here.
+template <bool Keep>
+BOX_AVX2 inline void MovePrefix16Avx2(uint16_t* sums, const uint8_t* enter, const uint8_t* leave, size_t n,
+                                      uint32_t* evens, uint32_t* odds, const uint8_t* keep, uint8_t* kept)
 {
     const __m256i last = _mm256_set1_epi32(7);
     __m256i carry = _mm256_setzero_si256();
     evens[0] = 0;
     size_t j = 0;
     for (; 2 * j + 16 <= n; j += 8) {
+        if (Keep)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(kept + 2 * j),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(keep + 2 * j)));
         __m256i* at = reinterpret_cast<__m256i*>(sums + 2 * j);
         const __m256i in = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(enter + 2 * j)));
         const __m256i out = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(leave + 2 * j)));
@@ -158,9 +180,21 @@ BOX_AVX2 void MovePrefix16Avx2(uint16_t* sums, const uint8_t* enter, const uint8
         _mm256_storeu_si256(at, d);
         PairStep(d, carry, last, evens + j, odds + j);
     }
-    for (size_t x = 2 * j; x < n; x++)
+    for (size_t x = 2 * j; x < n; x++) {
+        if (Keep)
+            kept[x] = keep[x];
         sums[x] = uint16_t(sums[x] + enter[x] - leave[x]);
+    }
     PlainPrefix(sums, 2 * j, n, uint32_t(_mm256_cvtsi256_si32(carry)), evens, odds);
+}
+
+BOX_AVX2 void MovePrefix16Avx2(uint16_t* sums, const uint8_t* enter, const uint8_t* leave, size_t n,
+                               uint32_t* evens, uint32_t* odds, const uint8_t* keep, uint8_t* kept)
+{
+    if (keep)
+        MovePrefix16Avx2<true>(sums, enter, leave, n, evens, odds, keep, kept);
+    else
+        MovePrefix16Avx2<false>(sums, enter, leave, n, evens, odds, keep, kept);
 }
 
 struct Div8 {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 namespace prim {
 
@@ -33,6 +34,37 @@ inline uint8_t AddSat(uint8_t x, uint8_t y)
 #define PRIM_MULTIVERSION
 #endif
 #define PRIM_INLINE inline __attribute__((always_inline))
+
+// Instruction sets of kernels that carry a separate path for each, narrowest first. Scalar is
+// the per-pixel reference every machine runs; Avx512 means its byte and word instructions and
+// byte permutes (BW and VBMI).
+enum class Isa { Scalar, Sse2, Avx2, Avx512 };
+
+inline bool IsaRuns(Isa isa)
+{
+    switch (isa) {
+    case Isa::Scalar: return true;
+#if defined(__x86_64__) && defined(__GNUC__)
+    case Isa::Sse2: return true;
+    case Isa::Avx2: return __builtin_cpu_supports("avx2");
+    case Isa::Avx512: return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi");
+#endif
+    default: return false;
+    }
+}
+
+inline Isa BestIsa()
+{
+    for (Isa isa : {Isa::Avx512, Isa::Avx2, Isa::Sse2})
+        if (IsaRuns(isa))
+            return isa;
+    return Isa::Scalar;
+}
+
+// AlphaComp on the path of one instruction set, kErrArg when the machine does not run it; the
+// public call takes the best one, tests compare them all.
+int AlphaCompOn(Isa isa, const uint8_t* a, int aStep, const uint8_t* b, int bStep, uint8_t* dst,
+                int dstStep, int w, int h, AlphaOp op);
 
 // Checks one four-channel buffer of a w x h region.
 inline int CheckImage(const void* p, int step, int w, int h)
