@@ -42,10 +42,6 @@ struct FiGlitter {
     Vec3 ga, gb;    // gradient axis in device pixels: full opacity at ga, faded at gb
     Vec3 box[4];    // the object's box in device pixels, corner after corner
 
-    // How the caller's unit frame runs: shapes and texts have y growing upwards, pictures and
-    // groups (pixel grid, unit square) downwards.
-    enum Frame { kFrameYDown = 0, kFrameYUp = 1 };
-
     FiGlitter() = default;
     // Copies carry the settings only; their placement starts empty.
     FiGlitter(const FiGlitter& o) { o.CopyTo(*this); }
@@ -59,7 +55,13 @@ struct FiGlitter {
 
     // Builds the highlight for an object whose box in its unit frame has the half sizes boxw
     // and boxh and which P places in device pixels. Nothing when off.
-    void Measure(float boxw, float boxh, const Mat4& P, int frame);
+    //
+    // Unit frames run both ways: texts, library shapes, pictures and groups have y growing
+    // downwards on the screen, shapes built from points or imported from page coordinates
+    // upwards (their placement mirrors y). The highlight goes to the side of the box that is
+    // upper on the screen, so it also stays on top when the user mirrors or turns an object
+    // upside down; turning through a quarter turn moves it to the other side.
+    void Measure(float boxw, float boxh, const Mat4& P);
     // Lightens the object's image where it already has coverage (alpha is kept: the gloss never
     // grows the silhouette); p maps device pixels into gimg; o is the object's opacity.
     void Render(float o, SImage& gimg, Point p);

@@ -31,14 +31,16 @@ const Vec3 kWhiteRgb(1, 1, 1);
 
 } // namespace
 
-void FiGlitter::Measure(float boxw, float boxh, const Mat4& P, int frame)
+void FiGlitter::Measure(float boxw, float boxh, const Mat4& P)
 {
     if (!enable) return;
     shape.MakeHalfPlane(pts);
 
-    // The gloss frame's +-1000 lands on the box's edges after the rotation; a frame whose y
-    // grows upwards is turned over so that the frame's top stays the object's top.
-    const Mat4 toBox = Mat4::Scale(1, frame == kFrameYUp ? -1.0f : 1.0f) * Mat4::Scale(boxw * 0.001f, boxh * 0.001f);
+    // The gloss frame's +-1000 lands on the box's edges after the rotation; when the unit
+    // frame's y runs up the screen the frame is turned over, so that the gloss frame's top is
+    // the upper side on the screen.
+    const float down = P.Apply({0, 1, 0}).y - P.Apply({0, 0, 0}).y;
+    const Mat4 toBox = Mat4::Scale(1, down < 0 ? -1.0f : 1.0f) * Mat4::Scale(boxw * 0.001f, boxh * 0.001f);
     const Mat4 M = P * toBox * Rotation(rotate * kPi / 180.0f);
     shape.Transform(M);
     shape.GetBounds(rcont, 0);

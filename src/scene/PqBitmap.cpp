@@ -88,7 +88,7 @@ int PqBitmap::Update(const Mat4& m0, const Mat4& /*ms*/, const Mat4& mo)
     rect = Rect(int(std::floor(x0)) - 1, int(std::floor(y0)) - 1, int(std::ceil(x1)) + 1,
                 int(std::ceil(y1)) + 1);
     // The gloss fits the level's pixel grid (y downwards) placed at full size.
-    glitter.Measure(w / 2, h / 2, p * Mat4::Scale(1.0f / s), FiGlitter::kFrameYDown);
+    glitter.Measure(w / 2, h / 2, p * Mat4::Scale(1.0f / s));
     reflect.Measure(rect);
     return 0;
 }

@@ -17,7 +17,7 @@ int PqGroup::Update(const Mat4& m0, const Mat4& ms, const Mat4& mo)
         c->MergeOutlineRect(obox);
     }
     // The group's own matrix places its gloss; it does not move the children.
-    glitter.Measure(0.5f, 0.5f, (selected ? mo : m0) * matrix, FiGlitter::kFrameYDown);
+    glitter.Measure(0.5f, 0.5f, (selected ? mo : m0) * matrix);
     reflect.Measure(r);
     rect = r;
     return 0;

@@ -55,7 +55,7 @@ void PqShape::Measure(const Mat4& d, const Mat4& v, const Mat4& s)
     outglow.Measure(s, p, ol, r);
     emboss.Measure(s);
     stroke.Measure(p, ol, r, boxw, boxh);
-    glitter.Measure(boxw, boxh, p, FiGlitter::kFrameYUp);
+    glitter.Measure(boxw, boxh, p);
     reflect.Measure(r);
     rect = r;
 }

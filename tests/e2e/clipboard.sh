@@ -6,12 +6,8 @@
 # Argument: the build folder. Exit 77 when Xvfb or xclip is missing.
 set -euo pipefail
 build=$1
-for tool in Xvfb xclip; do
-    if ! command -v "$tool" > /dev/null; then
-        echo "SKIPPED: $tool is not installed"
-        exit 77
-    fi
-done
+source "$(dirname "$0")/xvfb.bash"
+require_tools Xvfb xclip
 demo="$build/e2e_clipboard_demo"
 probe="$build/e2e_selection_probe"
 work=$(mktemp -d)
@@ -27,28 +23,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() {
-    echo "FAILED: $*"
-    echo "--- what the programs said:"
-    cat "$work/copy.out" "$work/copy.err" "$work/owner.log" 2> /dev/null || true
-    exit 1
-}
-
-# Polls a command until it succeeds: 200 tries, 0.1 s apart.
-wait_for() {
-    local i
-    for ((i = 0; i < 200; i++)); do
-        if "$@"; then return 0; fi
-        sleep 0.1
-    done
-    return 1
-}
-
-exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 640x480x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-read -r -t 30 -u "$fd" display || fail "Xvfb did not start"
-export DISPLAY=":$display"
+logs=("$work/copy.out" "$work/copy.err" "$work/owner.log")
+start_xvfb 640x480x24
 
 # Every read is bounded: a hung transfer fails the test instead of stalling it.
 xget() { timeout 20 xclip -selection clipboard -o -t "$1"; }

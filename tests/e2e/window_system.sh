@@ -4,12 +4,8 @@
 # Argument: the build folder. Exit 77 when Xvfb or xdotool is missing.
 set -euo pipefail
 build=$1
-for tool in Xvfb xdotool; do
-    if ! command -v "$tool" > /dev/null; then
-        echo "SKIPPED: $tool is not installed"
-        exit 77
-    fi
-done
+source "$(dirname "$0")/xvfb.bash"
+require_tools Xvfb xdotool
 demo="$build/e2e_window_demo"
 pixel="$build/e2e_pixel"
 work=$(mktemp -d)
@@ -23,30 +19,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() {
-    echo "FAILED: $*"
-    echo "--- what the program said:"
-    cat "$work/out" 2> /dev/null || true
-    cat "$work/err" 2> /dev/null || true
-    exit 1
-}
-
-# Polls a command until it succeeds: 200 tries, 0.1 s apart.
-wait_for() {
-    local i
-    for ((i = 0; i < 200; i++)); do
-        if "$@"; then return 0; fi
-        sleep 0.1
-    done
-    return 1
-}
-
-# Xvfb picks a free display number and writes it to the pipe when it accepts connections.
-exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 800x600x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-read -r -t 30 -u "$fd" display || fail "Xvfb did not start"
-export DISPLAY=":$display"
+logs=("$work/out" "$work/err")
+start_xvfb 800x600x24
 
 "$demo" > "$work/out" 2> "$work/err" &
 demo_pid=$!

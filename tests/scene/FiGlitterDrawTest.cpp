@@ -24,12 +24,11 @@ protected:
         g.grad = 0;
     }
 
-    // A square box of half size 0.5 placed on the 100 x 100 pixels at the origin, its unit
-    // frame running as given.
-    void MeasureOnSquare(int frame)
+    // A square box of half size 0.5 placed on the 100 x 100 pixels at the origin; the unit
+    // frame's axes scaled by sx and sy pixels (negative: mirrored).
+    void MeasureOnSquare(float sx = 100, float sy = 100)
     {
-        const float sy = frame == FiGlitter::kFrameYUp ? -100.0f : 100.0f;
-        g.Measure(0.5f, 0.5f, Mat4::Translate(50, 50) * Mat4::Scale(100, sy), frame);
+        g.Measure(0.5f, 0.5f, Mat4::Translate(50, 50) * Mat4::Scale(sx, sy));
     }
 
     FiGlitter g;
@@ -56,7 +55,7 @@ TEST_F(FiGlitterDraw, AxisRunsFromTheCurveAcrossToTheBoxEdge)
     };
     for (const auto& c : cases) {
         g.grada = c.grada;
-        g.Measure(1000, 1000, Mat4(), FiGlitter::kFrameYDown);
+        g.Measure(1000, 1000, Mat4());
         ExpectNear(g.ga, c.ga, "ga");
         ExpectNear(g.gb, c.gb, "gb");
     }
@@ -64,7 +63,7 @@ TEST_F(FiGlitterDraw, AxisRunsFromTheCurveAcrossToTheBoxEdge)
     // A lower curve moves the near end with it.
     g.grada = 0;
     g.pts[3].y = 800;
-    g.Measure(1000, 1000, Mat4(), FiGlitter::kFrameYDown);
+    g.Measure(1000, 1000, Mat4());
     ExpectNear(g.ga, {0, 800}, "ga, ymax 800");
 }
 
@@ -74,7 +73,7 @@ TEST_F(FiGlitterDraw, RotatesBeforeFittingToTheBox)
     // (+-1500) must land on the box's height, and the axis (frame y 500 to -1000) on its width;
     // scaling first would give the highlight the height that belongs to the width.
     g.rotate = 90;
-    g.Measure(0.5f, 0.25f, Mat4::Scale(200), FiGlitter::kFrameYDown);
+    g.Measure(0.5f, 0.25f, Mat4::Scale(200));
     ExpectNear(g.ga, {50, 0}, "ga");
     ExpectNear(g.gb, {-100, 0}, "gb");
     EXPECT_EQ(g.rcont.top, -76);
@@ -85,25 +84,27 @@ TEST_F(FiGlitterDraw, RotatesBeforeFittingToTheBox)
 
 TEST_F(FiGlitterDraw, LightsTheUpperPartOfAnUprightObject)
 {
-    // Shapes and texts have y growing upwards in their unit frame, pictures and groups
-    // downwards; either way the object stands upright on the screen.
-    for (int frame : {FiGlitter::kFrameYUp, FiGlitter::kFrameYDown}) {
-        MeasureOnSquare(frame);
+    // Unit frames whose y runs down the screen (texts, library shapes, pictures, groups) or up
+    // it (point-built and imported shapes), and objects the user mirrored: the highlight is
+    // always on the upper side on the screen.
+    const struct { float sx, sy; } placements[] = {{100, 100}, {100, -100}, {-100, 100}, {-100, -100}};
+    for (const auto& p : placements) {
+        MeasureOnSquare(p.sx, p.sy);
         SImage si;
         si.Create(100, 100, kGrey);
         g.Render(1, si, Point());
-        EXPECT_GE(Red(si, 50, 10), 250) << frame;  // above the arch's top (y 25)
-        EXPECT_EQ(Red(si, 50, 40), 0x7F) << frame;
-        EXPECT_EQ(Red(si, 50, 90), 0x7F) << frame;
-        EXPECT_GE(Red(si, 95, 60), 250) << frame;  // beside the arch's end, above its tangent
+        EXPECT_GE(Red(si, 50, 10), 250) << p.sx << " " << p.sy;  // above the arch's top (y 25)
+        EXPECT_EQ(Red(si, 50, 40), 0x7F) << p.sx << " " << p.sy;
+        EXPECT_EQ(Red(si, 50, 90), 0x7F) << p.sx << " " << p.sy;
+        EXPECT_GE(Red(si, 95, 60), 250) << p.sx << " " << p.sy;  // beside the arch's end
 
         // rotate 180 turns the arch upside down.
         g.rotate = 180;
-        MeasureOnSquare(frame);
+        MeasureOnSquare(p.sx, p.sy);
         si.Fill(kGrey);
         g.Render(1, si, Point());
-        EXPECT_EQ(Red(si, 50, 10), 0x7F) << frame;
-        EXPECT_GE(Red(si, 50, 90), 250) << frame;
+        EXPECT_EQ(Red(si, 50, 10), 0x7F) << p.sx << " " << p.sy;
+        EXPECT_GE(Red(si, 50, 90), 250) << p.sx << " " << p.sy;
         g.rotate = 0;
     }
 }
@@ -116,7 +117,7 @@ TEST_F(FiGlitterDraw, GradientFadesTowardsTheBoxEdge)
     int flat[2], fading[2];
     for (float grad : {0.0f, 1.0f}) {
         g.grad = grad;
-        MeasureOnSquare(FiGlitter::kFrameYDown);
+        MeasureOnSquare();
         SImage si;
         si.Create(100, 100, kGrey);
         g.Render(1, si, Point());
@@ -131,7 +132,7 @@ TEST_F(FiGlitterDraw, GradientFadesTowardsTheBoxEdge)
 
     // The object's opacity scales the gloss as well.
     g.grad = 0;
-    MeasureOnSquare(FiGlitter::kFrameYDown);
+    MeasureOnSquare();
     SImage si;
     si.Create(100, 100, kGrey);
     g.Render(0, si, Point());
@@ -140,7 +141,7 @@ TEST_F(FiGlitterDraw, GradientFadesTowardsTheBoxEdge)
 
 TEST_F(FiGlitterDraw, NeverGrowsTheSilhouette)
 {
-    MeasureOnSquare(FiGlitter::kFrameYDown);
+    MeasureOnSquare();
     // The object covers x 30..70, y 0..50 of an image that starts at device (10, 0).
     SImage si;
     si.Create(90, 100, 0);
@@ -160,7 +161,7 @@ TEST_F(FiGlitterDraw, NeverGrowsTheSilhouette)
 TEST_F(FiGlitterDraw, SwitchedOffDrawsAndWritesNothing)
 {
     g.enable = 0;
-    MeasureOnSquare(FiGlitter::kFrameYDown);
+    MeasureOnSquare();
     EXPECT_TRUE(g.shape.IsEmpty());
     SImage si;
     si.Create(100, 100, kGrey);
@@ -176,7 +177,7 @@ TEST_F(FiGlitterDraw, SwitchedOffDrawsAndWritesNothing)
 TEST_F(FiGlitterDraw, ExportsAPlainFillOrAFadingGradient)
 {
     g.tint.z = 120;
-    MeasureOnSquare(FiGlitter::kFrameYDown);
+    MeasureOnSquare();
     {
         SvgEx svg(100, 100);
         EXPECT_EQ(g.Export(&svg, 1), 0);
@@ -201,7 +202,7 @@ TEST_F(FiGlitterDraw, ExportsAPlainFillOrAFadingGradient)
 
 TEST_F(FiGlitterDraw, ClippedExportsWrapTheHighlight)
 {
-    MeasureOnSquare(FiGlitter::kFrameYDown);
+    MeasureOnSquare();
     // A group's merged outline: here a small square.
     CuShape mask;
     mask.MakeRoundRect(10, 9);

@@ -1,10 +1,13 @@
 // The gloss and the reflection as the scene objects draw them.
 #include "ShapeFixture.h"
+#include "TestFonts.h"
 
 #include "platform/Str.h"
 #include "scene/PqBitmap.h"
+#include "scene/PqText.h"
 #include "scene/StBase.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -128,20 +131,50 @@ TEST_F(FiReflectScene, DisabledReflectionChangesNothing)
     EXPECT_EQ(s->GetRect(1), s->GetRect(0));
 }
 
-TEST_F(FiReflectScene, GlossLightsTheTopOfAnUprightShape)
+// The mean red of the opaque pixels in rows y0..y1 of the image.
+double MeanRed(const SImage& img, int y0, int y1)
 {
-    // A library shape stands upright when its placement turns the unit frame's y over.
-    PqGroup doc;
-    PqShape* s = ShapeAt(Rect(0, 0, 100, 100), Vec3(160, 0, 60));
-    s->matrix = Mat4::Translate(50, 50) * Mat4::Scale(100, -100);
-    s->glitter.enable = 1;
-    s->glitter.grad = 0;
-    doc.objs.push_back(s);
-    SImage img;
-    RenderRows(doc, 100, 100, 0, img);
-    const uint32_t top = At(img, 50, 10) & 255, below = At(img, 50, 60) & 255;
-    EXPECT_GT(top, below + 30);
-    EXPECT_EQ(AlphaAt(img, 50, 10), 255u);
+    double sum = 0;
+    int n = 0;
+    for (int y = std::max(y0, 0); y < std::min(y1, img.h); y++)
+        for (int x = 0; x < img.w; x++)
+            if (AlphaAt(img, x, y) == 255) sum += At(img, x, y) >> 16 & 255, n++;
+    return n ? sum / n : -1;
+}
+
+TEST_F(FiReflectScene, GlossLightsTheUpperSideOfShapesAndTexts)
+{
+    ASSERT_EQ(FtLib::LoadFont(0, -1, nullptr, DejaVuSansPath().c_str()), 0);
+    // Library shapes and texts have unit frames whose y runs down the screen, point-built and
+    // imported shapes frames whose y runs up; the user may mirror any of them.
+    const struct {
+        const char* what;
+        bool text;
+        float sx, sy;
+    } cases[] = {
+        {"library shape", false, 100, 100},  {"point-built shape", false, 100, -100},
+        {"mirrored shape", false, -100, 100}, {"text", true, 100, 100},
+        {"mirrored text", true, -100, 100},   {"upside-down text", true, 100, -100},
+    };
+    for (const auto& c : cases) {
+        PqGroup doc;
+        PqShape* s = c.text ? new PqText : ShapeAt(Rect(0, 0, 100, 100));
+        if (c.text) {
+            PqText* t = static_cast<PqText*>(s);
+            t->font = "DejaVu Sans Book";
+            t->text = "HH";
+        }
+        s->grad.color = Vec3(160, 0, 60);
+        s->matrix = Mat4::Translate(50, 50) * Mat4::Scale(c.sx, c.sy);
+        s->glitter.enable = 1;
+        s->glitter.grad = 0;
+        doc.objs.push_back(s);
+        SImage img;
+        RenderRows(doc, 100, 100, 0, img);
+        const Rect r = s->GetRect(0);
+        const int third = r.Height() / 3;
+        EXPECT_GT(MeanRed(img, r.top, r.top + third), MeanRed(img, r.bottom - third, r.bottom) + 30) << c.what;
+    }
 }
 
 TEST_F(FiReflectScene, PicturesDrawTheirGlossAndReflection)

@@ -1,7 +1,6 @@
 // The horizontal row kernels of the box filter in SSE2 and AVX2 (with FMA). The division by the
 // box area needs the 32 x 32 -> 64-bit multiply of even lanes (pmuludq), which the vectoriser
-// does not form from a plain loop, and the prefix sums need shifts across a vector. The column
-// sums of wide boxes (32 bits) take the plain prefix loop: those boxes are rare.
+// does not form from a plain loop, and the prefix sums need shifts across a vector.
 #include "platform/kernels/BoxRows.h"
 
 #if defined(__x86_64__)
@@ -82,10 +81,22 @@ void MovePrefix16Sse2(uint16_t* sums, const uint8_t* enter, const uint8_t* leave
         MovePrefix16Sse2<false>(sums, enter, leave, n, evens, odds, keep, kept);
 }
 
+// With 32-bit column sums the pairs come from two vectors: the odd columns are picked out of
+// both and the pair sums are the even ones plus those.
 void Prefix32Sse2(const uint32_t* sums, size_t n, uint32_t* evens, uint32_t* odds)
 {
+    __m128i carry = _mm_setzero_si128();
     evens[0] = 0;
-    PlainPrefix(sums, 0, n, 0, evens, odds);
+    size_t j = 0;
+    for (; 2 * j + 8 <= n; j += 4) {
+        const __m128 a = _mm_castsi128_ps(Load4(sums + 2 * j)), b = _mm_castsi128_ps(Load4(sums + 2 * j + 4));
+        const __m128i even = _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
+        const __m128i odd = _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
+        const __m128i next = Scan4(_mm_add_epi32(even, odd), carry);
+        Store(evens + j + 1, next);
+        Store(odds + j, _mm_sub_epi32(next, odd));
+    }
+    PlainPrefix(sums, 2 * j, n, uint32_t(_mm_cvtsi128_si32(carry)), evens, odds);
 }
 
 struct Div4 {
@@ -197,6 +208,27 @@ BOX_AVX2 void MovePrefix16Avx2(uint16_t* sums, const uint8_t* enter, const uint8
         MovePrefix16Avx2<false>(sums, enter, leave, n, evens, odds, keep, kept);
 }
 
+// As Prefix32Sse2; the shuffles work inside 128-bit halves, and the permute puts the pairs
+// back in order.
+BOX_AVX2 void Prefix32Avx2(const uint32_t* sums, size_t n, uint32_t* evens, uint32_t* odds)
+{
+    const __m256i last = _mm256_set1_epi32(7);
+    __m256i carry = _mm256_setzero_si256();
+    evens[0] = 0;
+    size_t j = 0;
+    for (; 2 * j + 16 <= n; j += 8) {
+        const __m256 a = _mm256_castsi256_ps(Load8(sums + 2 * j)), b = _mm256_castsi256_ps(Load8(sums + 2 * j + 8));
+        const __m256i even = _mm256_permute4x64_epi64(
+            _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0))), 0xD8);
+        const __m256i odd = _mm256_permute4x64_epi64(
+            _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1))), 0xD8);
+        const __m256i next = Scan8(_mm256_add_epi32(even, odd), carry, last);
+        Store(evens + j + 1, next);
+        Store(odds + j, _mm256_sub_epi32(next, odd));
+    }
+    PlainPrefix(sums, 2 * j, n, uint32_t(_mm256_cvtsi256_si32(carry)), evens, odds);
+}
+
 struct Div8 {
     __m256i half, m;
     __m128i shiftLo, shiftHi;
@@ -273,7 +305,7 @@ BOX_AVX2 void MeansAvx2(const uint32_t* evens, const uint32_t* odds, size_t r, u
 }
 
 constexpr RowKernels kSse2 = {Prefix16Sse2, MovePrefix16Sse2, Prefix32Sse2, MeansSse2};
-constexpr RowKernels kAvx2 = {Prefix16Avx2, MovePrefix16Avx2, Prefix32Sse2, MeansAvx2};
+constexpr RowKernels kAvx2 = {Prefix16Avx2, MovePrefix16Avx2, Prefix32Avx2, MeansAvx2};
 
 } // namespace
 

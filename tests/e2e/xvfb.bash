@@ -1,0 +1,42 @@
+# Helpers the end-to-end scripts source: tool checks, bounded polling, an Xvfb on a free
+# display and the failure report. A script sets `work` (its temporary folder) and `logs` (the
+# files to show when it fails) before calling them.
+
+# Exits 77 (skipped) when one of the tools is not installed.
+require_tools() {
+    local tool
+    for tool in "$@"; do
+        if ! command -v "$tool" > /dev/null; then
+            echo "SKIPPED: $tool is not installed"
+            exit 77
+        fi
+    done
+}
+
+fail() {
+    echo "FAILED: $*"
+    echo "--- what the programs said:"
+    cat "${logs[@]}" 2> /dev/null || true
+    exit 1
+}
+
+# Polls a command until it succeeds: 200 tries, 0.1 s apart.
+wait_for() {
+    local i
+    for ((i = 0; i < 200; i++)); do
+        if "$@"; then return 0; fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# Xvfb picks a free display number and writes it to the pipe when it accepts connections.
+# Argument: the screen geometry, e.g. 800x600x24. Sets xvfb_pid and DISPLAY.
+start_xvfb() {
+    local fd display
+    exec {fd}<> <(:)
+    Xvfb -displayfd "$fd" -screen 0 "$1" -nolisten tcp > "$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    read -r -t 30 -u "$fd" display || fail "Xvfb did not start"
+    export DISPLAY=":$display"
+}
