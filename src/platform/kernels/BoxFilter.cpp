@@ -228,7 +228,7 @@ void PlainMeans(const uint32_t* evens, const uint32_t* odds, size_t r, uint8_t* 
     }
 }
 
-const RowKernels* KernelsFor(Isa isa) { return isa == Isa::Plain ? &kPlain : KernelsForX86(isa); }
+const RowKernels* KernelsFor(Isa isa) { return isa == Isa::Scalar ? &kPlain : KernelsForX86(isa); }
 
 const RowKernels& BestKernels()
 {

@@ -12,6 +12,8 @@
 // entry minus an even one and an odd output the other way round, each from its own array.
 #pragma once
 
+#include "platform/kernels/KernelUtil.h"
+
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -93,8 +95,6 @@ void PlainPrefix(const uint16_t* sums, size_t from, size_t n, uint32_t run, uint
 void PlainPrefix(const uint32_t* sums, size_t from, size_t n, uint32_t run, uint32_t* evens, uint32_t* odds);
 void PlainMeans(const uint32_t* evens, const uint32_t* odds, size_t r, uint8_t* dst, size_t from, size_t w,
                 const AreaDivider& div);
-
-enum class Isa { Plain, Sse2, Avx2 };
 
 // The kernels written for isa, or null when this build or this machine cannot run them
 // (KernelsForX86 answers for the SSE2 and AVX2 ones).

@@ -2,6 +2,7 @@
 // box area needs the 32 x 32 -> 64-bit multiply of even lanes (pmuludq), which the vectoriser
 // does not form from a plain loop, and the prefix sums need shifts across a vector.
 #include "platform/kernels/BoxRows.h"
+#include "platform/kernels/KernelUtil.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -315,7 +316,7 @@ const RowKernels* KernelsForX86(Isa isa)
     case Isa::Sse2:
         return &kSse2;
     case Isa::Avx2:
-        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") ? &kAvx2 : nullptr;
+        return IsaRuns(Isa::Avx2) && __builtin_cpu_supports("fma") ? &kAvx2 : nullptr;
     default:
         return nullptr;
     }

@@ -598,7 +598,7 @@ int SuperSampleOn(ShrinkPath path, const uint8_t* src, int srcStep, int sw, int 
         RoundDivisor div;
         bool avx2 = false;
 #if defined(SHRINK_AVX2)
-        avx2 = path == ShrinkPath::Best && __builtin_cpu_supports("avx2");
+        avx2 = path == ShrinkPath::Best && IsaRuns(Isa::Avx2);
 #endif
         if (path == ShrinkPath::Wide || !div.Make(n, xmax))
             ShrinkWide(src, srcStep, sw, ax, ay, dst, dstStep, dw, dh);

@@ -291,53 +291,24 @@ __attribute__((target("avx2"), flatten)) void RowAvx2(const Image& s, const Span
 
 using RowFn = void (*)(const Image&, const Span&, uint8_t*);
 
-RowFn PickRow(Kernel k)
+RowFn PickRow(Isa isa)
 {
-    k = BestKernel(k);
 #ifdef WARP_X86
-    if (k == Kernel::Avx2)
+    if (isa == Isa::Avx2)
         return RowAvx2;
-    if (k == Kernel::Sse2)
+    if (isa == Isa::Sse2)
         return RowSse2;
 #else
-    (void)k;
+    (void)isa;
 #endif
     return RowPlain;
 }
 
 } // namespace
 
-bool KernelSupported(Kernel k)
+int WarpGeneral(const Image& s, const Target& d, const InverseMap& m, Isa isa)
 {
-    switch (k) {
-    case Kernel::Best:
-    case Kernel::Plain:
-        return true;
-#ifdef WARP_X86
-    case Kernel::Sse2:
-        return true;
-    case Kernel::Avx2:
-        return __builtin_cpu_supports("avx2");
-#endif
-    default:
-        return false;
-    }
-}
-
-Kernel BestKernel(Kernel k)
-{
-    if (k != Kernel::Best)
-        return k;
-#ifdef WARP_X86
-    return KernelSupported(Kernel::Avx2) ? Kernel::Avx2 : Kernel::Sse2;
-#else
-    return Kernel::Plain;
-#endif
-}
-
-int WarpGeneral(const Image& s, const Target& d, const InverseMap& m, Kernel k)
-{
-    const RowFn row = PickRow(k);
+    const RowFn row = PickRow(isa);
     for (int y = 0; y < d.h; y++) {
         const double ty = y - m.c12;
         const Span sp = FindSpan({m.i00, m.i01 * ty, m.i10, m.i11 * ty, m.c02}, s.w, s.h, d.w);

@@ -157,13 +157,11 @@ struct RowLine {
 
 Span FindSpan(const RowLine& l, int sw, int sh, int dw);
 
-// The inner loops of both ways, by instruction set; every one gives the same bytes.
-// Tests run each one the machine supports.
-enum class Kernel { Best, Plain, Sse2, Avx2 };
-bool KernelSupported(Kernel k);
-Kernel BestKernel(Kernel k);  // Best as the fastest supported one, any other unchanged
+// The inner loops of both ways come for the scalar reference, SSE2 and AVX2 (which AVX-512
+// machines run too); every one gives the same bytes. Tests run each one the machine runs.
+inline Isa BestWarpIsa() { return BestIsa() == Isa::Avx512 ? Isa::Avx2 : BestIsa(); }
 
-int WarpGeneral(const Image& s, const Target& d, const InverseMap& m, Kernel k = Kernel::Best);
-int WarpSeparable(const Image& s, const Target& d, const InverseMap& m, Kernel k = Kernel::Best);
+int WarpGeneral(const Image& s, const Target& d, const InverseMap& m, Isa isa = BestWarpIsa());
+int WarpSeparable(const Image& s, const Target& d, const InverseMap& m, Isa isa = BestWarpIsa());
 
 } // namespace prim::warp

@@ -196,21 +196,20 @@ __attribute__((target("avx2"), flatten)) void FilterAvx2(const int16_t* in, cons
 
 } // namespace
 
-int WarpSeparable(const Image& s, const Target& d, const InverseMap& m, Kernel k)
+int WarpSeparable(const Image& s, const Target& d, const InverseMap& m, Isa isa)
 {
     void (*blend)(const uint8_t* const[4], const int16_t*, int16_t*, int) = BlendPlain;
     void (*filter)(const int16_t*, const ColumnTaps*, int, uint8_t*) = FilterPlain;
 #ifdef WARP_X86
-    k = BestKernel(k);
-    if (k == Kernel::Avx2) {
+    if (isa == Isa::Avx2) {
         blend = BlendAvx2;
         filter = FilterAvx2;
-    } else if (k == Kernel::Sse2) {
+    } else if (isa == Isa::Sse2) {
         blend = BlendSse2;
         filter = FilterSse2;
     }
 #else
-    (void)k;
+    (void)isa;
 #endif
     try {
         Plan p;

@@ -11,7 +11,7 @@
 
 namespace {
 
-using prim::box::Isa;
+using prim::Isa;
 using prim::box::RowKernels;
 
 // A single-channel w x h mask in the caller's layout: stride w, region inset by r.
@@ -53,7 +53,7 @@ Mask Noise(int w, int h, unsigned seed)
 std::vector<std::pair<std::string, const RowKernels*>> AllKernels()
 {
     std::vector<std::pair<std::string, const RowKernels*>> all;
-    const std::pair<Isa, const char*> isas[] = {{Isa::Plain, "plain"}, {Isa::Sse2, "sse2"}, {Isa::Avx2, "avx2"}};
+    const std::pair<Isa, const char*> isas[] = {{Isa::Scalar, "plain"}, {Isa::Sse2, "sse2"}, {Isa::Avx2, "avx2"}};
     for (auto [isa, name] : isas)
         if (const RowKernels* k = prim::box::KernelsFor(isa))
             all.push_back({name, k});

@@ -14,14 +14,14 @@
 
 namespace {
 
-using prim::warp::Kernel;
+using prim::Isa;
 
 constexpr Px kUntouched{9, 8, 7, 6};
-constexpr Kernel kKernels[] = {Kernel::Plain, Kernel::Sse2, Kernel::Avx2};
+constexpr Isa kKernels[] = {Isa::Scalar, Isa::Sse2, Isa::Avx2};
 
-const char* KernelName(Kernel k)
+const char* KernelName(Isa k)
 {
-    return k == Kernel::Plain ? "plain" : (k == Kernel::Sse2 ? "sse2" : "avx2");
+    return k == Isa::Scalar ? "plain" : (k == Isa::Sse2 ? "sse2" : "avx2");
 }
 
 // A source region at an odd offset inside a larger random image: taps that stray outside the
@@ -203,14 +203,14 @@ TEST(WarpAffineCubic, SeparableWayMatchesGeneralWay)
         const prim::warp::Image s{src.data(), src.step, c.sw, c.sh};
         const prim::warp::InverseMap m{1 / c.sx, 0, 0, 1 / c.sy, c.tx, c.ty};
         TestImage general(c.dw, c.dh, kUntouched);
-        ASSERT_EQ(prim::warp::WarpGeneral(s, {general.data(), general.step, c.dw, c.dh}, m, Kernel::Plain), 0);
+        ASSERT_EQ(prim::warp::WarpGeneral(s, {general.data(), general.step, c.dw, c.dh}, m, Isa::Scalar), 0);
         int written = 0;
         for (int y = 0; y < c.dh; y++)
             for (int x = 0; x < c.dw; x++)
                 written += !(general.at(x, y) == kUntouched);
         EXPECT_GT(written, 0) << c.name;
-        for (Kernel k : kKernels) {
-            if (!prim::warp::KernelSupported(k))
+        for (Isa k : kKernels) {
+            if (!prim::IsaRuns(k))
                 continue;
             TestImage separable(c.dw, c.dh, kUntouched);
             ASSERT_EQ(prim::warp::WarpSeparable(s, {separable.data(), separable.step, c.dw, c.dh}, m, k), 0);
@@ -306,8 +306,8 @@ TEST(WarpAffineCubic, RandomPlacementsMatchExactCubicWithinOne)
         const prim::warp::InverseMap m{c[1][1] / det, -c[0][1] / det, -c[1][0] / det, c[0][0] / det,
                                        c[0][2], c[1][2]};
         const prim::warp::Image s{src.data(), src.buf.step, sw, sh};
-        for (Kernel k : kKernels) {
-            if (!prim::warp::KernelSupported(k))
+        for (Isa k : kKernels) {
+            if (!prim::IsaRuns(k))
                 continue;
             TestImage other(dw, dh, kUntouched, dst.step - 4 * dw);
             const prim::warp::Target t{other.data(), other.step, dw, dh};
