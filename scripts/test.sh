@@ -13,7 +13,8 @@ if [[ "${QUILLANE_SANITIZE:-0}" == 1 ]]; then
   # the sanitizer's allocator return null as the real one does instead of aborting.
   export ASAN_OPTIONS="allocator_may_return_null=1:${ASAN_OPTIONS:-}"
 fi
-jobs=$(nproc)
+# QUILLANE_JOBS limits the build and test jobs (the default is one per core).
+jobs=${QUILLANE_JOBS:-$(nproc)}
 cmake -S "$top" -B "$dir" -G Ninja "${opts[@]}" > /dev/null
 cmake --build "$dir" -j "$jobs"
 cd "$dir"
