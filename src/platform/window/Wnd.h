@@ -76,8 +76,9 @@ public:
     Rect GetPlacement() const;
     Point ClientToScreen(Point p) const;
     Point ScreenToClient(Point p) const;
-    // Moves and resizes through MSG_POSCHANGING; rect as in GetPlacement.
-    void Move(const Rect& r, bool repaint = true);
+    // Moves and resizes through MSG_POSCHANGING; rect as in GetPlacement. A move keeps the
+    // window's image and shows it at the new place; a resize repaints the window.
+    void Move(const Rect& r);
 
     void Show(unsigned how);
     bool IsVisible() const;  // shown itself and all its parents
