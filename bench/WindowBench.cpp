@@ -2,7 +2,10 @@
 // changes (what it cannot do without).
 //   SmallRepaint: a 16x16 child (a caret, a hover) in a 1600x1000 window that also holds a
 //     1200x800 canvas and a panel of controls, repainted and presented.
-//   CanvasFrame: the 1200x800 canvas shows a new frame of its own image.
+//   Canvas: the 1200x800 canvas shows a new frame of its own image (its copy into the window,
+//     then composition and presentation).
+//   CanvasDrawn: the same when the canvas draws its frame into the window directly (a pixel
+//     stands for the drawing): what the window system itself adds to a full frame.
 // Each runs headless and, when a display is reachable (DISPLAY set, e.g. under Xvfb), on X11.
 #include <benchmark/benchmark.h>
 
@@ -24,11 +27,13 @@ constexpr int kTopW = 1600, kTopH = 1000, kCanvasW = 1200, kCanvasH = 800, kSmal
 class ImageWnd : public Wnd {
 public:
     PixelBuffer image;
+    bool blits = true;
     LResult WndProc(unsigned msg, WParam w, LParam l) override
     {
         if (msg != MSG_PAINT) return DefWndProc(msg, w, l);
         PaintDc dc(this);
-        dc.Blit(image, 0, 0);
+        if (blits) dc.Blit(image, 0, 0);
+        else dc.FillRect({0, 0, 1, 1}, image.pixels[0]);
         return 0;
     }
 };
@@ -95,11 +100,12 @@ Scene* SceneFor(bool display, benchmark::State& st)
     return g_scene.get();
 }
 
-void Repaint(benchmark::State& st, bool display, ImageWnd Scene::*which)
+void Repaint(benchmark::State& st, bool display, ImageWnd Scene::*which, bool blits = true)
 {
     Scene* s = SceneFor(display, st);
     if (!s) return;
     ImageWnd& w = s->*which;
+    w.blits = blits;
     uint32_t flip = 0;
     for (auto _ : st) {
         w.image.pixels[0] = flip++;  // a new frame each time
@@ -124,6 +130,8 @@ void SmallHeadless(benchmark::State& st) { Repaint(st, false, &Scene::small); }
 void SmallX11(benchmark::State& st) { Repaint(st, true, &Scene::small); }
 void CanvasHeadless(benchmark::State& st) { Repaint(st, false, &Scene::canvas); }
 void CanvasX11(benchmark::State& st) { Repaint(st, true, &Scene::canvas); }
+void CanvasDrawnHeadless(benchmark::State& st) { Repaint(st, false, &Scene::canvas, false); }
+void CanvasDrawnX11(benchmark::State& st) { Repaint(st, true, &Scene::canvas, false); }
 void SmallCopy(benchmark::State& st) { CopyOnly(st, kSmall, kSmall); }
 void CanvasCopy(benchmark::State& st) { CopyOnly(st, kCanvasW, kCanvasH); }
 
@@ -135,10 +143,12 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("SmallHeadless", SmallHeadless);
     benchmark::RegisterBenchmark("CanvasCopy", CanvasCopy);
     benchmark::RegisterBenchmark("CanvasHeadless", CanvasHeadless);
+    benchmark::RegisterBenchmark("CanvasDrawnHeadless", CanvasDrawnHeadless);
     const char* display = std::getenv("DISPLAY");
     if (display && *display) {
         benchmark::RegisterBenchmark("SmallX11", SmallX11)->UseRealTime();
         benchmark::RegisterBenchmark("CanvasX11", CanvasX11)->UseRealTime();
+        benchmark::RegisterBenchmark("CanvasDrawnX11", CanvasDrawnX11)->UseRealTime();
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
