@@ -210,24 +210,24 @@ Size WindowSystem::MinSize(WndHandle h)
     return {std::max(pc.cx, 1), std::max(pc.cy, 1)};
 }
 
-void WindowSystem::Move(WndHandle h, const Rect& r)
+void WindowSystem::Move(WndHandle h, const Rect& r, bool repaint)
 {
     Rect want = r;
     want.NormalizeRect();
-    ApplyPosition(h, want, false);
+    ApplyPosition(h, want, false, repaint);
 }
 
 void WindowSystem::InputNativeMoved(WndHandle h, const Rect& screenRect)
 {
     Node* n = Find(h);
-    if (n && IsNative(n)) ApplyPosition(h, screenRect, true);
+    if (n && IsNative(n)) ApplyPosition(h, screenRect, true, true);
 }
 
 // A move or resize asked for by the program or done by the user on the desktop: the window
 // may rewrite it (MSG_POSCHANGING); the desktop hears the result unless it is what it did.
 // A move keeps the window's painted image (composition puts it at the new place); a resize
-// repaints it.
-void WindowSystem::ApplyPosition(WndHandle h, const Rect& want, bool fromDesktop)
+// repaints it. Without repaint, the areas the window leaves and covers are not composed again.
+void WindowSystem::ApplyPosition(WndHandle h, const Rect& want, bool fromDesktop, bool repaint)
 {
     Node* n = Find(h);
     if (!n || (fromDesktop && want == n->rect)) return;
@@ -239,9 +239,9 @@ void WindowSystem::ApplyPosition(WndHandle h, const Rect& want, bool fromDesktop
     bool moved = applied.TopLeft() != n->rect.TopLeft();
     bool sized = applied.GetSize() != n->rect.GetSize();
     if (!moved && !sized && !fromDesktop) return;
-    if (n->shown) DamageUnder(n);
+    if (n->shown && repaint) DamageUnder(n);
     n->rect = applied;
-    if (n->shown) DamageUnder(n);
+    if (n->shown && repaint) DamageUnder(n);
     if (sized) Resize(n, applied.GetSize());
     if (IsNative(n) && (!fromDesktop || applied != want)) backend_->MoveNative(h, applied);
     if (moved) Send(h, MSG_MOVE, 0, MakePointParam(applied.left, applied.top));

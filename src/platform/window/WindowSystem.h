@@ -115,7 +115,7 @@ public:
     // Operations behind Wnd.
     Rect Placement(WndHandle h) const;
     Rect ScreenRect(WndHandle h) const;
-    void Move(WndHandle h, const Rect& r);
+    void Move(WndHandle h, const Rect& r, bool repaint = true);
     void Show(WndHandle h, unsigned how);
     bool IsVisible(WndHandle h) const;
     void Enable(WndHandle h, bool on);
@@ -187,7 +187,7 @@ private:
     bool OwnedBy(WndHandle h, WndHandle owner) const;
     void DestroyTree(WndHandle h);
     void Resize(Node* n, Size s);
-    void ApplyPosition(WndHandle h, const Rect& want, bool fromDesktop);
+    void ApplyPosition(WndHandle h, const Rect& want, bool fromDesktop, bool repaint);
     void Raise(WndHandle h);
     WndHandle RootOwner(WndHandle h) const;
     bool OwnerChainShown(const Node* n) const;

@@ -119,9 +119,9 @@ Rect Wnd::GetPlacement() const { return Ws() ? Ws()->Placement(handle_) : Rect()
 Point Wnd::ClientToScreen(Point p) const { return p + GetWindowRect().TopLeft(); }
 Point Wnd::ScreenToClient(Point p) const { return p - GetWindowRect().TopLeft(); }
 
-void Wnd::Move(const Rect& r)
+void Wnd::Move(const Rect& r, bool repaint)
 {
-    if (Ws()) Ws()->Move(handle_, r);
+    if (Ws()) Ws()->Move(handle_, r, repaint);
 }
 
 void Wnd::Show(unsigned how)

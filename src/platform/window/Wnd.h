@@ -77,8 +77,10 @@ public:
     Point ClientToScreen(Point p) const;
     Point ScreenToClient(Point p) const;
     // Moves and resizes through MSG_POSCHANGING; rect as in GetPlacement. A move keeps the
-    // window's image and shows it at the new place; a resize repaints the window.
-    void Move(const Rect& r);
+    // window's image and shows it at the new place; a resize repaints the window. Without
+    // repaint the screen stays as it is where the window was and is, until the caller
+    // repaints (after moving many windows, by invalidating their parent once).
+    void Move(const Rect& r, bool repaint = true);
 
     void Show(unsigned how);
     bool IsVisible() const;  // shown itself and all its parents

@@ -71,6 +71,16 @@ TEST_F(DamageTest, MovesAndHidesPresentWhatTheyUncoverAndCover)
     EXPECT_EQ(Presented(), std::vector<Rect>{Rect(200, 40, 300, 100)});
     EXPECT_EQ(At({220, 50}), 0xff202020u);  // the panel under it
     EXPECT_EQ(At({280, 50}), 0xff101010u);  // the window under it
+    // Moves without repainting leave the screen to the caller, who repaints the parent once.
+    field->Move({10, 10, 110, 30}, false);
+    panel->Move({60, 40, 260, 190}, false);
+    Pump();
+    EXPECT_EQ(Presented(), std::vector<Rect>{});
+    top->Invalidate();
+    Pump();
+    EXPECT_EQ(Presented(), std::vector<Rect>{Rect(0, 0, 400, 300)});
+    EXPECT_EQ(At({55, 45}), 0xff101010u);
+    EXPECT_EQ(At({75, 55}), 0xff303030u);
 }
 
 TEST_F(DamageTest, APaintUnderAnotherWindowStaysUnderIt)
