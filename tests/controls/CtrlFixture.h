@@ -126,10 +126,13 @@ protected:
     }
     uint32_t PixelAt(int x, int y) const { return hb->PixelAt(owner->Handle(), Point(x, y)) & 0xFFFFFF; }
     // Writes a render for a person to look at when QUILLANE_RENDER_DIR names a folder.
-    static void Keep(SImage& si, const std::string& name)
+    // The writer converts the rows it writes, so it gets a copy.
+    static void Keep(const SImage& si, const std::string& name)
     {
-        if (const char* dir = std::getenv("QUILLANE_RENDER_DIR"))
-            PictureFile::WritePng(si, (std::string(dir) + "/" + name + ".png").c_str(), 1, 0xFFFFFF);
+        const char* dir = std::getenv("QUILLANE_RENDER_DIR");
+        SImage copy;
+        if (!dir || !si.Copy(&copy)) return;
+        PictureFile::WritePng(copy, (std::string(dir) + "/" + name + ".png").c_str(), 1, 0xFFFFFF);
     }
     // The built-in pictures of the program folder.
     const ResManager& BuiltinRes()
