@@ -15,6 +15,7 @@ bool Control::Create(Wnd* parent, const Rect& rect, int id, const std::string& t
     c.id = id;
     c.text = text;
     c.visible = !(style & STYLE_HIDDEN);
+    c.cls.style = ClassStyle();
     if (!Wnd::Create(c)) return false;
     if (style & STYLE_DISABLED) Enable(false);
     OnCreated();

@@ -43,6 +43,8 @@ public:
 protected:
     virtual void Paint(Dc& dc) = 0;
     virtual void OnCreated() {}
+    // Window class bits (CLASS_DBLCLKS for controls that take double clicks).
+    virtual unsigned ClassStyle() const { return 0; }
     bool HasFocus() const { return GetFocus() == this; }
     // A one-pixel sunken field frame (border or client edge) around the inside; answers the
     // inside rectangle.
