@@ -6,7 +6,11 @@
 #include "platform/kernels/BoxRows.h"
 #include "platform/kernels/ImagePrims.h"
 #include "platform/kernels/KernelUtil.h"
+#include "platform/ThreadPool.h"
 
+#include <atomic>
+
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -241,6 +245,27 @@ const RowKernels& BestKernels()
     return *best;
 }
 
+// Every piece starts its column sums over 2r + 1 rows, so a piece gets a few times that many
+// rows at least.
+int64_t PieceRows(int w, int r)
+{
+    return std::max<int64_t>((ThreadPool::kMinPiecePixels + w - 1) / w, 4 * (2 * int64_t(r) + 1));
+}
+
+template <class T>
+int RunPieces(const RowKernels& k, const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, int w, int h, int r)
+{
+    std::atomic<bool> failed{false};
+    ThreadPool::Get().For(h, PieceRows(w, r), [&](int64_t y0, int64_t y1) {
+        try {
+            Run<T>(k, src + y0 * srcStep, srcStep, dst + y0 * dstStep, dstStep, w, int(y1 - y0), r);
+        } catch (const std::bad_alloc&) {
+            failed = true;
+        }
+    });
+    return failed ? kErrNoMem : kOk;
+}
+
 int Filter(const RowKernels& k, const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, int w, int h, int r)
 {
     if (int s = CheckBox(src, srcStep, w, h, r))
@@ -249,28 +274,49 @@ int Filter(const RowKernels& k, const uint8_t* src, int srcStep, uint8_t* dst, i
         return kErrNull;
     if (dstStep < w)
         return kErrStep;
-    try {
-        if (r == 0) {
-            for (int y = 0; y < h; y++)
-                std::memmove(dst + intptr_t(y) * dstStep, src + intptr_t(y) * srcStep, size_t(w));
-        } else if (r <= kMaxRadius16) {
-            Run<uint16_t>(k, src, srcStep, dst, dstStep, w, h, r);
-        } else {
-            Run<uint32_t>(k, src, srcStep, dst, dstStep, w, h, r);
-        }
-    } catch (const std::bad_alloc&) {
-        return kErrNoMem;
+    if (r == 0) {
+        for (int y = 0; y < h; y++)
+            std::memmove(dst + intptr_t(y) * dstStep, src + intptr_t(y) * srcStep, size_t(w));
+        return kOk;
     }
-    return kOk;
+    return r <= kMaxRadius16 ? RunPieces<uint16_t>(k, src, srcStep, dst, dstStep, w, h, r)
+                             : RunPieces<uint32_t>(k, src, srcStep, dst, dstStep, w, h, r);
 }
+
+namespace {
+
+// In place on several threads: the rows one piece overwrites are read by its neighbours, so the
+// region with its border is copied first and filtered back from the copy. Answers the status,
+// or kNotSplit (nothing written) when the work is too small to split or the copy cannot be had.
+constexpr int kNotSplit = 1;
+
+int FilterSplitInPlace(const RowKernels& k, uint8_t* buf, int step, int w, int h, int r)
+{
+    if (ThreadPool::Get().Threads() < 2 || h < 2 * PieceRows(w, r))
+        return kNotSplit;
+    const size_t width = size_t(w) + 2 * size_t(r), rows = size_t(h) + 2 * size_t(r);
+    std::unique_ptr<uint8_t[]> copy(new (std::nothrow) uint8_t[width * rows]);
+    if (!copy)
+        return kNotSplit;
+    const uint8_t* top = buf - intptr_t(r) * step - r;
+    ParallelRows(int(rows), int64_t(width), [&](int y0, int y1) {
+        for (int y = y0; y < y1; y++)
+            std::memcpy(&copy[width * size_t(y)], top + intptr_t(y) * step, width);
+    });
+    return Filter(k, &copy[width * size_t(r) + size_t(r)], int(width), buf, step, w, h, r);
+}
+
+} // namespace
 
 int FilterInPlace(const RowKernels& k, uint8_t* buf, int step, int w, int h, int r)
 {
     if (int s = CheckBox(buf, step, w, h, r))
         return s;
+    if (r == 0)
+        return kOk;
+    if (int s = FilterSplitInPlace(k, buf, step, w, h, r); s != kNotSplit)
+        return s;
     try {
-        if (r == 0)
-            return kOk;
         if (r <= kMaxRadius16)
             RunInPlace<uint16_t>(k, buf, step, w, h, r);
         else
