@@ -1,0 +1,145 @@
+#include "platform/ui/UiFont.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SYNTHESIS_H
+
+#include <cmath>
+
+#include "platform/FontMatcher.h"
+#include "platform/Str.h"
+#include "platform/ui/UiScale.h"
+#include "platform/ui/Utf8.h"
+
+struct UiFont::Face {
+    std::vector<uint8_t> bytes;  // FreeType reads the face from here for its whole life
+    FT_Face face = nullptr;
+    bool synthBold = false;
+    ~Face()
+    {
+        if (face) FT_Done_Face(face);
+    }
+};
+
+namespace {
+
+FT_Library Library()
+{
+    static FT_Library lib = [] {
+        FT_Library l = nullptr;
+        return FT_Init_FreeType(&l) == 0 ? l : nullptr;
+    }();
+    return lib;
+}
+
+// The free faces the interface falls back to, metric-compatible one first.
+const char* const kFallbacks[] = {"Arial", "Liberation Sans", "DejaVu Sans"};
+
+bool MatchFace(const std::string& family, bool bold, MatchedFont& out)
+{
+    FontRequest req;
+    req.family = family;
+    req.weight = bold ? 700 : 400;
+    if (MatchInstalledFont(req, out)) return true;
+    for (const char* f : kFallbacks) {
+        req.family = f;
+        if (MatchInstalledFont(req, out)) return true;
+    }
+    return false;
+}
+
+std::string Key(const FontSpec& s)
+{
+    return ToLowerAscii(s.face) + "|" + std::to_string(s.pointSize) + "|" + std::to_string(s.dpi) + "|" +
+           (s.bold ? "b" : "") + (s.underline ? "u" : "");
+}
+
+int Pixels26(FT_Pos v) { return static_cast<int>((v + 32) >> 6); }
+
+}  // namespace
+
+std::string UiFont::MapFaceName(const std::string& face)
+{
+    static const char* const kOldUiFaces[] = {"MS Sans Serif", "MS Shell Dlg", "MS Shell Dlg 2",
+                                              "Microsoft Sans Serif", "Tahoma", "System", ""};
+    for (const char* old : kOldUiFaces)
+        if (EqualsNoCase(face, old)) return "Arial";
+    return face;
+}
+
+std::shared_ptr<const UiFont> UiFont::Get(const FontSpec& spec)
+{
+    FontSpec s = spec;
+    if (s.dpi <= 0) s.dpi = ScreenDpi();
+    if (s.pointSize <= 0) s.pointSize = 8;
+    static std::map<std::string, std::shared_ptr<const UiFont>> cache;
+    auto& slot = cache[Key(s)];
+    if (!slot) {
+        std::shared_ptr<UiFont> f(new UiFont);
+        f->Load(s);
+        slot = f;
+    }
+    return slot;
+}
+
+UiFont::~UiFont() = default;
+
+void UiFont::Load(const FontSpec& spec)
+{
+    spec_ = spec;
+    const double emPx = spec.pointSize * spec.dpi / 72.0;
+    // Without a face the metrics follow the usual proportions of a sans face.
+    ascent_ = static_cast<int>(std::ceil(emPx * 0.905));
+    descent_ = static_cast<int>(std::ceil(emPx * 0.212));
+    avgWidth_ = std::max(1, static_cast<int>(std::lround(emPx * 0.5)));
+    MatchedFont m;
+    if (!Library() || !MatchFace(MapFaceName(spec.face), spec.bold, m)) return;
+    auto face = std::make_shared<Face>();
+    face->bytes = std::move(m.bytes);
+    if (FT_New_Memory_Face(Library(), face->bytes.data(), static_cast<FT_Long>(face->bytes.size()), m.index,
+                           &face->face) != 0)
+        return;
+    FT_Set_Char_Size(face->face, 0, spec.pointSize * 64, spec.dpi, spec.dpi);
+    face->synthBold = spec.bold && !(face->face->style_flags & FT_STYLE_FLAG_BOLD);
+    face_ = std::move(face);
+    family_ = m.family;
+    const FT_Size_Metrics& sm = face_->face->size->metrics;
+    ascent_ = Pixels26(sm.ascender);
+    descent_ = Pixels26(-sm.descender);
+    // The average of the 52 Latin letters, rounded up half a pixel: the base of dialog units.
+    const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    avgWidth_ = std::max(1, (TextWidth(letters) / 26 + 1) / 2);
+}
+
+const UiGlyph& UiFont::Glyph(uint32_t cp) const
+{
+    auto it = glyphs_.find(cp);
+    if (it != glyphs_.end()) return it->second;
+    UiGlyph& g = glyphs_[cp];
+    if (!face_) {
+        g.advance = avgWidth_;
+        return g;
+    }
+    FT_Face f = face_->face;
+    if (FT_Load_Char(f, cp, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) != 0) return g;
+    if (face_->synthBold) FT_GlyphSlot_Embolden(f->glyph);
+    if (FT_Render_Glyph(f->glyph, FT_RENDER_MODE_NORMAL) != 0) return g;
+    const FT_Bitmap& bm = f->glyph->bitmap;
+    g.left = f->glyph->bitmap_left;
+    g.top = f->glyph->bitmap_top;
+    g.width = static_cast<int>(bm.width);
+    g.height = static_cast<int>(bm.rows);
+    g.advance = Pixels26(f->glyph->advance.x);
+    g.coverage.resize(static_cast<size_t>(g.width) * g.height);
+    for (int y = 0; y < g.height; ++y)
+        for (int x = 0; x < g.width; ++x)
+            g.coverage[static_cast<size_t>(y) * g.width + x] = bm.buffer[y * bm.pitch + x];
+    return g;
+}
+
+int UiFont::TextWidth(const std::string& text) const
+{
+    int w = 0;
+    for (size_t i = 0; i < text.size();) w += Glyph(NextCodePoint(text, i)).advance;
+    return w;
+}

@@ -1,0 +1,64 @@
+// Fonts of the interface: a face name, a size in points at the screen's dpi, bold and
+// underline. The old interface face names ("MS Sans Serif", "MS Shell Dlg", "Arial" ...) all
+// map to one free face that is metric-compatible with Arial (Liberation Sans, else DejaVu
+// Sans), found through the installed-font matcher. Glyphs are rendered anti-aliased by
+// FreeType and cached with the font; fonts are shared and live for the whole process.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct FontSpec {
+    std::string face = "MS Sans Serif";
+    int pointSize = 8;
+    bool bold = false;
+    bool underline = false;
+    int dpi = 0;  // 0: the screen's
+};
+
+// One rendered glyph: coverage 0..255, placed relative to the pen on the baseline.
+struct UiGlyph {
+    int left = 0, top = 0;     // offset of the bitmap's top-left corner from the pen (top up)
+    int width = 0, height = 0;
+    int advance = 0;           // pixels
+    std::vector<uint8_t> coverage;
+};
+
+class UiFont {
+public:
+    // The shared font for a request; never null (without any installed face it draws
+    // nothing but keeps sensible metrics).
+    static std::shared_ptr<const UiFont> Get(const FontSpec& spec);
+    // The face name a request maps to before the installed-font matcher is asked.
+    static std::string MapFaceName(const std::string& face);
+
+    ~UiFont();
+    UiFont(const UiFont&) = delete;
+    UiFont& operator=(const UiFont&) = delete;
+
+    const FontSpec& Spec() const { return spec_; }
+    const std::string& Family() const { return family_; }  // the family actually used
+    int Ascent() const { return ascent_; }
+    int Descent() const { return descent_; }
+    int Height() const { return ascent_ + descent_; }
+    // The average width of the Latin letters, rounded as dialog units expect.
+    int AverageCharWidth() const { return avgWidth_; }
+    bool Underline() const { return spec_.underline; }
+
+    int TextWidth(const std::string& text) const;
+    const UiGlyph& Glyph(uint32_t codePoint) const;
+
+private:
+    struct Face;
+    UiFont() = default;
+    void Load(const FontSpec& spec);
+
+    FontSpec spec_;
+    std::string family_;
+    std::shared_ptr<Face> face_;
+    int ascent_ = 0, descent_ = 0, avgWidth_ = 0;
+    mutable std::map<uint32_t, UiGlyph> glyphs_;
+};
