@@ -285,25 +285,42 @@ int Filter(const RowKernels& k, const uint8_t* src, int srcStep, uint8_t* dst, i
 
 namespace {
 
-// In place on several threads: the rows one piece overwrites are read by its neighbours, so the
-// region with its border is copied first and filtered back from the copy. Answers the status,
-// or kNotSplit (nothing written) when the work is too small to split or the copy cannot be had.
+// In place on several threads: the rows one piece overwrites are read by its neighbours, so
+// the region goes through in strips, each copied with its r rows above and below and
+// filtered back from the copy. The rows above a strip were overwritten by the strip before;
+// their originals are the tail of that strip's copy. Answers the status, or kNotSplit
+// (nothing written) when the work is too small to split or the copy cannot be had.
 constexpr int kNotSplit = 1;
+constexpr size_t kStripBytes = size_t(1) << 23;
 
 int FilterSplitInPlace(const RowKernels& k, uint8_t* buf, int step, int w, int h, int r)
 {
-    if (ThreadPool::Get().Threads() < 2 || h < 2 * PieceRows(w, r))
+    const int threads = ThreadPool::Get().Threads();
+    const int64_t piece = PieceRows(w, r);
+    if (threads < 2 || h < 2 * piece)
         return kNotSplit;
-    const size_t width = size_t(w) + 2 * size_t(r), rows = size_t(h) + 2 * size_t(r);
-    std::unique_ptr<uint8_t[]> copy(new (std::nothrow) uint8_t[width * rows]);
+    const size_t width = size_t(w) + 2 * size_t(r);
+    const int strip = int(std::min<int64_t>(h, std::max<int64_t>(threads * piece, int64_t(kStripBytes / width))));
+    std::unique_ptr<uint8_t[]> copy(new (std::nothrow) uint8_t[width * (size_t(strip) + 2 * size_t(r))]);
     if (!copy)
         return kNotSplit;
-    const uint8_t* top = buf - intptr_t(r) * step - r;
-    ParallelRows(int(rows), int64_t(width), [&](int y0, int y1) {
-        for (int y = y0; y < y1; y++)
-            std::memcpy(&copy[width * size_t(y)], top + intptr_t(y) * step, width);
-    });
-    return Filter(k, &copy[width * size_t(r) + size_t(r)], int(width), buf, step, w, h, r);
+    const uint8_t* top = buf - intptr_t(r) * step - r;  // region row -r, column -r
+    int prev = 0;  // rows of the previous strip
+    for (int s0 = 0; s0 < h; s0 += strip) {
+        const int n = std::min(strip, h - s0);
+        // Copy row t is region row s0 - r + t.
+        if (s0 > 0)
+            std::memmove(&copy[0], &copy[width * size_t(prev)], width * size_t(r));
+        const int from = s0 > 0 ? r : 0;
+        ParallelRows(n + 2 * r - from, int64_t(width), [&](int t0, int t1) {
+            for (int t = from + t0; t < from + t1; t++)
+                std::memcpy(&copy[width * size_t(t)], top + intptr_t(s0 + t) * step, width);
+        });
+        if (int st = Filter(k, &copy[width * size_t(r) + size_t(r)], int(width), buf + intptr_t(s0) * step, step, w, n, r))
+            return st;
+        prev = n;
+    }
+    return kOk;
 }
 
 } // namespace

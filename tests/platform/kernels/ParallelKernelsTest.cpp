@@ -72,6 +72,16 @@ TEST(ParallelKernels, BoxFilterOutOfPlaceAndInPlace)
     }
 }
 
+TEST(ParallelKernels, BoxFilterInPlaceThroughSeveralStrips)
+{
+    // In place goes through strips of a few megabytes: a tall, narrow mask takes several.
+    const int cw = 8, ch = 400000, r = 3;
+    const int w = 4 * cw - 2 * r, h = ch - 2 * r;
+    ExpectSameOnThreads("tall box in place", [&](TestImage& d) {
+        return prim::BoxFilterInPlace(d.data() + intptr_t(r) * d.step + r, d.step, w, h, r);
+    }, cw, ch);
+}
+
 TEST(ParallelKernels, ShrinkAndWarp)
 {
     struct Shrink {
