@@ -144,6 +144,10 @@ public:
     // the invalidation asked for erasing.
     PixelBuffer* BeginPaint(WndHandle h, Rect& dirty, bool& erase);
     void EndPaint(WndHandle h);
+    // The composited image of a top-level or popup window (its image with its children over
+    // it, as the screen shows it once composition is done), made anew on each call for
+    // inspection; nullptr for other windows.
+    const PixelBuffer* Frame(WndHandle h);
     // True while a modal loop keeps input from the window (its top-level window is blocked).
     bool IsBlockedByModal(WndHandle h) const;
 
@@ -171,6 +175,7 @@ private:
         Rect damage;
         Size frameSize;
         int modalBlocks = 0;        // native windows: modal loops that keep input from it
+        PixelBuffer snapshot;       // native windows: what Frame handed out last
         WndHandle lastFocus = 0;
     };
     struct ModalFrame {

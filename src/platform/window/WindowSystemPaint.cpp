@@ -222,6 +222,16 @@ void WindowSystem::ComposeInto(const Node* n, Point origin, const Rect& r, const
     for (const Rect& piece : rest) CopyToFrame(n->surface, origin, piece, f);
 }
 
+const PixelBuffer* WindowSystem::Frame(WndHandle h)
+{
+    Node* n = Find(h);
+    if (!n || !IsNative(n)) return nullptr;
+    PixelBuffer& s = n->snapshot;
+    s.Create(n->surface.width, n->surface.height);
+    ComposeInto(n, {0, 0}, s.Bounds(), {s.pixels.data(), s.width, s.height, s.width});
+    return &s;
+}
+
 void WindowSystem::InputExpose(WndHandle h)
 {
     Node* n = Find(h);
