@@ -27,12 +27,15 @@ win=$(timeout 30 xdotool search --sync --name "^Quillane window test$" | head -n
 
 xdotool mousemove --window "$win" --sync 70 60 click 1
 wait_for said "click 101" || fail "no click reached control 101"
+# A plain key first: once it arrives, the window has the keyboard focus and its input context.
+xdotool key a
+wait_for said "char 97" || fail "a plain key does not type"
 xdotool key dead_acute c
 wait_for said "char 263" || fail "dead acute and c did not compose U+0107"
 xdotool key Multi_key equal e
 wait_for said "char 8364" || fail "compose, = and e did not give U+20AC"
-xdotool key a
-wait_for said "char 97" || fail "a plain key no longer types"
+xdotool key b
+wait_for said "char 98" || fail "a plain key no longer types"
 said "char 99" && fail "the c of the dead-key sequence arrived on its own as well"
 said "char 101" && fail "the e of the compose sequence arrived on its own as well"
 xdotool key Escape
