@@ -56,10 +56,13 @@ void MainView::UpdateView(int reset)
         bi.Free();
         built = false;
         if (StBase::gscene) StBase::gscene->Invalidate();
+        ResetScroll();
     }
     if (StBase::gscene) StBase::gscene->viewvalid = 0;
     Redraw();
 }
+
+void MainView::ResetScroll() {}
 
 LResult MainView::WndProc(unsigned msg, WParam w, LParam l)
 {

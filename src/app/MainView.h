@@ -22,6 +22,9 @@ public:
     // Brings the background image up to date for a client size and the document origin.
     int MakeBackground(int dx, int dy, Point zpos);
 
+    // Both scroll bars back to position 0.
+    void ResetScroll();
+
     const SImage& Image() const { return si; }
     // The client rectangle the page occupies in the background.
     const Rect& PageRect() const { return page; }

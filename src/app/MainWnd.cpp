@@ -123,6 +123,8 @@ int MainWnd::MenuFile(int command)
     return 1;
 }
 
+void MainWnd::SetScaleText(int) {}
+
 void MainWnd::BuildBand(int w, int band)
 {
     VERI_T("bgi.Create(dx,bh,RGB_MAKE(239,241,241))", bgi.Create(w, band, 0x00EFF1F1u));
@@ -191,6 +193,13 @@ LResult MainWnd::WndProc(unsigned msg, WParam w, LParam l)
     case WMU_SCENECHANGED:
         view.UpdateView(w != 0);
         if (w != 0) SetText(TitleText());
+        return 0;
+    case WMU_LIBPICK:
+        VERI_T("LibControl(LOWORD(wParam),HIWORD(wParam),(int)lParam)",
+               LibControl(static_cast<int>(w & 0xFFFF), static_cast<int>((w >> 16) & 0xFFFF), static_cast<int>(l)));
+        return 0;
+    case WMU_REFRESHRECENT:
+        if (StBase::gscene) StBase::gscene->UpdateRecent();
         return 0;
     case WMU_MENUFILE:
         VERI_T("MenuFile(wParam)", MenuFile(static_cast<int>(w)));

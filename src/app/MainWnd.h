@@ -62,6 +62,18 @@ public:
     std::string TitleText() const;
 
     int MenuFile(int command);
+    // Zoom: one step in (direction 0) or out from the present percentage, a percentage
+    // chosen, and back to 100 %.
+    int ScaleAdd(int direction);
+    int ScaleClick(int n);
+    void ResetScale();
+    // The percentage one step in or out: the leading digit goes up or down by one (200, 300,
+    // ... 1000, 2000 and 90, 80, ... 10, 9 ... 1), within 1 to 10000.
+    static int NextScale(int nscale, int direction);
+    int Scale() const { return nscale; }
+    // Applies the Objects Library's item index of category cat; the third argument (the
+    // mouse button) is not used. 1.
+    int LibControl(int cat, int index, int button);
 
     LResult WndProc(unsigned msg, WParam w, LParam l) override;
 
@@ -75,11 +87,13 @@ private:
     void BuildBand(int w, int band);
     void OnGripDrag(LParam delta);
     int SaveProject();
+    void SetScaleText(int n);
 
     SImage bgi;
     int bandwidth = -1;
     std::string projpath, projname;
     int created = 0;
+    int nscale = 100;
     // The grip's corner offset from the cursor, taken on the press, so the corner does not
     // jump to the cursor.
     Point gripoffset;

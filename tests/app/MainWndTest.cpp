@@ -3,6 +3,11 @@
 #include "app/AppMsg.h"
 #include "scene/PqScene.h"
 #include "scene/PqShape.h"
+#include "scene/PqText.h"
+#include "scene/ShapeLib.h"
+#include "platform/Process.h"
+
+#include <algorithm>
 #include "scene/StBase.h"
 
 TEST(MainWndLayoutTest, ChildrenAtScaleOne)
@@ -189,4 +194,87 @@ TEST_F(MainWndTest, CanvasShowsTheWhitePageInItsGlow)
     EXPECT_EQ(Pixel(x, view.top + page.top - 1), 0xFFFFFFu);
     const uint32_t glow = Pixel(x, view.top + page.top - 4);
     EXPECT_GT(glow & 0xFF, (glow >> 16) & 0xFF);
+}
+
+class LibPickTest : public MainWndTest {
+protected:
+    void TearDown() override
+    {
+        SetRandSource(nullptr);
+        MainWndTest::TearDown();
+    }
+    void Pick(int cat, int index)
+    {
+        Main().PostMsg(WMU_LIBPICK, (static_cast<WParam>(index) << 16) | static_cast<WParam>(cat), 0);
+        ws->PumpUntilIdle();
+    }
+    PqObj* AddText()
+    {
+        PqText* t = static_cast<PqText*>(StBase::gscene->CreateObj(PQO_TEXT, 1));
+        t->text = "Abc";
+        t->matrix = Mat4::Scale(40);
+        return t;
+    }
+};
+
+TEST_F(LibPickTest, WithOnlyATextSelectedTheItemBecomesANewShapeSelectedAlone)
+{
+    ASSERT_GT(StBase::slib.CountShapes(0), 1);
+    PqObj* text = AddText();
+    StBase::gscene->SelectOnly(text);
+    SetRandSource([] { return 3 * 8192; });  // the fourth preset colour
+    Pick(0, 1);
+    PqScene* doc = StBase::gscene;
+    ASSERT_EQ(doc->GetCount(), 2);
+    EXPECT_EQ(doc->objs[0], text);
+    EXPECT_EQ(text->selected, 0);
+    PqObj* added = doc->objs[1];
+    EXPECT_EQ(added->selected, 1);
+    EXPECT_EQ(added->type, StBase::slib.GetShape(0, 1)->type);
+    intptr_t color = 0;
+    ASSERT_TRUE(added->GetParam("styles.gradient.color", &color));
+    const Vec3& c = *reinterpret_cast<const Vec3*>(color);
+    EXPECT_EQ(c.x, 31);
+    EXPECT_EQ(c.y, 240);
+    EXPECT_EQ(c.z, 120);
+    // Library items have unit size: the new one is a hundred pixels across.
+    doc->Update();
+    const Rect r = added->GetSelRect();
+    EXPECT_NEAR(std::max(r.Width(), r.Height()), 100, 3);
+    EXPECT_EQ(doc->CanUndo(), 1);
+}
+
+TEST_F(LibPickTest, WithAShapeSelectedEverySelectedObjectIsReplaced)
+{
+    Pick(0, 0);
+    AddText();
+    StBase::gscene->SelectAll(1);
+    Pick(0, 1);
+    PqScene* doc = StBase::gscene;
+    ASSERT_EQ(doc->GetCount(), 2);
+    EXPECT_EQ(doc->CountSelected(PQO_TEXT), 0);
+    for (PqObj* o : doc->objs) EXPECT_EQ(o->type, StBase::slib.GetShape(0, 1)->type);
+}
+
+TEST(MainWndZoomTest, StepsMoveTheLeadingDigit)
+{
+    const struct {
+        int from, dir, want;
+    } cases[] = {{100, 0, 200}, {900, 0, 1000}, {1000, 0, 2000}, {150, 0, 200}, {9000, 0, 10000}, {10000, 0, 10000},
+                 {100, 1, 90}, {90, 1, 80}, {10, 1, 9}, {2, 1, 1}, {1, 1, 1}, {150, 1, 90}, {250, 1, 100}};
+    for (const auto& c : cases) EXPECT_EQ(MainWnd::NextScale(c.from, c.dir), c.want) << c.from << " " << c.dir;
+}
+
+TEST_F(MainWndTest, ZoomStepsScaleTheDocumentAndResetComesBack)
+{
+    Main().ScaleAdd(0);
+    EXPECT_EQ(Main().Scale(), 200);
+    EXPECT_FLOAT_EQ(StBase::gscene->zoom, 2.0f);
+    Main().ScaleAdd(1);
+    Main().ScaleAdd(1);
+    EXPECT_EQ(Main().Scale(), 90);
+    EXPECT_FLOAT_EQ(StBase::gscene->zoom, 0.9f);
+    Main().ResetScale();
+    EXPECT_EQ(Main().Scale(), 100);
+    EXPECT_FLOAT_EQ(StBase::gscene->zoom, 1.0f);
 }
