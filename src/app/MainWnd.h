@@ -7,6 +7,11 @@
 #include <string>
 
 #include "app/MainView.h"
+#include "controls/BarButton.h"
+#include "controls/ImgLinkButton.h"
+#include "controls/ScaleButton.h"
+#include "controls/SizeGrip.h"
+#include "controls/ViewScroll.h"
 #include "imaging/SImage.h"
 #include "platform/window/Wnd.h"
 
@@ -80,12 +85,20 @@ public:
     // The band picture and the client width it was built for (-1 before the first build).
     const SImage& BandImage() const { return bgi; }
 
+    // The children, in the order they are created.
     MainView view;
+    ViewScroll hscr, vscr;
+    BarButton bbar[kBarButtons];
+    ScaleButton vscale, scale1, scale2;
+    SizeGrip sgrip;
+    ImgLinkButton logo;
 
 private:
+    int CreateChildren();
     void PaintBand(PaintDc& dc);
     void BuildBand(int w, int band);
     void OnGripDrag(LParam delta);
+    void OnClick(int id);
     int SaveProject();
     void SetScaleText(int n);
 

@@ -56,7 +56,7 @@ TEST_F(AppTest, StartUpRecordsScaleAndSystemInfoFromTheScreen)
     s.dpi = 120;
     hb->SetScreen(s);
     ASSERT_EQ(Start(), 1);
-    EXPECT_FLOAT_EQ(LogoApp::uiscale, 1.2f);
+    EXPECT_FLOAT_EQ(UiEnv::Scale(), 1.2f);
     EXPECT_EQ(Settings::GetString("sinf", "str", ""), "w1280h800s120d16os0");
     EXPECT_TRUE(reports.empty());
 }
