@@ -83,7 +83,11 @@ int LogoApp::LoadData()
     UiEnv::SetMainWnd(&mwnd);
     InstallShapeLibLoader();
     std::string str;
-    if (VERI_EC(FtLib::InitFt(str)) != 0 || g_shapeLibFailed) return 0;
+    {
+        // InitFt fails only after the message about a damaged font library, on the way out.
+        VeriScope scope("FtLib::InitFt(&mwnd,str)", __FILE__, __LINE__);
+        if (FtLib::InitFt(str) != 0 || g_shapeLibFailed) return 0;
+    }
     StBase::stlib.LoadLib();
     return 1;
 }
