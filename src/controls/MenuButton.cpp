@@ -74,8 +74,10 @@ Rect MenuButton::Extent(int w) const
 int MenuButton::Create(Wnd* menu, const SImage* b, int width, int wid)
 {
     SetBackground(b);
+    // Disabled before the window exists: a redraw now would paint before the menu has
+    // painted the background the row copies.
+    if (kind == kText && flags == kDisabled) enabled = 0;
     if (!BaseButton::Create(menu, Extent(width), wid)) return 0;
-    if (kind == kText && flags == kDisabled) Enable(0);
     if (kind == kFontList) {
         scroll = std::make_unique<VScrollCtrl>();
         if (!VERI(scroll->Create(menu, Rect(width - 30, top, width - 10, bottom)))) return 0;

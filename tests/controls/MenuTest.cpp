@@ -316,7 +316,7 @@ TEST_F(MenuTest, AFontListPressSetsTheFontUnderTheCursor)
     EXPECT_EQ(text->font, FtLib::GetFontName(2));
     hb->Release(MOUSE_LEFT, Point(r.left + 40, r.bottom - 5));
     Pump();
-    Keep(Frame(), "fontlist");
+    Keep(FrameOf(m), "fontlist");
     m.Close();
     StBase::gscene = before;
 }
@@ -342,6 +342,72 @@ TEST(FontListRows, OnlyTheShownRowsAreLaidOut)
         EXPECT_EQ(first, c.first) << c.n << " " << c.t;
         EXPECT_EQ(count, c.count) << c.n << " " << c.t;
     }
+}
+
+} // namespace
+
+namespace {
+
+class MenuRenderTest : public MenuTest {};
+
+// The darkest pixel of a row of a popup's frame between x0 and x1.
+int Darkest(const PixelBuffer& f, int y, int x0, int x1)
+{
+    int d = 255;
+    for (int x = x0; x < x1; ++x) d = std::min(d, int(f.At(x, y) & 0xFF));
+    return d;
+}
+
+TEST_F(MenuRenderTest, IconsShortcutsToggleAndSlider)
+{
+    SMenu m;
+    m.AddText(1, "New#Ctrl+N", "page.png");
+    m.AddText(2, "Open...#Ctrl+O", "folder.png");
+    m.Separator();
+    m.AddText(3, "Lock proportions", "lock.png", MenuButton::kToggle);
+    m.AddText(4, "Paste#Ctrl+V", "page_paste.png", MenuButton::kDisabled);
+    m.AddText(-1, "Size", nullptr, MenuButton::kCaption);
+    m.AddSlider(5, "Width 100%");
+    m.Create(owner.get(), &btn);
+    Pump();
+    // Hover the second row.
+    const Rect r2 = m.items[1]->GetWindowRect();
+    hb->MoveMouse(Point(r2.left + 60, r2.top + 10));
+    Pump();
+    m.SetSPos(5, 60);
+    Pump();
+    const PixelBuffer* f = ws->Frame(m.Handle());
+    ASSERT_NE(f, nullptr);
+    Keep(FrameOf(m), "menu");
+    EXPECT_EQ(m.mszx, 270);
+    // Row tops: 5, 25, separator at 45 + 5, 55, 75, 95, label 115, slider 135 + 3.
+    const int sep = 50, hot = 25, disabled = 75, normal = 5, slider = 138;
+    // The disabled row shows the menu's background, not a plain fill.
+    EXPECT_NEAR(int(f->At(150, disabled + 2) & 0xFF), int(f->At(150, disabled - 1) & 0xFF), 3);
+    EXPECT_NE(f->At(150, disabled + 2) & 0xFFFFFF, 0xFFFFFFu);
+    // The hovered row's highlight runs from x 25 to width - 10, #86B4CA at its top (framed,
+    // darker by 50) fading to white below.
+    EXPECT_EQ(f->At(40, hot) & 0xFFFFFF, 0x86B4CAu - 0x323232u);
+    EXPECT_EQ(f->At(40, hot + 1) & 0xFFFFFF, 0x8CB7CCu);
+    EXPECT_GT(f->At(15, hot + 1) & 0xFF, 0xF0u);   // left of the highlight: the menu
+    EXPECT_GT(f->At(40, hot + 18) & 0xFF, 0xF0u);
+    // The separator is strongest in the middle and fades out at both ends.
+    EXPECT_LT(f->At(135, sep) & 0xFF, f->At(5, sep) & 0xFF);
+    EXPECT_LT(f->At(135, sep) & 0xFF, f->At(265, sep) & 0xFF);
+    // Labels are black, shortcuts blue on the right, the disabled row faded.
+    EXPECT_LT(Darkest(*f, normal + 10, 30, 80), 60);
+    EXPECT_GT(Darkest(*f, disabled + 10, 30, 80), Darkest(*f, normal + 10, 30, 80) + 40);
+    bool blue = false;
+    for (int x = 200; x < 255; ++x) {
+        const uint32_t p = f->At(x, normal + 10);
+        blue = blue || ((p & 0xFF) > ((p >> 16) & 0xFF) + 30);
+    }
+    EXPECT_TRUE(blue);
+    // The slider's knob at position 60: its frame at client x 30 + 60.
+    EXPECT_LT(f->At(30 + 60, slider + 10) & 0xFF, f->At(30 + 80, slider + 10) & 0xFF);
+    // The icon of the first row at (7, 2).
+    EXPECT_NE(f->At(14, normal + 10) & 0xFFFFFF, f->At(14, normal + 1) & 0xFFFFFF);
+    m.Close();
 }
 
 } // namespace
