@@ -1,4 +1,5 @@
 // Quillane: a desktop logo designer.
+#include "app/LogoApp.h"
 #include "imaging/PictureFile.h"
 #include "platform/Clipboard.h"
 #include "platform/window/WindowSystem.h"
@@ -6,12 +7,10 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 int main(int argc, char** argv)
 {
-    (void)argc;
-    (void)argv;
-    std::printf("Quillane %s\n", QUILLANE_VERSION);
     // The program needs an X display; say so plainly when there is none.
     std::string error;
     std::unique_ptr<WindowSystem> ws = WindowSystem::StartOnDisplay(error);
@@ -21,5 +20,14 @@ int main(int argc, char** argv)
     }
     // Copy and paste go through the desktop's clipboard, pictures as PNG.
     SetClipboardBackend(CreateX11Clipboard(*ws, {PictureFile::EncPng, PictureFile::DecPng}));
-    return 0;
+    int status = 1;
+    {
+        LogoApp app;
+        if (app.InitInstance(std::vector<std::string>(argv + 1, argv + argc))) {
+            ws->RunMessageLoop();
+            status = app.ExitInstance();
+        }
+    }
+    SetClipboardBackend(nullptr);
+    return status;
 }
