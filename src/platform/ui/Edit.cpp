@@ -121,7 +121,8 @@ void Edit::Paste()
 void Edit::OnTabFocus()
 {
     SetFocus();
-    SetSel(0, -1);
+    // A one-line field is usually retyped whole; a long read-only text is read, not replaced.
+    if (!IsMultiLine()) SetSel(0, -1);
 }
 
 bool Edit::WantsKey(unsigned vkey) const

@@ -4,34 +4,7 @@
 #include "platform/ui/Edit.h"
 #include "platform/ui/ScrollBar.h"
 #include "platform/ui/UiFont.h"
-#include "platform/ui/Utf8.h"
-
-namespace {
-
-// Splits one paragraph into lines no wider than width, breaking after blanks where possible
-// and inside a word only when the word alone is too wide.
-void WrapParagraph(const UiFont& f, const std::string& para, int width, std::vector<std::string>& out)
-{
-    size_t start = 0;
-    while (start < para.size()) {
-        size_t end = start, lastBreak = std::string::npos;
-        int w = 0;
-        while (end < para.size()) {
-            size_t next = end;
-            const int adv = f.Glyph(NextCodePoint(para, next)).advance;
-            if (w + adv > width && end > start) break;
-            w += adv;
-            if (para[end] == ' ') lastBreak = next;
-            end = next;
-        }
-        if (end < para.size() && lastBreak != std::string::npos && lastBreak > start) end = lastBreak;
-        out.push_back(para.substr(start, end - start));
-        start = end;
-    }
-    if (para.empty()) out.emplace_back();
-}
-
-}  // namespace
+#include "platform/ui/TextWrap.h"
 
 int Edit::VisibleLines() const
 {
@@ -41,18 +14,7 @@ int Edit::VisibleLines() const
 
 void Edit::Rewrap()
 {
-    lines_.clear();
-    const auto f = Font();
-    const int width = std::max(1, TextArea().Width());
-    size_t start = 0;
-    while (start <= text_.size()) {
-        size_t nl = text_.find('\n', start);
-        std::string para = text_.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-        if (!para.empty() && para.back() == '\r') para.pop_back();
-        WrapParagraph(*f, para, width, lines_);
-        if (nl == std::string::npos) break;
-        start = nl + 1;
-    }
+    lines_ = WrapText(*Font(), text_, std::max(1, TextArea().Width()));
     UpdateBar();
 }
 

@@ -13,13 +13,13 @@ DlgTemplate Buttons()
     t.cx = 200;
     t.cy = 90;
     t.items = {
-        Item(CtlKind::PushButton, 20, "Push", {7, 7, 50, 14}, STYLE_TABSTOP),
-        Item(CtlKind::CheckBox, 21, "Check", {7, 26, 60, 10}, STYLE_TABSTOP),
-        Item(CtlKind::GroupBox, 22, "Group", {80, 4, 110, 40}),
-        Item(CtlKind::OwnerDraw, 23, "", {90, 16, 40, 20}, STYLE_TABSTOP),
-        Item(CtlKind::Static, 24, "Right", {7, 50, 80, 12}, STATIC_RIGHT | STATIC_VCENTER),
-        Item(CtlKind::Static, 25, "", {7, 66, 180, 1}, STATIC_ETCHEDLINE),
-        Item(CtlKind::PushButton, ID_OK, "OK", {140, 70, 50, 14}, STYLE_TABSTOP | BUTTON_DEFAULT),
+        DlgItem{CtlKind::PushButton, 20, "Push", {7, 7, 50, 14}, STYLE_TABSTOP},
+        DlgItem{CtlKind::CheckBox, 21, "Check", {7, 26, 60, 10}, STYLE_TABSTOP},
+        DlgItem{CtlKind::GroupBox, 22, "Group", {80, 4, 110, 40}},
+        DlgItem{CtlKind::OwnerDraw, 23, "", {90, 16, 40, 20}, STYLE_TABSTOP},
+        DlgItem{CtlKind::Static, 24, "Right", {7, 50, 80, 12}, STATIC_RIGHT | STATIC_VCENTER},
+        DlgItem{CtlKind::Static, 25, "", {7, 66, 180, 1}, STATIC_ETCHEDLINE},
+        DlgItem{CtlKind::PushButton, ID_OK, "OK", {140, 70, 50, 14}, STYLE_TABSTOP | BUTTON_DEFAULT},
     };
     return t;
 }

@@ -18,13 +18,13 @@ DlgTemplate Sample()
     t.cx = 160;
     t.cy = 80;
     t.items = {
-        Item(CtlKind::Edit, 10, "", {7, 7, 100, 12}, STYLE_TABSTOP | STYLE_BORDER | EDIT_AUTOHSCROLL),
-        Item(CtlKind::CheckBox, 11, "Check", {7, 24, 60, 10}, STYLE_TABSTOP),
-        Item(CtlKind::Static, -1, "Label", {80, 24, 40, 10}),
-        Item(CtlKind::PushButton, 12, "Off", {7, 40, 40, 14}, STYLE_TABSTOP | STYLE_DISABLED),
-        Item(CtlKind::Edit, 13, "", {60, 40, 40, 12}, STYLE_TABSTOP | STYLE_HIDDEN),
-        Item(CtlKind::PushButton, ID_CANCEL, "Cancel", {104, 60, 50, 14}, STYLE_TABSTOP),
-        Item(CtlKind::PushButton, ID_OK, "OK", {50, 60, 50, 14}, STYLE_TABSTOP | BUTTON_DEFAULT),
+        DlgItem{CtlKind::Edit, 10, "", {7, 7, 100, 12}, STYLE_TABSTOP | STYLE_BORDER | EDIT_AUTOHSCROLL},
+        DlgItem{CtlKind::CheckBox, 11, "Check", {7, 24, 60, 10}, STYLE_TABSTOP},
+        DlgItem{CtlKind::Static, -1, "Label", {80, 24, 40, 10}},
+        DlgItem{CtlKind::PushButton, 12, "Off", {7, 40, 40, 14}, STYLE_TABSTOP | STYLE_DISABLED},
+        DlgItem{CtlKind::Edit, 13, "", {60, 40, 40, 12}, STYLE_TABSTOP | STYLE_HIDDEN},
+        DlgItem{CtlKind::PushButton, ID_CANCEL, "Cancel", {104, 60, 50, 14}, STYLE_TABSTOP},
+        DlgItem{CtlKind::PushButton, ID_OK, "OK", {50, 60, 50, 14}, STYLE_TABSTOP | BUTTON_DEFAULT},
     };
     return t;
 }
@@ -253,7 +253,7 @@ TEST_F(DialogTest, TabMovesThroughPlainPopupsAndChildDialogs)
     DlgTemplate ct;
     ct.cx = 100;
     ct.cy = 30;
-    ct.items = {Item(CtlKind::Edit, 5, "", {2, 2, 40, 12}, STYLE_TABSTOP), Item(CtlKind::CheckBox, 6, "c", {50, 2, 40, 12}, STYLE_TABSTOP)};
+    ct.items = {DlgItem{CtlKind::Edit, 5, "", {2, 2, 40, 12}, STYLE_TABSTOP}, DlgItem{CtlKind::CheckBox, 6, "c", {50, 2, 40, 12}, STYLE_TABSTOP}};
     Dialog child(ct);
     ASSERT_TRUE(child.CreateAsChild(&panel, {0, 30}, 4));
     ASSERT_TRUE(b.Create(&panel, {0, 100, 50, 20}, 2, "B", STYLE_TABSTOP));
@@ -272,7 +272,7 @@ TEST_F(DialogTest, ChildDialogScrollBarHidesWhenThePageCoversTheRange)
     t.cx = 100;
     t.cy = 60;
     t.style = STYLE_VSCROLL;
-    t.items = {Item(CtlKind::Static, 20, "row", {5, 5, 60, 10})};
+    t.items = {DlgItem{CtlKind::Static, 20, "row", {5, 5, 60, 10}}};
     auto top = std::make_unique<Wnd>();
     ASSERT_TRUE(top->CreateTopLevel("Top", {0, 0, 300, 300}, {}, true));
     RecDialog d(t);

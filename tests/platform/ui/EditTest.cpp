@@ -14,9 +14,9 @@ DlgTemplate Edits(unsigned style = STYLE_TABSTOP | STYLE_CLIENTEDGE | EDIT_AUTOH
     t.cx = 160;
     t.cy = 120;
     t.items = {
-        Item(CtlKind::Edit, 30, "", {7, 7, 60, 12}, style),
-        Item(CtlKind::Edit, 31, "", {7, 24, 140, 60}, STYLE_BORDER | EDIT_MULTILINE | STYLE_VSCROLL | STYLE_TABSTOP),
-        Item(CtlKind::PushButton, ID_OK, "OK", {100, 100, 50, 14}, STYLE_TABSTOP | BUTTON_DEFAULT),
+        DlgItem{CtlKind::Edit, 30, "", {7, 7, 60, 12}, style},
+        DlgItem{CtlKind::Edit, 31, "", {7, 24, 140, 60}, STYLE_BORDER | EDIT_MULTILINE | STYLE_VSCROLL | STYLE_TABSTOP},
+        DlgItem{CtlKind::PushButton, ID_OK, "OK", {100, 100, 50, 14}, STYLE_TABSTOP | BUTTON_DEFAULT},
     };
     return t;
 }

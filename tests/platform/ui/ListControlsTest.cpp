@@ -14,10 +14,10 @@ DlgTemplate Lists()
     t.cx = 220;
     t.cy = 140;
     t.items = {
-        Item(CtlKind::DropList, 40, "", {7, 7, 90, 80}, STYLE_TABSTOP),
-        Item(CtlKind::ComboEdit, 41, "", {7, 27, 90, 80}, STYLE_TABSTOP),
-        Item(CtlKind::ListBox, 42, "", {110, 7, 100, 36}, STYLE_TABSTOP | STYLE_BORDER | LIST_SORT | LIST_NOTIFY),
-        Item(CtlKind::PushButton, ID_OK, "OK", {160, 120, 50, 14}, STYLE_TABSTOP | BUTTON_DEFAULT),
+        DlgItem{CtlKind::DropList, 40, "", {7, 7, 90, 80}, STYLE_TABSTOP},
+        DlgItem{CtlKind::ComboEdit, 41, "", {7, 27, 90, 80}, STYLE_TABSTOP},
+        DlgItem{CtlKind::ListBox, 42, "", {110, 7, 100, 36}, STYLE_TABSTOP | STYLE_BORDER | LIST_SORT | LIST_NOTIFY},
+        DlgItem{CtlKind::PushButton, ID_OK, "OK", {160, 120, 50, 14}, STYLE_TABSTOP | BUTTON_DEFAULT},
     };
     return t;
 }

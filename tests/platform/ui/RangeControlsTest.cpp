@@ -15,11 +15,11 @@ DlgTemplate Ranges()
     t.cx = 200;
     t.cy = 90;
     t.items = {
-        Item(CtlKind::Trackbar, 50, "", {7, 7, 121, 16}, STYLE_TABSTOP),
-        Item(CtlKind::Edit, 51, "", {7, 30, 40, 12}, STYLE_TABSTOP | STYLE_CLIENTEDGE | EDIT_AUTOHSCROLL),
-        Item(CtlKind::UpDown, 52, "", {0, 0, 10, 12},
-             UPDOWN_ARROWKEYS | UPDOWN_SETBUDDYINT | UPDOWN_ALIGNRIGHT | UPDOWN_AUTOBUDDY | UPDOWN_NOTHOUSANDS),
-        Item(CtlKind::Progress, 53, "", {7, 50, 157, 14}),
+        DlgItem{CtlKind::Trackbar, 50, "", {7, 7, 121, 16}, STYLE_TABSTOP},
+        DlgItem{CtlKind::Edit, 51, "", {7, 30, 40, 12}, STYLE_TABSTOP | STYLE_CLIENTEDGE | EDIT_AUTOHSCROLL},
+        DlgItem{CtlKind::UpDown, 52, "", {0, 0, 10, 12},
+             UPDOWN_ARROWKEYS | UPDOWN_SETBUDDYINT | UPDOWN_ALIGNRIGHT | UPDOWN_AUTOBUDDY | UPDOWN_NOTHOUSANDS},
+        DlgItem{CtlKind::Progress, 53, "", {7, 50, 157, 14}},
     };
     return t;
 }

@@ -90,13 +90,3 @@ public:
     std::unique_ptr<WindowSystem> ws;
 };
 
-inline DlgItem Item(CtlKind k, int id, const std::string& text, DlgRect r, unsigned style = 0)
-{
-    DlgItem it;
-    it.kind = k;
-    it.id = id;
-    it.text = text;
-    it.rect = r;
-    it.style = style;
-    return it;
-}
