@@ -1,20 +1,23 @@
 // Raster export of the reference logo as PNG, JPEG and lossless WebP at 4000 by 3000 and at
-// 10000 by 10000 pixels (WebP's limit). Reports the time and the peak resident memory of each
-// export (peak_MB) beside the memory held before it started (base_MB): banding should keep
-// the difference near one band of ten million pixels, not the whole image.
+// 10000 by 10000 pixels (WebP's limit), and as PNG up to 60000 by 60000. Reports the time and
+// the peak resident memory of each export (peak_MB) beside the memory held before it started
+// (base_MB): banding keeps the difference near what one band needs, whatever the image's size.
 #include "imaging/FtLib.h"
 #include "scene/PqSceneHolder.h"
 #include "scene/RasterExport.h"
 #include "scene/SceneExportSource.h"
 
 #include "ReferenceLogo.h"
+#include "ThreadBench.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -54,8 +57,15 @@ void ResetPeak()
     }
 }
 
-void BM_Export(benchmark::State& state, const char* ext, int w, int h)
+// What one export measured, sent back from the process that ran it.
+struct Figures {
+    double seconds = 0, baseMb = 0, peakMb = 0;
+    int w = 0, h = 0, ok = 0;
+};
+
+Figures ExportOnce(const char* ext, int w, int h)
 {
+    Figures f;
     FtLib::InitLibrary();
     PqSceneHolder doc;
     reference::BuildReference(doc);
@@ -69,35 +79,66 @@ void BM_Export(benchmark::State& state, const char* ext, int w, int h)
     SceneExportSource src(doc);
 
     char folder[] = "/tmp/quillane-bench-XXXXXX";
-    if (!::mkdtemp(folder)) {
-        state.SkipWithError("no temporary folder");
-        return;
-    }
+    if (!::mkdtemp(folder)) return f;
     const std::string path = std::string(folder) + "/logo." + ext;
-    double base = 0, peak = 0;
-    for (auto _ : state) {
-        base = MemoryMb("VmRSS");
-        ResetPeak();
-        RasterExport job(path);
-        if (job.Export(src, nullptr, scale) != 0) state.SkipWithError("export failed");
-        peak = MemoryMb("VmHWM");
-        state.counters["w"] = job.w;
-        state.counters["h"] = job.h;
-    }
-    state.counters["base_MB"] = base;
-    state.counters["peak_MB"] = peak;
-    state.counters["extra_MB"] = peak - base;
+    f.baseMb = MemoryMb("VmRSS");
+    ResetPeak();
+    const auto t0 = std::chrono::steady_clock::now();
+    RasterExport job(path);
+    f.ok = job.Export(src, nullptr, scale) == 0;
+    f.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    f.peakMb = MemoryMb("VmHWM");
+    f.w = job.w;
+    f.h = job.h;
     ::unlink(path.c_str());
     ::rmdir(folder);
+    return f;
 }
 
-BENCHMARK_CAPTURE(BM_Export, png_4000x3000, "png", 4000, 3000)->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK_CAPTURE(BM_Export, jpeg_4000x3000, "jpg", 4000, 3000)->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK_CAPTURE(BM_Export, webp_4000x3000, "webp", 4000, 3000)->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK_CAPTURE(BM_Export, png_10000x10000, "png", 10000, 10000)->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK_CAPTURE(BM_Export, jpeg_10000x10000, "jpg", 10000, 10000)->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK_CAPTURE(BM_Export, webp_10000x10000, "webp", 10000, 10000)->Unit(benchmark::kSecond)->Iterations(1);
+// Each export runs in a process of its own, so that its peak is its own: memory that an
+// earlier case freed but the allocator kept would otherwise count for the next one.
+Figures ExportInChild(const char* ext, int w, int h, int threads)
+{
+    Figures f;
+    int fd[2];
+    if (::pipe(fd) != 0) return f;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fd[0]);
+        ThreadPool::Get().SetThreads(threads);
+        const Figures mine = ExportOnce(ext, w, h);
+        const ssize_t n = ::write(fd[1], &mine, sizeof mine);
+        ::_exit(n == ssize_t(sizeof mine) ? 0 : 1);
+    }
+    ::close(fd[1]);
+    if (pid > 0 && ::read(fd[0], &f, sizeof f) != ssize_t(sizeof f)) f = Figures();
+    ::close(fd[0]);
+    if (pid > 0) ::waitpid(pid, nullptr, 0);
+    return f;
+}
+
+void BM_Export(benchmark::State& state, const char* ext)
+{
+    const int w = int(state.range(0)), h = int(state.range(1)), threads = int(state.range(2));
+    Figures f;
+    for (auto _ : state) {
+        f = ExportInChild(ext, w, h, threads);
+        if (!f.ok) state.SkipWithError("export failed");
+        state.SetIterationTime(f.seconds);
+    }
+    state.counters["base_MB"] = f.baseMb;
+    state.counters["peak_MB"] = f.peakMb;
+    state.counters["extra_MB"] = f.peakMb - f.baseMb;
+}
+
+// Arguments: width, height, threads (0: one per core).
+#define EXPORT_CASE(name, ext) \
+    BENCHMARK_CAPTURE(BM_Export, name, ext)->ArgNames({"w", "h", "threads"})->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1)
+EXPORT_CASE(png, "png")->Args({4000, 3000, 1})->Args({4000, 3000, 0})->Args({10000, 10000, 1})->Args({10000, 10000, 0})
+    ->Args({20000, 20000, 0})->Args({60000, 60000, 0});
+EXPORT_CASE(jpeg, "jpg")->Args({4000, 3000, 0})->Args({10000, 10000, 0});
+EXPORT_CASE(webp, "webp")->Args({4000, 3000, 0})->Args({10000, 10000, 0});
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return threadbench::Main(argc, argv); }

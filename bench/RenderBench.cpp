@@ -2,12 +2,14 @@
 // composition code, with solid, linear and radial fills, a blur and a spread, and every effect
 // switched on somewhere: stroke, shadows, glows, emboss, gloss and reflection. "Uncached"
 // rebuilds every shape's mask and image each frame (as after a style change); "Cached" is an
-// ordinary redraw, where each shape costs two compositions.
+// ordinary redraw of an unchanged document, which composites the document's kept image. Each
+// case runs on one thread, on two and on one per core.
 #include "imaging/FtLib.h"
 #include "imaging/SImage.h"
 #include "scene/PqGroup.h"
 
 #include "ReferenceLogo.h"
+#include "ThreadBench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,6 +38,7 @@ struct Frame {
 
 void BM_RenderUncached(benchmark::State& state)
 {
+    threadbench::PoolScope pool(state.range(0));
     Frame f;
     for (auto _ : state) {
         f.doc.Invalidate();
@@ -44,10 +47,11 @@ void BM_RenderUncached(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * int64_t(kW) * kH);
 }
-BENCHMARK(BM_RenderUncached)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderUncached)->ArgName("threads")->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_RenderCached(benchmark::State& state)
 {
+    threadbench::PoolScope pool(state.range(0));
     Frame f;
     for (auto _ : state) {
         f.Draw();
@@ -55,8 +59,8 @@ void BM_RenderCached(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * int64_t(kW) * kH);
 }
-BENCHMARK(BM_RenderCached)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderCached)->ArgName("threads")->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return threadbench::Main(argc, argv); }

@@ -1,6 +1,7 @@
 #include "app/LogoApp.h"
 
 #include "app/AppMsg.h"
+#include "controls/UiEnv.h"
 #include "imaging/FtLib.h"
 #include "imaging/SImage.h"
 #include "imaging/Veri.h"
@@ -17,7 +18,6 @@
 #include <ctime>
 
 LogoApp* LogoApp::app_ = nullptr;
-float LogoApp::uiscale = 1.0f;
 
 namespace {
 
@@ -50,6 +50,8 @@ LogoApp::LogoApp() : opener_(OpenUrl)
 LogoApp::~LogoApp()
 {
     mwnd.Destroy();
+    UiEnv::SetRes(nullptr);
+    UiEnv::SetMainWnd(nullptr);
     delete StBase::gscene;
     StBase::gscene = nullptr;
     if (app_ == this) app_ = nullptr;
@@ -76,10 +78,16 @@ int LogoApp::InitInstance(const std::vector<std::string>& args)
 int LogoApp::LoadData()
 {
     if (!resman.Load()) return 0;
+    UiEnv::SetRes(&resman);
     VERI(mwnd.Create(CURSOR_ARROW));
+    UiEnv::SetMainWnd(&mwnd);
     InstallShapeLibLoader();
     std::string str;
-    if (VERI_EC(FtLib::InitFt(str)) != 0 || g_shapeLibFailed) return 0;
+    {
+        // InitFt fails only after the message about a damaged font library, on the way out.
+        VeriScope scope("FtLib::InitFt(&mwnd,str)", __FILE__, __LINE__);
+        if (FtLib::InitFt(str) != 0 || g_shapeLibFailed) return 0;
+    }
     StBase::stlib.LoadLib();
     return 1;
 }

@@ -41,7 +41,7 @@ public:
     // Tests replace the desktop's opener; answers whether the page could be opened.
     void SetUrlOpener(std::function<bool(const std::string&)> opener) { opener_ = std::move(opener); }
 
-    // Records the system-information text ("sinf"/"str") and the interface scale.
+    // Records the system-information text ("sinf"/"str") and the interface scale (UiEnv).
     void WriteSystemInfo(const ScreenInfo& screen);
     static std::string SystemInfoText(const ScreenInfo& screen);
     // The interface scale for a screen's logical dpi: dpi / 100 above 100, else 1.
@@ -50,9 +50,6 @@ public:
     static void AddDefaultFont(const char* family, int& n);
     // Writes the default font list when the settings hold none.
     static void WriteDefaultFonts();
-
-    // The interface scale of this screen: every layout size is T(k * uiscale).
-    static float uiscale;
 
     MainWnd mwnd;
     ResManager resman;
@@ -64,6 +61,3 @@ private:
     static LogoApp* app_;
     std::function<bool(const std::string&)> opener_;
 };
-
-// A layout size: k scaled by the interface scale, truncated toward zero.
-inline int UiT(float k) { return static_cast<int>(k * LogoApp::uiscale); }

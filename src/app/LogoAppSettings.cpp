@@ -2,6 +2,7 @@
 // list of the user's fonts.
 #include "app/LogoApp.h"
 
+#include "controls/UiEnv.h"
 #include "imaging/Veri.h"
 #include "platform/Settings.h"
 #include "scene/IRound.h"
@@ -24,7 +25,7 @@ std::string LogoApp::SystemInfoText(const ScreenInfo& screen)
 
 void LogoApp::WriteSystemInfo(const ScreenInfo& screen)
 {
-    uiscale = ScaleForDpi(screen.dpi);
+    UiEnv::SetScale(ScaleForDpi(screen.dpi));
     VeriTrace::sysinfo = SystemInfoText(screen);
     Settings::WriteString("sinf", "str", VeriTrace::sysinfo);
 }

@@ -1,5 +1,6 @@
 #include "app/MainView.h"
 
+#include "controls/CtrlMsg.h"
 #include "imaging/Veri.h"
 #include "platform/window/PaintDc.h"
 #include "scene/PqScene.h"
@@ -56,15 +57,23 @@ void MainView::UpdateView(int reset)
         bi.Free();
         built = false;
         if (StBase::gscene) StBase::gscene->Invalidate();
+        ResetScroll();
     }
     if (StBase::gscene) StBase::gscene->viewvalid = 0;
     Redraw();
+}
+
+void MainView::ResetScroll()
+{
+    if (hscr) hscr->SetPos(0);
+    if (vscr) vscr->SetPos(0);
 }
 
 LResult MainView::WndProc(unsigned msg, WParam w, LParam l)
 {
     switch (msg) {
     case MSG_SIZE:
+    case WMU_SCROLL:
         if (StBase::gscene) StBase::gscene->Invalidate();
         Redraw();
         return 0;
@@ -94,11 +103,23 @@ int MainView::DrawToBuf(int dx, int dy)
 {
     PqScene* doc = StBase::gscene;
     VERI_EC(doc->Update());
-    const Point zpos(dx / 2, dy / 2);
+    if (!VERI_T("(hscr!=NULL)&&(vscr!=NULL)", hscr != nullptr && vscr != nullptr)) return 0;
+    // The bars scroll over the part of the canvas that does not fit, centred on the origin.
+    const Rect r = doc->GetCanvasRect(doc->zoom);
+    SetScrollRange(hscr, dx / 2, r.left, r.right);
+    SetScrollRange(vscr, dy / 2, r.top, r.bottom);
+    const Point zpos(hscr->pos + dx / 2, vscr->pos + dy / 2);
     if (!MakeBackground(dx, dy, zpos)) return 0;
     if (!bi.Copy(&si)) return 0;
     VERI_EC(doc->Render(si, zpos, GetFocus() == this));
     return 1;
+}
+
+void MainView::SetScrollRange(ViewScroll* bar, int half, int lo, int hi)
+{
+    const int r1 = hi > half ? half - hi : 0;
+    const int r2 = lo < -half ? -(half + lo) : 0;
+    bar->SetRange(r1, r2, 100);
 }
 
 Rect MainView::PageFor(int dx, int dy, Point zpos) const

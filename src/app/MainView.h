@@ -5,6 +5,7 @@
 #pragma once
 
 #include "imaging/SImage.h"
+#include "controls/ViewScroll.h"
 #include "platform/window/Wnd.h"
 
 class MainView : public Wnd {
@@ -22,6 +23,15 @@ public:
     // Brings the background image up to date for a client size and the document origin.
     int MakeBackground(int dx, int dy, Point zpos);
 
+    // The main window's scroll bars, which report to the canvas.
+    void SetScrollBars(ViewScroll* h, ViewScroll* v)
+    {
+        hscr = h;
+        vscr = v;
+    }
+    // Both scroll bars back to position 0.
+    void ResetScroll();
+
     const SImage& Image() const { return si; }
     // The client rectangle the page occupies in the background.
     const Rect& PageRect() const { return page; }
@@ -35,6 +45,10 @@ private:
     void DrawPageSurround();
     void DrawChecker();
 
+    void SetScrollRange(ViewScroll* bar, int half, int lo, int hi);
+
+    ViewScroll* hscr = nullptr;
+    ViewScroll* vscr = nullptr;
     SImage si, bi;
     Rect page;
     float gridstep = 0, gridx = 0, gridy = 0;

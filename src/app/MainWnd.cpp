@@ -2,6 +2,7 @@
 
 #include "app/AppMsg.h"
 #include "app/LogoApp.h"
+#include "controls/UiEnv.h"
 #include "imaging/ResManager.h"
 #include "imaging/Veri.h"
 #include "platform/MessageBox.h"
@@ -15,8 +16,8 @@
 MainWnd::Layout MainWnd::ComputeLayout(int W, int H)
 {
     Layout L;
-    const int band = UiT(40);
-    const int b = UiT(100), m = (band - UiT(30)) / 2, c = band / 2;
+    const int band = UiEnv::T(40);
+    const int b = UiEnv::T(100), m = (band - UiEnv::T(30)) / 2, c = band / 2;
     L.band = band;
     L.view = Rect(Point(20, band + 20), Size(W - 40, H - 40 - band));
     L.hscr = Rect(Point(0, H - 20), Size(W - 20, 20));
@@ -41,9 +42,40 @@ int MainWnd::Create(Cursor cursor)
 {
     WndClass cls;
     cls.cursor = cursor;
-    if (!VERI(CreateTopLevel(LogoApp::kAppName, Rect(0, 0, kMinWidth, kMinHeight), cls, false))) return 0;
-    VERI(view.Create(this, Rect(0, 0, 0, 0), IDC_MVIEW));
+    if (!VERI_T("CreateEx(0,wndcls,STRL_VN,WS_CLIPCHILDREN|WS_POPUP|WS_CAPTION|WS_SYSMENU|WS_THICKFRAME|WS_MINIMIZEBOX|WS_MAXIMIZEBOX,0,0,750,500,NULL,NULL)",
+                CreateTopLevel(LogoApp::kAppName, Rect(0, 0, kMinWidth, kMinHeight), cls, false)))
+        return 0;
+    if (!CreateChildren()) return 0;
     created = 1;
+    return 1;
+}
+
+// Every child starts empty; the first size message lays them out. The scroll bars report to
+// the canvas, which reads their positions.
+int MainWnd::CreateChildren()
+{
+    const Rect none(0, 0, 0, 0);
+    VERI_T("view.Create(this,CRect(0,0,0,0),IDC_MVIEW)", view.Create(this, none, IDC_MVIEW));
+    VERI_T("hscr.Create(this,CRect(0,0,0,0),IDC_VIEW_HSCR,0)", hscr.Create(this, none, IDC_VIEW_HSCR, 0));
+    hscr.SetOwner(&view);
+    VERI_T("vscr.Create(this,CRect(0,0,0,0),IDC_VIEW_VSCR,1)", vscr.Create(this, none, IDC_VIEW_VSCR, 1));
+    vscr.SetOwner(&view);
+    view.SetScrollBars(&hscr, &vscr);
+    static const char* const inames[kBarButtons] = {"folder.png", "image_edit.png", "lightbulb.png"};
+    static const char* const captions[kBarButtons] = {"File", "Edit", "Help"};
+    for (int n = 0; n < kBarButtons; ++n) {
+        VERI_T("bbar[n].LoadIcon(inames[n])", bbar[n].LoadIcon(inames[n]));
+        VERI_T("bbar[n].Create(this,CRect(0,0,0,0),IDC_BARBTN0+n)", bbar[n].Create(this, none, IDC_BARBTN0 + n));
+        bbar[n].SetText(captions[n]);
+    }
+    VERI_T("vscale.Create(this,CRect(0,0,0,0),IDC_SCALEBTN0)", vscale.Create(this, none, IDC_SCALEBTN0));
+    vscale.SetText("100%");
+    VERI_T("vscale.LoadIcon(\"magnifier_2.png\")", vscale.LoadIcon("magnifier_2.png"));
+    VERI_T("scale1.Create(this,CRect(0,0,0,0),IDC_SCALEBTN1,1)", scale1.Create(this, none, IDC_SCALEBTN1, 1));
+    VERI_T("scale2.Create(this,CRect(0,0,0,0),IDC_SCALEBTN2,2)", scale2.Create(this, none, IDC_SCALEBTN2, 2));
+    sgrip.RegisterWndClass(0, CURSOR_SIZENWSE);
+    VERI_T("sgrip.Create(this,CRect(0,0,0,0),IDC_SIZE_GRIP)", sgrip.Create(this, none, IDC_SIZE_GRIP));
+    VERI_T("logo.Create(this,CRect(0,0,0,0),IDC_TMP_LOGO2)", logo.Create(this, none, IDC_TMP_LOGO2));
     return 1;
 }
 
@@ -67,6 +99,18 @@ int MainWnd::SizeControls()
     const Rect client = GetClientRect();
     const Layout L = ComputeLayout(client.Width(), client.Height());
     view.Move(L.view);
+    hscr.Move(L.hscr);
+    vscr.Move(L.vscr);
+    sgrip.Move(L.sgrip);
+    for (int n = 0; n < kBarButtons; ++n) bbar[n].Move(L.bbar[n]);
+    vscale.Move(L.vscale);
+    scale1.Move(L.scale1);
+    scale2.Move(L.scale2);
+    // The badge is drawn over the band picture under it.
+    logo.bgi = &bgi;
+    logo.offset = Point(-L.logo.left, -L.logo.top);
+    logo.SetImage("qbadge.png");
+    logo.Move(L.logo);
     return 1;
 }
 
@@ -123,6 +167,12 @@ int MainWnd::MenuFile(int command)
     return 1;
 }
 
+void MainWnd::SetScaleText(int n)
+{
+    vscale.SetText(std::to_string(n) + "%");
+    vscale.RedrawNow();
+}
+
 void MainWnd::BuildBand(int w, int band)
 {
     VERI_T("bgi.Create(dx,bh,RGB_MAKE(239,241,241))", bgi.Create(w, band, 0x00EFF1F1u));
@@ -141,10 +191,16 @@ void MainWnd::PaintBand(PaintDc& dc)
 {
     const Rect client = dc.Client();
     if (client.Width() < 1 || client.Height() < 1) return;
-    if (client.Width() != bandwidth) BuildBand(client.Width(), UiT(40));
+    if (client.Width() != bandwidth) BuildBand(client.Width(), UiEnv::T(40));
     VERI_T("bgi.ToDevice((HDC)wParam,0,0)", bgi.ToDevice(dc, 0, 0));
     // Below the band the children cover everything but the seams between them.
     dc.FillRect(Rect(0, bgi.h, client.right, client.bottom), 0xFFEFF1F1u);
+}
+
+void MainWnd::OnClick(int id)
+{
+    if (id == IDC_SCALEBTN1 || id == IDC_SCALEBTN2) VERI_T("ScaleAdd(wParam-IDC_SCALEBTN1)", ScaleAdd(id - IDC_SCALEBTN1));
+    else if (id == IDC_TMP_LOGO2 && LogoApp::Get()) LogoApp::Get()->OpenWebPage("home");
 }
 
 void MainWnd::OnGripDrag(LParam delta)
@@ -182,6 +238,9 @@ LResult MainWnd::WndProc(unsigned msg, WParam w, LParam l)
         pc->cy = std::max(pc->cy, kMinHeight);
         return 0;
     }
+    case WMU_CLICK:
+        OnClick(static_cast<int>(w));
+        return 0;
     case WMU_DRAG:
         if (static_cast<int>(w) == IDC_SIZE_GRIP) OnGripDrag(l);
         return 0;
@@ -191,6 +250,13 @@ LResult MainWnd::WndProc(unsigned msg, WParam w, LParam l)
     case WMU_SCENECHANGED:
         view.UpdateView(w != 0);
         if (w != 0) SetText(TitleText());
+        return 0;
+    case WMU_LIBPICK:
+        VERI_T("LibControl(LOWORD(wParam),HIWORD(wParam),(int)lParam)",
+               LibControl(static_cast<int>(w & 0xFFFF), static_cast<int>((w >> 16) & 0xFFFF), static_cast<int>(l)));
+        return 0;
+    case WMU_REFRESHRECENT:
+        if (StBase::gscene) StBase::gscene->UpdateRecent();
         return 0;
     case WMU_MENUFILE:
         VERI_T("MenuFile(wParam)", MenuFile(static_cast<int>(w)));

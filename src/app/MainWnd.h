@@ -7,6 +7,11 @@
 #include <string>
 
 #include "app/MainView.h"
+#include "controls/BarButton.h"
+#include "controls/ImgLinkButton.h"
+#include "controls/ScaleButton.h"
+#include "controls/SizeGrip.h"
+#include "controls/ViewScroll.h"
 #include "imaging/SImage.h"
 #include "platform/window/Wnd.h"
 
@@ -62,24 +67,46 @@ public:
     std::string TitleText() const;
 
     int MenuFile(int command);
+    // Zoom: one step in (direction 0) or out from the present percentage, a percentage
+    // chosen, and back to 100 %.
+    int ScaleAdd(int direction);
+    int ScaleClick(int n);
+    void ResetScale();
+    // The percentage one step in or out: the leading digit goes up or down by one (200, 300,
+    // ... 1000, 2000 and 90, 80, ... 10, 9 ... 1), within 1 to 10000.
+    static int NextScale(int nscale, int direction);
+    int Scale() const { return nscale; }
+    // Applies the Objects Library's item index of category cat; the third argument (the
+    // mouse button) is not used. 1.
+    int LibControl(int cat, int index, int button);
 
     LResult WndProc(unsigned msg, WParam w, LParam l) override;
 
     // The band picture and the client width it was built for (-1 before the first build).
     const SImage& BandImage() const { return bgi; }
 
+    // The children, in the order they are created.
     MainView view;
+    ViewScroll hscr, vscr;
+    BarButton bbar[kBarButtons];
+    ScaleButton vscale, scale1, scale2;
+    SizeGrip sgrip;
+    ImgLinkButton logo;
 
 private:
+    int CreateChildren();
     void PaintBand(PaintDc& dc);
     void BuildBand(int w, int band);
     void OnGripDrag(LParam delta);
+    void OnClick(int id);
     int SaveProject();
+    void SetScaleText(int n);
 
     SImage bgi;
     int bandwidth = -1;
     std::string projpath, projname;
     int created = 0;
+    int nscale = 100;
     // The grip's corner offset from the cursor, taken on the press, so the corner does not
     // jump to the cursor.
     Point gripoffset;

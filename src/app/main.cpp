@@ -1,6 +1,7 @@
 // Quillane: a desktop logo designer.
 #include "app/LogoApp.h"
 #include "imaging/PictureFile.h"
+#include "imaging/VeriDialog.h"
 #include "platform/Clipboard.h"
 #include "platform/window/WindowSystem.h"
 #include "platform/window/X11Clipboard.h"
@@ -18,6 +19,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "quillane: %s\n", error.c_str());
         return 2;
     }
+    // A failed traced call shows its report in a window from now on.
+    UseVeriDialog();
     // Copy and paste go through the desktop's clipboard, pictures as PNG.
     SetClipboardBackend(CreateX11Clipboard(*ws, {PictureFile::EncPng, PictureFile::DecPng}));
     int status = 1;

@@ -2,6 +2,7 @@
 
 #include "imaging/PqAlpha.h"
 #include "imaging/SImage.h"
+#include "platform/ThreadPool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -151,21 +152,23 @@ void FillGradient(SImage& si, const GradData& gd)
     LineTable t;
     if (!t.Build(gd)) return;
     const Rect r = Clipped(gd.rct, si);
-    for (int y = r.top; y < r.bottom; y++) {
-        uint32_t* row = si.buf + static_cast<size_t>(y) * si.w;
-        for (int x = r.left; x < r.right; x++) {
-            const uint32_t f = t.lut[t.Index(gd, x, y)];
-            const int fa = Channel(f, 24);
-            if (fa == 255) {
-                row[x] = f;
-            } else if (fa > 0) {
-                const uint32_t px = row[x];
-                int c[4];
-                for (int s = 0; s < 4; s++) c[s] = std::min(255, Channel(f, 8 * s) + ((Channel(px, 8 * s) * (256 - fa)) >> 8));
-                row[x] = Pack(c[3], c[2], c[1], c[0]);
+    ParallelRows(r.Height(), r.Width(), [&](int i0, int i1) {
+        for (int y = r.top + i0; y < r.top + i1; y++) {
+            uint32_t* row = si.buf + static_cast<size_t>(y) * si.w;
+            for (int x = r.left; x < r.right; x++) {
+                const uint32_t f = t.lut[t.Index(gd, x, y)];
+                const int fa = Channel(f, 24);
+                if (fa == 255) {
+                    row[x] = f;
+                } else if (fa > 0) {
+                    const uint32_t px = row[x];
+                    int c[4];
+                    for (int s = 0; s < 4; s++) c[s] = std::min(255, Channel(f, 8 * s) + ((Channel(px, 8 * s) * (256 - fa)) >> 8));
+                    row[x] = Pack(c[3], c[2], c[1], c[0]);
+                }
             }
         }
-    }
+    });
 }
 
 void GlossGradient(SImage& si, const uint8_t* mask, const GradData& gd)
@@ -175,19 +178,21 @@ void GlossGradient(SImage& si, const uint8_t* mask, const GradData& gd)
     if (!t.Build(gd)) return;
     const Rect r = Clipped(gd.rct, si);
     const int mw = gd.rct.Width();
-    for (int y = r.top; y < r.bottom; y++) {
-        uint32_t* row = si.buf + static_cast<size_t>(y) * si.w;
-        const uint8_t* mrow = mask + static_cast<size_t>(y - gd.rct.top) * mw - gd.rct.left;
-        for (int x = r.left; x < r.right; x++) {
-            const int m = mrow[x], a = Channel(row[x], 24);
-            if (m == 0 || a == 0) continue;
-            int o = Channel(t.lut[t.Index(gd, x, y)], 24);
-            if (m < 255) o = (m * (o + 1)) >> 8;
-            int c[3];
-            for (int s = 0; s < 3; s++) c[s] = (Channel(row[x], 8 * s) * (256 - o) + o * (a + 1)) >> 8;
-            row[x] = Pack(a, c[2], c[1], c[0]);
+    ParallelRows(r.Height(), r.Width(), [&](int i0, int i1) {
+        for (int y = r.top + i0; y < r.top + i1; y++) {
+            uint32_t* row = si.buf + static_cast<size_t>(y) * si.w;
+            const uint8_t* mrow = mask + static_cast<size_t>(y - gd.rct.top) * mw - gd.rct.left;
+            for (int x = r.left; x < r.right; x++) {
+                const int m = mrow[x], a = Channel(row[x], 24);
+                if (m == 0 || a == 0) continue;
+                int o = Channel(t.lut[t.Index(gd, x, y)], 24);
+                if (m < 255) o = (m * (o + 1)) >> 8;
+                int c[3];
+                for (int s = 0; s < 3; s++) c[s] = (Channel(row[x], 8 * s) * (256 - o) + o * (a + 1)) >> 8;
+                row[x] = Pack(a, c[2], c[1], c[0]);
+            }
         }
-    }
+    });
 }
 
 void FillGradientMask(SImage& si, const PqAlpha& mask, Point pos, const GradData& gd, const Vec3& a,
@@ -205,16 +210,18 @@ void FillGradientMask(SImage& si, const PqAlpha& mask, Point pos, const GradData
     const long long ax = Coord(a.x), ay = Coord(a.y);
     const long long sx = Step(n * d.x / (c * c) * 65536.0), sy = Step(n * d.y / (c * c) * 65536.0);
     const RadialIndex rad(n, static_cast<float>(c));
-    for (int y = r.top; y < r.bottom; y++) {
-        uint32_t* row = si.buf + static_cast<size_t>(y) * si.w;
-        const uint8_t* mrow = mask.Row(y - pos.y) - pos.x;
-        const long long dy = y - ay;
-        for (int x = r.left; x < r.right; x++) {
-            const int m = mrow[x];
-            if (m == 0) continue;
-            const long long dx = x - ax;
-            const int index = radial ? rad(dx * dx + dy * dy) : ClampIndex((dx * sx + dy * sy + 32768) >> 16, n);
-            row[x] = Combine(row[x], lut[index], m, mode);
+    ParallelRows(r.Height(), r.Width(), [&](int i0, int i1) {
+        for (int y = r.top + i0; y < r.top + i1; y++) {
+            uint32_t* row = si.buf + static_cast<size_t>(y) * si.w;
+            const uint8_t* mrow = mask.Row(y - pos.y) - pos.x;
+            const long long dy = y - ay;
+            for (int x = r.left; x < r.right; x++) {
+                const int m = mrow[x];
+                if (m == 0) continue;
+                const long long dx = x - ax;
+                const int index = radial ? rad(dx * dx + dy * dy) : ClampIndex((dx * sx + dy * sy + 32768) >> 16, n);
+                row[x] = Combine(row[x], lut[index], m, mode);
+            }
         }
-    }
+    });
 }

@@ -1,28 +1,54 @@
-// libpng reports errors by a long jump, so each function that sets the jump point keeps only
-// trivially destructible locals.
 #include "imaging/PngWriter.h"
 
-#include "imaging/Veri.h"
+#include "platform/ThreadPool.h"
+#include "platform/kernels/ImagePrims.h"
 
-#include <png.h>
+#include <zlib.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
+#include <new>
 
 namespace {
 
-[[noreturn]] void PngWriteError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-void PngWriteWarning(png_structp, png_const_charp) {}
+// About half a megabyte of rows per compressed piece: large enough that starting a stream
+// costs nothing in size, small enough that a batch of two pieces per thread stays small.
+constexpr size_t kPieceBytes = size_t(1) << 19;
+constexpr size_t kWindow = 32768;  // deflate's reach, the dictionary each piece starts from
 
-}  // namespace
-
-PngWriter::~PngWriter() { Destroy(); }
-
-void PngWriter::Destroy()
+void Put32(uint8_t* p, uint32_t v)
 {
-    if (png_) png_destroy_write_struct(&png_, info_ ? &info_ : nullptr);
-    png_ = nullptr;
-    info_ = nullptr;
+    p[0] = uint8_t(v >> 24);
+    p[1] = uint8_t(v >> 16);
+    p[2] = uint8_t(v >> 8);
+    p[3] = uint8_t(v);
 }
+
+// Compresses in as one piece of the stream: a raw deflate stream primed with dict, ended on a
+// byte boundary (an empty stored block) or, for the last piece, with the final block.
+bool DeflatePiece(const uint8_t* in, size_t n, const uint8_t* dict, size_t dictLen, bool last, std::vector<uint8_t>& out)
+{
+    z_stream z{};
+    // Level 6 with the filtered strategy, as PNG encoders do by default.
+    if (deflateInit2(&z, 6, Z_DEFLATED, -15, 8, Z_FILTERED) != Z_OK) return false;
+    bool ok = dictLen == 0 || deflateSetDictionary(&z, dict, uInt(dictLen)) == Z_OK;
+    if (ok) {
+        out.resize(deflateBound(&z, uLong(n)) + 16);
+        z.next_in = const_cast<uint8_t*>(in);
+        z.avail_in = uInt(n);
+        z.next_out = out.data();
+        z.avail_out = uInt(out.size());
+        const int r = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
+        ok = last ? r == Z_STREAM_END : r == Z_OK && z.avail_in == 0;
+        out.resize(out.size() - z.avail_out);
+    }
+    deflateEnd(&z);
+    return ok;
+}
+
+} // namespace
 
 uint32_t PngWriter::PixelsPerMetre(int dpi)
 {
@@ -30,45 +56,150 @@ uint32_t PngWriter::PixelsPerMetre(int dpi)
     return static_cast<uint32_t>(std::floor(dpi * 100.0 / 2.54 + 0.5));
 }
 
+int PngWriter::Chunk(const char* type, const uint8_t* data, size_t n)
+{
+    uint8_t head[8];
+    Put32(head, uint32_t(n));
+    std::memcpy(head + 4, type, 4);
+    uint32_t crc = uint32_t(crc32(0, head + 4, 4));
+    if (n) crc = uint32_t(crc32(crc, data, uInt(n)));
+    uint8_t tail[4];
+    Put32(tail, crc);
+    return std::fwrite(head, 1, 8, fp_) == 8 && (n == 0 || std::fwrite(data, 1, n, fp_) == n) &&
+           std::fwrite(tail, 1, 4, fp_) == 4;
+}
+
 int PngWriter::Begin(FILE* fp, int w, int h, int alpha, uint32_t ppm)
 {
-    Destroy();
     failed_ = 1;
-    if (!fp || w <= 0 || h <= 0) return 0;
-    png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngWriteError, PngWriteWarning);
-    if (png_) info_ = png_create_info_struct(png_);
-    if (!png_ || !info_) {
-        Destroy();
-        VERI_NOMEM();
+    // Rows of more than four million pixels are beyond any image of the program.
+    if (!fp || w <= 0 || h <= 0 || w > (1 << 22)) return 0;
+    fp_ = fp;
+    bpp_ = alpha ? 4 : 3;
+    rowBytes_ = size_t(w) * size_t(bpp_);
+    h_ = h;
+    written_ = inBatch_ = 0;
+    adler_ = 1;
+    started_ = false;
+    dict_.clear();
+    pieceRows_ = int(std::max<size_t>(1, kPieceBytes / rowBytes_));
+    batchRows_ = pieceRows_ * 2 * ThreadPool::Get().Threads();
+    try {
+        raw_.assign(rowBytes_ * size_t(batchRows_ + 1), 0);
+    } catch (const std::bad_alloc&) {
         return 0;
     }
-    if (setjmp(png_jmpbuf(png_))) return 0;
-    png_init_io(png_, fp);
-    png_set_IHDR(png_, info_, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8,
-                 alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (ppm > 0) png_set_pHYs(png_, info_, ppm, ppm, PNG_RESOLUTION_METER);
-    png_write_info(png_, info_);
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    uint8_t ihdr[13];
+    Put32(ihdr, uint32_t(w));
+    Put32(ihdr + 4, uint32_t(h));
+    ihdr[8] = 8;                 // bits a channel
+    ihdr[9] = alpha ? 6 : 2;     // RGBA or RGB
+    ihdr[10] = ihdr[11] = ihdr[12] = 0;  // deflate, adaptive filters, not interlaced
+    if (std::fwrite(kSignature, 1, 8, fp_) != 8 || !Chunk("IHDR", ihdr, sizeof ihdr)) return 0;
+    if (ppm > 0) {
+        uint8_t phys[9];
+        Put32(phys, ppm);
+        Put32(phys + 4, ppm);
+        phys[8] = 1;  // metres
+        if (!Chunk("pHYs", phys, sizeof phys)) return 0;
+    }
     failed_ = 0;
     return 1;
 }
 
 int PngWriter::WriteRow(const uint8_t* row)
 {
-    if (failed_ || !png_) return 0;
-    failed_ = 1;
-    if (setjmp(png_jmpbuf(png_))) return 0;
-    png_write_row(png_, row);
-    failed_ = 0;
+    if (failed_ || !row || written_ >= h_) return 0;
+    // A full batch is compressed only when the next row arrives, so that the last batch,
+    // the one that ends the stream, is never empty.
+    if (inBatch_ == batchRows_ && !Flush(false)) return 0;
+    std::memcpy(&raw_[rowBytes_ * size_t(inBatch_ + 1)], row, rowBytes_);
+    inBatch_++;
+    written_++;
     return 1;
 }
 
 int PngWriter::End()
 {
-    if (failed_ || !png_) return 0;
+    if (failed_ || written_ != h_) return 0;
+    if (!Flush(true)) return 0;
     failed_ = 1;
-    if (setjmp(png_jmpbuf(png_))) return 0;
-    png_write_end(png_, info_);
+    if (!Chunk("IEND", nullptr, 0)) return 0;
+    failed_ = 0;
+    return 1;
+}
+
+void PngWriter::FilterBatch()
+{
+    const size_t stride = rowBytes_ + 1;
+    ParallelRows(inBatch_, int64_t(rowBytes_ / size_t(bpp_)), [&](int y0, int y1) {
+        for (int y = y0; y < y1; y++)
+            prim::PngFilterRow(&raw_[rowBytes_ * size_t(y + 1)], &raw_[rowBytes_ * size_t(y)], int(rowBytes_), bpp_,
+                               &filtered_[stride * size_t(y)]);
+    });
+}
+
+bool PngWriter::DeflateBatch(bool last)
+{
+    const size_t stride = rowBytes_ + 1, total = stride * size_t(inBatch_);
+    const int pieces = (inBatch_ + pieceRows_ - 1) / pieceRows_;
+    out_.resize(size_t(pieces));
+    adlers_.assign(size_t(pieces), 0);
+    std::atomic<bool> failed{false};
+    ThreadPool::Get().For(pieces, 1, [&](int64_t p0, int64_t p1) {
+        for (int64_t p = p0; p < p1; p++) {
+            const size_t begin = stride * size_t(p) * size_t(pieceRows_), end = std::min(total, begin + stride * size_t(pieceRows_));
+            // The first piece starts from the previous batch's tail.
+            const uint8_t* dict = p ? &filtered_[begin - std::min(begin, kWindow)] : dict_.data();
+            const size_t dictLen = p ? std::min(begin, kWindow) : dict_.size();
+            const uint8_t* in = &filtered_[begin];
+            adlers_[size_t(p)] = uint32_t(adler32(1, in, uInt(end - begin)));
+            try {
+                if (!DeflatePiece(in, end - begin, dict, dictLen, last && p + 1 == pieces, out_[size_t(p)])) failed = true;
+            } catch (const std::bad_alloc&) {
+                failed = true;
+            }
+        }
+    });
+    if (failed) return false;
+    for (int p = 0; p < pieces; p++) {
+        const size_t begin = stride * size_t(p) * size_t(pieceRows_), n = std::min(total, begin + stride * size_t(pieceRows_)) - begin;
+        adler_ = uint32_t(adler32_combine(adler_, adlers_[size_t(p)], z_off_t(n)));
+    }
+    // The stream's last 32 KiB so far: the old tail and this batch together.
+    std::vector<uint8_t> tail(dict_);
+    tail.insert(tail.end(), filtered_.end() - std::min(total, kWindow), filtered_.end());
+    dict_.assign(tail.end() - std::min(tail.size(), kWindow), tail.end());
+    return true;
+}
+
+int PngWriter::Flush(bool last)
+{
+    failed_ = 1;
+    try {
+        filtered_.resize((rowBytes_ + 1) * size_t(inBatch_));
+        FilterBatch();
+        if (!DeflateBatch(last)) return 0;
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    if (!started_) {
+        // Deflate with a 32 KiB window at the default level.
+        static const uint8_t kZlibHeader[2] = {0x78, 0x9C};
+        if (!Chunk("IDAT", kZlibHeader, 2)) return 0;
+        started_ = true;
+    }
+    for (const std::vector<uint8_t>& piece : out_)
+        if (!piece.empty() && !Chunk("IDAT", piece.data(), piece.size())) return 0;
+    if (last) {
+        uint8_t check[4];
+        Put32(check, adler_);
+        if (!Chunk("IDAT", check, 4)) return 0;
+    }
+    // The batch's last row is the row above the next batch.
+    std::memcpy(raw_.data(), &raw_[rowBytes_ * size_t(inBatch_)], rowBytes_);
+    inBatch_ = 0;
     failed_ = 0;
     return 1;
 }

@@ -4,6 +4,7 @@
 #include "imaging/PqAlpha.h"
 
 #include "imaging/SImage.h"
+#include "platform/ThreadPool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,14 +64,16 @@ void CoverageTable(uint32_t argb, const uint8_t* lut, uint8_t out[256])
 template <uint32_t (*Op)(uint32_t, const Rgb&, int)>
 void DrawRows(SImage& img, const PqAlpha& m, const Rect& r, Point pos, const Rgb& c, const uint8_t* cover)
 {
-    for (int y = r.top; y < r.bottom; y++) {
-        const uint8_t* q = m.Row(y - pos.y) + (r.left - pos.x);
-        uint32_t* px = img.buf + size_t(y) * size_t(img.w) + r.left;
-        for (int x = 0; x < r.Width(); x++) {
-            const int k = cover[q[x]];
-            if (k) px[x] = Op(px[x], c, k);
+    ParallelRows(r.Height(), r.Width(), [&](int i0, int i1) {
+        for (int y = r.top + i0; y < r.top + i1; y++) {
+            const uint8_t* q = m.Row(y - pos.y) + (r.left - pos.x);
+            uint32_t* px = img.buf + size_t(y) * size_t(img.w) + r.left;
+            for (int x = 0; x < r.Width(); x++) {
+                const int k = cover[q[x]];
+                if (k) px[x] = Op(px[x], c, k);
+            }
         }
-    }
+    });
 }
 
 // n rounded to the nearest integer, halves away from zero.
@@ -110,25 +113,27 @@ void PqAlpha::Emboss(SImage& img, Point pos, const int* profile, float distance,
         return (j < 0 || i < 0 || j >= w || i >= h) ? profile[0] : profile[Row(i)[j]];
     };
 
-    for (int y = r.top; y < r.bottom; y++) {
-        const int i = y - pos.y;
-        uint32_t* px = img.buf + size_t(y) * size_t(img.w);
-        for (int x = r.left; x < r.right; x++) {
-            const int A = Ch(px[x], 24);
-            if (A == 0) continue;
-            const int j = x - pos.x;
-            int e = height(j + dx1, i + dy1) - height(j + dx2, i + dy2);
-            // Steeper differences fold back rather than saturate; profiles that would fold
-            // more than once are held at the ends.
-            if (e > 255) e = 510 - e;
-            else if (e < -255) e = -510 - e;
-            e = std::clamp(e, -255, 255);
-            if (e == 0) continue;
-            const int R = Ch(px[x], 16), G = Ch(px[x], 8), B = Ch(px[x], 0);
-            if (e > 0)
-                px[x] = Pack(A, (R * (256 - e) + A * e) >> 8, (G * (256 - e) + A * e) >> 8, (B * (256 - e) + A * e) >> 8);
-            else
-                px[x] = Pack(A, (R * (256 + e)) >> 8, (G * (256 + e)) >> 8, (B * (256 + e)) >> 8);
+    ParallelRows(r.Height(), r.Width(), [&](int i0, int i1) {
+        for (int y = r.top + i0; y < r.top + i1; y++) {
+            const int i = y - pos.y;
+            uint32_t* px = img.buf + size_t(y) * size_t(img.w);
+            for (int x = r.left; x < r.right; x++) {
+                const int A = Ch(px[x], 24);
+                if (A == 0) continue;
+                const int j = x - pos.x;
+                int e = height(j + dx1, i + dy1) - height(j + dx2, i + dy2);
+                // Steeper differences fold back rather than saturate; profiles that would fold
+                // more than once are held at the ends.
+                if (e > 255) e = 510 - e;
+                else if (e < -255) e = -510 - e;
+                e = std::clamp(e, -255, 255);
+                if (e == 0) continue;
+                const int R = Ch(px[x], 16), G = Ch(px[x], 8), B = Ch(px[x], 0);
+                if (e > 0)
+                    px[x] = Pack(A, (R * (256 - e) + A * e) >> 8, (G * (256 - e) + A * e) >> 8, (B * (256 - e) + A * e) >> 8);
+                else
+                    px[x] = Pack(A, (R * (256 + e)) >> 8, (G * (256 + e)) >> 8, (B * (256 + e)) >> 8);
+            }
         }
-    }
+    });
 }

@@ -2,12 +2,13 @@
 
 #include "imaging/Veri.h"
 #include "platform/Archive.h"
+#include "platform/ThreadPool.h"
 #include "platform/window/PixelBuffer.h"
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
-#include <new>
 #include <utility>
 
 // The archive record stores the pixels as they lie in memory, blue byte first.
@@ -42,7 +43,12 @@ int SImage::Create(int _w, int _h, uint32_t color, int fill)
     Free();
     if (_w <= 0 || _h <= 0) return 1;
     const int64_t n = int64_t(_w) * _h;
-    uint32_t* p = n < kMaxPixels ? new (std::nothrow) uint32_t[n] : nullptr;
+    // A cleared image comes from calloc: large blocks arrive from the system already zero, so
+    // the pixels cost nothing until they are drawn.
+    const bool zero = fill && color == 0;
+    uint32_t* p = n >= kMaxPixels ? nullptr
+                  : zero          ? static_cast<uint32_t*>(std::calloc(size_t(n), 4))
+                                  : static_cast<uint32_t*>(std::malloc(size_t(n) * 4));
     if (!p) {
         VERI_NOMEM();
         return 0;
@@ -50,13 +56,13 @@ int SImage::Create(int _w, int _h, uint32_t color, int fill)
     buf = p;
     w = _w;
     h = _h;
-    if (fill) Fill(color);
+    if (fill && !zero) Fill(color);
     return 1;
 }
 
 void SImage::Free()
 {
-    delete[] buf;
+    std::free(buf);
     buf = nullptr;
     w = h = 0;
 }
@@ -109,7 +115,7 @@ int SImage::Fill(uint32_t color)
 {
     if (!buf) return 0;
     const size_t n = size_t(w) * size_t(h);
-    std::fill(buf, buf + n, color);
+    ParallelRows(h, w, [&](int y0, int y1) { std::fill(buf + size_t(y0) * w, buf + size_t(y1) * w, color); });
     return static_cast<int>(n);
 }
 

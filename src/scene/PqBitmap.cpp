@@ -119,6 +119,8 @@ int PqBitmap::Render(SImage& img, Point zpos)
     if (r.IsRectEmpty() || si == nullptr) {
         if (si != nullptr && blend == PQB_CLIP) img.Fill(0);
         cached = 1;
+        if (gimg.buf || !grect.IsRectEmpty()) stamp = NewStamp();
+        gimg.Free();
         grect = Rect();
         return 0;
     }
@@ -135,6 +137,7 @@ int PqBitmap::Render(SImage& img, Point zpos)
         glitter.Render(opacity, gimg, p);
         reflect.Render(gimg, p);
         cached = 1;
+        stamp = NewStamp();
     }
     VERI_T("reflect.Overlay(img,zpos,blend)", reflect.Composite(img, zpos, blend, gimg, grect.TopLeft()));
     return 0;

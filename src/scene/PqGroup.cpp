@@ -153,6 +153,7 @@ void PqGroup::Transform(const Mat4& m)
 
 void PqGroup::Invalidate()
 {
+    PqObj::Invalidate();
     for (PqObj* o : objs) o->Invalidate();
 }
 

@@ -115,6 +115,22 @@ public:
     std::vector<PqObj*> objs;
 
 private:
+    // What gimg was last composed from. A frame whose children would all composite the
+    // images they composited then, with the same codes into the same window and under the same
+    // view, reuses gimg instead of composing it again.
+    struct Composition {
+        Rect window;  // the group's target window in device pixels, the reflection's included
+        Mat4 view;    // the view that placed the gloss
+        std::vector<const PqObj*> children;
+        std::vector<uint64_t> stamps;
+        std::vector<int32_t> blends;
+    };
+    bool Composed(const Rect& window) const;
+    void Compose(const Rect& window);
+
+    Composition composed_;
+    Mat4 view_;  // the view of the last Update
+
     // budget counts down the objects a record may still hold.
     int LoadAt(Archive& ar, int depth, int& budget);
     int LoadChild(Archive& ar, PqObj* o, int depth, int& budget);

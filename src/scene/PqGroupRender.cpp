@@ -1,7 +1,8 @@
 // How a group's children combine in raster output: each child composites itself into the
 // group's image with its own composition code, in stacking order, so masks and intersections
 // act only on their siblings below; the group's image then meets the group's parent with the
-// group's own code. A group keeps no cache: its image is rebuilt from the children's.
+// group's own code. The group's image is composed again only when something it was composed
+// from has changed; otherwise the children's cached images would give the same pixels anyway.
 #include "scene/PqGroup.h"
 
 #include "imaging/PqOutline.h"
@@ -17,7 +18,8 @@ int PqGroup::Update(const Mat4& m0, const Mat4& ms, const Mat4& mo)
         c->MergeOutlineRect(obox);
     }
     // The group's own matrix places its gloss; it does not move the children.
-    glitter.Measure(0.5f, 0.5f, (selected ? mo : m0) * matrix);
+    view_ = selected ? mo : m0;
+    glitter.Measure(0.5f, 0.5f, view_ * matrix);
     reflect.Measure(r);
     rect = r;
     return 0;
@@ -31,18 +33,51 @@ int PqGroup::Render(SImage& img, Point zpos)
     if (!vis.IntersectRect(window, GetRect(0))) {
         // As for a shape: nothing below survives a clipping mask that is not in the window.
         if (blend == PQB_CLIP) img.Fill(0);
+        if (gimg.buf || !grect.IsRectEmpty()) stamp = NewStamp();
         grect.SetRectEmpty();
         gimg.Free();
         return 0;
     }
-    grect = vis;
-    if (!gimg.Create(vis.Width(), vis.Height(), 0)) return 0;
+    if (!(vis == grect) || !Composed(window)) {
+        grect = vis;
+        if (!gimg.Create(vis.Width(), vis.Height(), 0)) return 0;
+        Compose(window);
+    }
+    VERI_T("reflect.Overlay(img,zpos,blend)", reflect.Composite(img, zpos, blend, gimg, grect.TopLeft()));
+    return 0;
+}
+
+bool PqGroup::Composed(const Rect& window) const
+{
+    const Composition& c = composed_;
+    if (!gimg.IsValid() || !(c.window == window) || c.view != view_ || c.children.size() != objs.size()) return false;
+    for (size_t i = 0; i < objs.size(); i++) {
+        const PqObj* o = objs[i];
+        // Stamp 0 is an object that keeps none: it draws anew every time.
+        if (o != c.children[i] || !o->IsCached() || o->stamp == 0 || o->stamp != c.stamps[i] ||
+            o->blend != c.blends[i])
+            return false;
+    }
+    return true;
+}
+
+void PqGroup::Compose(const Rect& window)
+{
     const Point p(-grect.left, -grect.top);
     for (PqObj* c : objs) VERI_EC_T("(*it)->Render(gimg,-grect.TopLeft())", c->Render(gimg, p));
     glitter.Render(1.0f, gimg, p);
     reflect.Render(gimg, p);
-    VERI_T("reflect.Overlay(img,zpos,blend)", reflect.Composite(img, zpos, blend, gimg, grect.TopLeft()));
-    return 0;
+    Composition& c = composed_;
+    c.window = window;
+    c.view = view_;
+    c.children.assign(objs.begin(), objs.end());
+    c.stamps.clear();
+    c.blends.clear();
+    for (const PqObj* o : objs) {
+        c.stamps.push_back(o->stamp);
+        c.blends.push_back(o->blend);
+    }
+    stamp = NewStamp();
 }
 
 PqOutline* PqGroup::GetOutline() const

@@ -84,14 +84,28 @@ void PqObj::TransformSelected(const Mat4&, const Mat4& m)
 
 void PqObj::Transform(const Mat4& m) { matrix = m * matrix; }
 
-void PqObj::Invalidate() { cached = 0; }
+// A stale image is never drawn again (the next render rebuilds it), so its memory goes at
+// once: a banded export then holds one band's images, not the largest of every band.
+void PqObj::Invalidate()
+{
+    cached = 0;
+    gimg.Free();
+    reflect.rimg.Free();
+}
 
 void PqObj::InvalidateSelected()
 {
-    if (selected) cached = 0;
+    if (selected) Invalidate();
 }
 
 int PqObj::IsCached() const { return cached; }
+
+uint64_t PqObj::NewStamp()
+{
+    // Scene objects live on the program's one thread.
+    static uint64_t last = 0;
+    return ++last;
+}
 
 int PqObj::IsMaskGroup(int*) const { return 0; }
 

@@ -106,6 +106,8 @@ public:
     // Kind word and name as the lists show it, at most 20 characters.
     std::string GetDisplayName() const;
 
+    // A stamp never handed out before.
+    static uint64_t NewStamp();
     // Splits a property path at its dots into at most kMaxPathParts parts; returns the count
     // (at least 1).
     static int SplitPath(const char* path, std::string parts[kMaxPathParts]);
@@ -122,6 +124,10 @@ public:
     SImage gimg;           // render cache: the object with its effects except the reflection
     Rect grect;            // device rectangle of gimg
     int32_t cached = 0;
+    // Changes whenever gimg or the reflection is drawn anew, so that a parent can tell that
+    // what the object composites is what it composited before; 0 for objects that keep no
+    // image and draw anew every time.
+    uint64_t stamp = 0;
     int32_t empty = 0;     // nothing to draw (a text without characters)
     std::vector<PqOutline*> clips;  // owned clip outlines of the vector export
     Rect obox;             // control box of the transformed outline, 26.6 device units

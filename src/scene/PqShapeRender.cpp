@@ -75,6 +75,7 @@ int PqShape::Render(SImage& img, Point zpos)
         // Nothing below survives a clipping mask that is not there.
         if (!empty && blend == PQB_CLIP) img.Fill(0);
         cached = 1;
+        if (gimg.buf || !grect.IsRectEmpty()) stamp = NewStamp();
         grect.SetRectEmpty();
         gimg.Free();
         return 0;
@@ -117,7 +118,10 @@ void PqShape::RebuildImage(const Rect& window)
     outglow.Render(opacity, gimg, p, 0);
     outshad.Render(gimg, p, ai, rclip, opacity);
     reflect.Render(gimg, p);
+    // The mask only serves the effects of this build.
+    ai.Free();
     cached = 1;
+    stamp = NewStamp();
 }
 
 void PqShape::BuildMask()

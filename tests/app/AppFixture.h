@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/LogoApp.h"
+#include "controls/UiEnv.h"
 #include "imaging/Veri.h"
 #include "platform/MessageBox.h"
 #include "platform/window/HeadlessBackend.h"
@@ -42,7 +43,7 @@ protected:
     {
         Stop();
         ws.reset();
-        LogoApp::uiscale = 1.0f;
+        UiEnv::SetScale(1.0f);
         SetMessagePresenter(nullptr);
         SetVeriPresenter(nullptr);
         VeriTrace::depth = 0;

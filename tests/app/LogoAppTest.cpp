@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 
 #include "app/AppMsg.h"
+#include "platform/Process.h"
 #include "platform/Settings.h"
 #include "scene/IRound.h"
 #include "scene/PqScene.h"
@@ -8,6 +9,8 @@
 #include "scene/StBase.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 TEST(IRoundTest, RoundsHalvesAwayFromZero)
 {
@@ -56,7 +59,7 @@ TEST_F(AppTest, StartUpRecordsScaleAndSystemInfoFromTheScreen)
     s.dpi = 120;
     hb->SetScreen(s);
     ASSERT_EQ(Start(), 1);
-    EXPECT_FLOAT_EQ(LogoApp::uiscale, 1.2f);
+    EXPECT_FLOAT_EQ(UiEnv::Scale(), 1.2f);
     EXPECT_EQ(Settings::GetString("sinf", "str", ""), "w1280h800s120d16os0");
     EXPECT_TRUE(reports.empty());
 }
@@ -166,4 +169,73 @@ TEST_F(CommandLineTest, NoArgumentAndAMissingFileLeaveANewDocument)
     EXPECT_EQ(messages[0], "File could not be opened: " + missing);
     EXPECT_EQ(Main().ProjectPath(), "");
     EXPECT_TRUE(reports.empty());
+}
+
+// A damaged data file ends start-up after its own message, with a non-zero exit and without
+// the fatal-error report; a damaged style library is reported and start-up goes on.
+class DamagedDataTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        namespace fs = std::filesystem;
+        fs::create_directories(prog.file("data"));
+        for (const char* f : {"ires.dat", "stdfs.dat", "out7.dat", "style.dat"})
+            fs::copy_file(fs::path(built) / "data" / f, prog.file(std::string("data/") + f));
+        SetExitHook([this](int status) { exits.push_back(status); });
+    }
+    void TearDown() override
+    {
+        AppTest::TearDown();
+        SetExitHook(nullptr);
+    }
+    void Damage(const std::string& path)
+    {
+        std::string bytes = ReadTestFile(path);
+        for (size_t i = bytes.size() / 3; i < bytes.size(); i += 7) bytes[i] = static_cast<char>(bytes[i] ^ 0x5A);
+        WriteTestFile(path, bytes);
+    }
+
+    std::string built = std::getenv("QUILLANE_PROGRAM_DIR") ? std::getenv("QUILLANE_PROGRAM_DIR") : ".";
+    TempDir prog{"quillane-app-prog"};
+    EnvVar progEnv{"QUILLANE_PROGRAM_DIR", prog.path()};
+    std::vector<int> exits;
+};
+
+TEST_F(DamagedDataTest, TheIntactCopyStartsQuietly)
+{
+    ASSERT_EQ(Start(), 1);
+    EXPECT_TRUE(exits.empty());
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(DamagedDataTest, ResourcesFontsOrShapesEndTheProgramAfterAMessage)
+{
+    for (const char* file : {"ires.dat", "stdfs.dat", "out7.dat"}) {
+        SCOPED_TRACE(file);
+        const std::string path = prog.file(std::string("data/") + file);
+        const std::string good = ReadTestFile(path);
+        Damage(path);
+        EXPECT_EQ(Start(), 0);
+        Stop();
+        EXPECT_FALSE(messages.empty());
+        ASSERT_FALSE(exits.empty());
+        EXPECT_NE(exits[0], 0);
+        EXPECT_TRUE(reports.empty());
+        WriteTestFile(path, good);
+        messages.clear();
+        exits.clear();
+        reports.clear();
+    }
+}
+
+TEST_F(DamagedDataTest, ADamagedStyleLibraryIsReportedAndStartUpGoesOn)
+{
+    Damage(prog.file("data/style.dat"));
+    ASSERT_EQ(Start(), 1);
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(exits.empty());
+    EXPECT_TRUE(reports.empty());
+    EXPECT_TRUE(Main().IsVisible());
 }

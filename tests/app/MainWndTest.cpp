@@ -3,11 +3,16 @@
 #include "app/AppMsg.h"
 #include "scene/PqScene.h"
 #include "scene/PqShape.h"
+#include "scene/PqText.h"
+#include "scene/ShapeLib.h"
+#include "platform/Process.h"
+
+#include <algorithm>
 #include "scene/StBase.h"
 
 TEST(MainWndLayoutTest, ChildrenAtScaleOne)
 {
-    LogoApp::uiscale = 1.0f;
+    UiEnv::SetScale(1.0f);
     const MainWnd::Layout L = MainWnd::ComputeLayout(1000, 700);
     EXPECT_EQ(L.band, 40);
     EXPECT_EQ(L.view, Rect(20, 60, 980, 680));
@@ -27,9 +32,9 @@ TEST(MainWndLayoutTest, ChildrenAtScaleOne)
 
 TEST(MainWndLayoutTest, BandAndButtonsGrowWithTheScale)
 {
-    LogoApp::uiscale = 1.5f;
+    UiEnv::SetScale(1.5f);
     const MainWnd::Layout L = MainWnd::ComputeLayout(1000, 700);
-    LogoApp::uiscale = 1.0f;
+    UiEnv::SetScale(1.0f);
     // band 60, buttons 150 wide, margin (60 - 45) / 2 = 7, half band 30.
     EXPECT_EQ(L.band, 60);
     EXPECT_EQ(L.view, Rect(20, 80, 980, 680));
@@ -73,7 +78,7 @@ TEST_F(MainWndTest, BandIsRebuiltOnAWidthChangeOnly)
     ASSERT_EQ(Main().BandImage().w, 900);
     ASSERT_EQ(Main().BandImage().h, 40);
     // A new scale alone and a new height keep the picture; one pixel of width rebuilds it.
-    LogoApp::uiscale = 1.5f;
+    UiEnv::SetScale(1.5f);
     Resize(900, 650);
     Main().Redraw();
     EXPECT_EQ(Main().BandImage().h, 40);
@@ -88,7 +93,8 @@ TEST_F(MainWndTest, BandShowsTheGradientAndTheSeparatorNearTheRightEdge)
     Resize(900, 600);
     Main().Redraw();
     // Both edges take the blue end of a gradient that fades quickly: a light middle between.
-    const uint32_t top = Pixel(10, 0), middle = Pixel(10, 20), bottom = Pixel(10, 39);
+    // (x 600 lies between the zoom buttons and the badge.)
+    const uint32_t top = Pixel(600, 0), middle = Pixel(600, 20), bottom = Pixel(600, 39);
     EXPECT_EQ(top, 0x86B4CAu);
     EXPECT_GT((middle >> 16) & 0xFF, 0xE0u);
     EXPECT_LT((bottom >> 16) & 0xFF, (middle >> 16) & 0xFF);
@@ -120,22 +126,21 @@ TEST_F(MainWndTest, MinimumSizeHoldsForTheGripAndForCalls)
 
     Resize(1000, 700);
     const Rect wr = Main().GetWindowRect();
-    // The press 5 pixels inside the corner, then a drag far up and left: the corner follows
-    // the cursor at that offset until the minimum size stops it.
-    hb->MoveMouse(wr.BottomRight() - Point(5, 5));
-    Main().PostMsg(WMU_DRAG, MainWnd::IDC_SIZE_GRIP, 0);
+    // A press on the grip 5 pixels inside the corner, then a drag up and left: the corner
+    // follows the cursor at that offset until the minimum size stops it.
+    const Point press = wr.BottomRight() - Point(5, 5);
+    hb->Press(MOUSE_LEFT, press);
     ws->PumpUntilIdle();
     EXPECT_EQ(Main().GetWindowRect(), wr);
-    hb->MoveMouse(wr.BottomRight() - Point(105, 55));
-    Main().PostMsg(WMU_DRAG, MainWnd::IDC_SIZE_GRIP, MakePointParam(-100, -50));
+    hb->MoveMouse(press - Point(100, 50));
     ws->PumpUntilIdle();
     EXPECT_EQ(Main().GetClientRect().GetSize(), Size(900, 650));
     hb->MoveMouse(wr.TopLeft() + Point(10, 10));
-    Main().PostMsg(WMU_DRAG, MainWnd::IDC_SIZE_GRIP, MakePointParam(-500, -500));
     ws->PumpUntilIdle();
     EXPECT_EQ(Main().GetClientRect().GetSize(), Size(750, 500));
-    Main().PostMsg(WMU_RELEASE, MainWnd::IDC_SIZE_GRIP);
+    hb->Release(MOUSE_LEFT, wr.TopLeft() + Point(10, 10));
     ws->PumpUntilIdle();
+    EXPECT_EQ(Main().sgrip.GetPlacement(), MainWnd::ComputeLayout(750, 500).sgrip);
 }
 
 TEST_F(MainWndTest, ClosingAModifiedDocumentAsksAndCancelKeepsTheWindow)
@@ -189,4 +194,123 @@ TEST_F(MainWndTest, CanvasShowsTheWhitePageInItsGlow)
     EXPECT_EQ(Pixel(x, view.top + page.top - 1), 0xFFFFFFu);
     const uint32_t glow = Pixel(x, view.top + page.top - 4);
     EXPECT_GT(glow & 0xFF, (glow >> 16) & 0xFF);
+}
+
+class LibPickTest : public MainWndTest {
+protected:
+    void TearDown() override
+    {
+        SetRandSource(nullptr);
+        MainWndTest::TearDown();
+    }
+    void Pick(int cat, int index)
+    {
+        Main().PostMsg(WMU_LIBPICK, (static_cast<WParam>(index) << 16) | static_cast<WParam>(cat), 0);
+        ws->PumpUntilIdle();
+    }
+    PqObj* AddText()
+    {
+        PqText* t = static_cast<PqText*>(StBase::gscene->CreateObj(PQO_TEXT, 1));
+        t->text = "Abc";
+        t->matrix = Mat4::Scale(40);
+        return t;
+    }
+};
+
+TEST_F(LibPickTest, WithOnlyATextSelectedTheItemBecomesANewShapeSelectedAlone)
+{
+    ASSERT_GT(StBase::slib.CountShapes(0), 1);
+    PqObj* text = AddText();
+    StBase::gscene->SelectOnly(text);
+    SetRandSource([] { return 3 * 8192; });  // the fourth preset colour
+    Pick(0, 1);
+    PqScene* doc = StBase::gscene;
+    ASSERT_EQ(doc->GetCount(), 2);
+    EXPECT_EQ(doc->objs[0], text);
+    EXPECT_EQ(text->selected, 0);
+    PqObj* added = doc->objs[1];
+    EXPECT_EQ(added->selected, 1);
+    EXPECT_EQ(added->type, StBase::slib.GetShape(0, 1)->type);
+    intptr_t color = 0;
+    ASSERT_TRUE(added->GetParam("styles.gradient.color", &color));
+    const Vec3& c = *reinterpret_cast<const Vec3*>(color);
+    EXPECT_EQ(c.x, 31);
+    EXPECT_EQ(c.y, 240);
+    EXPECT_EQ(c.z, 120);
+    // Library items have unit size: the new one is a hundred pixels across.
+    doc->Update();
+    const Rect r = added->GetSelRect();
+    EXPECT_NEAR(std::max(r.Width(), r.Height()), 100, 3);
+    EXPECT_EQ(doc->CanUndo(), 1);
+}
+
+TEST_F(LibPickTest, WithAShapeSelectedEverySelectedObjectIsReplaced)
+{
+    Pick(0, 0);
+    AddText();
+    StBase::gscene->SelectAll(1);
+    Pick(0, 1);
+    PqScene* doc = StBase::gscene;
+    ASSERT_EQ(doc->GetCount(), 2);
+    EXPECT_EQ(doc->CountSelected(PQO_TEXT), 0);
+    for (PqObj* o : doc->objs) EXPECT_EQ(o->type, StBase::slib.GetShape(0, 1)->type);
+}
+
+TEST(MainWndZoomTest, StepsMoveTheLeadingDigit)
+{
+    const struct {
+        int from, dir, want;
+    } cases[] = {{100, 0, 200}, {900, 0, 1000}, {1000, 0, 2000}, {150, 0, 200}, {9000, 0, 10000}, {10000, 0, 10000},
+                 {100, 1, 90}, {90, 1, 80}, {10, 1, 9}, {2, 1, 1}, {1, 1, 1}, {150, 1, 90}, {250, 1, 100}};
+    for (const auto& c : cases) EXPECT_EQ(MainWnd::NextScale(c.from, c.dir), c.want) << c.from << " " << c.dir;
+}
+
+TEST_F(MainWndTest, TheBarAndZoomButtonsAndTheBadgeSitInTheBand)
+{
+    Resize(1000, 700);
+    const MainWnd::Layout L = MainWnd::ComputeLayout(1000, 700);
+    EXPECT_EQ(Main().bbar[1].GetPlacement(), L.bbar[1]);
+    EXPECT_EQ(Main().bbar[1].GetText(), "Edit");
+    EXPECT_EQ(Main().vscale.GetPlacement(), L.vscale);
+    EXPECT_EQ(Main().scale2.GetPlacement(), L.scale2);
+    EXPECT_EQ(Main().sgrip.GetPlacement(), L.sgrip);
+    EXPECT_EQ(Main().hscr.GetPlacement(), L.hscr);
+    EXPECT_EQ(Main().logo.GetPlacement(), L.logo);
+    // The badge copies the band under itself before drawing its picture.
+    EXPECT_EQ(Main().logo.bgi, &Main().BandImage());
+    EXPECT_EQ(Main().logo.offset, Point(-L.logo.left, -L.logo.top));
+    EXPECT_TRUE(Main().logo.img1.IsValid());
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(MainWndTest, ClicksOnTheZoomButtonsAndTheBadge)
+{
+    Resize(1000, 700);
+    const Rect wr = Main().GetWindowRect();
+    const MainWnd::Layout L = MainWnd::ComputeLayout(1000, 700);
+    hb->Click(wr.TopLeft() + L.scale1.CenterPoint());
+    ws->PumpUntilIdle();
+    EXPECT_EQ(Main().Scale(), 200);
+    EXPECT_EQ(Main().vscale.GetText(), "200%");
+    hb->Click(wr.TopLeft() + L.scale2.CenterPoint());
+    ws->PumpUntilIdle();
+    EXPECT_EQ(Main().Scale(), 100);
+    hb->Click(wr.TopLeft() + L.logo.CenterPoint());
+    ws->PumpUntilIdle();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], LogoApp::WebPageAddress("home"));
+}
+
+TEST_F(MainWndTest, ZoomStepsScaleTheDocumentAndResetComesBack)
+{
+    Main().ScaleAdd(0);
+    EXPECT_EQ(Main().Scale(), 200);
+    EXPECT_FLOAT_EQ(StBase::gscene->zoom, 2.0f);
+    Main().ScaleAdd(1);
+    Main().ScaleAdd(1);
+    EXPECT_EQ(Main().Scale(), 90);
+    EXPECT_FLOAT_EQ(StBase::gscene->zoom, 0.9f);
+    Main().ResetScale();
+    EXPECT_EQ(Main().Scale(), 100);
+    EXPECT_FLOAT_EQ(StBase::gscene->zoom, 1.0f);
 }

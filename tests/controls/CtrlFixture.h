@@ -118,10 +118,12 @@ protected:
         Release(x, y);
     }
     // The owner's presented frame as an image, and one pixel of it (alpha made opaque).
-    SImage Frame() const
+    SImage Frame() const { return FrameOf(*owner); }
+    // The presented frame of a top-level or popup window.
+    SImage FrameOf(const Wnd& w) const
     {
         SImage si;
-        if (const PixelBuffer* pb = ws->Frame(owner->Handle())) si.FromPixelBuffer(*pb);
+        if (const PixelBuffer* pb = ws->Frame(w.Handle())) si.FromPixelBuffer(*pb);
         return si;
     }
     uint32_t PixelAt(int x, int y) const { return hb->PixelAt(owner->Handle(), Point(x, y)) & 0xFFFFFF; }

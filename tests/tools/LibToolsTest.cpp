@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -230,6 +231,42 @@ TEST_F(LibTools, BuiltInStylesBuildListAndRemove)
     ASSERT_EQ(after.LoadFrom(out), 1);
     EXPECT_EQ(after.GetCount(), count - 1);
     EXPECT_EQ(after.objs[1]->objname, lib.objs[2]->objname);
+}
+
+// Every built-in style, copied onto a plain shape as the styles gallery does, changes how
+// the shape draws: no entry is empty or lost its settings on the way through the file.
+TEST_F(LibTools, EveryBuiltInStyleChangesTheShapeItIsAppliedTo)
+{
+    TempDir dir;
+    const std::string out = dir.file("style.dat");
+    ASSERT_EQ(Tool({"styles", "build", out, SourceFile("data/styles/styles.txt")}).status, 0);
+    PqStyleLib lib;
+    ASSERT_EQ(lib.LoadFrom(out), 1);
+    ASSERT_GE(lib.GetCount(), 31);
+    ASSERT_LE(lib.GetCount(), 41);
+    auto draw = [&](PqObj& item) {
+        SImage img;
+        img.Create(160, 160, 0xFFFFFFFFu);
+        lib.DrawItem(img, Point(80, 80), &item, 100);
+        return std::vector<uint32_t>(img.buf, img.buf + img.w * img.h);
+    };
+    const PqShape fresh;
+    for (int n = 1; n < lib.GetCount(); n++) {
+        SCOPED_TRACE(lib.objs[size_t(n)]->objname);
+        std::unique_ptr<PqObj> sample(lib.MakeItem(n, 1, 0, 4, 6));
+        ASSERT_TRUE(sample);
+        PqShape plain;
+        sample->CopyTo(&plain);
+        plain.CopyStyles(&fresh);
+        const std::vector<uint32_t> before = draw(plain);
+        plain.CopyStyles(lib.objs[size_t(n)]);
+        const std::vector<uint32_t> after = draw(plain);
+        size_t changed = 0;
+        for (size_t i = 0; i < before.size(); i++) changed += before[i] != after[i];
+        EXPECT_GT(changed, before.size() / 20);
+    }
+    EXPECT_EQ(Tool({"styles", "render", out, dir.file("sheet.png")}).status, 0);
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(LibTools, TemplatesBuildFromProjectFiles)

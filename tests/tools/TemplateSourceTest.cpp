@@ -243,7 +243,7 @@ TEST_F(TemplateSource, EveryBuiltInCollectionLoadsAndDraws)
         SCOPED_TRACE(code);
         TemplateFile f;
         ASSERT_EQ(f.Load(ProgramPath(TemplateFile::CodeName(code))), 1);
-        EXPECT_GE(f.Count(), 3);
+        EXPECT_GE(f.Count(), 12);
         for (int i = 0; i < f.Count(); i++) {
             SCOPED_TRACE(i);
             TmpScene& t = *f.scenes[size_t(i)];

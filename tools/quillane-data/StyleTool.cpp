@@ -75,17 +75,18 @@ int List(PqStyleLib& lib, std::ostream& out)
     return 0;
 }
 
-// Every style but entry 0 on the sample tile of the styles gallery, in its own colours.
+// Every style but entry 0 on the sample tile of the styles gallery, in its own colours, with
+// room around it for shadows and glows.
 int Render(PqStyleLib& lib, const std::string& png)
 {
-    constexpr int kWidth = 200, kRows = 4, kCols = 6;
-    ContactSheet sheet(6, kWidth + 40, kWidth / 2 + 40);
+    constexpr int kSize = 120, kCellW = 200, kCellH = 170, kRows = 4, kCols = 6;
+    ContactSheet sheet(6, kCellW, kCellH);
     for (int n = 1; n < lib.GetCount(); n++) {
         std::unique_ptr<PqObj> item(lib.MakeItem(n, (kRows - 1) / 2, 0, kRows, kCols));
         if (!item) return 1;
         SImage img;
-        img.Create(kWidth + 40, kWidth / 2 + 40);
-        lib.DrawItem(img, Point(img.w / 2, img.h / 2), item.get(), kWidth);
+        img.Create(kCellW, kCellH);
+        lib.DrawItem(img, Point(img.w / 2, img.h / 2), item.get(), kSize);
         sheet.Add(img);
     }
     return sheet.Write(png) ? 0 : 1;

@@ -15,6 +15,7 @@
 // Rows without gaps between them are composed as one long row.
 #include "platform/kernels/ImagePrims.h"
 #include "platform/kernels/KernelUtil.h"
+#include "platform/ThreadPool.h"
 
 #include <algorithm>
 #include <cstring>
@@ -520,6 +521,22 @@ void RunRows(Isa isa, const Rows& r)
     }
 }
 
+// One piece of rows on one thread. Rows without gaps between them are one long row: the ends
+// of a row, which cost more per pixel than its middle, then come once per piece.
+void CompPiece(Isa isa, Rows rows, AlphaOp op)
+{
+    if (rows.h > 1 && rows.aStep == 4 * rows.w && rows.bStep == rows.aStep && rows.dStep == rows.aStep &&
+        int64_t(rows.w) * rows.h <= INT32_MAX)
+        rows.w = rows.w * rows.h, rows.h = 1;
+    switch (op) {
+    case AlphaOver: RunRows<Over>(isa, rows); break;
+    case AlphaIn: RunRows<In>(isa, rows); break;
+    case AlphaOut: RunRows<Out>(isa, rows); break;
+    case AlphaAtop: RunRows<Atop>(isa, rows); break;
+    default: RunRows<Plus>(isa, rows); break;
+    }
+}
+
 } // namespace
 
 int AlphaCompOn(Isa isa, const uint8_t* a, int aStep, const uint8_t* b, int bStep, uint8_t* dst,
@@ -530,19 +547,12 @@ int AlphaCompOn(Isa isa, const uint8_t* a, int aStep, const uint8_t* b, int bSte
             return s;
     if (!IsaRuns(isa))
         return kErrArg;
-    Rows rows{a, b, dst, aStep, bStep, dstStep, w, h};
-    // Rows without gaps between them are one long row: the ends of a row, which cost more per
-    // pixel than its middle, then come once per image.
-    if (h > 1 && aStep == 4 * w && bStep == aStep && dstStep == aStep && int64_t(w) * h <= INT32_MAX)
-        rows.w = w * h, rows.h = 1;
-    switch (op) {
-    case AlphaOver: RunRows<Over>(isa, rows); break;
-    case AlphaIn: RunRows<In>(isa, rows); break;
-    case AlphaOut: RunRows<Out>(isa, rows); break;
-    case AlphaAtop: RunRows<Atop>(isa, rows); break;
-    case AlphaPlus: RunRows<Plus>(isa, rows); break;
-    default: return kErrArg;
-    }
+    if (op < AlphaOver || op > AlphaPlus)
+        return kErrArg;
+    ParallelRows(h, w, [&](int y0, int y1) {
+        CompPiece(isa, {a + intptr_t(y0) * aStep, b + intptr_t(y0) * bStep, dst + intptr_t(y0) * dstStep, aStep, bStep,
+                        dstStep, w, y1 - y0}, op);
+    });
     return kOk;
 }
 

@@ -6,7 +6,11 @@
 #include "platform/kernels/BoxRows.h"
 #include "platform/kernels/ImagePrims.h"
 #include "platform/kernels/KernelUtil.h"
+#include "platform/ThreadPool.h"
 
+#include <atomic>
+
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -241,6 +245,27 @@ const RowKernels& BestKernels()
     return *best;
 }
 
+// Every piece starts its column sums over 2r + 1 rows, so a piece gets a few times that many
+// rows at least.
+int64_t PieceRows(int w, int r)
+{
+    return std::max<int64_t>((ThreadPool::kMinPiecePixels + w - 1) / w, 4 * (2 * int64_t(r) + 1));
+}
+
+template <class T>
+int RunPieces(const RowKernels& k, const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, int w, int h, int r)
+{
+    std::atomic<bool> failed{false};
+    ThreadPool::Get().For(h, PieceRows(w, r), [&](int64_t y0, int64_t y1) {
+        try {
+            Run<T>(k, src + y0 * srcStep, srcStep, dst + y0 * dstStep, dstStep, w, int(y1 - y0), r);
+        } catch (const std::bad_alloc&) {
+            failed = true;
+        }
+    });
+    return failed ? kErrNoMem : kOk;
+}
+
 int Filter(const RowKernels& k, const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, int w, int h, int r)
 {
     if (int s = CheckBox(src, srcStep, w, h, r))
@@ -249,28 +274,66 @@ int Filter(const RowKernels& k, const uint8_t* src, int srcStep, uint8_t* dst, i
         return kErrNull;
     if (dstStep < w)
         return kErrStep;
-    try {
-        if (r == 0) {
-            for (int y = 0; y < h; y++)
-                std::memmove(dst + intptr_t(y) * dstStep, src + intptr_t(y) * srcStep, size_t(w));
-        } else if (r <= kMaxRadius16) {
-            Run<uint16_t>(k, src, srcStep, dst, dstStep, w, h, r);
-        } else {
-            Run<uint32_t>(k, src, srcStep, dst, dstStep, w, h, r);
-        }
-    } catch (const std::bad_alloc&) {
-        return kErrNoMem;
+    if (r == 0) {
+        for (int y = 0; y < h; y++)
+            std::memmove(dst + intptr_t(y) * dstStep, src + intptr_t(y) * srcStep, size_t(w));
+        return kOk;
+    }
+    return r <= kMaxRadius16 ? RunPieces<uint16_t>(k, src, srcStep, dst, dstStep, w, h, r)
+                             : RunPieces<uint32_t>(k, src, srcStep, dst, dstStep, w, h, r);
+}
+
+namespace {
+
+// In place on several threads: the rows one piece overwrites are read by its neighbours, so
+// the region goes through in strips, each copied with its r rows above and below and
+// filtered back from the copy. The rows above a strip were overwritten by the strip before;
+// their originals are the tail of that strip's copy. Answers the status, or kNotSplit
+// (nothing written) when the work is too small to split or the copy cannot be had.
+constexpr int kNotSplit = 1;
+constexpr size_t kStripBytes = size_t(1) << 23;
+
+int FilterSplitInPlace(const RowKernels& k, uint8_t* buf, int step, int w, int h, int r)
+{
+    const int threads = ThreadPool::Get().Threads();
+    const int64_t piece = PieceRows(w, r);
+    if (threads < 2 || h < 2 * piece)
+        return kNotSplit;
+    const size_t width = size_t(w) + 2 * size_t(r);
+    const int strip = int(std::min<int64_t>(h, std::max<int64_t>(threads * piece, int64_t(kStripBytes / width))));
+    std::unique_ptr<uint8_t[]> copy(new (std::nothrow) uint8_t[width * (size_t(strip) + 2 * size_t(r))]);
+    if (!copy)
+        return kNotSplit;
+    const uint8_t* top = buf - intptr_t(r) * step - r;  // region row -r, column -r
+    int prev = 0;  // rows of the previous strip
+    for (int s0 = 0; s0 < h; s0 += strip) {
+        const int n = std::min(strip, h - s0);
+        // Copy row t is region row s0 - r + t.
+        if (s0 > 0)
+            std::memmove(&copy[0], &copy[width * size_t(prev)], width * size_t(r));
+        const int from = s0 > 0 ? r : 0;
+        ParallelRows(n + 2 * r - from, int64_t(width), [&](int t0, int t1) {
+            for (int t = from + t0; t < from + t1; t++)
+                std::memcpy(&copy[width * size_t(t)], top + intptr_t(s0 + t) * step, width);
+        });
+        if (int st = Filter(k, &copy[width * size_t(r) + size_t(r)], int(width), buf + intptr_t(s0) * step, step, w, n, r))
+            return st;
+        prev = n;
     }
     return kOk;
 }
+
+} // namespace
 
 int FilterInPlace(const RowKernels& k, uint8_t* buf, int step, int w, int h, int r)
 {
     if (int s = CheckBox(buf, step, w, h, r))
         return s;
+    if (r == 0)
+        return kOk;
+    if (int s = FilterSplitInPlace(k, buf, step, w, h, r); s != kNotSplit)
+        return s;
     try {
-        if (r == 0)
-            return kOk;
         if (r <= kMaxRadius16)
             RunInPlace<uint16_t>(k, buf, step, w, h, r);
         else

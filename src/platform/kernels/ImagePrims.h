@@ -73,4 +73,10 @@ int BoxFilterInPlace(uint8_t* buf, int step, int w, int h, int r);
 int WarpAffineCubic(const uint8_t* src, int srcStep, int sw, int sh, uint8_t* dst, int dstStep,
                     int dw, int dh, const double c[2][3]);
 
+// One row of a PNG image filtered for compression: out[0] is the filter type and out[1..n]
+// the row's n bytes (bpp bytes a pixel, 1..8) filtered by it against prev, the unfiltered row
+// above (all zeros above the first row). The filter is the one of the five whose bytes, read
+// as signed, have the smallest sum of magnitudes, the earlier one on a tie.
+int PngFilterRow(const uint8_t* cur, const uint8_t* prev, int n, int bpp, uint8_t* out);
+
 } // namespace prim

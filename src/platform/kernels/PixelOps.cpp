@@ -5,6 +5,7 @@
 // same bits whichever path, and whichever target copy, computed it.
 #include "platform/kernels/ImagePrims.h"
 #include "platform/kernels/KernelUtil.h"
+#include "platform/ThreadPool.h"
 
 #include <bit>
 #include <cstring>
@@ -193,8 +194,10 @@ int ColorTwist(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, int w
         return s;
     Twist t;
     std::memcpy(t.m, m, sizeof t.m);
-    for (int y = 0; y < h; y++)
-        TwistRow(src + intptr_t(y) * srcStep, dst + intptr_t(y) * dstStep, w, t);
+    ParallelRows(h, w, [&](int y0, int y1) {
+        for (int y = y0; y < y1; y++)
+            TwistRow(src + intptr_t(y) * srcStep, dst + intptr_t(y) * dstStep, w, t);
+    });
     return kOk;
 }
 
@@ -202,8 +205,10 @@ int Premultiply(uint8_t* buf, int step, int w, int h)
 {
     if (int s = CheckImage(buf, step, w, h))
         return s;
-    for (int y = 0; y < h; y++)
-        PremulRow(buf + intptr_t(y) * step, w);
+    ParallelRows(h, w, [&](int y0, int y1) {
+        for (int y = y0; y < y1; y++)
+            PremulRow(buf + intptr_t(y) * step, w);
+    });
     return kOk;
 }
 

@@ -8,6 +8,9 @@
 #include "platform/kernels/ImagePrims.h"
 #include "platform/kernels/KernelUtil.h"
 #include "platform/kernels/SuperSampleAxis.h"
+#include "platform/ThreadPool.h"
+
+#include <atomic>
 
 #include <algorithm>
 #include <cstring>
@@ -462,7 +465,7 @@ int RowTaps(const uint8_t* src, int srcStep, const SampleAxis& ay, int i, const 
 template <class T>
 void ShrinkFast(const uint8_t* src, int srcStep, int sw, int sh, const SampleAxis& ax,
                 const SampleAxis& ay, const RoundDivisor& div, uint8_t* dst, int dstStep, int dw,
-                int dh, [[maybe_unused]] bool avx2)
+                int dh, [[maybe_unused]] bool avx2, int i0, int i1)
 {
     // One pixel more than the row, always zero, for the paired taps that read one too far.
     const size_t len = 4 * size_t(sw);
@@ -476,7 +479,7 @@ void ShrinkFast(const uint8_t* src, int srcStep, int sw, int sh, const SampleAxi
     const LaneWeights lw(ax, paired);
     const int32_t* first = ax.first.data();
     const bool stream = len * size_t(sh) > (size_t(1) << 20);  // a source beyond the caches
-    for (int i = 0; i < dh; i++) {
+    for (int i = i0; i < i1; i++) {
         const int count = RowTaps(src, srcStep, ay, i, rows.data(), w.data());
         uint8_t* d = dst + intptr_t(i) * dstStep;
         if (stream && i + 1 < dh) {
@@ -514,13 +517,13 @@ void ShrinkFast(const uint8_t* src, int srcStep, int sw, int sh, const SampleAxi
 
 // Totals too large for 32-bit sums: the same order of work in 64-bit scalars and a division.
 void ShrinkWide(const uint8_t* src, int srcStep, int sw, const SampleAxis& ax,
-                const SampleAxis& ay, uint8_t* dst, int dstStep, int dw, int dh)
+                const SampleAxis& ay, uint8_t* dst, int dstStep, int dw, int i0, int i1)
 {
     const uint64_t n = uint64_t(ax.total) * ay.total, half = n / 2;
     std::vector<uint64_t> v(4 * size_t(sw));
     std::vector<const uint8_t*> rows(ay.taps);
     std::vector<uint32_t> w(ay.taps);
-    for (int i = 0; i < dh; i++) {
+    for (int i = i0; i < i1; i++) {
         const int count = RowTaps(src, srcStep, ay, i, rows.data(), w.data());
         SumRows(rows.data(), w.data(), count, v.size(), v.data(), uint64_t(0));
         uint8_t* d = dst + intptr_t(i) * dstStep;
@@ -588,8 +591,12 @@ int SuperSampleOn(ShrinkPath path, const uint8_t* src, int srcStep, int sw, int 
         return s;
     if (dw > sw || dh > sh)
         return kErrSize;
+    // Destination rows are independent: each piece of them reads its own source rows.
+    const int64_t rowCost = int64_t(sw) * std::max(1, sh / dh);
     if (path != ShrinkPath::Wide && sw == 2 * dw && sh == 2 * dh) {
-        Halve(src, srcStep, dst, dstStep, dw, dh);
+        ParallelRows(dh, rowCost, [&](int y0, int y1) {
+            Halve(src + intptr_t(2 * y0) * srcStep, srcStep, dst + intptr_t(y0) * dstStep, dstStep, dw, y1 - y0);
+        });
         return kOk;
     }
     try {
@@ -600,12 +607,22 @@ int SuperSampleOn(ShrinkPath path, const uint8_t* src, int srcStep, int sw, int 
 #if defined(SHRINK_AVX2)
         avx2 = path == ShrinkPath::Best && IsaRuns(Isa::Avx2);
 #endif
-        if (path == ShrinkPath::Wide || !div.Make(n, xmax))
-            ShrinkWide(src, srcStep, sw, ax, ay, dst, dstStep, dw, dh);
-        else if (255 * ay.total <= UINT16_MAX)
-            ShrinkFast<uint16_t>(src, srcStep, sw, sh, ax, ay, div, dst, dstStep, dw, dh, avx2);
-        else
-            ShrinkFast<uint32_t>(src, srcStep, sw, sh, ax, ay, div, dst, dstStep, dw, dh, avx2);
+        const bool wide = path == ShrinkPath::Wide || !div.Make(n, xmax);
+        std::atomic<bool> failed{false};
+        ParallelRows(dh, rowCost, [&](int i0, int i1) {
+            try {
+                if (wide)
+                    ShrinkWide(src, srcStep, sw, ax, ay, dst, dstStep, dw, i0, i1);
+                else if (255 * ay.total <= UINT16_MAX)
+                    ShrinkFast<uint16_t>(src, srcStep, sw, sh, ax, ay, div, dst, dstStep, dw, dh, avx2, i0, i1);
+                else
+                    ShrinkFast<uint32_t>(src, srcStep, sw, sh, ax, ay, div, dst, dstStep, dw, dh, avx2, i0, i1);
+            } catch (const std::bad_alloc&) {
+                failed = true;
+            }
+        });
+        if (failed)
+            return kErrNoMem;
     } catch (const std::bad_alloc&) {
         return kErrNoMem;
     }

@@ -7,7 +7,10 @@
 #include "platform/kernels/ImagePrims.h"
 #include "platform/kernels/KernelUtil.h"
 #include "platform/kernels/WarpPaths.h"
+#include "platform/ThreadPool.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -309,7 +312,7 @@ RowFn PickRow(Isa isa)
 int WarpGeneral(const Image& s, const Target& d, const InverseMap& m, Isa isa)
 {
     const RowFn row = PickRow(isa);
-    for (int y = 0; y < d.h; y++) {
+    for (int y = std::max(d.y0, 0); y < std::min(d.y1, d.h); y++) {
         const double ty = y - m.c12;
         const Span sp = FindSpan({m.i00, m.i01 * ty, m.i10, m.i11 * ty, m.c02}, s.w, s.h, d.w);
         if (sp.x1 > sp.x0)
@@ -340,10 +343,16 @@ int WarpAffineCubic(const uint8_t* src, int srcStep, int sw, int sh, uint8_t* ds
         !std::isfinite(m.i11))
         return kOk;
     const warp::Image s{src, srcStep, sw, sh};
-    const warp::Target d{dst, dstStep, dw, dh};
-    if (c[0][1] == 0.0 && c[1][0] == 0.0)
-        return warp::WarpSeparable(s, d, m);
-    return warp::WarpGeneral(s, d, m);
+    const bool separable = c[0][1] == 0.0 && c[1][0] == 0.0;
+    // Destination rows are independent; an error (only running out of memory) is the same for
+    // every piece.
+    std::atomic<int> status{kOk};
+    ParallelRows(dh, dw, [&](int y0, int y1) {
+        const warp::Target d{dst, dstStep, dw, dh, y0, y1};
+        if (int e = separable ? warp::WarpSeparable(s, d, m) : warp::WarpGeneral(s, d, m))
+            status = e;
+    });
+    return status;
 }
 
 } // namespace prim

@@ -37,6 +37,7 @@ struct Image {
 struct Target {
     uint8_t* p;
     int step, w, h;
+    int y0 = 0, y1 = INT32_MAX;  // the rows written, clipped to 0..h
 };
 
 // Destination to source: sx = i00·tx + i01·ty, sy = i10·tx + i11·ty with tx = x − c02,

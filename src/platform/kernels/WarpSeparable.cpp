@@ -6,6 +6,7 @@
 #include "platform/kernels/KernelUtil.h"
 #include "platform/kernels/WarpPaths.h"
 
+#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -221,7 +222,7 @@ int WarpSeparable(const Image& s, const Target& d, const InverseMap& m, Isa isa)
         // straight from the source, the rest copies its edge column.
         const int in0 = p.lo < 0 ? 0 : p.lo, in1 = p.hi >= s.w ? s.w - 1 : p.hi;
         std::vector<int16_t> blended(static_cast<size_t>(4 * (p.hi - p.lo + 1)));
-        for (int y = 0; y < d.h; y++) {
+        for (int y = std::max(d.y0, 0); y < std::min(d.y1, d.h); y++) {
             const double sy = m.i11 * (y - m.c12);
             if (!Inside(sy, s.h))
                 continue;

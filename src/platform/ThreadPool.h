@@ -1,0 +1,78 @@
+// The pixel workers: a fixed set of threads, one per core, that the heavy image kernels and
+// drawing steps hand pieces of their rows to. Only the calls here run on them, and the caller
+// waits until every piece is done, so the program as a whole still runs on its one thread and
+// nothing outside the pixels of the call is shared.
+//
+// Pieces are consecutive, disjoint ranges; a kernel whose rows do not depend on each other
+// gives the same bytes however its rows are split, which the tests check by running with one
+// thread and with several.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class ThreadPool {
+public:
+    // Work below this many pixels per piece costs less than waking a thread.
+    static constexpr int64_t kMinPiecePixels = int64_t(1) << 15;
+
+    // The pool of the process, made on first use. Its size comes from QUILLANE_THREADS when
+    // that holds a positive number, one thread per core otherwise.
+    static ThreadPool& Get();
+
+    ThreadPool(const ThreadPool&) = delete;
+    ThreadPool& operator=(const ThreadPool&) = delete;
+    ~ThreadPool();
+
+    // Threads that share a call, the caller included (at least 1).
+    int Threads() const { return threads_; }
+    // Sets that number; n <= 0 means one per core. Not during a call.
+    void SetThreads(int n);
+
+    // Runs fn(begin, end) over [0, n) split into at most Threads() consecutive pieces of at
+    // least grain items, and returns when all are done. Calls from inside a piece, or while
+    // another thread runs a call, run whole on the calling thread.
+    template <class Fn>
+    void For(int64_t n, int64_t grain, const Fn& fn)
+    {
+        Run(n, grain, [](const void* f, int64_t b, int64_t e) { (*static_cast<const Fn*>(f))(b, e); }, &fn);
+    }
+
+private:
+    using PieceFn = void (*)(const void* ctx, int64_t begin, int64_t end);
+    struct Job {
+        PieceFn fn;
+        const void* ctx;
+        int64_t n;
+        int pieces;
+        int next = 0;  // the next piece to take, under mu_
+        int done = 0;
+    };
+
+    ThreadPool();
+    void Run(int64_t n, int64_t grain, PieceFn fn, const void* ctx);
+    void Work(Job& job);
+    void Worker();
+    void Start(int workers);
+
+    int threads_ = 1;
+    std::mutex submit_;  // one call at a time
+    std::mutex mu_;
+    std::condition_variable wake_, finished_;
+    Job* job_ = nullptr;
+    uint64_t generation_ = 0;
+    int busy_ = 0;  // workers inside job_
+    bool stop_ = false;
+    std::vector<std::thread> workers_;
+};
+
+// ThreadPool::Get().For over rows: pieces of at least kMinPiecePixels at rowPixels a row.
+template <class Fn>
+void ParallelRows(int rows, int64_t rowPixels, const Fn& fn)
+{
+    const int64_t grain = rowPixels > 0 ? (ThreadPool::kMinPiecePixels + rowPixels - 1) / rowPixels : rows;
+    ThreadPool::Get().For(rows, grain, [&](int64_t b, int64_t e) { fn(int(b), int(e)); });
+}

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The real program under Xvfb with a project named on the command line: the title shows the
+# path, the canvas shows the project's square in its colour, and since nothing was changed,
+# closing the window ends the program without asking to save.
+# Argument: the build folder. Exit 77 when Xvfb or xdotool is missing.
+set -euo pipefail
+build=$1
+source "$(dirname "$0")/xvfb.bash"
+require_tools Xvfb xdotool
+program="$build/quillane"
+pixel="$build/e2e_pixel"
+tool="$build/e2e_window_tool"
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+cleanup() {
+    [[ -n "$app_pid" ]] && kill "$app_pid" 2> /dev/null || true
+    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2> /dev/null || true
+    wait 2> /dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+logs=("$work/out" "$work/err")
+start_xvfb 1024x768x24
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
+unset QUILLANE_SETTINGS_FILE QUILLANE_PROGRAM_DIR
+
+# One square, 200 pixels across, centred on the document origin, in a strong red.
+project="$work/square logo.json"
+cat > "$project" << 'JSON'
+{"obj":[{"typ":1,"d":[[0,-100,-100],[1,100,-100],[1,100,100],[1,-100,100]],
+ "clr":{"b":220,"c":30,"d":20},"m":{"a":1,"b":0,"c":0,"d":1,"tx":0,"ty":0}}]}
+JSON
+
+"$program" "$project" > "$work/out" 2> "$work/err" &
+app_pid=$!
+find_window() { win=$(xdotool search --onlyvisible --name "^Quillane: " 2> /dev/null | head -n 1); [[ -n "$win" ]]; }
+wait_for find_window || fail "no main window titled with the project"
+[[ "$(xdotool getwindowname "$win")" == "Quillane: $project" ]] ||
+    fail "the title is '$(xdotool getwindowname "$win")'"
+
+# The document origin is the canvas centre, (512, 404) on this screen.
+red() { local c; c=$("$pixel" "$win" "$1" "$2"); (( 16#${c:0:2} > 16#${c:2:2} + 100 )); }
+wait_for red 517 409 || fail "the square is not on the canvas: $("$pixel" "$win" 517 409)"
+red 590 480 || fail "the square's lower right part is $("$pixel" "$win" 590 480)"
+red 700 404 && fail "the square reaches beyond its 100 pixels"
+
+"$tool" close "$win"
+for ((i = 0; i < 100; i++)); do kill -0 "$app_pid" 2> /dev/null || break; sleep 0.1; done
+if kill -0 "$app_pid" 2> /dev/null; then fail "closing an unchanged project did not end the program"; fi
+wait "$app_pid" || fail "the program ended with status $?"
+app_pid=""
+grep -q . "$work/err" && fail "the program wrote errors"
+echo "open project end-to-end: passed"

@@ -1,0 +1,102 @@
+#include "platform/ThreadPool.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Sets the pool's size for one test and puts the old one back.
+class PoolSize {
+public:
+    explicit PoolSize(int n) : old_(ThreadPool::Get().Threads()) { ThreadPool::Get().SetThreads(n); }
+    ~PoolSize() { ThreadPool::Get().SetThreads(old_); }
+
+private:
+    int old_;
+};
+
+// The pieces of one call, in the order they finished.
+std::vector<std::pair<int64_t, int64_t>> Pieces(int64_t n, int64_t grain)
+{
+    std::mutex mu;
+    std::vector<std::pair<int64_t, int64_t>> out;
+    ThreadPool::Get().For(n, grain, [&](int64_t b, int64_t e) {
+        std::lock_guard lk(mu);
+        out.emplace_back(b, e);
+    });
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST(ThreadPool, PiecesCoverTheRangeOnceInGrainSizedRuns)
+{
+    PoolSize size(6);
+    struct Case {
+        int64_t n, grain;
+        size_t pieces;
+    } cases[] = {{1000, 10, 6}, {1000, 400, 2}, {1000, 1000, 1}, {1000, 5000, 1}, {7, 1, 6}, {5, 1, 5}, {1, 1, 1}};
+    for (const Case& c : cases) {
+        const auto p = Pieces(c.n, c.grain);
+        ASSERT_EQ(p.size(), c.pieces) << c.n << " by " << c.grain;
+        int64_t at = 0;
+        for (auto [b, e] : p) {
+            EXPECT_EQ(b, at);
+            EXPECT_LT(b, e);
+            at = e;
+        }
+        EXPECT_EQ(at, c.n);
+    }
+    EXPECT_TRUE(Pieces(0, 1).empty());
+}
+
+TEST(ThreadPool, OneThreadRunsEverythingOnTheCaller)
+{
+    PoolSize size(1);
+    std::atomic<int> calls{0};
+    const auto self = std::this_thread::get_id();
+    ThreadPool::Get().For(1 << 20, 1, [&](int64_t b, int64_t e) {
+        EXPECT_EQ(std::this_thread::get_id(), self);
+        EXPECT_EQ(b, 0);
+        EXPECT_EQ(e, 1 << 20);
+        calls++;
+    });
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(ThreadPool, CallsFromInsideAPieceRunInline)
+{
+    PoolSize size(4);
+    std::atomic<int64_t> sum{0};
+    std::atomic<int> inner{0};
+    ThreadPool::Get().For(4, 1, [&](int64_t b, int64_t e) {
+        for (int64_t i = b; i < e; i++)
+            ThreadPool::Get().For(100, 1, [&](int64_t ib, int64_t ie) {
+                inner++;
+                for (int64_t j = ib; j < ie; j++) sum += j;
+            });
+    });
+    EXPECT_EQ(inner, 4);  // one whole piece per inner call
+    EXPECT_EQ(sum, 4 * 4950);
+}
+
+TEST(ThreadPool, RepeatedCallsSeeEveryWrite)
+{
+    PoolSize size(8);
+    std::vector<int> v(10000, 0);
+    for (int round = 1; round <= 200; round++) {
+        ThreadPool::Get().For(int64_t(v.size()), 64, [&](int64_t b, int64_t e) {
+            for (int64_t i = b; i < e; i++) v[size_t(i)] += 1;
+        });
+        ASSERT_EQ(v.front(), round);
+        ASSERT_EQ(v.back(), round);
+    }
+    for (int x : v) ASSERT_EQ(x, 200);
+}
+
+} // namespace
