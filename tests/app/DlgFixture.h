@@ -1,6 +1,7 @@
-// The fixture of the dialog tests: a headless window system, a settings file of their own,
-// the messages shown recorded and answered from a script, and a dialog's picture saved as a
-// PNG file into the folder QUILLANE_UI_SHOTS names, for a person to look at.
+// The fixture of the dialog tests, on top of another fixture when asked: a headless window
+// system, a settings file of their own, the messages shown recorded and answered from a
+// script, and a dialog's picture saved as a PNG file into the folder QUILLANE_UI_SHOTS names,
+// for a person to look at.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,10 +21,12 @@
 #include "support/EnvVar.h"
 #include "support/TempDir.h"
 
-class DlgTest : public testing::Test {
+template <class Base = testing::Test>
+class DlgTestOn : public Base {
 protected:
     void SetUp() override
     {
+        Base::SetUp();
         SetMessagePresenter([this](const std::string& text, int buttons) {
             messages.push_back(text);
             if (answers.empty()) return NeutralAnswer(buttons);
@@ -37,6 +40,7 @@ protected:
     {
         ws.reset();
         SetMessagePresenter(nullptr);
+        Base::TearDown();
     }
     void Pump() { ws->PumpUntilIdle(); }
     void Key(unsigned vkey, uint32_t ch = 0)
@@ -64,3 +68,5 @@ protected:
     std::vector<std::string> messages;
     std::deque<int> answers;  // scripted answers, in order; then the neutral one
 };
+
+using DlgTest = DlgTestOn<>;
