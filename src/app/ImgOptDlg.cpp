@@ -60,7 +60,7 @@ DlgTemplate ImgOptDlg::Layout()
         DlgItem{CtlKind::ComboEdit, IDC_DPI, "", {45, 72, 42, 113}, tab},
         DlgItem{CtlKind::Static, -1, "Background:", {96, 7, 39, 8}},
         DlgItem{CtlKind::DropList, IDC_BACKGROUND, "", {95, 17, 64, 138}, tab},
-        DlgItem{CtlKind::Static, IDC_COLOR_LABEL, "Color:", {99, 35, 18, 8}},
+        DlgItem{CtlKind::Static, IDC_COLOR_LABEL, "Color:", {99, 35, 20, 8}},
         DlgItem{CtlKind::PushButton, IDC_COLOR_PLACE, "Button2", {119, 32, 40, 14}, STYLE_HIDDEN},
         DlgItem{CtlKind::OwnerDraw, IDC_IMGOP_CLR, "", {119, 32, 40, 14}},
         DlgItem{CtlKind::Static, -1, "", {7, 95, 152, 1}, STATIC_ETCHEDLINE},
