@@ -51,6 +51,7 @@ protected:
     }
     void Shot(const Wnd& w, const std::string& name)
     {
+        Pump();  // the frame shows the last change only once it has been painted
         const char* dir = std::getenv("QUILLANE_UI_SHOTS");
         const PixelBuffer* f = ws->Frame(w.Handle());
         if (!dir || !*dir || !f) return;
