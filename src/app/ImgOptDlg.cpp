@@ -1,0 +1,358 @@
+#include "app/ImgOptDlg.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "controls/CtrlMsg.h"
+#include "imaging/Veri.h"
+#include "platform/MessageBox.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Dc.h"
+#include "platform/ui/SysColor.h"
+#include "platform/ui/UiMsg.h"
+#include "scene/PqScene.h"
+#include "scene/StBase.h"
+
+namespace {
+
+constexpr int kMinDpi = 72, kMaxDpi = 1200;
+constexpr double kLargePixels = 100000000.0;
+constexpr const char* kUnitNames[] = {"pixels", "inches", "cm"};
+
+// Pixels per unit of the size fields.
+double PixelsPerUnit(int units, int dpi)
+{
+    if (units == 1) return dpi;
+    if (units == 2) return dpi / 2.54;
+    return 1.0;
+}
+
+// The number at the start of the text, as the old C library reads "%d".
+int LeadingInt(const std::string& text) { return static_cast<int>(std::strtol(text.c_str(), nullptr, 10)); }
+
+}  // namespace
+
+ImgOptDlg::ImgOptDlg(Wnd* parent, PqScene* doc)
+    : Dialog(Layout()), parent_(parent), doc_(doc ? doc : StBase::gscene)
+{
+}
+
+DlgTemplate ImgOptDlg::Layout()
+{
+    DlgTemplate t;
+    t.caption = "Image Options";
+    t.cx = 167;
+    t.cy = 125;
+    t.font = FontSpec{"MS Sans Serif", 8};
+    const unsigned tab = STYLE_TABSTOP;
+    t.items = {
+        DlgItem{CtlKind::CheckBox, IDC_FIXED, "Fixed Canvas:", {7, 7, 59, 10}, tab},
+        DlgItem{CtlKind::Static, IDC_WIDTH_LABEL, "Width, pixels:", {7, 23, 46, 8}},
+        DlgItem{CtlKind::Edit, IDC_WIDTH, "", {56, 21, 29, 14}, tab | STYLE_CLIENTEDGE | EDIT_AUTOHSCROLL},
+        DlgItem{CtlKind::Static, IDC_HEIGHT_LABEL, "Height, pixels:", {7, 40, 47, 8}},
+        DlgItem{CtlKind::Edit, IDC_HEIGHT, "", {56, 36, 29, 14}, tab | STYLE_CLIENTEDGE | EDIT_AUTOHSCROLL},
+        DlgItem{CtlKind::Static, -1, "Units:", {25, 59, 18, 8}},
+        DlgItem{CtlKind::DropList, IDC_UNITS, "", {45, 56, 42, 113}, tab},
+        DlgItem{CtlKind::Static, -1, "Resolution:", {7, 75, 35, 8}},
+        DlgItem{CtlKind::ComboEdit, IDC_DPI, "", {45, 72, 42, 113}, tab},
+        DlgItem{CtlKind::Static, -1, "Background:", {96, 7, 39, 8}},
+        DlgItem{CtlKind::DropList, IDC_BACKGROUND, "", {95, 17, 64, 138}, tab},
+        DlgItem{CtlKind::Static, IDC_COLOR_LABEL, "Color:", {99, 35, 20, 8}},
+        DlgItem{CtlKind::PushButton, IDC_COLOR_PLACE, "Button2", {119, 32, 40, 14}, STYLE_HIDDEN},
+        DlgItem{CtlKind::OwnerDraw, IDC_IMGOP_CLR, "", {119, 32, 40, 14}},
+        DlgItem{CtlKind::Static, -1, "", {7, 95, 152, 1}, STATIC_ETCHEDLINE},
+        DlgItem{CtlKind::PushButton, ID_OK, "Ok", {55, 104, 49, 14}, tab},
+        DlgItem{CtlKind::PushButton, ID_CANCEL, "Cancel", {110, 104, 49, 14}, tab},
+    };
+    return t;
+}
+
+int ImgOptDlg::Run(Wnd* parent, PqScene* doc)
+{
+    ImgOptDlg dlg(parent, doc);
+    return dlg.DoModal();
+}
+
+int ImgOptDlg::RunForPrint(Wnd* parent, PqScene* doc)
+{
+    ImgOptDlg dlg(parent, doc);
+    dlg.printmode = 1;
+    return dlg.DoModal();
+}
+
+std::string ImgOptDlg::FormatSize(float px, int units, int dpi)
+{
+    if (units == 0) return std::to_string(static_cast<int>(px + 0.5f));
+    // A resolution read from a damaged file may be 0: no length can be shown then.
+    if (dpi < 1) return {};
+    char buf[64];
+    const double v = px / PixelsPerUnit(units, dpi);
+    // Written independently of the locale: the field is read back with a point.
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2);
+    return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string();
+}
+
+double ImgOptDlg::ReadSize(const std::string& text)
+{
+    const size_t end = text.find_first_not_of("0123456789.,");
+    std::string num = text.substr(0, end);
+    num = num.substr(0, num.find(','));
+    double v = 0;
+    std::from_chars(num.data(), num.data() + num.size(), v, std::chars_format::fixed);
+    return v;
+}
+
+bool ImgOptDlg::OnInitDialog()
+{
+    const bool r = Dialog::OnInitDialog();
+    PqScene& d = *doc_;
+    if (printmode) SetText("Save for High-Resolution Printing");
+    // The swatch takes the placeholder's place.
+    Wnd* swatch = GetItem(IDC_IMGOP_CLR);
+    VERI_T("cbtn.Create(this,rc,IDC_IMGOP_CLR)", swatch != nullptr);
+    clr = d.bgcolor;
+
+    ComboBox* units = Item<ComboBox>(IDC_UNITS);
+    ComboBox* dpi = Item<ComboBox>(IDC_DPI);
+    ComboBox* bg = Item<ComboBox>(IDC_BACKGROUND);
+    for (const char* u : kUnitNames) units->AddString(u);
+    for (const char* v : {"72 dpi", "150 dpi", "300 dpi", "600 dpi"}) dpi->AddString(v);
+    for (const char* b : {"Transparent", "Solid Color", "White", "Black"}) bg->AddString(b);
+
+    Item<Button>(IDC_FIXED)->SetCheck(d.fixed == 1);
+    units->SetCurSel(d.units >= 0 && d.units <= 2 ? d.units : 0);
+    edpi = d.dpi;
+    dpi->SetText(std::to_string(d.dpi) + " dpi");
+    bg->SetCurSel(d.transparent ? kTransparent : kSolid);
+
+    MeasureContent();
+    if (d.fixed == 1) {
+        ew = static_cast<float>(d.width);
+        eh = static_cast<float>(d.height);
+    } else {
+        ew = static_cast<float>(cw);
+        eh = static_cast<float>(ch);
+        d.width = cw;
+        d.height = ch;
+    }
+    UpdateControls();
+
+    if (printmode) {
+        if (d.dpi < 150) {
+            dpi->SetText("300 dpi");
+            edpi = 300;
+        }
+        if (d.units == 0) units->SetCurSel(2);
+        UpdateControls();
+    }
+    initialized = 1;
+    return r;
+}
+
+// The content's bounds with effects and reflection at 100 %, whatever the view's zoom.
+void ImgOptDlg::MeasureContent()
+{
+    PqScene& d = *doc_;
+    const float zoom = d.zoom;
+    if (zoom != 1.0f) {
+        d.zoom = 1.0f;
+        d.Invalidate();
+    }
+    d.Update();
+    const Rect r = d.GetRect(1);
+    cw = r.Width();
+    ch = r.Height();
+    if (zoom != 1.0f) {
+        d.zoom = zoom;
+        d.Invalidate();
+    }
+}
+
+int ImgOptDlg::Units() const { return Item<ComboBox>(IDC_UNITS)->GetCurSel(); }
+int ImgOptDlg::Fixed() const { return Item<Button>(IDC_FIXED)->GetCheck(); }
+
+void ImgOptDlg::UpdateControls()
+{
+    const bool fixed = Fixed() != 0;
+    for (int id : {IDC_WIDTH, IDC_HEIGHT, IDC_WIDTH_LABEL, IDC_HEIGHT_LABEL}) GetItem(id)->Enable(fixed);
+    const bool solid = Item<ComboBox>(IDC_BACKGROUND)->GetCurSel() == kSolid;
+    for (int id : {IDC_COLOR_LABEL, IDC_IMGOP_CLR}) GetItem(id)->Enable(solid);
+
+    const int unt = Units();
+    if (!VERI_T("(unt>=0)&&(unt<3)", (unt >= 0) && (unt < 3))) return;
+    SetItemText(IDC_WIDTH_LABEL, std::string("Width, ") + kUnitNames[unt] + ":");
+    SetItemText(IDC_HEIGHT_LABEL, std::string("Height, ") + kUnitNames[unt] + ":");
+    // Writing the fields is no typing: the edited sizes keep their exact value.
+    updating_ = 1;
+    SetItemText(IDC_WIDTH, FormatSize(ew, unt, edpi));
+    SetItemText(IDC_HEIGHT, FormatSize(eh, unt, edpi));
+    updating_ = 0;
+}
+
+// Values outside 11 .. 9999 are ignored while typing (a 1 on the way to 150 must not count).
+void ImgOptDlg::TakeDpi(int value)
+{
+    if (value < 11 || value > 9999) return;
+    edpi = value;
+    UpdateControls();
+}
+
+void ImgOptDlg::OnDpiEdit() { TakeDpi(LeadingInt(GetItemText(IDC_DPI))); }
+
+void ImgOptDlg::OnDpiSelect()
+{
+    const ComboBox* dpi = Item<ComboBox>(IDC_DPI);
+    if (dpi->GetCurSel() >= 0) TakeDpi(LeadingInt(dpi->GetItemText(dpi->GetCurSel())));
+}
+
+void ImgOptDlg::OnSizeChange(int id, float& edited)
+{
+    if (updating_) return;
+    const double px = ReadSize(GetItemText(id)) * PixelsPerUnit(Units(), edpi);
+    if (px > 0) edited = static_cast<float>(px);
+}
+
+float ImgOptDlg::FieldPixels(int id, float edited) const
+{
+    const std::string text = GetItemText(id);
+    // A field left as written holds the edited size rounded for showing: keep its exact
+    // value, so that a resolution change alone on a fixed canvas never resizes it.
+    if (text == FormatSize(edited, Units(), edpi)) return edited;
+    return static_cast<float>(ReadSize(text) * PixelsPerUnit(Units(), edpi));
+}
+
+bool ImgOptDlg::OnCommand(int id, unsigned code, WndHandle control)
+{
+    switch (id) {
+    case IDC_BACKGROUND:
+        if (code == COMBO_SELCHANGE) OnBackgroundChange();
+        return true;
+    case IDC_UNITS:
+        if (code == COMBO_SELCHANGE) OnUnitsChange();
+        return true;
+    case IDC_FIXED:
+        if (code == BUTTON_CLICKED) OnFixedCanvas();
+        return true;
+    case IDC_DPI:
+        if (code == COMBO_EDITCHANGE) OnDpiEdit();
+        else if (code == COMBO_SELCHANGE) OnDpiSelect();
+        return true;
+    case IDC_WIDTH:
+        if (code == EDIT_CHANGE) OnWidthChange();
+        return true;
+    case IDC_HEIGHT:
+        if (code == EDIT_CHANGE) OnHeightChange();
+        return true;
+    default:
+        return Dialog::OnCommand(id, code, control);
+    }
+}
+
+bool ImgOptDlg::AskRescale(const char* printText, const char* askText) const
+{
+    if (printmode) {
+        ShowMessage(printText, MsgOk);
+        return true;
+    }
+    return ShowMessage(askText, MsgYesNo) == IdYes;
+}
+
+// Centres the whole content on the canvas's centre, then scales it about that centre; each
+// step one undoable edit.
+void ImgOptDlg::Rescale(float factor)
+{
+    PqScene& d = *doc_;
+    if (d.objs.empty()) return;
+    d.SelectAll(1);
+    d.Update();
+    const Point c = d.GetSelRect().CenterPoint();
+    d.MoveSel({-c.x, -c.y});
+    d.CommitSel();
+    // Content of no area gives no finite factor; it stays centred at its size.
+    if (!std::isfinite(factor) || factor <= 0 || factor == 1.0f) return;
+    d.ScaleSel(factor, factor, {0, 0}, 1);
+    d.CommitSel();
+}
+
+void ImgOptDlg::OnOK()
+{
+    PqScene& d = *doc_;
+    const int unt = Units(), fixed = Fixed();
+    if (edpi < kMinDpi || edpi > kMaxDpi) {
+        ShowMessage("Resolution should be a value between 72 and 1200 dpi (dots per inch)", MsgOk);
+        return;
+    }
+    int W = 0, H = 0;
+    if (fixed) {
+        const float w = FieldPixels(IDC_WIDTH, ew), h = FieldPixels(IDC_HEIGHT, eh);
+        if (!(w >= 1) || !(h >= 1)) {
+            ShowMessage("The image size is invalid", MsgOk);
+            return;
+        }
+        if (static_cast<double>(w) * h > kLargePixels && !printmode &&
+            ShowMessage("The image can be too large for raster export. Are you sure you wish to continue?",
+                        MsgOkCancel) != IdOk)
+            return;
+        W = static_cast<int>(std::ceil(w));
+        H = static_cast<int>(std::ceil(h));
+    }
+
+    // Every value is valid: only now does the document change.
+    d.bgcolor = clr;
+    d.units = unt;
+    d.fixed = fixed;
+    if (edpi != d.dpi && !fixed &&
+        AskRescale("Image resolution has changed. Canvas will be resized for print quality",
+                   "You' ve changed image resolution. Would you like to resize image to reflect resolution change?"))
+        Rescale(d.dpi > 0 ? static_cast<float>(edpi) / static_cast<float>(d.dpi) : 1.0f);
+    d.dpi = edpi;
+
+    const int bg = Item<ComboBox>(IDC_BACKGROUND)->GetCurSel();
+    d.transparent = bg == kTransparent ? 1 : 0;
+    if (bg == kWhite) d.bgcolor = Vec3(0, 0, 240);
+    if (bg == kBlack) d.bgcolor = Vec3(0, 0, 0);
+
+    if (fixed && !(W - d.width >= 0 && W - d.width <= 1 && H - d.height >= 0 && H - d.height <= 1)) {
+        d.width = W;
+        d.height = H;
+        if (parent_) parent_->PostMsg(WMU_SCENECHANGED, 1, 0);
+        if (AskRescale("Canvas size has been changed. The image will be resized to fit new canvas",
+                       "You' ve changed canvas size. Would you like to resize image to fit new canvas?")) {
+            const float sx = cw > 0 ? static_cast<float>(W) / static_cast<float>(cw) : 0.0f;
+            const float sy = ch > 0 ? static_cast<float>(H) / static_cast<float>(ch) : 0.0f;
+            Rescale(std::fmin(sx, sy));
+        }
+    }
+    if (parent_) parent_->PostMsg(WMU_SCENECHANGED, 1, 0);
+    EndDialog(ID_OK);
+}
+
+void ImgOptDlg::DrawSwatch(const DrawItem& item) const
+{
+    Dc& dc = *item.dc;
+    const Rect r = item.item;
+    dc.FillRect(r, COLOR_BTNFACE);
+    Rect frame = r;
+    frame.InflateRect(-2, -2);
+    if (item.state & ITEM_DISABLED) {
+        dc.FrameRect(frame, GetSysColor(COLOR_BTNSHADOW));
+    } else {
+        dc.FrameRect(frame, 0xff000000u);
+        Rect fill = frame;
+        fill.InflateRect(-1, -1);
+        dc.FillRect(fill, 0xff000000u | RgbFromHsl(clr));
+    }
+    if (item.state & ITEM_FOCUS) dc.DrawFocusRect(r);
+}
+
+LResult ImgOptDlg::WndProc(unsigned msg, WParam w, LParam l)
+{
+    if (msg == MSG_DRAWITEM && static_cast<int>(w) == IDC_IMGOP_CLR) {
+        DrawSwatch(*reinterpret_cast<const DrawItem*>(l));
+        return 1;
+    }
+    return Dialog::WndProc(msg, w, l);
+}

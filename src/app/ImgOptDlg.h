@@ -1,0 +1,82 @@
+// The "Image Options" dialog of the document header: whether the canvas has a fixed size,
+// its width and height in pixels, inches or centimetres, the resolution in dots per inch and
+// the background (transparent, a chosen colour, white or black). When the resolution or a
+// fixed canvas size changes it offers to rescale the whole content so that it keeps its place
+// on the canvas.
+//
+// The print form ("Save for High-Resolution Printing") raises a resolution below 150 dpi to
+// 300, shows centimetres instead of pixels and rescales without asking.
+//
+// Nothing of the document changes before every value has been checked, so OK refused by a
+// message and then Cancel leaves the document as it was (except for the size of a canvas that
+// is not fixed, which follows the content from the moment the dialog opens).
+#pragma once
+
+#include "imaging/Vec3.h"
+#include "platform/ui/Dialog.h"
+
+class PqScene;
+
+class ImgOptDlg : public Dialog {
+public:
+    enum : int {
+        IDC_FIXED = 1342, IDC_WIDTH = 1343, IDC_HEIGHT = 1344, IDC_WIDTH_LABEL = 1346,
+        IDC_HEIGHT_LABEL = 1347, IDC_UNITS = 1320, IDC_DPI = 1321, IDC_BACKGROUND = 1329,
+        IDC_COLOR_LABEL = 1349, IDC_COLOR_PLACE = 1325, IDC_IMGOP_CLR = 1348,
+    };
+    enum Background : int { kTransparent = 0, kSolid = 1, kWhite = 2, kBlack = 3 };
+
+    // doc null: the open document.
+    explicit ImgOptDlg(Wnd* parent, PqScene* doc = nullptr);
+
+    // The normal form (New, "Image Options...") and the print form (Save for Print), run
+    // modally over parent, the main window; ID_OK or ID_CANCEL.
+    static int Run(Wnd* parent, PqScene* doc = nullptr);
+    static int RunForPrint(Wnd* parent, PqScene* doc = nullptr);
+    int DoModal() { return Dialog::DoModal(parent_); }
+
+    int printmode = 0;  // set by the opener before the dialog runs
+
+    // The text of a size in pixels shown in a unit (0 pixels, 1 inches, 2 cm) at dpi.
+    static std::string FormatSize(float px, int units, int dpi);
+    // The number at the start of a size field: the characters up to the first that is not one
+    // of "0123456789.,", read as a decimal number that a comma ends; 0 when there is none.
+    static double ReadSize(const std::string& text);
+
+    LResult WndProc(unsigned msg, WParam w, LParam l) override;
+
+protected:
+    bool OnInitDialog() override;
+    bool OnCommand(int id, unsigned code, WndHandle control) override;
+    void OnOK() override;
+
+private:
+    static DlgTemplate Layout();
+    void MeasureContent();
+    void UpdateControls();
+    void OnBackgroundChange() { UpdateControls(); }
+    void OnUnitsChange() { UpdateControls(); }
+    void OnFixedCanvas() { UpdateControls(); }
+    void OnDpiEdit();
+    void OnDpiSelect();
+    void OnWidthChange() { OnSizeChange(IDC_WIDTH, ew); }
+    void OnHeightChange() { OnSizeChange(IDC_HEIGHT, eh); }
+    void OnSizeChange(int id, float& edited);
+    void TakeDpi(int value);
+    int Units() const;
+    int Fixed() const;
+    // The size a field asks for in pixels at the edited resolution.
+    float FieldPixels(int id, float edited) const;
+    bool AskRescale(const char* printText, const char* askText) const;
+    void Rescale(float factor);
+    void DrawSwatch(const struct DrawItem& item) const;
+
+    Wnd* parent_;
+    PqScene* doc_;
+    Vec3 clr;             // the swatch's colour
+    int initialized = 0;
+    int updating_ = 0;    // the fields are being written, not typed into
+    float ew = 0, eh = 0; // the edited width and height in pixels
+    int cw = 0, ch = 0;   // the content's size in pixels, measured at opening
+    int edpi = 72;        // the edited resolution
+};
