@@ -8,9 +8,9 @@
 
 namespace {
 
-// Slices of an export drawing: about two million pixels, and a few rows at least so that the
+// Slices of an export drawing: about a million pixels, and a few rows at least so that the
 // margins that blurs read beyond a slice stay small beside it.
-constexpr int kSlicePixels = 2000000;
+constexpr int kSlicePixels = 1000000;
 constexpr int kMinSliceRows = 16;
 
 } // namespace

@@ -102,7 +102,7 @@ TEST_F(RasterExportScene, TheOpenDocumentIsExportedAtTheScale)
 
 TEST_F(RasterExportScene, ExportDrawingInSlicesEqualsOneDrawing)
 {
-    // 2500 by 2000 pixels are drawn in slices of 800 rows; the seams between them cross the
+    // 2500 by 2000 pixels are drawn in slices of 400 rows; the seams between them cross the
     // blurred ring and the skewed square.
     PqSceneHolder doc;
     BuildSeamDocument(doc);
