@@ -6,6 +6,8 @@
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
 
+#include <unordered_set>
+
 namespace {
 
 std::string FileId(const std::string& path, const FileStat& st)
@@ -18,9 +20,14 @@ std::string FileId(const std::string& path, const FileStat& st)
 
 const MipImage* BitmapMan::Find(const std::string& id) const
 {
-    for (const auto& e : list_)
-        if (e->id == id) return e.get();
-    return nullptr;
+    const auto it = index_.find(id);
+    return it == index_.end() ? nullptr : it->second;
+}
+
+void BitmapMan::Keep(std::unique_ptr<MipImage> e)
+{
+    index_.emplace(e->id, e.get());
+    list_.push_back(std::move(e));
 }
 
 std::string BitmapMan::NewRandomId() const
@@ -38,7 +45,7 @@ std::string BitmapMan::Append(const SImage& img0, const std::string& id)
 {
     auto e = std::make_unique<MipImage>();
     if (!e->Set(img0, id)) return std::string();
-    list_.push_back(std::move(e));
+    Keep(std::move(e));
     return id;
 }
 
@@ -62,17 +69,16 @@ std::string BitmapMan::AddFile(const std::string& path)
 SImage* BitmapMan::GetBitmap(const char* id, float* scale)
 {
     if (id == nullptr) return nullptr;
-    for (auto& e : list_)
-        if (e->id == id) return e->GetLevel(id, scale);
-    return nullptr;
+    const auto it = index_.find(id);
+    return it == index_.end() ? nullptr : it->second->GetLevel(id, scale);
 }
 
 int BitmapMan::Write(Archive& ar, const StrArray& ids) const
 {
+    // Ids are unique in the store (the index holds each once), so each names one entry or none.
     for (const std::string& id : ids) {
-        int nbm = 0;
-        for (const auto& e : list_) nbm += e->id == id;
-        if (!VERI(nbm!=0) || !VERI(nbm<2)) return 0;
+        const int nbm = Find(id) ? 1 : 0;
+        if (!VERI(nbm!=0)) return 0;
     }
     ar << kVersion << int32_t(ids.GetSize());
     for (const std::string& id : ids) Find(id)->Write(ar, id);
@@ -90,23 +96,24 @@ int BitmapMan::Read(Archive& ar)
     for (int32_t i = 0; i < count; i++) {
         auto e = std::make_unique<MipImage>();
         if (!e->Read(ar)) return 0;
-        if (!Find(e->id)) list_.push_back(std::move(e));
+        if (!Find(e->id)) Keep(std::move(e));
     }
     return 1;
 }
 
 uint64_t BitmapMan::FreeBitmaps(const StrArray& ub2, const StrArray& fb)
 {
+    // Sets of the lists: a document of many pictures would otherwise compare every pair.
+    const std::unordered_set<std::string> undo(ub2.begin(), ub2.end()), kept(fb.begin(), fb.end());
     uint64_t total = 0;
-    for (auto it = list_.begin(); it != list_.end();) {
-        const std::string& s = (*it)->id;
-        if (ub2.Contains(s)) {
-            if (!fb.Contains(s)) total += uint64_t((*it)->GetMemSize());
-        } else if (!fb.Contains(s)) {
-            it = list_.erase(it);
-            continue;
+    std::erase_if(list_, [&](const std::unique_ptr<MipImage>& e) {
+        if (undo.count(e->id)) {
+            if (!kept.count(e->id)) total += uint64_t(e->GetMemSize());
+            return false;
         }
-        ++it;
-    }
+        if (kept.count(e->id)) return false;
+        index_.erase(e->id);
+        return true;
+    });
     return total;
 }

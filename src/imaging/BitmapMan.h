@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class Archive;
@@ -58,6 +59,9 @@ private:
     std::string NewRandomId() const;
     // Appends an entry built from img0; the id, or empty when the pyramid could not be built.
     std::string Append(const SImage& img0, const std::string& id);
+    void Keep(std::unique_ptr<MipImage> e);
 
     std::vector<std::unique_ptr<MipImage>> list_;
+    // Every entry of list_ by its id: look-ups stay fast in documents of many pictures.
+    std::unordered_map<std::string, MipImage*> index_;
 };

@@ -23,7 +23,7 @@ namespace {
 const char kLimitMessage[] = "No more than 500 fonts are allowed to load";
 const char kBadFileMessage[] = "Not enough memory or the file is not valid true type font (TTF): ";
 const char kBadLibMessage[] =
-    "Data file (stdfs.dat) is not valid or corrupted, please reinstall software from the official website";
+    "Data file (stdfs.dat) is not valid or corrupted, please reinstall software from the official website ";
 
 std::function<int(const std::string&)> g_shapeLibLoad;
 std::function<void()> g_shapeLibFree;
@@ -82,11 +82,11 @@ int FatalDataFile()
     return 1;
 }
 
-// Font files by name: .ttf or .otf in any case.
+// Font files by name: every name ending in "tf" in any case (.ttf, .otf and the like). A
+// file so named that is not a font is reported when it fails to open rather than passed over.
 bool IsFontFileName(const std::string& name)
 {
-    const std::string ext = FileExtension(name);
-    return EqualsNoCase(ext, ".ttf") || EqualsNoCase(ext, ".otf");
+    return name.size() >= 2 && EqualsNoCase(name.substr(name.size() - 2), "tf");
 }
 
 int LoadFromFile(FtFont& fd, const std::string& path, bool to_tmp)

@@ -64,7 +64,8 @@ struct Tables {
     }
 };
 
-float Clamp(float v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
+// Within a byte; what is no number (stops at one position can divide by zero) gives 0.
+float Clamp(float v) { return !(v > 0) ? 0 : v > 255 ? 255 : v; }
 }  // namespace
 
 void GradData::Clear()
@@ -142,6 +143,12 @@ Archive& operator>>(Archive& ar, GradData& gd)
     std::vector<GradStop> colors(static_cast<size_t>(nc)), opacs(static_cast<size_t>(no));
     for (GradStop& s : colors) ar >> s.pos >> s.color;
     for (GradStop& s : opacs) ar >> s.pos >> s.opacity;
+    // Stops that are no numbers would reach the table's float-to-int conversions.
+    for (const GradStop& s : colors)
+        if (!std::isfinite(s.pos)) throw ArchiveError(ArchiveError::BadData, "damaged gradient stop");
+    for (const GradStop& s : opacs)
+        if (!std::isfinite(s.pos) || !std::isfinite(s.opacity))
+            throw ArchiveError(ArchiveError::BadData, "damaged gradient stop");
     gd.style = style;
     gd.colors = std::move(colors);
     gd.opacs = std::move(opacs);

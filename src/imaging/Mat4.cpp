@@ -227,7 +227,13 @@ Archive& operator<<(Archive& ar, const Mat4& m)
 
 Archive& operator>>(Archive& ar, Mat4& m)
 {
-    for (auto& row : m.m)
-        for (float& e : row) ar >> e;
+    Mat4 r;
+    for (auto& row : r.m)
+        for (float& e : row) {
+            ar >> e;
+            // What is no number would reach every placement and integer conversion after it.
+            if (!std::isfinite(e)) throw ArchiveError(ArchiveError::BadData, "matrix entry is no number");
+        }
+    m = r;
     return ar;
 }

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cstring>
 
+#include <sys/stat.h>
+
 namespace {
 
 bool EndsWithNoCase(const char* s, const char* ending)
@@ -24,4 +26,10 @@ int PictureFile::Load(SImage& si, const char* path)
     if (EndsWithNoCase(path, "png")) return ReadPng(si, path, nullptr, 0);
     ShowMessage(std::string("File extension is not valid: ") + path);
     return 0;
+}
+
+long long PictureFile::OpenFileSize(std::FILE* fp)
+{
+    struct stat st;
+    return fstat(fileno(fp), &st) == 0 ? static_cast<long long>(st.st_size) : 0;
 }

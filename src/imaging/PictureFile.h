@@ -3,12 +3,14 @@
 // alpha, as the clipboard carries them) also go to and from PNG bytes in memory.
 //
 // Readers give 1 on success and 0 on failure. A file that cannot be opened is reported to the
-// user ("File couldn't be opened: " and the path); damaged or unsupported data and pictures
-// above kMaxPixels fail quietly and leave the image empty.
+// user ("File couldn't be opened: " and the path); damaged or unsupported data, pictures
+// above kMaxPixels and headers claiming more pixels than their data can hold fail quietly
+// and leave the image empty.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,4 +45,8 @@ public:
     // The straight 0xAARRGGBB pixels of a PNG file in memory, exactly as stored (nothing is
     // premultiplied); nothing for damaged data or a picture above kMaxPixels.
     static std::optional<PixelBuffer> DecPng(const std::vector<uint8_t>& bytes);
+
+    // The length of an open file, or 0 when it cannot be told: what the readers weigh a
+    // header's claimed size against.
+    static long long OpenFileSize(std::FILE* fp);
 };

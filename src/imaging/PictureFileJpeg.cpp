@@ -11,6 +11,7 @@
 #include <csetjmp>
 #include <vector>
 
+
 #include <jpeglib.h>
 
 namespace {
@@ -19,6 +20,21 @@ struct JpegError {
     jpeg_error_mgr mgr;
     std::jmp_buf jump;
 };
+
+// Every 8 by 8 block of the first component costs at least one bit of entropy-coded data,
+// so a file holds at most 512 pixels per byte; twice that allows for what libjpeg fills in
+// at a short end. A header claiming more is refused before anything is decoded.
+constexpr long long kMaxPixelsPerByte = 1024;
+constexpr long long kSlackBytes = 4096;
+// A progressive picture needs about ten scans; hostile files repeat scans without end.
+constexpr int kMaxScans = 256;
+
+// Stops a decoding that has read more scans than any real picture has.
+void JpegLimitScans(j_common_ptr c)
+{
+    auto* d = reinterpret_cast<j_decompress_ptr>(c);
+    if (d->input_scan_number > kMaxScans) std::longjmp(reinterpret_cast<JpegError*>(c->err)->jump, 1);
+}
 
 [[noreturn]] void JpegErrorExit(j_common_ptr c) { std::longjmp(reinterpret_cast<JpegError*>(c->err)->jump, 1); }
 // Warnings about slightly damaged data are not shown; the picture is read as far as it goes.
@@ -41,13 +57,18 @@ void ConvertRow(const JSAMPLE* s, uint32_t* d, int w, bool cmyk, bool adobe)
     for (int x = 0; x < w; x++, s += 3) d[x] = 0xFF000000u | (s[0] << 16) | (s[1] << 8) | s[2];
 }
 
-int DecodeJpeg(jpeg_decompress_struct& jpg, JpegError& err, FILE* fp, SImage& si, std::vector<JSAMPLE>& row)
+int DecodeJpeg(jpeg_decompress_struct& jpg, JpegError& err, FILE* fp, SImage& si, std::vector<JSAMPLE>& row,
+               jpeg_progress_mgr& progress)
 {
     if (setjmp(err.jump)) return 0;
     jpeg_create_decompress(&jpg);
     jpeg_stdio_src(&jpg, fp);
+    progress.progress_monitor = JpegLimitScans;
+    jpg.progress = &progress;
     jpeg_read_header(&jpg, TRUE);
-    if (static_cast<long long>(jpg.image_width) * jpg.image_height > PictureFile::kMaxPixels) return 0;
+    const long long pixels = static_cast<long long>(jpg.image_width) * jpg.image_height;
+    const long long budget = (PictureFile::OpenFileSize(fp) + kSlackBytes) * kMaxPixelsPerByte;
+    if (pixels > PictureFile::kMaxPixels || pixels > budget) return 0;
     // Grey pictures are asked for as RGB; CMYK and YCCK come as CMYK and are converted here.
     const bool cmyk = jpg.jpeg_color_space == JCS_CMYK || jpg.jpeg_color_space == JCS_YCCK;
     jpg.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
@@ -82,7 +103,9 @@ int PictureFile::ReadJpeg(SImage& si, const char* path)
     err.mgr.error_exit = JpegErrorExit;
     err.mgr.output_message = JpegQuietMessage;
     std::vector<JSAMPLE> row;
-    int ok = DecodeJpeg(jpg, err, fp, si, row);
+    jpeg_progress_mgr progress;
+    std::memset(&progress, 0, sizeof progress);
+    int ok = DecodeJpeg(jpg, err, fp, si, row, progress);
     jpeg_destroy_decompress(&jpg);
     std::fclose(fp);
     if (!ok) si.Free();

@@ -38,14 +38,60 @@ void PngReadMem(png_structp png, png_bytep out, png_size_t sz)
     src->sz -= sz;
 }
 
+// Ancillary chunks (texts, profiles) larger than this are refused before libpng allocates
+// them, and no more than kMaxChunks of them are kept.
+constexpr png_alloc_size_t kMaxChunkBytes = 8u << 20;
+constexpr png_uint_32 kMaxChunks = 1000;
+// Deflate expands its input at most about 1032 times: a file shorter than its pixels divided
+// by this cannot hold them, however it claims to, and is refused before the image is made.
+constexpr long long kMaxInflation = 1100;
+
+// Limits every decoder gets before the first byte is read. libpng allocates a text or
+// profile chunk at the length its header claims, whatever the limit above says; none of them
+// matters for the pixels, so they are skipped unread (skipping a claimed 2 GB stops at the
+// end of the data).
+void LimitPng(png_structp png)
+{
+    png_set_chunk_malloc_max(png, kMaxChunkBytes);
+    png_set_chunk_cache_max(png, kMaxChunks);
+    static const png_byte skipped[] = {'t', 'E', 'X', 't', 0, 'z', 'T', 'X', 't', 0, 'i', 'T', 'X', 't', 0,
+                                       'i', 'C', 'C', 'P', 0, 's', 'P', 'L', 'T', 0, 'e', 'X', 'I', 'f', 0,
+                                       'p', 'C', 'A', 'L', 0, 's', 'C', 'A', 'L', 0};
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, skipped, static_cast<int>(sizeof skipped / 5));
+}
+
+// Whether input bytes can hold the pixel data of the header just read.
+bool DataCanHoldPixels(png_structp png, png_infop info, long long input)
+{
+    const long long pw = png_get_image_width(png, info), ph = png_get_image_height(png, info);
+    const long long bits = pw * ph * png_get_bit_depth(png, info) * png_get_channels(png, info);
+    return bits / 8 / kMaxInflation <= input;
+}
+
+// Whether every chunk of a PNG file in memory lies inside it. The simplified reader, which
+// takes no limits, would otherwise allocate what a chunk's header claims.
+bool ChunksFit(const uint8_t* p, size_t size)
+{
+    size_t at = 8;  // the signature
+    while (at + 12 <= size) {
+        const size_t len = size_t(p[at]) << 24 | size_t(p[at + 1]) << 16 | size_t(p[at + 2]) << 8 | p[at + 3];
+        if (len > size - at - 12) return false;
+        if (std::memcmp(p + at + 4, "IEND", 4) == 0) return true;
+        at += 12 + len;
+    }
+    return at == size;
+}
+
 // Every colour type and depth is read as 8-bit blue, green, red, alpha, which is the byte
-// order of the image's pixels, straight into the image's rows.
-int DecodePng(png_structp png, png_infop info, SImage& si, std::vector<png_bytep>& rows)
+// order of the image's pixels, straight into the image's rows. input is the size of the
+// whole file.
+int DecodePng(png_structp png, png_infop info, SImage& si, std::vector<png_bytep>& rows, long long input)
 {
     if (setjmp(png_jmpbuf(png))) return 0;
     png_read_info(png, info);
     const png_uint_32 pw = png_get_image_width(png, info), ph = png_get_image_height(png, info);
     if (pw == 0 || ph == 0 || static_cast<long long>(pw) * ph > PictureFile::kMaxPixels) return 0;
+    if (!DataCanHoldPixels(png, info, input)) return 0;
     const int type = png_get_color_type(png, info);
     const bool alpha = (type & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
     png_set_scale_16(png);
@@ -128,12 +174,16 @@ int PictureFile::ReadPng(SImage& si, const char* path, const void* data, int siz
         png_destroy_read_struct(&png, nullptr, nullptr);
         return 0;
     }
-    if (fp)
+    LimitPng(png);
+    long long input = static_cast<long long>(src.sz);
+    if (fp) {
         png_init_io(png, fp.get());
-    else
+        input = PictureFile::OpenFileSize(fp.get());
+    } else {
         png_set_read_fn(png, &src, PngReadMem);
+    }
     std::vector<png_bytep> rows;
-    int ok = DecodePng(png, info, si, rows);
+    int ok = DecodePng(png, info, si, rows, input);
     png_destroy_read_struct(&png, &info, nullptr);
     if (!ok) si.Free();
     return ok;
@@ -164,9 +214,12 @@ std::optional<PixelBuffer> PictureFile::DecPng(const std::vector<uint8_t>& bytes
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    if (bytes.empty() || !png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return std::nullopt;
-    if (image.width == 0 || image.height == 0 ||
-        static_cast<long long>(image.width) * image.height > kMaxPixels) {
+    if (bytes.empty() || !ChunksFit(bytes.data(), bytes.size()) ||
+        !png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+        return std::nullopt;
+    const long long pixels = static_cast<long long>(image.width) * image.height;
+    if (image.width == 0 || image.height == 0 || pixels > kMaxPixels ||
+        pixels / 8 / kMaxInflation > static_cast<long long>(bytes.size())) {
         png_image_free(&image);
         return std::nullopt;
     }

@@ -25,7 +25,9 @@ FT_Pos Scaled(float v, float scale)
 
 int Ft26ToInt(FT_Pos v)
 {
-    return static_cast<int>(v >= 0 ? (v + 32) / 64 : (v - 32) / 64);
+    constexpr int64_t kLimit = int64_t(1) << 30;
+    const int64_t p = v >= 0 ? (int64_t(v) + 32) / 64 : (int64_t(v) - 32) / 64;
+    return static_cast<int>(std::clamp<int64_t>(p, -kLimit, kLimit));
 }
 
 PqOutline::PqOutline(PqOutline&& o) noexcept

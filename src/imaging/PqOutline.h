@@ -13,6 +13,7 @@
 
 #include FT_OUTLINE_H
 
+#include <cstdint>
 #include <type_traits>
 
 namespace Json { class Value; }
@@ -21,13 +22,17 @@ struct Mat4;
 class PathSink;
 class PqAlpha;
 
-// Whole pixels from 26.6 units, halves away from zero.
+// Whole pixels from 26.6 units, halves away from zero, held within a billion pixels either
+// way so that rectangles built from them leave room for margins.
 int Ft26ToInt(FT_Pos v);
 
 class PqOutline {
 public:
     // Counts are at most this (FreeType's limit for the stored record); Merge refuses more.
     static constexpr int kMaxCount = 32767;
+    // Stored coordinates beyond this (in 26.6 units, four million pixels) are damage: no
+    // canvas comes near it, and rendering arithmetic on them would overflow.
+    static constexpr int64_t kMaxCoord = int64_t(1) << 28;
     // Stroking refuses results with more points or contours than this.
     static constexpr int kMaxStrokeCount = 32000;
     // The element types of the tag and contour arrays in this FreeType release.
@@ -77,6 +82,10 @@ public:
 
     // Rendering, stroking and warping.
     int Render(PqAlpha& ai, Point pos);
+    // Whether some contour runs through two distinct points. The stroker passes over contours
+    // that stay on one point, so stroking an outline without one is a (traced) failure:
+    // callers with outlines from files ask first.
+    bool HasSegment() const;
     int Stroke(float radius, const PqOutline& src);
     int StrokeBorder(float radius, const PqOutline& src);
     void Offset(float d);

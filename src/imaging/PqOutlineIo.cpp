@@ -8,6 +8,7 @@
 #include <json/value.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <limits>
 
@@ -49,7 +50,9 @@ int PqOutline::Read(Archive& ar)
     if (version > kVersion) return 0;
     int16_t np, nc;
     ar >> np >> nc;
-    if (np < 0 || nc < 0 || (np == 0 && nc != 0)) return 0;
+    // Every contour holds at least one point: more contours than points is damage, which
+    // FreeType would refuse to allocate.
+    if (np < 0 || nc < 0 || nc > np || (np > 0 && nc == 0)) return 0;
     VERI_T("points==NULL", ft.points == nullptr);
     Free();
     if (np == 0) return 1;
@@ -57,10 +60,12 @@ int PqOutline::Read(Archive& ar)
     if (size_t(np) * 9 + size_t(nc) * 2 > ar.Remaining())
         throw ArchiveError(ArchiveError::EndOfFile, "archive: outline past the end");
     if (Allocate(np, nc)) return 0;
+    bool inRange = true;
     for (int i = 0; i < np; i++) {
         int32_t x, y;
         ar >> x >> y;
         ft.points[i] = FT_Vector{x, y};
+        inRange = inRange && std::abs(int64_t(x)) <= kMaxCoord && std::abs(int64_t(y)) <= kMaxCoord;
     }
     ar.Read(ft.tags, size_t(np));
     for (int i = 0; i < nc; i++) {
@@ -68,7 +73,8 @@ int PqOutline::Read(Archive& ar)
         ar >> e;
         ft.contours[i] = static_cast<ContourT>(e);
     }
-    if (!IsUsable(&ft)) {
+    // FreeType's check covers the contour ends: increasing, and the last one the last point.
+    if (!inRange || !IsUsable(&ft)) {
         Free();
         return 0;
     }

@@ -64,6 +64,19 @@ struct StrokerHold {
 
 } // namespace
 
+bool PqOutline::HasSegment() const
+{
+    if (IsEmpty()) return false;
+    int first = 0;
+    for (int c = 0; c < NumContours(); c++) {
+        const int last = ContourEnd(c);
+        for (int i = first + 1; i <= last; i++)
+            if (ft.points[i].x != ft.points[first].x || ft.points[i].y != ft.points[first].y) return true;
+        first = last + 1;
+    }
+    return false;
+}
+
 int PqOutline::StrokeWith(float radius, const PqOutline& src, bool borderOnly)
 {
     // Stroking an outline into itself reads the source after this one is freed: use a copy.

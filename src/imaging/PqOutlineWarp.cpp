@@ -87,8 +87,11 @@ void PqOutline::Warp(float amount, float origin, int kind, float size, FT_Vector
 
     // The blend divides by the box height: a flat outline has no envelope to follow.
     if (b.yMax == b.yMin) return;
-    const double k = kind == 6 ? 2.0 * amount - 1.0 : 1.5 * amount - 0.5;
-    const double h = k * size;
+    // In single precision, as the amount is given: 1.5 times the float nearest 1/3 rounds to
+    // exactly 0.5 there, so that amount leaves the envelope flat (k = 0), where a double
+    // would keep 1.5e-8 of it and move points by a unit.
+    const float k = kind == 6 ? 2.0f * amount - 1.0f : 1.5f * amount - 0.5f;
+    const double h = double(k) * size;
     const FT_Pos mid = (b.xMin + b.xMax) / 2;
     double x[3] = {double(b.xMin) - size / 2.0, double(mid), double(b.xMax) + size / 2.0};
     const double shift = double(mid) * origin;

@@ -10,6 +10,9 @@ namespace {
 constexpr size_t kCountsSize = 12;
 // An entry is at least its zero byte, its offset and its size.
 constexpr size_t kMinEntrySize = 9;
+// The program's pictures number in the hundreds. A table claiming more entries than this is
+// damaged: held as strings, each 9-byte entry would cost several times its size.
+constexpr uint64_t kMaxEntries = 1u << 16;
 
 void PutU32(std::vector<uint8_t>& out, uint64_t v)
 {
@@ -57,7 +60,7 @@ bool ParseResPayload(const uint8_t* p, size_t len, std::vector<ResDesc>& entries
     // Sizes in 64 bits: three 32-bit counts cannot overflow their sum.
     const uint64_t n = GetU32(p), l = GetU32(p + 4), c = GetU32(p + 8);
     if (kCountsSize + n + l > len || l > std::numeric_limits<int32_t>::max() ||
-        c > n / kMinEntrySize)
+        c > n / kMinEntrySize || c > kMaxEntries)
         return false;
 
     const uint8_t* table = p + kCountsSize;

@@ -64,8 +64,10 @@ void MakeRamp(uint32_t* out, int n, uint32_t c1, uint32_t c2, float curve)
 {
     for (int j = 0; j < n; ++j) {
         const float p = n > 1 ? float(j) / float(n - 1) : 0.0f;
-        const float g = curve > 0 ? (std::clamp((2 * p - 1) * curve, -1.0f, 1.0f) + 1) / 2
-                                  : BezierWeight(p, curve);
+        // A ramp of one entry has no run to follow: it holds the first colour whatever the curve.
+        const float g = n == 1 ? 0.0f
+                        : curve > 0 ? (std::clamp((2 * p - 1) * curve, -1.0f, 1.0f) + 1) / 2
+                                    : BezierWeight(p, curve);
         const float round = curve > 0 ? 0.5f : 0.0f;
         uint32_t c = 0;
         for (int shift = 0; shift < 32; shift += 8) {

@@ -5,15 +5,21 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
-int RoundHalfAway(double v) { return static_cast<int>(v < 0 ? v - 0.5 : v + 0.5); }
+// Held within the int range; what is no number gives 0.
+int RoundHalfAway(double v)
+{
+    if (!(std::fabs(v) < 2147483647.0)) return std::isnan(v) ? 0 : v < 0 ? INT32_MIN + 1 : INT32_MAX;
+    return static_cast<int>(v < 0 ? v - 0.5 : v + 0.5);
+}
 
 uint32_t UnitToByte(float v)
 {
     if (v > 1) return 255;
-    if (v < 0) return 0;
+    if (!(v >= 0)) return 0;  // also what is no number
     return static_cast<uint32_t>(RoundHalfAway(static_cast<double>(v) * 255.0));
 }
 
@@ -114,4 +120,13 @@ int SegmentsCross(const Vec3& p1, const Vec3& p2, const Vec3& q1, const Vec3& q2
 }
 
 Archive& operator<<(Archive& ar, const Vec3& v) { return ar << v.x << v.y << v.z; }
-Archive& operator>>(Archive& ar, Vec3& v) { return ar >> v.x >> v.y >> v.z; }
+Archive& operator>>(Archive& ar, Vec3& v)
+{
+    float x, y, z;
+    ar >> x >> y >> z;
+    // Colours and points are numbers: anything else would reach the conversions to pixels.
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z))
+        throw ArchiveError(ArchiveError::BadData, "vector component is no number");
+    v = Vec3(x, y, z);
+    return ar;
+}

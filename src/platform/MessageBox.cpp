@@ -1,12 +1,32 @@
 #include "platform/MessageBox.h"
 
 #include <cstdio>
+#include <cstring>
+
+#include "platform/ui/MessageDlg.h"
+#include "platform/window/WindowSystem.h"
 
 namespace {
 
-int DefaultPresenter(const std::string& text, int buttons)
+int DefaultPresenter(const MessageRequest& r)
 {
-    std::fprintf(stderr, "%s\n", text.c_str());
+    // A display shows a real window; the headless backend of the tests never blocks on one.
+    WindowSystem* ws = WindowSystem::Get();
+    if (ws && std::strcmp(ws->GetBackend().Name(), "headless") != 0) return RunMessageDlg(r);
+    std::fprintf(stderr, "%s\n", r.text.c_str());
+    return NeutralAnswer(r.buttons);
+}
+
+MessageBoxPresenter& Presenter()
+{
+    static MessageBoxPresenter p = DefaultPresenter;
+    return p;
+}
+
+} // namespace
+
+int NeutralAnswer(int buttons)
+{
     switch (buttons) {
     case MsgOkCancel: case MsgYesNoCancel: return IdCancel;
     case MsgYesNo: return IdNo;
@@ -14,20 +34,27 @@ int DefaultPresenter(const std::string& text, int buttons)
     }
 }
 
-MessagePresenter& Presenter()
+int ShowMessage(const MessageRequest& request) { return Presenter()(request); }
+
+int ShowMessage(const std::string& text, int buttons, int icon)
 {
-    static MessagePresenter p = DefaultPresenter;
-    return p;
+    MessageRequest r;
+    r.text = text;
+    r.buttons = buttons;
+    r.icon = icon;
+    return ShowMessage(r);
 }
 
-} // namespace
-
-int ShowMessage(const std::string& text, int buttons)
+void SetMessageBoxPresenter(MessageBoxPresenter presenter)
 {
-    return Presenter()(text, buttons);
+    Presenter() = presenter ? std::move(presenter) : MessageBoxPresenter(DefaultPresenter);
 }
 
 void SetMessagePresenter(MessagePresenter presenter)
 {
-    Presenter() = presenter ? std::move(presenter) : MessagePresenter(DefaultPresenter);
+    if (!presenter) {
+        SetMessageBoxPresenter(nullptr);
+        return;
+    }
+    SetMessageBoxPresenter([p = std::move(presenter)](const MessageRequest& r) { return p(r.text, r.buttons); });
 }

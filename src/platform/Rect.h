@@ -2,6 +2,8 @@
 // (right and bottom edges excluded) and empty when its width or height is not positive.
 #pragma once
 
+#include <cstdint>
+
 struct Point {
     int x = 0, y = 0;
     constexpr Point() = default;
@@ -26,12 +28,18 @@ struct Rect {
     constexpr Rect(Point p, Size s) : left(p.x), top(p.y), right(p.x + s.cx), bottom(p.y + s.cy) {}
     constexpr bool operator==(const Rect&) const = default;
 
-    constexpr int Width() const { return right - left; }
-    constexpr int Height() const { return bottom - top; }
+    // Extents and centres are worked out in 64 bits: a rectangle from a damaged file can span
+    // more than an int holds, and then reports the nearest int (its sign, and so its
+    // emptiness, stays right).
+    constexpr int Width() const { return Clamp(int64_t(right) - left); }
+    constexpr int Height() const { return Clamp(int64_t(bottom) - top); }
     constexpr Size GetSize() const { return {Width(), Height()}; }
     constexpr Point TopLeft() const { return {left, top}; }
     constexpr Point BottomRight() const { return {right, bottom}; }
-    constexpr Point CenterPoint() const { return {(left + right) / 2, (top + bottom) / 2}; }
+    constexpr Point CenterPoint() const
+    {
+        return {int((int64_t(left) + right) / 2), int((int64_t(top) + bottom) / 2)};
+    }
     constexpr bool IsRectEmpty() const { return Width() <= 0 || Height() <= 0; }
     constexpr bool IsRectNull() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
     // Right and bottom edges are exclusive.
@@ -51,4 +59,10 @@ struct Rect {
     // Sets this to the smallest rectangle holding both; empty operands are ignored.
     // Returns 0 (and the all-zero rectangle) when the result is empty.
     int UnionRect(const Rect& a, const Rect& b);
+
+private:
+    static constexpr int Clamp(int64_t v)
+    {
+        return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int(v);
+    }
 };

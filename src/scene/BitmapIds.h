@@ -6,5 +6,5 @@ class PqObj;
 class StrArray;
 
 // Appends the id of every picture in the tree (child groups searched as they come) unless an
-// equal id is already listed. A picture without an id is a traced failure.
+// equal id is already listed. A picture without an id is left out: it has no image to keep.
 void GetBitmapIds(const PqObj& root, StrArray& ids);

@@ -13,6 +13,7 @@
 #include "scene/StBase.h"
 
 #include <memory>
+#include <new>
 #include <optional>
 
 namespace {
@@ -75,6 +76,7 @@ bool UnpackHolder(std::vector<uint8_t> block, PqSceneHolder& holder)
         return holder.Load(ar) != 0;
     } catch (const FileError&) {
     } catch (const ArchiveError&) {
+    } catch (const std::bad_alloc&) {
     }
     return false;
 }

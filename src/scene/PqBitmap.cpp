@@ -163,7 +163,8 @@ int PqBitmap::Load(Archive& ar)
     if (version > static_cast<uint32_t>(kVersion)) return 0;
     ar >> bmid >> cshift >> opacity;
     cached = 0;
-    return 1;
+    // A picture always names its image: an empty id is a damaged record.
+    return bmid.empty() ? 0 : 1;
 }
 
 int PqBitmap::Store(Archive& ar)

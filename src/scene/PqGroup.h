@@ -79,9 +79,12 @@ public:
     // Groups the selected children at the place of the topmost one; zoom is the view's zoom
     // of the last update, whose device rectangles give the group's placement.
     void GroupSelected(float zoom);
-    // 1 when a selected child is a group, else 0.
+    // 1 when a selected child is a group; else 2 when a selected shape has more than one
+    // contour (it can be broken apart); else 0.
     int CanUngroup() const;
-    // Replaces every selected child group by its children.
+    // Replaces every selected child group by its children; with no group selected (answer
+    // 2 above), replaces every selected shape of several contours by one shape per contour,
+    // each keeping the shape's styles and selection.
     void Ungroup();
     int CanSendToBack() const;
     void SendToBack();
@@ -125,8 +128,10 @@ private:
     Mat4 view_;  // the view of the last Update
 
     int LoadAt(Archive& ar, int depth);
+    int LoadChild(Archive& ar, PqObj* o, int depth);
     int LoadJsonAt(const Json::Value& value, int depth);
     int LoadJsonItem(const Json::Value& item, int depth);
     int LoadJsonPattern(const Json::Value& item);
     void DropEmptyTexts();
+    void BreakSelected();
 };

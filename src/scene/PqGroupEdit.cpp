@@ -1,8 +1,9 @@
-// The editing operations of the document's commands: grouping, stacking order, deleting and
-// duplicating the selected top-level children.
+// The editing operations of the document's commands: grouping, ungrouping and breaking
+// shapes apart, stacking order, deleting and duplicating the selected top-level children.
 #include "scene/PqGroup.h"
 
 #include "imaging/Veri.h"
+#include "scene/PqShape.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -41,15 +42,32 @@ void PqGroup::GroupSelected(float zoom)
                 Mat4::Scale(static_cast<float>(r.Width()), static_cast<float>(r.Height()));
 }
 
+namespace {
+
+// A selected shape whose base outline holds more than one contour breaks apart.
+bool CanBreak(const PqObj* o)
+{
+    const PqShape* s = o->selected && o->type == PQO_SHAPE ? dynamic_cast<const PqShape*>(o) : nullptr;
+    return s && s->outline.NumContours() > 1;
+}
+
+} // namespace
+
 int PqGroup::CanUngroup() const
 {
     for (const PqObj* o : objs)
         if (o->selected && o->type == PQO_GROUP) return 1;
+    for (const PqObj* o : objs)
+        if (CanBreak(o)) return 2;
     return 0;
 }
 
 void PqGroup::Ungroup()
 {
+    if (CanUngroup() == 2) {
+        BreakSelected();
+        return;
+    }
     for (size_t i = 0; i < objs.size();) {
         PqObj* o = objs[i];
         if (!o->selected || o->type != PQO_GROUP) {
@@ -64,6 +82,27 @@ void PqGroup::Ungroup()
         objs.insert(objs.begin() + static_cast<std::ptrdiff_t>(i), freed.begin(), freed.end());
         delete g;
         i += freed.size();
+    }
+}
+
+void PqGroup::BreakSelected()
+{
+    for (size_t i = 0; i < objs.size();) {
+        PqObj* o = objs[i];
+        if (!CanBreak(o)) {
+            i++;
+            continue;
+        }
+        // The pieces go in above the shape, in contour order; a shape whose contours are all
+        // flat yields none and stays as it was.
+        const int made = static_cast<const PqShape*>(o)->BreakApart(objs, static_cast<int>(i) + 1);
+        if (made == 0) {
+            i++;
+            continue;
+        }
+        objs.erase(objs.begin() + static_cast<std::ptrdiff_t>(i));
+        delete o;
+        i += static_cast<size_t>(made);
     }
 }
 

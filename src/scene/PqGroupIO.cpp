@@ -40,11 +40,30 @@ int PqGroup::LoadAt(Archive& ar, int depth)
         if (t < PQO_GROUP || t > PQO_BITMAP) return 0;
         PqObj* o = CreateObj(t, 1);
         if (!o) return 0;
-        PqGroup* g = t == PQO_GROUP ? dynamic_cast<PqGroup*>(o) : nullptr;
-        if (!(g ? g->LoadAt(ar, depth + 1) : o->Load(ar))) return 0;
+        if (!LoadChild(ar, o, depth)) return 0;
     }
     DropEmptyTexts();
     return 1;
+}
+
+int PqGroup::LoadChild(Archive& ar, PqObj* o, int depth)
+{
+    // A refused or broken record (a picture without an id, data ending inside it) is not kept
+    // half read: the last child, just appended, goes again.
+    int ok = 0;
+    try {
+        PqGroup* g = o->type == PQO_GROUP ? dynamic_cast<PqGroup*>(o) : nullptr;
+        ok = g ? g->LoadAt(ar, depth + 1) : o->Load(ar);
+    } catch (...) {
+        objs.pop_back();
+        delete o;
+        throw;
+    }
+    if (!ok) {
+        objs.pop_back();
+        delete o;
+    }
+    return ok;
 }
 
 void PqGroup::DropEmptyTexts()

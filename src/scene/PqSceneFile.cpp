@@ -12,6 +12,7 @@
 #include <json/json.h>
 
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -60,6 +61,9 @@ bool PqScene::ReadPacked(const std::string& path)
     } catch (const FileError&) {
     } catch (const ArchiveError&) {
         // A payload that ends inside a record is as damaged as one that does not unpack.
+    } catch (const std::bad_alloc&) {
+        // A file claiming more objects than memory holds: what was read goes, to free it.
+        Clear();
     }
     ShowMessage(kCannotOpen + path);
     return false;

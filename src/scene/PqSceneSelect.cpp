@@ -98,7 +98,8 @@ void PqScene::SelectAll(int on)
 {
     viewvalid = 0;
     SetSelected(on);
-    selected = on && !objs.empty() ? 1 : 0;
+    // The document's own flag follows the command even when it holds nothing.
+    selected = on;
     if (!on) edittext = nullptr;
     else if (!GetEditText()) NextEditText(1);
 }

@@ -24,6 +24,9 @@ int PqStyleLib::LoadFrom(const std::string& path)
     int ok = 0;
     try {
         ok = LoadPayload(path);
+    } catch (const FileError&) {
+        // So is a record of a newer version inside a style.
+        ok = 0;
     } catch (const ArchiveError&) {
         // A damaged payload is reported like any file that cannot be read.
         ok = 0;

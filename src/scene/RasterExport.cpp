@@ -117,14 +117,14 @@ int RasterExport::Export(ExportSource& scene, Wnd* mw, float scale)
     bg = scene.Background() & 0xFFFFFFu;
     // An empty rectangle (an empty canvas, a damaged header) cannot be written either.
     if (rw <= 0 || rh <= 0 || rw > MaxSize(imt) || rh > MaxSize(imt)) {
-        ShowMessage("Canvas resolution is too large for raster image. Please save as a vector file (SVG,EPS,PDF)", MsgOk);
+        ShowMessage("Canvas resolution is too large for raster image. Please save as a vector file (SVG,EPS,PDF)", MsgOk, MsgIconError);
         return 1;
     }
     w = static_cast<int>(rw);
     h = static_cast<int>(rh);
 
     if (!file.Open(path)) {
-        ShowMessage("File couldn't be opened for writing: " + path, MsgOk);
+        ShowMessage("File couldn't be opened for writing: " + path, MsgOk, MsgIconError);
         return 1;
     }
     GetExportUi().BeginWait(mw);

@@ -45,6 +45,9 @@ int ShapeLib::Read(const std::string& path)
             Archive ar(mf, Archive::Load);
             ok = Load(ar) && Valid();
         }
+    } catch (const FileError&) {
+        // A record of a newer version inside an item: the library is damaged for us.
+        ok = false;
     } catch (const ArchiveError&) {
         ok = false;
     }

@@ -1,5 +1,7 @@
 // Numbers, lengths and path data of SVG attributes.
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 #include "scene/SvgReader.h"
@@ -110,6 +112,55 @@ struct Pt {
     float x = 0, y = 0;
 };
 
+// An elliptical arc from p to end as cubic segments of at most a quarter turn each, from the
+// endpoint form of path data (radii, x-axis rotation in degrees, the two flags). Radii too
+// small to reach the end grow until they do; a zero radius makes the arc a line.
+void AppendArc(SvgShapeBuilder& out, Pt p, const float* a, Pt end)
+{
+    constexpr double kPi = 3.14159265358979323846;
+    double rx = std::fabs(a[0]), ry = std::fabs(a[1]);
+    if (p.x == end.x && p.y == end.y)
+        return;
+    if (rx == 0 || ry == 0) {
+        out.LineTo(end.x, end.y);
+        return;
+    }
+    const double phi = a[2] * kPi / 180, cs = std::cos(phi), sn = std::sin(phi);
+    const double hx = (p.x - end.x) / 2.0, hy = (p.y - end.y) / 2.0;
+    const double x1 = cs * hx + sn * hy, y1 = -sn * hx + cs * hy;
+    const double grow = x1 * x1 / (rx * rx) + y1 * y1 / (ry * ry);
+    if (grow > 1) {
+        rx *= std::sqrt(grow);
+        ry *= std::sqrt(grow);
+    }
+    const double num = rx * rx * ry * ry - rx * rx * y1 * y1 - ry * ry * x1 * x1;
+    const double den = rx * rx * y1 * y1 + ry * ry * x1 * x1;
+    double k = std::sqrt(std::max(0.0, num / den));
+    if ((a[3] != 0) == (a[4] != 0))
+        k = -k;
+    const double ccx = k * rx * y1 / ry, ccy = -k * ry * x1 / rx;
+    const double cx = cs * ccx - sn * ccy + (p.x + end.x) / 2.0, cy = sn * ccx + cs * ccy + (p.y + end.y) / 2.0;
+    const double t0 = std::atan2((y1 - ccy) / ry, (x1 - ccx) / rx);
+    double sweep = std::atan2((-y1 - ccy) / ry, (-x1 - ccx) / rx) - t0;
+    if (a[4] != 0 && sweep < 0)
+        sweep += 2 * kPi;
+    else if (a[4] == 0 && sweep > 0)
+        sweep -= 2 * kPi;
+    const int n = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / (kPi / 2) - 1e-6)));
+    const double step = sweep / n, h = 4.0 / 3.0 * std::tan(step / 4);
+    // A point of the unit circle, stretched by the radii, turned and moved to the centre.
+    auto place = [&](double ux, double uy) {
+        return Pt{static_cast<float>(cx + rx * cs * ux - ry * sn * uy), static_cast<float>(cy + rx * sn * ux + ry * cs * uy)};
+    };
+    for (int i = 0; i < n; ++i) {
+        const double ta = t0 + i * step, tb = ta + step;
+        const Pt c1 = place(std::cos(ta) - h * std::sin(ta), std::sin(ta) + h * std::cos(ta));
+        const Pt c2 = place(std::cos(tb) + h * std::sin(tb), std::sin(tb) - h * std::cos(tb));
+        const Pt q = i == n - 1 ? end : place(std::cos(tb), std::sin(tb));
+        out.CubicTo(c1.x, c1.y, c2.x, c2.y, q.x, q.y);
+    }
+}
+
 // Runs path commands against a builder, tracking the current point and the control point
 // that S and T reflect.
 class PathRunner {
@@ -193,8 +244,13 @@ void PathRunner::Run(char cmd, const float* a)
         kind = 'q';
         break;
     }
-    case 'a':
-        break;  // arcs are read past; they draw nothing and leave the current point
+    case 'a': {
+        Begin();
+        const Pt end{ox + a[5], oy + a[6]};
+        AppendArc(out, cur, a, end);
+        cur = end;
+        break;
+    }
     case 'z':
         out.Close();
         cur = start;

@@ -37,6 +37,9 @@ int TemplateFile::Load(const std::string& name)
     int ok = 0;
     try {
         ok = LoadPayload(file);
+    } catch (const FileError&) {
+        // A record of a newer version inside a template: the collection is damaged for us.
+        ok = 0;
     } catch (const ArchiveError&) {
         ok = 0;
     }

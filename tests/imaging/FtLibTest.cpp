@@ -116,7 +116,7 @@ FontLibEntry Entry(const std::string& src, const char* font)
 }
 
 const std::string kBadLib = std::string("Data file (stdfs.dat) is not valid or corrupted, please reinstall "
-                                        "software from the official website") + QUILLANE_WEB_SITE;
+                                        "software from the official website ") + QUILLANE_WEB_SITE;
 
 } // namespace
 
@@ -126,7 +126,7 @@ TEST_F(FtLibTest, FolderScanTakesFontFilesByNameInNameOrder)
     Copy(kRegular, "fonts/SomeFont.TTF");
     Copy(kOpenType, "fonts/font.otf");
     Copy(kRegular, "fonts/readme.txt");
-    Copy(kRegular, "fonts/notes.rtf");
+    WriteTestFile(fonts + "/notes.rtf", "{\\rtf1 notes}");  // named like a font: tried, reported
     std::filesystem::create_directories(fonts + "/x.ttf");
     WriteTestFile(fonts + "/broken.ttf", "not a font");
     WriteTestFile(fonts + "/bitmap.ttf", kBitmapFont);
@@ -141,7 +141,8 @@ TEST_F(FtLibTest, FolderScanTakesFontFilesByNameInNameOrder)
     EXPECT_EQ(FtLib::fonts[1].name, "Poppins Regular");
     EXPECT_TRUE(FtLib::fonts[1].fdt.empty());  // opened from its path
     const std::string bad = "Not enough memory or the file is not valid true type font (TTF): ";
-    EXPECT_EQ(messages_, (std::vector<std::string>{bad + fonts + "/bitmap.ttf", bad + fonts + "/broken.ttf"}));
+    EXPECT_EQ(messages_, (std::vector<std::string>{bad + fonts + "/bitmap.ttf", bad + fonts + "/broken.ttf",
+                                                   bad + fonts + "/notes.rtf"}));
 }
 
 TEST_F(FtLibTest, FileTitleNeedsADotAfterTheFolder)

@@ -8,6 +8,8 @@
 #include <png.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <jpeglib.h>
 
 #include <string>
@@ -34,6 +36,7 @@ struct PngLayout {
     std::vector<png_color> palette = {};
     std::vector<uint8_t> trns = {};
     bool interlace = false;
+    int level = -1;  // zlib's compression level; -1 keeps libpng's
 };
 
 void AppendBytes(png_structp png, png_bytep data, png_size_t n)
@@ -51,6 +54,7 @@ std::string MakePng(const PngLayout& s)
         return std::string();
     }
     png_set_write_fn(png, &out, AppendBytes, nullptr);
+    if (s.level >= 0) png_set_compression_level(png, s.level);
     png_set_IHDR(png, info, s.w, s.h, s.depth, s.type, s.interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (!s.palette.empty()) png_set_PLTE(png, info, s.palette.data(), static_cast<int>(s.palette.size()));
@@ -90,6 +94,17 @@ void WriteJpeg(const std::string& path, int w, int h, std::vector<uint8_t> pixel
     jpeg_finish_compress(&c);
     jpeg_destroy_compress(&c);
     std::fclose(f);
+}
+
+// The CRC of PNG chunks (and zlib), bit by bit.
+uint32_t Crc32(const std::string& bytes)
+{
+    uint32_t c = 0xFFFFFFFFu;
+    for (unsigned char b : bytes) {
+        c ^= b;
+        for (int k = 0; k < 8; k++) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
+    }
+    return c ^ 0xFFFFFFFFu;
 }
 
 int ReadMem(SImage& si, const std::string& bytes)
@@ -246,6 +261,60 @@ TEST(PictureFile, DamagedJpegFailsQuietly)
         EXPECT_FALSE(si.IsValid());
     }
     EXPECT_TRUE(log.texts.empty());
+}
+
+// Files found by fuzzing and built by hand whose headers claim far more than their data holds.
+TEST(PictureFile, HostilePicturesAreRefusedBeforeTheirClaimsAreAllocated)
+{
+    TempDir dir;
+    MessageLog log;
+    const char* src = std::getenv("QUILLANE_SOURCE_DIR");
+    const std::filesystem::path kept = std::filesystem::path(src ? src : ".") / "tests/imaging/damaged";
+    std::vector<std::string> files;
+    for (const char* kind : {"png", "jpeg"})
+        for (const auto& e : std::filesystem::directory_iterator(kept / kind)) files.push_back(e.path().string());
+    // A PNG header claiming 30000 by 30000 pixels in front of a few bytes of data.
+    std::string claim = MakePng({1, 1, PNG_COLOR_TYPE_RGBA, 8, {{0, 0, 0, 0}}});
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int b = 0; b < 4; b++) claim[at + b] = char(v >> (24 - 8 * b));
+    };
+    put32(16, 30000);
+    put32(20, 30000);
+    put32(29, Crc32(claim.substr(12, 17)));  // IHDR's type and data
+    WriteTestFile(dir.file("claim.png"), claim);
+    files.push_back(dir.file("claim.png"));
+    ASSERT_GE(files.size(), 5u);
+    for (const std::string& f : files) {
+        SImage si;
+        EXPECT_EQ(PictureFile::Load(si, f.c_str()), 0) << f;
+        EXPECT_FALSE(si.IsValid()) << f;
+        if (f.ends_with(".png")) {
+            EXPECT_EQ(ReadMem(si, ReadTestFile(f)), 0) << f;
+            std::vector<uint8_t> bytes;
+            for (char c : ReadTestFile(f)) bytes.push_back(uint8_t(c));
+            EXPECT_FALSE(PictureFile::DecPng(bytes)) << f;
+        }
+    }
+    EXPECT_TRUE(log.texts.empty());
+}
+
+// The bounds on claimed sizes leave room for the best compression real files reach.
+TEST(PictureFile, HighlyCompressedPicturesStillLoad)
+{
+    TempDir dir;
+    PngLayout zeros{2048, 2048, PNG_COLOR_TYPE_RGBA, 8};
+    zeros.rows.assign(2048, std::vector<uint8_t>(2048 * 4, 0));
+    zeros.level = 9;
+    const std::string png = MakePng(zeros);
+    SImage si;
+    ASSERT_EQ(ReadMem(si, png), 1) << png.size() << " bytes";
+    EXPECT_EQ(si.w, 2048);
+    std::vector<uint8_t> bytes(png.begin(), png.end());
+    EXPECT_TRUE(PictureFile::DecPng(bytes));
+    WriteJpeg(dir.file("grey.jpg"), 3000, 3000, {255});
+    SImage jpg;
+    EXPECT_EQ(PictureFile::ReadJpeg(jpg, dir.file("grey.jpg").c_str()), 1);
+    EXPECT_EQ(jpg.w, 3000);
 }
 
 TEST(PictureFile, Enc64PngRoundTripsInStraightAlpha)

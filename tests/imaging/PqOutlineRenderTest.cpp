@@ -289,6 +289,25 @@ TEST_F(PqOutlineRender, EnvelopeWarpsMoveTheEdgesAtTheMiddleKnot)
     }
 }
 
+TEST_F(PqOutlineRender, FlatEnvelopesLeaveEveryPointInPlace)
+{
+    // k = 0 exactly: a box away from the origin keeps every point, on every edge.
+    const struct {
+        int kind;
+        float amount;
+    } cases[] = {{3, 1.0f / 3.0f}, {4, 1.0f / 3.0f}, {5, 1.0f / 3.0f}, {6, 0.5f}};
+    for (const auto& c : cases) {
+        PqOutline o = Outline({{{130, 170}, {130, 910}, {1270, 910}, {1270, 170}}});
+        PqOutline before;
+        o.CopyTo(&before);
+        FT_Vector q1{700, 170}, q2{300, 910};
+        o.Warp(c.amount, 0.0f, c.kind, 740, q1, q2);
+        EXPECT_EQ(o.IsEqual(before), 1) << "kind " << c.kind;
+        EXPECT_EQ(q1.y, 170) << "kind " << c.kind;
+        EXPECT_EQ(q2.y, 910) << "kind " << c.kind;
+    }
+}
+
 TEST_F(PqOutlineRender, WarpOutsideTheKindsOrOfAFlatBoxChangesNothing)
 {
     const struct { int kind; bool flat; } cases[] = {{0, false}, {7, false}, {-1, false}, {3, true}, {4, true}, {5, true}, {6, true}};

@@ -183,6 +183,9 @@ TEST(SImageDraw, MakeRampProfiles)
         std::vector<uint32_t> expect;
     } cases[] = {
         {1, 1.0f, {c1}},
+        {1, 0.5f, {c1}},  // one entry holds the first colour whatever the curve
+        {1, 0.25f, {c1}},
+        {1, -1.0f, {c1}},
         {2, 1.0f, {c1, c2}},
         {2, -0.5f, {c1, c2}},
         {3, 1.0f, {0x80806432u}},   // the middle: rounded means

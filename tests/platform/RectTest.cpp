@@ -20,6 +20,18 @@ TEST(Rect, EmptinessAndPointTests)
     EXPECT_EQ(r, Rect(0, 0, 24, 26));
 }
 
+TEST(Rect, ExtentsBeyondAnIntSaturateWithTheirSign)
+{
+    constexpr int big = INT32_MAX, small = INT32_MIN;
+    EXPECT_EQ(Rect(small, small, big, big).Width(), big);
+    EXPECT_EQ(Rect(small, small, big, big).Height(), big);
+    EXPECT_FALSE(Rect(-2, small, big, 5).IsRectEmpty());
+    EXPECT_EQ(Rect(big, 0, small, 1).Width(), small);
+    EXPECT_TRUE(Rect(big, 0, small, 1).IsRectEmpty());
+    EXPECT_EQ(Rect(big - 1, big - 3, big, big).CenterPoint(), Point(big - 1, big - 2));
+    EXPECT_EQ(Rect(small, 0, big, 0).CenterPoint(), Point(0, 0));
+}
+
 TEST(Rect, IntersectAndUnionTable)
 {
     struct Case {

@@ -105,10 +105,12 @@ inline std::vector<uint8_t> OnePieceRows(ExportSource& src, int imt, int channel
 // Records every message box.
 struct MessageRecorder {
     std::vector<std::string> texts;
+    std::vector<int> icons;
     MessageRecorder()
     {
-        SetMessagePresenter([this](const std::string& t, int) {
-            texts.push_back(t);
+        SetMessageBoxPresenter([this](const MessageRequest& r) {
+            texts.push_back(r.text);
+            icons.push_back(r.icon);
             return IdOk;
         });
     }

@@ -88,6 +88,15 @@ TEST_F(DocTest, SelectionRectanglesAreInCanvasPixels)
     EXPECT_EQ(doc->selected, 0);
 }
 
+TEST_F(DocTest, SelectAllSetsTheDocumentFlagAlsoWhenEmpty)
+{
+    for (int on : {1, 0, 1}) {
+        doc->SelectAll(on);
+        EXPECT_EQ(doc->selected, on);
+        EXPECT_EQ(doc->edittext, nullptr);
+    }
+}
+
 TEST_F(DocTest, CaretMovesBetweenSelectedTextsAndWraps)
 {
     // Texts at three heights, and an unselected one between them.

@@ -324,6 +324,9 @@ TEST(RasterExport, RefusalsTouchNoFile)
         EXPECT_EQ(job.Export(src, nullptr, 1.0f), 1);
         const std::string want = c.message == "!" ? "File extension is not valid: " + job.path : c.message;
         EXPECT_EQ(msgs.texts, want.empty() ? std::vector<std::string>{} : std::vector<std::string>{want});
+        if (want == tooLarge) {
+            EXPECT_EQ(msgs.icons, std::vector<int>{MsgIconError});
+        }
         EXPECT_TRUE(src.offsets.empty());
         EXPECT_TRUE(ListFiles(dir.path()).empty());
     }
@@ -345,6 +348,7 @@ TEST(RasterExport, UnwritableFolderIsReported)
         RasterExport job(path);
         EXPECT_EQ(job.Export(src, nullptr, 1.0f), 1);
         EXPECT_EQ(msgs.texts, (std::vector<std::string>{"File couldn't be opened for writing: " + path}));
+        EXPECT_EQ(msgs.icons, std::vector<int>{MsgIconError});
         EXPECT_TRUE(src.offsets.empty());
     }
     EXPECT_EQ(ListFiles(dir.path()), (std::vector<std::string>{"plain"}));

@@ -54,8 +54,9 @@ TEST(SvgPathData, CommandsGiveTheirPoints)
         {"M0 0 Q5 10 10 0 T20 0", "0,0 q(5,10) 10,0 q(15,-10) 20,0"},
         {"M0 0 q5 10 10 0 t10 0 t10 0", "0,0 q(5,10) 10,0 q(15,-10) 20,0 q(25,10) 30,0"},
         {"M0 0 L5 0 T10 0", "0,0 5,0 q(5,0) 10,0"},
-        {"M0 0 L10 0 A5 5 0 0 1 20 0 L10 10", "0,0 10,0 10,10"},
-        {"M0 0 L10 0 a5 5 0 0150 50 L10 10", "0,0 10,0 10,10"},
+        {"M0 0 L10 0 A5 5 0 0 1 20 0 L10 10",
+         "0,0 10,0 c(10,-2.76142) c(12.2386,-5) 15,-5 c(17.7614,-5) c(20,-2.76142) 20,0 10,10"},
+        {"M0 0 L10 0 A0 5 0 0 1 20 0 A5 5 0 0 1 20 0", "0,0 10,0 20,0"},
         {"M0,0L10-5", "0,0 10,-5"},
         {"M1.5.5L3 3", "1.5,0.5 3,3"},
         {"M 1e1 0 L 2E+1 1e-1 +3-.5", "10,0 20,0.1 3,-0.5"},
@@ -67,6 +68,44 @@ TEST(SvgPathData, CommandsGiveTheirPoints)
     };
     for (const Case& c : cases)
         EXPECT_EQ(PathData(c.d), c.expect) << c.d;
+}
+
+// Arcs become cubic segments of at most a quarter turn whose ends and middles lie on the arc's
+// circle, bent to the side the flags choose; radii too small for the chord grow to reach it.
+TEST(SvgPathData, ArcsFollowTheirCircle)
+{
+    struct Case {
+        const char* d;
+        float cx, cy, r;
+        int segments;
+        float x1, y1;  // the end of the first segment
+    } cases[] = {
+        {"M10 0 A5 5 0 0 1 20 0", 15, 0, 5, 2, 15, -5},
+        {"M10 0 a5 5 0 0 0 10 0", 15, 0, 5, 2, 15, 5},
+        {"M0 0 a1 1 0 0150 50", 25, 25, 35.3553f, 2, 50, 0},
+        {"M20 10 A10 10 0 1 1 10 0", 10, 10, 10, 3, 10, 20},
+        {"M0 0 A10 10 45 0 1 20 0", 10, 0, 10, 2, 10, -10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.d);
+        SvgShapeBuilder b;
+        ParseSvgPathData(c.d, b);
+        const SvgGeometry g = b.Take();
+        ASSERT_EQ(g.contours.size(), 1u);
+        const SvgContour& k = g.contours[0];
+        ASSERT_EQ(k.size(), size_t(1 + 3 * c.segments));
+        auto onCircle = [&](float x, float y) { EXPECT_NEAR(std::hypot(x - c.cx, y - c.cy), c.r, c.r * 1e-3f); };
+        EXPECT_NEAR(k[3].x, c.x1, 1e-3f);
+        EXPECT_NEAR(k[3].y, c.y1, 1e-3f);
+        for (size_t i = 0; i + 3 < k.size(); i += 3) {
+            EXPECT_EQ(k[i + 1].tag, 2);
+            EXPECT_EQ(k[i + 2].tag, 2);
+            onCircle(k[i + 3].x, k[i + 3].y);
+            const float mx = (k[i].x + 3 * k[i + 1].x + 3 * k[i + 2].x + k[i + 3].x) / 8;
+            const float my = (k[i].y + 3 * k[i + 1].y + 3 * k[i + 2].y + k[i + 3].y) / 8;
+            onCircle(mx, my);
+        }
+    }
 }
 
 TEST(SvgNumbers, TokenisedAsSvgWritesThem)

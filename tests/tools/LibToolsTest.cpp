@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -37,9 +38,9 @@ std::string SourceFile(const std::string& rel)
 }
 
 // The covered pixels over the 64 by 64 frame the item is drawn in (a full square is about 1;
-// an inverted item would cover the whole 80 by 80 image); centre receives the
-// alpha at the middle.
-double Coverage(PqObj& item, uint32_t* centre = nullptr)
+// an inverted item would cover the whole 80 by 80 image); centre receives the alpha at the
+// middle and outside the pixels drawn outside the frame.
+double Coverage(PqObj& item, uint32_t* centre = nullptr, int* outside = nullptr)
 {
     SImage img;
     img.Create(80, 80);
@@ -48,10 +49,15 @@ double Coverage(PqObj& item, uint32_t* centre = nullptr)
     item.Invalidate();
     item.Update(v, v, v);
     item.Render(img, Point(40, 40));
-    int covered = 0;
-    for (int i = 0; i < img.w * img.h; i++)
-        if (img.buf[i] >> 24) covered++;
+    int covered = 0, out = 0;
+    for (int y = 0; y < img.h; y++)
+        for (int x = 0; x < img.w; x++) {
+            if (!(img.buf[y * img.w + x] >> 24)) continue;
+            covered++;
+            out += x < 7 || x > 72 || y < 7 || y > 72;  // the frame with a pixel of antialiasing
+        }
     if (centre) *centre = img.buf[40 * img.w + 40] >> 24;
+    if (outside) *outside = out;
     return double(covered) / (64.0 * 64.0);
 }
 
@@ -108,6 +114,8 @@ TEST_F(LibTools, SvgArtworkBecomesUprightUnitItems)
     EXPECT_EQ(lib.CountShapes(0), 2);
 }
 
+// The library the program ships: its categories each hold a gallery's worth of items, and every
+// item is a filled outline that draws inside its cell (thin dividers and waves included).
 TEST_F(LibTools, BuiltInShapesBuildAndEveryItemDraws)
 {
     TempDir dir;
@@ -116,21 +124,36 @@ TEST_F(LibTools, BuiltInShapesBuildAndEveryItemDraws)
     ASSERT_EQ(run.status, 0) << run.err;
     ShapeLib lib;
     ASSERT_EQ(lib.Read(out), 0);
-    ASSERT_GE(lib.CountCats(), 5);
-    for (int c = 0; c < lib.CountCats(); c++)
+    ASSERT_GE(lib.CountCats(), 12);
+    for (int c = 0; c < lib.CountCats(); c++) {
+        EXPECT_GE(lib.CountShapes(c), 40) << lib.GetCatName(c);
         for (int i = 0; i < lib.CountShapes(c); i++) {
             PqObj* item = lib.GetShape(c, i);
-            const double cover = Coverage(*item);
-            EXPECT_GT(cover, 0.15) << lib.GetCatName(c) << " " << item->objname;
+            const auto* group = dynamic_cast<const PqGroup*>(item);
+            for (const PqObj* part : group ? group->objs : std::vector<PqObj*>{item}) {
+                const auto* shape = dynamic_cast<const PqShape*>(part);
+                ASSERT_TRUE(shape) << lib.GetCatName(c) << " " << item->objname;
+                EXPECT_TRUE(shape->outline.HasArea()) << item->objname;
+            }
+            int outside = 0;
+            const double cover = Coverage(*item, nullptr, &outside);
+            EXPECT_GT(cover, 0.03) << lib.GetCatName(c) << " " << item->objname;
             EXPECT_LT(cover, 1.1) << lib.GetCatName(c) << " " << item->objname;
+            EXPECT_EQ(outside, 0) << lib.GetCatName(c) << " " << item->objname;
         }
-    // The ring keeps its hole: its centre is not covered.
+    }
+    // The commands that add a plain shape take items 1 and 2 of the first category; the ring
+    // keeps its hole: its centre is not covered.
     const ToolRun list = Tool({"shapes", "list", out});
-    ASSERT_NE(list.out.find("  9 ring\n"), std::string::npos);
+    EXPECT_EQ(list.out.rfind("0 Basic (", 0), 0u);
+    for (const char* item : {"  1 rounded-square\n", "  2 circle\n", "  9 ring\n"})
+        EXPECT_NE(list.out.find(item), std::string::npos) << item;
     uint32_t centre = 255;
     Coverage(*lib.GetShape(0, 9), &centre);
     EXPECT_EQ(centre, 0u);
     EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(Tool({"shapes", "render", out, dir.file("sheet.png")}).status, 0);
+    EXPECT_GT(ReadTestFile(dir.file("sheet.png")).size(), 1000u);
 }
 
 TEST_F(LibTools, ShapeEditsChangeTheFile)
@@ -208,6 +231,42 @@ TEST_F(LibTools, BuiltInStylesBuildListAndRemove)
     ASSERT_EQ(after.LoadFrom(out), 1);
     EXPECT_EQ(after.GetCount(), count - 1);
     EXPECT_EQ(after.objs[1]->objname, lib.objs[2]->objname);
+}
+
+// Every built-in style, copied onto a plain shape as the styles gallery does, changes how
+// the shape draws: no entry is empty or lost its settings on the way through the file.
+TEST_F(LibTools, EveryBuiltInStyleChangesTheShapeItIsAppliedTo)
+{
+    TempDir dir;
+    const std::string out = dir.file("style.dat");
+    ASSERT_EQ(Tool({"styles", "build", out, SourceFile("data/styles/styles.txt")}).status, 0);
+    PqStyleLib lib;
+    ASSERT_EQ(lib.LoadFrom(out), 1);
+    ASSERT_GE(lib.GetCount(), 31);
+    ASSERT_LE(lib.GetCount(), 41);
+    auto draw = [&](PqObj& item) {
+        SImage img;
+        img.Create(160, 160, 0xFFFFFFFFu);
+        lib.DrawItem(img, Point(80, 80), &item, 100);
+        return std::vector<uint32_t>(img.buf, img.buf + img.w * img.h);
+    };
+    const PqShape fresh;
+    for (int n = 1; n < lib.GetCount(); n++) {
+        SCOPED_TRACE(lib.objs[size_t(n)]->objname);
+        std::unique_ptr<PqObj> sample(lib.MakeItem(n, 1, 0, 4, 6));
+        ASSERT_TRUE(sample);
+        PqShape plain;
+        sample->CopyTo(&plain);
+        plain.CopyStyles(&fresh);
+        const std::vector<uint32_t> before = draw(plain);
+        plain.CopyStyles(lib.objs[size_t(n)]);
+        const std::vector<uint32_t> after = draw(plain);
+        size_t changed = 0;
+        for (size_t i = 0; i < before.size(); i++) changed += before[i] != after[i];
+        EXPECT_GT(changed, before.size() / 20);
+    }
+    EXPECT_EQ(Tool({"styles", "render", out, dir.file("sheet.png")}).status, 0);
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(LibTools, TemplatesBuildFromProjectFiles)

@@ -183,7 +183,7 @@ TEST_F(TemplateSource, MistakesNameTheirLine)
         const char* problem;
     } bad[] = {
         {"shape circle at 0 0 10 10\n", "line 1: an object before the first template"},
-        {"template 600 300\nshape blob at 0 0 10 10\n", "line 2: unknown shape 'blob'"},
+        {"template 600 300\nshape nosuchshape at 0 0 10 10\n", "line 2: unknown shape 'nosuchshape'"},
         {"template 600 300\n\nshape circle at 0 0 10 10 style Plaid\n", "line 3: unknown style 'Plaid'"},
         {"template 600 300\ntext \"Hi\" font \"Comic Nope\" at 0 0 10 10\n", "line 2: unknown font 'Comic Nope'"},
         {"template 600 300\ntext \"Hi\" at 0 0 10 10\n", "line 2: expected 'font \"FACE\"' after the text"},
@@ -243,7 +243,7 @@ TEST_F(TemplateSource, EveryBuiltInCollectionLoadsAndDraws)
         SCOPED_TRACE(code);
         TemplateFile f;
         ASSERT_EQ(f.Load(ProgramPath(TemplateFile::CodeName(code))), 1);
-        EXPECT_GE(f.Count(), 3);
+        EXPECT_GE(f.Count(), 12);
         for (int i = 0; i < f.Count(); i++) {
             SCOPED_TRACE(i);
             TmpScene& t = *f.scenes[size_t(i)];

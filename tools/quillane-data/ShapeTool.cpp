@@ -1,5 +1,6 @@
 #include "ShapeTool.h"
 
+#include "ContactSheet.h"
 #include "ToolText.h"
 
 #include "imaging/FtLib.h"
@@ -26,6 +27,7 @@ constexpr float kUnits = 1000.0f;
 const char kUsage[] =
     "usage: quillane-data shapes build OUT INDEX\n"
     "       quillane-data shapes list FILE\n"
+    "       quillane-data shapes render FILE OUT.png\n"
     "       quillane-data shapes map FILE FOLDER/\n"
     "       quillane-data shapes add FILE CAT SVG\n"
     "       quillane-data shapes delete FILE CAT N\n"
@@ -191,6 +193,28 @@ int Move(ShapeLib& lib, int cat, int n, const std::string& how, std::ostream& er
     return 0;
 }
 
+// Every item drawn as the galleries draw it, one row of cells or more per category.
+int Render(ShapeLib& lib, const std::string& png)
+{
+    constexpr int kCell = 72, kSize = 60;
+    ContactSheet sheet(20, kCell, kCell);
+    const Mat4 v = Mat4::Scale(kSize);
+    for (int c = 0; c < lib.CountCats(); c++) {
+        sheet.NewSection();
+        for (int i = 0; i < lib.CountShapes(c); i++) {
+            PqObj* item = lib.GetShape(c, i);
+            SImage img;
+            img.Create(kCell, kCell);
+            item->SetSelected(0);
+            item->Invalidate();
+            item->Update(v, v, v);
+            item->Render(img, ::Point(kCell / 2, kCell / 2));
+            sheet.Add(img);
+        }
+    }
+    return sheet.Write(png) ? 0 : 1;
+}
+
 // The edits on an existing file: read, change, save.
 int Edit(const Args& a, std::ostream& out, std::ostream& err)
 {
@@ -199,6 +223,7 @@ int Edit(const Args& a, std::ostream& out, std::ostream& err)
     const std::string& cmd = a[1];
     if (cmd == "list" && a.size() == 3) return List(lib, out);
     if (cmd == "map" && a.size() == 4) return lib.WriteMap(a[3]);
+    if (cmd == "render" && a.size() == 4) return Render(lib, a[3]);
     int cat = 0, n = 0;
     if (a.size() < 4 || !ParseIndex(a[3], cat) || cat < 0 || cat > lib.CountCats()) {
         err << kUsage;

@@ -1,5 +1,6 @@
 #include "TemplateTool.h"
 
+#include "ContactSheet.h"
 #include "TemplateSource.h"
 #include "ToolText.h"
 
@@ -61,33 +62,31 @@ int Make(const Args& a, std::ostream& out, std::ostream& err)
 }
 
 // A developer's preview over each template's background: one template at its size, or all
-// of them as thumbnails on a grey sheet.
+// of them as thumbnails on a contact sheet.
 int Render(const TemplateFile& f, int n, const std::string& png, const std::string& fonts, std::ostream& err)
 {
     LoadTemplateFonts(fonts);
-    SImage sheet;
-    if (n >= 0 && RenderTemplate(*f.scenes[size_t(n)], sheet, false) != 0) {
-        err << "template " << n << " does not render\n";
-        return 1;
-    }
-    if (n < 0) {
-        constexpr int kCols = 2, kCellW = 520, kCellH = 300, kGap = 10;
-        const int rows = (f.Count() + kCols - 1) / kCols;
-        sheet.Create(kCols * kCellW, std::max(1, rows) * kCellH, 0xFF808080u);
-        for (int i = 0; i < f.Count(); i++) {
-            TmpScene& t = *f.scenes[size_t(i)];
-            const float scale = std::min(float(kCellW - kGap) / float(t.width), float(kCellH - kGap) / float(t.height));
-            SImage img;
-            if (RenderTemplate(t, img, false, scale) != 0) {
-                err << "template " << i << " does not render\n";
-                return 1;
-            }
-            const int x0 = (i % kCols) * kCellW + (kCellW - img.w) / 2, y0 = (i / kCols) * kCellH + (kCellH - img.h) / 2;
-            for (int y = 0; y < img.h; y++)
-                for (int x = 0; x < img.w; x++) sheet.buf[size_t(y0 + y) * size_t(sheet.w) + size_t(x0 + x)] = img.buf[size_t(y) * size_t(img.w) + size_t(x)];
+    if (n >= 0) {
+        SImage img;
+        if (RenderTemplate(*f.scenes[size_t(n)], img, false) != 0) {
+            err << "template " << n << " does not render\n";
+            return 1;
         }
+        return PictureFile::WritePng(img, png.c_str(), 0, 0) ? 0 : 1;
     }
-    return PictureFile::WritePng(sheet, png.c_str(), 0, 0) ? 0 : 1;
+    constexpr int kCellW = 400, kCellH = 220;
+    ContactSheet sheet(3, kCellW, kCellH, 0);
+    for (int i = 0; i < f.Count(); i++) {
+        TmpScene& t = *f.scenes[size_t(i)];
+        const float scale = std::min(float(kCellW) / float(t.width), float(kCellH) / float(t.height));
+        SImage img;
+        if (RenderTemplate(t, img, false, scale) != 0) {
+            err << "template " << i << " does not render\n";
+            return 1;
+        }
+        sheet.Add(img);
+    }
+    return sheet.Write(png) ? 0 : 1;
 }
 
 int OpOf(const std::string& name)

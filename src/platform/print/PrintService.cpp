@@ -149,6 +149,16 @@ std::vector<PaperSize> PrintService::Papers(const std::string& destination) cons
     return papers.empty() ? StandardPaperSizes() : papers;
 }
 
+std::string PrintService::DefaultPaper(const std::string& destination) const
+{
+    if (destination != kPdfFileDestination) {
+        CupsDests cups(server_, timeout_, unreachable_);
+        PaperSize paper;
+        if (cups.Select(destination) && cups.Paper("", paper)) return paper.name;
+    }
+    return PaperForLocale(EnvironmentPaperLocale()).name;
+}
+
 PageCaps PrintService::Caps(const PrinterRecord& record) const
 {
     const std::string destination = Resolve(record);

@@ -32,6 +32,8 @@ public:
 
     // The papers the destination offers (the standard sizes for the PDF file).
     std::vector<PaperSize> Papers(const std::string& destination) const;
+    // The name of the paper the destination uses when the record names none.
+    std::string DefaultPaper(const std::string& destination) const;
     // The record's paper (or the destination's default, or the locale's) at the destination's
     // resolution (300 dpi when it names none), in the record's orientation.
     PageCaps Caps(const PrinterRecord& record) const;

@@ -1,5 +1,7 @@
 #include "platform/ui/Utf8.h"
 
+#include <algorithm>
+
 namespace {
 
 // Length of a valid sequence starting at i, 0 when the bytes there are not one.
@@ -40,8 +42,8 @@ size_t PrevBoundary(const std::string& s, size_t i)
 {
     if (i > s.size()) i = s.size();
     if (i == 0) return 0;
-    // Walk back over at most three continuation bytes to a start that decodes up to i.
-    for (size_t back = 1; back <= 4 && back <= i; ++back) {
+    // The longest sequence (at most four bytes) that ends exactly at i.
+    for (size_t back = std::min<size_t>(4, i); back >= 1; --back) {
         size_t start = i - back;
         size_t j = start;
         NextCodePoint(s, j);

@@ -36,7 +36,7 @@ void FiOutGlow::Measure(const Mat4& s, const Mat4& p, const PqOutline& shape, Re
     // The spread grows the outline by ms(P)·spread/320 pixels (the stroker's radius is in
     // 1/64 pixel and whole units); below one unit the border is the outline itself.
     const float radius = FiMeanScale(p) * FiClamp(spread, 0.0f, 100.0f) / 5.0f;
-    if (shape.IsEmpty()) {
+    if (!shape.HasSegment()) {
         ol.Free();
         return;
     }

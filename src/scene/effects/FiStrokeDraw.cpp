@@ -44,7 +44,7 @@ void FiStroke::Measure(const Mat4& p, const PqOutline& shape, Rect& r, float box
     ol.Free();
     rcont.SetRectEmpty();
     dradius = FiMeanScale(p) * FiClamp(size, 0.0f, kMaxSize) / 10.0f;
-    if (shape.IsEmpty() || ol.Stroke(dradius, shape) != 0) {
+    if (!shape.HasSegment() || ol.Stroke(dradius, shape) != 0) {
         ol.Free();
         return;
     }

@@ -1,0 +1,114 @@
+#include "app/LogoApp.h"
+
+#include "app/AppMsg.h"
+#include "imaging/FtLib.h"
+#include "imaging/SImage.h"
+#include "imaging/Veri.h"
+#include "platform/Archive.h"
+#include "platform/MessageBox.h"
+#include "platform/Paths.h"
+#include "platform/Process.h"
+#include "platform/window/WindowSystem.h"
+#include "scene/PqScene.h"
+#include "scene/PqStyleLib.h"
+#include "scene/ShapeLib.h"
+#include "scene/StBase.h"
+
+#include <ctime>
+
+LogoApp* LogoApp::app_ = nullptr;
+float LogoApp::uiscale = 1.0f;
+
+namespace {
+
+// Set when the shape library could not be read: its message was shown and the process ends.
+bool g_shapeLibFailed = false;
+
+// The shape library is read by the font table's start-up. A damaged one has been reported by
+// the library itself; the program ends after that message instead of showing a trace of it.
+void InstallShapeLibLoader()
+{
+    g_shapeLibFailed = false;
+    FtLib::SetShapeLibHooks(
+        [](const std::string& path) {
+            if (StBase::slib.Read(path) == 0) return 0;
+            g_shapeLibFailed = true;
+            ExitNow(1);
+            return 0;
+        },
+        [] { StBase::slib.DeleteAll(); });
+}
+
+}  // namespace
+
+LogoApp::LogoApp() : opener_(OpenUrl)
+{
+    app_ = this;
+    StBase::gscene = new PqScene();
+}
+
+LogoApp::~LogoApp()
+{
+    mwnd.Destroy();
+    delete StBase::gscene;
+    StBase::gscene = nullptr;
+    if (app_ == this) app_ = nullptr;
+}
+
+int LogoApp::InitInstance(const std::vector<std::string>& args)
+{
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    SeedRand(static_cast<unsigned>(std::time(nullptr)));
+    WindowSystem* ws = WindowSystem::Get();
+    WriteSystemInfo(ws->Screen());
+    WriteDefaultFonts();
+    if (!LoadData()) return 0;
+    mwnd.SetWindowIcon(resman);
+    ws->SetMainWindow(mwnd.Handle());
+    mwnd.ShowMaximized();
+    OpenCommandLine(args);
+    return 1;
+}
+
+// Resources, main window, fonts and shapes, styles. A damaged resource file, font library or
+// shape library ends the program after its message; a damaged style library is reported and
+// the program goes on with what was read.
+int LogoApp::LoadData()
+{
+    if (!resman.Load()) return 0;
+    VERI(mwnd.Create(CURSOR_ARROW));
+    InstallShapeLibLoader();
+    std::string str;
+    if (VERI_EC(FtLib::InitFt(str)) != 0 || g_shapeLibFailed) return 0;
+    StBase::stlib.LoadLib();
+    return 1;
+}
+
+// A project named on the command line becomes the document only when it reads: a file that
+// fails (reported by the document) leaves a new, empty document, as if none had been named.
+void LogoApp::OpenCommandLine(const std::vector<std::string>& args)
+{
+    PqScene* doc = StBase::gscene;
+    if (!args.empty() && !args[0].empty()) {
+        if (doc->Read(args[0])) {
+            doc->MarkSaved();
+            mwnd.SetProject(args[0], args[0]);
+            mwnd.PostMsg(WMU_SCENECHANGED, 1);
+            return;
+        }
+        doc->ResetView();
+        doc->Clear();
+        doc->MarkSaved();
+    }
+    mwnd.PostMsg(WMU_MENUFILE, FILE_TEMPLATES);
+}
+
+int LogoApp::ExitInstance()
+{
+    mwnd.Destroy();
+    delete StBase::gscene;
+    StBase::gscene = nullptr;
+    StBase::stlib.DeleteAll();
+    VERI_EC(FtLib::FreeFt());
+    return 0;
+}

@@ -1,0 +1,54 @@
+// The settings the application writes at start-up: the system information and the default
+// list of the user's fonts.
+#include "app/LogoApp.h"
+
+#include "imaging/Veri.h"
+#include "platform/Settings.h"
+#include "scene/IRound.h"
+
+#include <cmath>
+#include <cstdio>
+
+float LogoApp::ScaleForDpi(int dpi) { return dpi > 100 ? static_cast<float>(dpi) / 100.0f : 1.0f; }
+
+// "w%dh%ds%dd%dos%d": screen width and height, logical dpi, diagonal in inches and the
+// operating-system code, which is 0 here (the code names versions of another system).
+std::string LogoApp::SystemInfoText(const ScreenInfo& screen)
+{
+    const double wi = screen.widthMm / 25.4, hi = screen.heightMm / 25.4;
+    const int diagonal = IROUND(std::sqrt(wi * wi + hi * hi));
+    char text[96];
+    std::snprintf(text, sizeof text, "w%dh%ds%dd%dos%d", screen.widthPx, screen.heightPx, screen.dpi, diagonal, 0);
+    return text;
+}
+
+void LogoApp::WriteSystemInfo(const ScreenInfo& screen)
+{
+    uiscale = ScaleForDpi(screen.dpi);
+    VeriTrace::sysinfo = SystemInfoText(screen);
+    Settings::WriteString("sinf", "str", VeriTrace::sysinfo);
+}
+
+void LogoApp::AddDefaultFont(const char* family, int& n)
+{
+    for (int style : {0, 2}) {
+        const std::string section = "wFont" + std::to_string(n++);
+        Settings::WriteString(section, "font", family);
+        Settings::WriteInt(section, "style", style);
+        Settings::WriteInt(section, "cs1", 1);
+        Settings::WriteInt(section, "cs2", -1);
+    }
+}
+
+// Only a first start writes the list; families the system lacks are skipped when the fonts
+// load, so the list can name them all.
+void LogoApp::WriteDefaultFonts()
+{
+    if (Settings::GetInt("wFonts", "num", 0) != 0) return;
+    static const char* const families[] = {"Arial",           "Comic Sans MS", "Courier New",
+                                           "Georgia",         "Palatino Linotype", "Tahoma",
+                                           "Times New Roman", "Trebuchet MS",  "Verdana"};
+    int n = 0;
+    for (const char* family : families) AddDefaultFont(family, n);
+    Settings::WriteInt("wFonts", "num", n);
+}

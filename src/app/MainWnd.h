@@ -1,0 +1,87 @@
+// The main window: the top band with the menu bar, the zoom buttons and the product badge,
+// the canvas with its rulers and scroll bars, and the size grip. It receives the notices of
+// its controls, the canvas, the panels and the dialogs as posted messages and turns them into
+// commands on the document.
+#pragma once
+
+#include <string>
+
+#include "app/MainView.h"
+#include "imaging/SImage.h"
+#include "platform/window/Wnd.h"
+
+class ResManager;
+
+class MainWnd : public Wnd {
+public:
+    enum : int {
+        IDC_MVIEW = 1009,
+        IDC_BARBTN0 = 1203,
+        IDC_SCALEBTN0 = 1282,
+        IDC_SCALEBTN1 = 1283,
+        IDC_SCALEBTN2 = 1284,
+        IDC_VIEW_HSCR = 1285,
+        IDC_VIEW_VSCR = 1286,
+        IDC_SIZE_GRIP = 1288,
+        IDC_VIEW_HRUL = 1289,
+        IDC_VIEW_VRUL = 1290,
+        IDC_TMP_LOGO2 = 1401,
+    };
+    static constexpr int kBarButtons = 3;
+    static constexpr int kMinWidth = 750, kMinHeight = 500;
+
+    // Where every child goes for a client size at the present interface scale.
+    struct Layout {
+        int band = 0;
+        Rect view, hscr, vscr, hrul, vrul, sgrip;
+        Rect bbar[kBarButtons];
+        Rect vscale, scale1, scale2, logo;
+    };
+    static Layout ComputeLayout(int w, int h);
+
+    MainWnd();
+    ~MainWnd() override;
+
+    // Creates the window (hidden, 750 by 500) and every child; nonzero on success.
+    int Create(Cursor cursor);
+    void SetWindowIcon(const ResManager& res);
+    // Shown over the whole screen and activated.
+    void ShowMaximized();
+
+    // Lays out every child; 1.
+    int SizeControls();
+    void EnableAll(bool on);
+    void RedrawAll();
+    // Asks whether to save a modified document: IdYes, IdNo or IdCancel (callers stop on
+    // IdCancel). Yes saves and answers IdNo.
+    int CloseQuery();
+
+    // The project file last opened or saved and the name the title shows.
+    void SetProject(const std::string& path, const std::string& name);
+    const std::string& ProjectPath() const { return projpath; }
+    std::string TitleText() const;
+
+    int MenuFile(int command);
+
+    LResult WndProc(unsigned msg, WParam w, LParam l) override;
+
+    // The band picture and the client width it was built for (-1 before the first build).
+    const SImage& BandImage() const { return bgi; }
+
+    MainView view;
+
+private:
+    void PaintBand(PaintDc& dc);
+    void BuildBand(int w, int band);
+    void OnGripDrag(LParam delta);
+    int SaveProject();
+
+    SImage bgi;
+    int bandwidth = -1;
+    std::string projpath, projname;
+    int created = 0;
+    // The grip's corner offset from the cursor, taken on the press, so the corner does not
+    // jump to the cursor.
+    Point gripoffset;
+    bool gripdrag = false;
+};

@@ -1,0 +1,72 @@
+// A list of text items with pointer-sized data: optionally sorted (ignoring case), one
+// selection, a vertical scroll bar when the items do not fit. With LIST_NOTIFY it tells its
+// parent LIST_SELCHANGE whenever the selection changes (by the user or by SetCurSel) and
+// LIST_DBLCLK for a double click on an item.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Control.h"
+
+class ScrollBar;
+
+class ListBox : public Control {
+public:
+    ListBox();
+    ~ListBox() override;
+
+    // Each answers the new item's index (sorted lists insert in order).
+    int AddString(const std::string& text);
+    int InsertString(int index, const std::string& text);  // -1 appends
+    void DeleteString(int index);
+    void ResetContent();
+    int GetCount() const { return static_cast<int>(items_.size()); }
+    std::string GetItemText(int index) const;
+    void SetItemData(int index, intptr_t data);
+    intptr_t GetItemData(int index) const;
+    // The first item after start (-1: from the top) whose whole text equals text ignoring
+    // case, wrapping around; -1 when none.
+    int FindStringExact(int start, const std::string& text) const;
+
+    // -1 selects nothing; answers false for an index outside the list.
+    bool SetCurSel(int index);
+    int GetCurSel() const { return sel_; }
+    int TopIndex() const { return top_; }
+    void SetTopIndex(int index);
+    void EnsureVisible(int index);
+    int ItemHeight() const;
+    int VisibleCount() const;
+    // The item under a client point, -1 when none.
+    int ItemAt(Point client) const;
+    // Called with the item a left button is released over (a drop-down list picks it).
+    std::function<void(int index)> onPick;
+    // Selection changes by the user also reach this (with or without LIST_NOTIFY).
+    std::function<void(int index)> onSelChange;
+
+    bool WantsKey(unsigned vkey) const override;
+    LResult WndProc(unsigned msg, WParam w, LParam l) override;
+
+protected:
+    void Paint(Dc& dc) override;
+    void OnCreated() override;
+    unsigned ClassStyle() const override { return CLASS_DBLCLKS; }
+
+private:
+    struct Entry {
+        std::string text;
+        intptr_t data = 0;
+    };
+    Rect ListArea() const;
+    void UpdateBar();
+    void UserSelect(int index);
+    bool KeyDown(unsigned vkey);
+
+    std::vector<Entry> items_;
+    int sel_ = -1, top_ = 0;
+    bool dragging_ = false;
+    std::unique_ptr<ScrollBar> bar_;
+};

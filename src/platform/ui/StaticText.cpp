@@ -1,0 +1,17 @@
+#include "platform/ui/StaticText.h"
+
+void StaticText::Paint(Dc& dc)
+{
+    const Rect r = dc.Bounds();
+    dc.FillRect(r, COLOR_BTNFACE);
+    if (HasStyle(STATIC_ETCHEDLINE)) {
+        dc.FillRect({0, 0, r.right, 1}, GetSysColor(COLOR_BTNSHADOW));
+        dc.FillRect({0, 1, r.right, 2}, GetSysColor(COLOR_BTNHILIGHT));
+        return;
+    }
+    unsigned flags = HasStyle(STATIC_VCENTER) ? DT_VCENTER : 0u;
+    if (HasStyle(STATIC_RIGHT)) flags |= DT_RIGHT;
+    else if (HasStyle(STATIC_CENTER)) flags |= DT_CENTER;
+    dc.SetTextColor(TextColorFor(COLOR_BTNTEXT));
+    dc.DrawText(GetText(), r, flags);
+}

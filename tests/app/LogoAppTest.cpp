@@ -1,0 +1,169 @@
+#include "AppFixture.h"
+
+#include "app/AppMsg.h"
+#include "platform/Settings.h"
+#include "scene/IRound.h"
+#include "scene/PqScene.h"
+#include "scene/PqShape.h"
+#include "scene/StBase.h"
+
+#include <cmath>
+
+TEST(IRoundTest, RoundsHalvesAwayFromZero)
+{
+    const struct {
+        double x;
+        int want;
+    } cases[] = {{2.5, 3}, {-2.5, -3}, {0.49, 0}, {-0.49, 0}, {0.5, 1}, {-0.5, -1}, {1.4999, 1}, {-7.5, -8}, {0.0, 0}};
+    for (const auto& c : cases) EXPECT_EQ(IROUND(c.x), c.want) << c.x;
+}
+
+TEST(LogoAppScaleTest, DpiAboveHundredScalesTheInterface)
+{
+    const struct {
+        int dpi;
+        float scale;
+    } cases[] = {{72, 1.0f}, {96, 1.0f}, {100, 1.0f}, {101, 1.01f}, {120, 1.2f}, {144, 1.44f}, {192, 1.92f}};
+    for (const auto& c : cases) EXPECT_FLOAT_EQ(LogoApp::ScaleForDpi(c.dpi), c.scale) << c.dpi;
+}
+
+TEST(LogoAppScaleTest, SystemInfoNamesScreenDpiDiagonalAndNoSystemCode)
+{
+    ScreenInfo s;
+    s.widthPx = 1920;
+    s.heightPx = 1080;
+    s.widthMm = 531;  // a 24-inch screen
+    s.heightMm = 299;
+    s.dpi = 96;
+    EXPECT_EQ(LogoApp::SystemInfoText(s), "w1920h1080s96d24os0");
+}
+
+TEST(LogoAppWebTest, OnlyTheProgramsOwnKeysLeadToPagesOfTheSite)
+{
+    const std::string site = QUILLANE_WEB_SITE;
+    for (const char* key : {"home", "support", "facebook", "last", "help", "webp"}) {
+        const std::string address = LogoApp::WebPageAddress(key);
+        EXPECT_EQ(address.rfind(site, 0), 0u) << key;
+    }
+    EXPECT_NE(LogoApp::WebPageAddress("webp"), LogoApp::WebPageAddress("help"));
+    for (const char* key : {"", "HOME", "home/../x", "--help", "file:///etc/passwd"})
+        EXPECT_EQ(LogoApp::WebPageAddress(key), "") << key;
+}
+
+TEST_F(AppTest, StartUpRecordsScaleAndSystemInfoFromTheScreen)
+{
+    ScreenInfo s = hb->Screen();
+    s.dpi = 120;
+    hb->SetScreen(s);
+    ASSERT_EQ(Start(), 1);
+    EXPECT_FLOAT_EQ(LogoApp::uiscale, 1.2f);
+    EXPECT_EQ(Settings::GetString("sinf", "str", ""), "w1280h800s120d16os0");
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(AppTest, FirstStartWritesTheDefaultFontsAndASecondKeepsAnEditedList)
+{
+    ASSERT_EQ(Start(), 1);
+    Stop();
+    ASSERT_EQ(Settings::GetInt("wFonts", "num", 0), 18);
+    const char* families[] = {"Arial", "Comic Sans MS", "Courier New", "Georgia", "Palatino Linotype",
+                              "Tahoma", "Times New Roman", "Trebuchet MS", "Verdana"};
+    for (int n = 0; n < 18; ++n) {
+        const std::string section = "wFont" + std::to_string(n);
+        EXPECT_EQ(Settings::GetString(section, "font", ""), families[n / 2]) << n;
+        EXPECT_EQ(Settings::GetInt(section, "style", -9), n % 2 ? 2 : 0) << n;
+        EXPECT_EQ(Settings::GetInt(section, "cs1", -9), 1) << n;
+        EXPECT_EQ(Settings::GetInt(section, "cs2", -9), -1) << n;
+    }
+    // Families the system lacks are skipped without a word.
+    EXPECT_TRUE(messages.empty());
+
+    // The user removes all but one entry and renames it; the next start leaves that alone.
+    Settings::WriteInt("wFonts", "num", 1);
+    Settings::WriteString("wFont0", "font", "DejaVu Sans");
+    ASSERT_EQ(Start(), 1);
+    EXPECT_EQ(Settings::GetInt("wFonts", "num", 0), 1);
+    EXPECT_EQ(Settings::GetString("wFont0", "font", ""), "DejaVu Sans");
+    EXPECT_EQ(Settings::GetString("wFont1", "font", ""), "Arial");
+}
+
+TEST_F(AppTest, ADamagedSettingsFileReadsAsDefaults)
+{
+    WriteTestFile(home.file("settings.ini"), std::string("\0\xff[wFonts\nnum=\x01\x02", 18));
+    ASSERT_EQ(Start(), 1);
+    EXPECT_EQ(Settings::GetInt("wFonts", "num", 0), 18);
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(AppTest, WebPagesOpenThroughTheDesktopAndAFailureIsReported)
+{
+    ASSERT_EQ(Start(), 1);
+    app->OpenWebPage("home");
+    app->WinHelp();
+    app->OpenWebPage("unknown");
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0], LogoApp::WebPageAddress("home"));
+    EXPECT_EQ(opened[1], LogoApp::WebPageAddress("help"));
+    EXPECT_TRUE(messages.empty());
+    openerWorks = false;
+    app->OpenWebPage("support");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind("Please visit ", 0), 0u);
+    EXPECT_NE(messages[0].find(" website"), std::string::npos);
+}
+
+class CommandLineTest : public AppTest {
+protected:
+    // A project with one shape, written with the document's own writer.
+    std::string WriteProject()
+    {
+        PqScene doc;
+        PqShape* s = static_cast<PqShape*>(doc.CreateObj(PQO_SHAPE, 1));
+        s->matrix = Mat4::Scale(100);
+        const std::string path = home.file("logo.ql4");
+        EXPECT_EQ(doc.Write(path), 1);
+        return path;
+    }
+};
+
+TEST_F(CommandLineTest, AGoodProjectIsAdoptedWithItsPathInTheTitle)
+{
+    const std::string path = WriteProject();
+    ASSERT_EQ(Start({path}), 1);
+    EXPECT_EQ(StBase::gscene->GetCount(), 1);
+    EXPECT_EQ(StBase::gscene->IsModified(), 0);
+    EXPECT_EQ(Main().ProjectPath(), path);
+    EXPECT_EQ(Title(), "Quillane: " + path);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(CommandLineTest, ADamagedProjectIsReportedAndTheDocumentStaysNew)
+{
+    const std::string path = WriteProject();
+    std::string bytes = ReadTestFile(path);
+    bytes.resize(bytes.size() / 2);  // cut off inside the payload
+    WriteTestFile(path, bytes);
+    ASSERT_EQ(Start({path}), 1);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "File could not be opened: " + path);
+    EXPECT_EQ(StBase::gscene->GetCount(), 0);
+    EXPECT_EQ(StBase::gscene->IsModified(), 0);
+    EXPECT_EQ(Main().ProjectPath(), "");
+    EXPECT_EQ(Title(), "Quillane");
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(CommandLineTest, NoArgumentAndAMissingFileLeaveANewDocument)
+{
+    ASSERT_EQ(Start(), 1);
+    EXPECT_EQ(Title(), "Quillane");
+    EXPECT_TRUE(messages.empty());
+    Stop();
+    const std::string missing = home.file("nowhere.ql4");
+    ASSERT_EQ(Start({missing}), 1);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "File could not be opened: " + missing);
+    EXPECT_EQ(Main().ProjectPath(), "");
+    EXPECT_TRUE(reports.empty());
+}

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The real program under Xvfb: it starts with no project, its main window comes up over the
+# screen with the band and the canvas, a screenshot is taken and checked, and closing the
+# window as a window manager does ends the program cleanly.
+# Argument: the build folder (a runnable program folder). Exit 77 when Xvfb or xdotool is missing.
+set -euo pipefail
+build=$1
+source "$(dirname "$0")/xvfb.bash"
+require_tools Xvfb xdotool
+program="$build/quillane"
+pixel="$build/e2e_pixel"
+tool="$build/e2e_window_tool"
+shot="$build/e2e-main-window.png"
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+cleanup() {
+    [[ -n "$app_pid" ]] && kill "$app_pid" 2> /dev/null || true
+    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2> /dev/null || true
+    wait 2> /dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+logs=("$work/out" "$work/err")
+start_xvfb 1024x768x24
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
+unset QUILLANE_SETTINGS_FILE QUILLANE_PROGRAM_DIR
+
+"$program" > "$work/out" 2> "$work/err" &
+app_pid=$!
+find_window() { win=$(xdotool search --onlyvisible --name "^Quillane" 2> /dev/null | head -n 1); [[ -n "$win" ]]; }
+wait_for find_window || fail "the main window did not come up"
+
+# Painting is asynchronous: wait until the canvas page in the middle of the screen is white
+# (between the grid lines through the document origin at 512, 404).
+rgb() { "$pixel" "$win" "$1" "$2"; }
+pixel_is() { [[ "$(rgb "$1" "$2")" == "$3" ]]; }
+wait_for pixel_is 517 409 ffffff || fail "the canvas page is $(rgb 517 409), not white"
+"$tool" shot "$win" "$shot" || fail "no screenshot"
+
+# The band at the top: the gradient's blue end in its first rows, lighter further down.
+blue_over_red() { local c; c=$(rgb "$1" "$2"); (( 16#${c:4:2} > 16#${c:0:2} )); }
+blue_over_red 10 1 || fail "the band's top is $(rgb 10 1), not blue"
+# Around the page: the blue glow beside it, the white rim just outside it.
+blue_over_red 300 404 || fail "beside the page is $(rgb 300 404), not the blue surround"
+
+"$tool" close "$win"
+for ((i = 0; i < 100; i++)); do kill -0 "$app_pid" 2> /dev/null || break; sleep 0.1; done
+if kill -0 "$app_pid" 2> /dev/null; then fail "the program kept running after its window was closed"; fi
+wait "$app_pid" || fail "the program ended with status $?"
+app_pid=""
+grep -q . "$work/err" && fail "the program wrote errors"
+echo "main window end-to-end: passed"

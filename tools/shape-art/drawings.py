@@ -1,0 +1,481 @@
+#!/usr/bin/env python3
+"""Draws the project's own shape-library artwork: geometric shapes, stars and bursts, badges and
+frames, banners, swooshes and waves, flourishes. Each drawing is a function of a few numbers, so a
+family (stars of 3 to 12 points) comes from one function. Writes one SVG per drawing into
+data/shapes/drawn/ (run from anywhere; the files are committed, the build only reads them).
+
+Every drawing is filled paths on a 100 by 100 view box. Holes run against their outline, because
+the shape library fills by the non-zero rule."""
+
+import math
+import os
+import sys
+
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "shapes", "drawn")
+
+
+def f(v):
+    s = "%.2f" % v
+    s = s.rstrip("0").rstrip(".")
+    return "0" if s in ("-0", "") else s
+
+
+def poly(pts):
+    return "M" + " L".join("%s %s" % (f(x), f(y)) for x, y in pts) + " Z"
+
+
+def rev(pts):
+    return list(reversed(pts))
+
+
+def circle_pts(cx, cy, r, n=96, a0=0.0):
+    return [(cx + r * math.cos(a0 + 2 * math.pi * i / n), cy + r * math.sin(a0 + 2 * math.pi * i / n)) for i in range(n)]
+
+
+def circle(cx, cy, r, clockwise=True):
+    s = 1 if clockwise else 0
+    return "M%s %s A%s %s 0 1 %d %s %s A%s %s 0 1 %d %s %s Z" % (
+        f(cx - r), f(cy), f(r), f(r), s, f(cx + r), f(cy), f(r), f(r), s, f(cx - r), f(cy))
+
+
+def star_pts(n, ro, ri, cx=50, cy=50, rot=-90):
+    pts = []
+    for i in range(2 * n):
+        a = math.radians(rot + 180.0 * i / n)
+        r = ro if i % 2 == 0 else ri
+        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    return pts
+
+
+def ngon(n, r, cx=50, cy=50, rot=-90):
+    return [(cx + r * math.cos(math.radians(rot + 360.0 * i / n)), cy + r * math.sin(math.radians(rot + 360.0 * i / n))) for i in range(n)]
+
+
+def scallop(n, r, bump, cx=50, cy=50):
+    """A circle of n rounded bumps (quadratic arcs bulging out by bump)."""
+    d = ""
+    for i in range(n):
+        a0 = 2 * math.pi * i / n
+        a1 = 2 * math.pi * (i + 1) / n
+        am = (a0 + a1) / 2
+        p0 = (cx + r * math.cos(a0), cy + r * math.sin(a0))
+        p1 = (cx + r * math.cos(a1), cy + r * math.sin(a1))
+        c = (cx + (r + 2 * bump) * math.cos(am), cy + (r + 2 * bump) * math.sin(am))
+        if i == 0:
+            d += "M%s %s" % (f(p0[0]), f(p0[1]))
+        d += " Q%s %s %s %s" % (f(c[0]), f(c[1]), f(p1[0]), f(p1[1]))
+    return d + " Z"
+
+
+def wavy_circle(n, r, amp, cx=50, cy=50, steps=240):
+    pts = []
+    for i in range(steps):
+        a = 2 * math.pi * i / steps
+        rr = r + amp * math.cos(n * a)
+        pts.append((cx + rr * math.cos(a), cy + rr * math.sin(a)))
+    return poly(pts)
+
+
+def svg(*paths, view="0 0 100 100"):
+    # One element: its contours make one shape, so holes cut what they lie in.
+    body = '<path d="%s"/>' % " ".join(paths)
+    return '<svg xmlns="http://www.w3.org/2000/svg" viewBox="%s">%s</svg>\n' % (view, body)
+
+
+DRAWINGS = {}
+
+
+def drawing(name):
+    def put(fn):
+        DRAWINGS[name] = fn
+        return fn
+    return put
+
+
+def add(name, *paths, view="0 0 100 100"):
+    DRAWINGS[name] = lambda: svg(*paths, view=view)
+
+
+def ring(cx, cy, ro, ri):
+    return [circle(cx, cy, ro, True), circle(cx, cy, ri, False)]
+
+
+# ---- basic -------------------------------------------------------------------------------
+add("parallelogram", poly([(25, 20), (100, 20), (75, 80), (0, 80)]))
+add("trapezoid", poly([(22, 22), (78, 22), (100, 78), (0, 78)]))
+add("half-circle", "M0 75 A50 50 0 0 1 100 75 Z")
+add("quarter-circle", "M0 100 L0 0 A100 100 0 0 1 100 100 Z")
+add("crescent", "M62 4 A46 46 0 1 0 62 96 A56 56 0 0 1 62 4 Z")
+add("plus", poly([(35, 0), (65, 0), (65, 35), (100, 35), (100, 65), (65, 65), (65, 100), (35, 100), (35, 65), (0, 65), (0, 35), (35, 35)]))
+add("cross-x", poly([(15, 0), (50, 35), (85, 0), (100, 15), (65, 50), (100, 85), (85, 100), (50, 65), (15, 100), (0, 85), (35, 50), (0, 15)]))
+add("capsule", "M25 30 L75 30 A20 20 0 0 1 75 70 L25 70 A20 20 0 0 1 25 30 Z")
+add("arch", "M10 100 L10 45 A40 40 0 0 1 90 45 L90 100 Z")
+add("teardrop", "M50 0 C50 0 88 42 88 64 A38 38 0 0 1 12 64 C12 42 50 0 50 0 Z")
+add("heptagon", poly(ngon(7, 50)))
+add("decagon", poly(ngon(10, 50)))
+add("kite", poly([(50, 0), (85, 35), (50, 100), (15, 35)]))
+add("egg", "M50 0 C78 0 95 40 95 62 C95 86 75 100 50 100 C25 100 5 86 5 62 C5 40 22 0 50 0 Z")
+add("vesica", "M50 0 A60 60 0 0 1 50 100 A60 60 0 0 1 50 0 Z")
+add("right-triangle", poly([(0, 0), (100, 100), (0, 100)]))
+add("rounded-triangle", "M42 8 Q50 -4 58 8 L96 80 Q102 92 88 92 L12 92 Q-2 92 4 80 Z")
+add("squircle", "M50 0 C90 0 100 10 100 50 C100 90 90 100 50 100 C10 100 0 90 0 50 C0 10 10 0 50 0 Z")
+add("cloud", "M25 80 A20 20 0 0 1 22 40 A24 24 0 0 1 66 30 A20 20 0 0 1 82 80 Z")
+add("thick-ring", *ring(50, 50, 50, 30))
+add("semi-ring", "M0 70 A50 50 0 0 1 100 70 L76 70 A26 26 0 0 0 24 70 Z")
+add("donut-square", poly([(0, 0), (100, 0), (100, 100), (0, 100)]), poly(rev([(22, 22), (78, 22), (78, 78), (22, 78)])))
+add("pie-three-quarter", "M50 50 L50 0 A50 50 0 1 1 0 50 Z")
+add("blob", "M52 4 C80 2 98 28 94 54 C90 82 66 98 42 94 C16 90 2 68 6 44 C10 20 28 6 52 4 Z")
+
+# ---- stars and bursts --------------------------------------------------------------------
+for n, ri in [(3, 20), (4, 20), (7, 22), (10, 26), (12, 30)]:
+    add("star-%d" % n, poly(star_pts(n, 50, ri)))
+add("star-5-fat", poly(star_pts(5, 50, 30)))
+add("star-5-thin", poly(star_pts(5, 50, 14)))
+add("star-4-thin", poly(star_pts(4, 50, 10)))
+add("star-8-thin", poly(star_pts(8, 50, 18)))
+for n in (16, 20, 32, 48):
+    add("burst-%d" % n, poly(star_pts(n, 50, 50 - 400.0 / n if n < 40 else 44)))
+add("seal-16", scallop(16, 45, 2.6))
+add("seal-24", scallop(24, 46, 2.0))
+add("wavy-burst", wavy_circle(14, 45, 4))
+
+
+@drawing("sparkle")
+def _sparkle():
+    d = "M50 0 Q54 46 100 50 Q54 54 50 100 Q46 54 0 50 Q46 46 50 0 Z"
+    return svg(d)
+
+
+@drawing("sparkles")
+def _sparkles():
+    def sp(cx, cy, r):
+        return "M%s %s Q%s %s %s %s Q%s %s %s %s Q%s %s %s %s Q%s %s %s %s Z" % (
+            f(cx), f(cy - r), f(cx + r * .1), f(cy - r * .1), f(cx + r), f(cy), f(cx + r * .1), f(cy + r * .1), f(cx), f(cy + r),
+            f(cx - r * .1), f(cy + r * .1), f(cx - r), f(cy), f(cx - r * .1), f(cy - r * .1), f(cx), f(cy - r))
+    return svg(sp(40, 55, 40), sp(82, 18, 18), sp(84, 82, 12))
+
+
+@drawing("sunburst")
+def _sunburst():
+    rays = []
+    n = 24
+    for i in range(n):
+        a0 = 2 * math.pi * (i - 0.22) / n
+        a1 = 2 * math.pi * (i + 0.22) / n
+        rays.append(poly([(50 + 8 * math.cos(a0), 50 + 8 * math.sin(a0)), (50 + 50 * math.cos(a0), 50 + 50 * math.sin(a0)),
+                          (50 + 50 * math.cos(a1), 50 + 50 * math.sin(a1)), (50 + 8 * math.cos(a1), 50 + 8 * math.sin(a1))]))
+    return svg(*rays)
+
+
+@drawing("sun-rays")
+def _sunrays():
+    parts = [circle(50, 50, 22)]
+    for i in range(12):
+        a = 2 * math.pi * i / 12
+        w = 0.12
+        parts.append(poly([(50 + 28 * math.cos(a - w), 50 + 28 * math.sin(a - w)), (50 + 50 * math.cos(a), 50 + 50 * math.sin(a)),
+                           (50 + 28 * math.cos(a + w), 50 + 28 * math.sin(a + w))]))
+    return svg(*parts)
+
+
+@drawing("star-in-ring")
+def _starring():
+    return svg(*ring(50, 50, 50, 42), poly(star_pts(5, 36, 14)))
+
+
+@drawing("star-in-circle-cut")
+def _starcut():
+    return svg(circle(50, 50, 50), poly(rev(star_pts(5, 38, 15))))
+
+
+# ---- badges and frames --------------------------------------------------------------------
+add("shield-heater", "M5 5 L95 5 L95 45 C95 75 70 90 50 100 C30 90 5 75 5 45 Z")
+add("shield-pointed", "M50 0 L95 12 L95 50 C95 78 72 92 50 100 C28 92 5 78 5 50 L5 12 Z")
+add("shield-round", "M8 4 L92 4 L92 56 A42 42 0 0 1 8 56 Z")
+add("shield-notched", "M5 10 Q28 10 50 0 Q72 10 95 10 L95 50 C95 78 72 92 50 100 C28 92 5 78 5 50 Z")
+add("double-ring", *ring(50, 50, 50, 45), *ring(50, 50, 40, 30))
+add("frame-square", poly([(0, 0), (100, 0), (100, 100), (0, 100)]), poly(rev([(10, 10), (90, 10), (90, 90), (10, 90)])))
+add("frame-rounded", "M20 0 L80 0 A20 20 0 0 1 100 20 L100 80 A20 20 0 0 1 80 100 L20 100 A20 20 0 0 1 0 80 L0 20 A20 20 0 0 1 20 0 Z",
+    "M22 10 A12 12 0 0 0 10 22 L10 78 A12 12 0 0 0 22 90 L78 90 A12 12 0 0 0 90 78 L90 22 A12 12 0 0 0 78 10 Z")
+add("frame-hexagon", poly(ngon(6, 50, rot=-90)), poly(rev(ngon(6, 40, rot=-90))))
+add("frame-octagon", poly(ngon(8, 50, rot=-67.5)), poly(rev(ngon(8, 41, rot=-67.5))))
+add("frame-diamond", poly([(50, 0), (100, 50), (50, 100), (0, 50)]), poly(rev([(50, 13), (87, 50), (50, 87), (13, 50)])))
+add("frame-shield", "M5 5 L95 5 L95 45 C95 75 70 90 50 100 C30 90 5 75 5 45 Z",
+    "M14 14 L14 45 C14 68 34 81 50 89 C66 81 86 68 86 45 L86 14 Z")
+add("frame-seal", scallop(20, 45, 2.4), circle(50, 50, 38, False))
+
+
+@drawing("rosette")
+def _rosette():
+    tails = [poly([(30, 60), (44, 68), (34, 100), (26, 90), (16, 94)]), poly([(70, 60), (56, 68), (66, 100), (74, 90), (84, 94)])]
+    return svg(*tails, scallop(18, 30, 2.2, 50, 38), circle(50, 38, 24, False), circle(50, 38, 20))
+
+
+@drawing("award-ribbon")
+def _award():
+    return svg(poly([(22, 0), (46, 0), (60, 40), (36, 40)]), poly([(78, 0), (54, 0), (40, 40), (64, 40)]), circle(50, 65, 35), circle(50, 65, 27, False), circle(50, 65, 23))
+
+
+@drawing("stamp")
+def _stamp():
+    pts = []
+    n = 9
+    r = 3.2
+    d = "M0 0"
+    # A postage stamp: a square whose edges are bitten by semicircles.
+    edge = []
+    for side in range(4):
+        for i in range(n):
+            t0 = i / n
+            t1 = (i + 0.5) / n
+            t2 = (i + 1) / n
+            edge.append((side, t0, t1, t2))
+    def at(side, t):
+        return [(t * 100, 0), (100, t * 100), (100 - t * 100, 100), (0, 100 - t * 100)][side]
+    d = "M0 0"
+    for side, t0, t1, t2 in edge:
+        a = at(side, t1 - 0.3 / n)
+        b = at(side, t1 + 0.3 / n)
+        e = at(side, t2)
+        d += " L%s %s A%s %s 0 0 0 %s %s L%s %s" % (f(a[0]), f(a[1]), f(r), f(r), f(b[0]), f(b[1]), f(e[0]), f(e[1]))
+    d += " Z"
+    return svg(d, poly(rev([(12, 12), (88, 12), (88, 88), (12, 88)])))
+
+
+@drawing("ticket")
+def _ticket():
+    d = "M0 20 L100 20 L100 40 A10 10 0 0 0 100 60 L100 80 L0 80 L0 60 A10 10 0 0 0 0 40 Z"
+    return svg(d)
+
+
+@drawing("label-notched")
+def _labelnotch():
+    return svg("M10 20 L90 20 A10 10 0 0 0 100 30 L100 70 A10 10 0 0 0 90 80 L10 80 A10 10 0 0 0 0 70 L0 30 A10 10 0 0 0 10 20 Z")
+
+
+@drawing("crest")
+def _crest():
+    wing_l = "M38 40 C20 30 6 36 0 20 C8 50 20 58 38 58 Z"
+    wing_r = "M62 40 C80 30 94 36 100 20 C92 50 80 58 62 58 Z"
+    return svg(wing_l, wing_r, "M34 22 L66 22 L66 56 C66 74 58 84 50 90 C42 84 34 74 34 56 Z")
+
+
+# ---- banners and ribbons -----------------------------------------------------------------
+def strip(x0, x1, y, thick, n=60):
+    """A band of even thickness from x0 to x1 whose top edge follows y(t), t from 0 to 1."""
+    top = [(x0 + (x1 - x0) * i / n, y(i / n)) for i in range(n + 1)]
+    return poly(top + rev([(x, v + thick) for x, v in top]))
+
+
+@drawing("banner-folded")
+def _bannerfolded():
+    front = poly([(14, 30), (86, 30), (86, 62), (14, 62)])
+    left = poly([(0, 40), (20, 40), (20, 72), (0, 72), (8, 56)])
+    right = poly([(80, 40), (100, 40), (92, 56), (100, 72), (80, 72)])
+    return svg(left, right, front)
+
+
+@drawing("banner-arched")
+def _bannerarched():
+    body = strip(10, 90, lambda t: 40 - 16 * math.sin(math.pi * t), 26)
+    lt = poly([(0, 46), (14, 42), (14, 68), (0, 72), (7, 58)])
+    rt = poly([(100, 46), (86, 42), (86, 68), (100, 72), (93, 58)])
+    return svg(lt, rt, body)
+
+
+add("banner-wave", strip(0, 100, lambda t: 35 + 8 * math.sin(2 * math.pi * t), 30))
+
+
+@drawing("banner-swallowtail")
+def _bannerswallow():
+    return svg(poly([(0, 30), (100, 30), (88, 50), (100, 70), (0, 70), (12, 50)]))
+
+
+@drawing("pennant")
+def _pennant():
+    return svg(poly([(0, 10), (100, 50), (0, 90)]))
+
+
+@drawing("pennant-swallowtail")
+def _pennant2():
+    return svg(poly([(0, 15), (100, 15), (75, 50), (100, 85), (0, 85)]))
+
+
+add("flag-wavy", poly([(4, 4), (12, 4), (12, 100), (4, 100)]), strip(14, 100, lambda t: 10 + 8 * math.sin(2 * math.pi * t), 46))
+
+
+@drawing("bookmark-ribbon")
+def _bookmark():
+    return svg(poly([(20, 0), (80, 0), (80, 100), (50, 75), (20, 100)]))
+
+
+@drawing("corner-ribbon")
+def _corner():
+    return svg(poly([(30, 0), (60, 0), (100, 40), (100, 70)]))
+
+
+@drawing("tag-hole")
+def _tag():
+    return svg("M30 20 L92 20 A8 8 0 0 1 100 28 L100 72 A8 8 0 0 1 92 80 L30 80 L0 50 Z", circle(28, 50, 7, False))
+
+
+@drawing("scroll")
+def _scroll():
+    body = "M14 24 L86 24 L86 76 L14 76 Z"
+    lt = "M14 18 A10 10 0 0 0 14 38 L14 18 Z"
+    return svg("M10 20 L90 20 A10 10 0 0 1 90 40 L90 80 L10 80 A10 10 0 0 1 10 60 Z",
+               circle(90, 30, 10), circle(10, 70, 10))
+
+
+@drawing("speech-round")
+def _speechround():
+    return svg("M50 6 C80 6 100 22 100 44 C100 66 80 82 50 82 C44 82 38 81 33 80 L12 96 L18 74 C6 67 0 56 0 44 C0 22 20 6 50 6 Z")
+
+
+@drawing("speech-thought")
+def _thought():
+    return svg("M30 70 A18 18 0 0 1 22 36 A22 22 0 0 1 60 20 A20 20 0 0 1 94 40 A18 18 0 0 1 78 72 A24 24 0 0 1 30 70 Z",
+               circle(18, 82, 7), circle(6, 95, 4))
+
+
+@drawing("label-arrow")
+def _labelarrow():
+    return svg(poly([(0, 30), (80, 30), (100, 50), (80, 70), (0, 70)]))
+
+
+@drawing("banner-double")
+def _bannerdouble():
+    return svg(poly([(5, 22), (95, 22), (95, 46), (5, 46)]), poly([(12, 54), (88, 54), (88, 74), (12, 74)]),
+               poly([(0, 30), (5, 30), (5, 46), (0, 46), (3, 38)]), poly([(100, 30), (95, 30), (95, 46), (100, 46), (97, 38)]))
+
+
+# ---- swooshes and waves ------------------------------------------------------------------
+def swoosh(a0, a1, ro, ri_scale, tilt, cx=50, cy=50, squash=0.45, n=60):
+    """A crescent stroke along an ellipse from angle a0 to a1 whose width grows from nothing at
+    both ends to its widest in the middle."""
+    outer = []
+    inner = []
+    ct, st = math.cos(math.radians(tilt)), math.sin(math.radians(tilt))
+    for i in range(n + 1):
+        t = i / n
+        a = math.radians(a0 + (a1 - a0) * t)
+        w = math.sin(math.pi * t) ** 0.9
+        for r, lst in ((ro, outer), (ro * (1 - ri_scale * w), inner)):
+            x = r * math.cos(a)
+            y = r * squash * math.sin(a)
+            lst.append((cx + x * ct - y * st, cy + x * st + y * ct))
+    return poly(outer + rev(inner[1:-1]))
+
+
+def band(y0, amp, thick, periods=1.0, phase=0.0, taper=False, n=80):
+    top = []
+    bot = []
+    for i in range(n + 1):
+        t = i / n
+        x = 100 * t
+        y = y0 + amp * math.sin(2 * math.pi * periods * t + phase)
+        w = thick * (math.sin(math.pi * t) if taper else 1)
+        top.append((x, y - w / 2))
+        bot.append((x, y + w / 2))
+    if taper:
+        return poly(top + rev(bot[1:-1]))
+    return poly(top + rev(bot))
+
+
+add("swoosh", swoosh(160, 380, 50, 0.45, -15, squash=0.55))
+add("swoosh-thin", swoosh(170, 370, 50, 0.28, -10, squash=0.5))
+add("swoosh-wide", swoosh(150, 390, 50, 0.7, -20, squash=0.6))
+add("swoosh-double", swoosh(160, 380, 50, 0.3, -15, squash=0.6), swoosh(180, 360, 34, 0.4, -15, squash=0.6))
+add("swoosh-orbit", swoosh(0, 330, 50, 0.3, -25, squash=0.45))
+add("swoosh-arc", swoosh(190, 350, 50, 0.45, 0, squash=0.8))
+add("swoosh-tick", "M0 55 C20 50 32 62 40 80 C58 40 80 16 100 4 C80 28 60 58 42 96 C30 72 18 60 0 55 Z")
+add("swoosh-comet", "M100 10 C70 30 40 60 30 70 A18 18 0 1 1 8 48 C22 40 60 24 100 10 Z")
+add("swoosh-leaf", "M0 80 C30 10 80 0 100 6 C80 16 50 40 30 64 C20 74 10 80 0 80 Z")
+add("swoosh-twin", swoosh(200, 340, 50, 0.3, 0, cy=40, squash=0.6), swoosh(20, 160, 50, 0.3, 0, cy=60, squash=0.6))
+add("swoosh-ring", swoosh(0, 300, 50, 0.32, 0, squash=1.0))
+add("swirl", "M50 50 C50 30 80 30 80 50 C80 80 30 85 20 55 C10 20 55 5 80 15 C50 10 20 25 28 55 C36 78 72 72 70 52 C68 40 56 42 50 50 Z")
+add("wave", band(50, 14, 16))
+add("wave-double", band(38, 10, 10), band(62, 10, 10))
+add("wave-triple", band(28, 8, 8), band(50, 8, 8), band(72, 8, 8))
+add("wave-tapered", band(50, 16, 22, taper=True))
+add("wave-long", band(50, 10, 10, periods=2))
+add("wave-sea", "M0 50 C12 30 28 30 36 44 C30 40 22 42 22 52 C40 62 62 40 76 34 C88 28 96 36 100 46 L100 100 L0 100 Z")
+add("wave-crest", "M0 100 L0 60 C20 20 60 10 80 30 C90 40 86 58 72 56 C64 55 64 44 72 44 C60 36 40 50 34 100 Z")
+add("ribbon-twist", band(50, 22, 14, periods=1.5, taper=True), band(50, -22, 14, periods=1.5, taper=True))
+add("splash", wavy_circle(9, 40, 8), circle(88, 14, 6), circle(12, 88, 5))
+add("brush-stroke", "M4 40 C30 30 70 28 96 34 C100 44 98 56 94 64 C70 70 30 72 6 64 C2 56 0 48 4 40 Z")
+
+# ---- decorations and flourishes ------------------------------------------------------------
+add("divider-diamond", poly([(50, 40), (60, 50), (50, 60), (40, 50)]), poly([(0, 49), (36, 47), (40, 50), (36, 53), (0, 51)]),
+    poly([(100, 49), (64, 47), (60, 50), (64, 53), (100, 51)]))
+add("divider-dots", *[circle(10 + 20 * i, 50, 5 if i != 2 else 8) for i in range(5)])
+add("divider-tapered", "M0 50 C30 46 45 44 50 40 C55 44 70 46 100 50 C70 54 55 56 50 60 C45 56 30 54 0 50 Z")
+add("flourish-curl", "M0 60 C20 60 40 40 60 40 C80 40 90 55 80 65 C72 72 62 66 66 58 C68 54 74 54 74 58 C76 50 64 46 60 54 C54 66 70 80 84 72 C98 62 94 34 66 30 C40 28 22 56 0 60 Z")
+add("flourish-scroll", "M10 50 C10 30 40 30 40 45 C40 55 28 55 28 47 C28 42 34 42 34 46 C36 38 18 38 20 50 C22 64 50 64 50 50 L50 50 C50 64 78 64 80 50 C82 38 64 38 66 46 C66 42 72 42 72 47 C72 55 60 55 60 45 C60 30 90 30 90 50 C90 70 55 72 50 56 C45 72 10 70 10 50 Z")
+add("heart-row", *["M%s 45 C%s 35 %s 35 %s 45 C%s 35 %s 35 %s 45 C%s 55 %s 60 %s 68 C%s 60 %s 55 %s 45 Z" % tuple(
+    f(v) for v in (c - 8, c - 8, c - 1, c, c + 1, c + 8, c + 8, c + 8, c + 2, c, c - 2, c - 8, c - 8)) for c in (20, 50, 80)])
+add("star-row", *[poly(star_pts(5, 12 if i == 1 else 9, 5 if i == 1 else 3.6, 20 + 30 * i, 50)) for i in range(3)])
+
+
+def leaf(cx, cy, ang, length, width):
+    """A pointed leaf centred on (cx, cy), pointing along the angle (radians)."""
+    dx, dy = length * math.cos(ang), length * math.sin(ang)
+    nx, ny = -dy * width, dx * width
+    return "M%s %s Q%s %s %s %s Q%s %s %s %s Z" % (
+        f(cx - dx), f(cy - dy), f(cx + nx), f(cy + ny), f(cx + dx), f(cy + dy), f(cx - nx), f(cy - ny), f(cx - dx), f(cy - dy))
+
+
+@drawing("laurel")
+def _laurel():
+    leaves = []
+    for side in (-1, 1):
+        for i in range(7):
+            a = math.radians(110 + 22 * i) if side < 0 else math.radians(70 - 22 * i)
+            leaves.append(leaf(50 + 40 * math.cos(a), 52 + 40 * math.sin(a), a + side * math.pi / 2.6, 12, 0.42))
+    return svg(*leaves)
+
+
+@drawing("wreath")
+def _wreath():
+    return svg(*[leaf(50 + 40 * math.cos(2 * math.pi * i / 20), 50 + 40 * math.sin(2 * math.pi * i / 20),
+                      2 * math.pi * i / 20 + math.pi / 2.4, 11, 0.45) for i in range(20)])
+
+
+@drawing("dots-ring")
+def _dotsring():
+    return svg(*[circle(50 + 44 * math.cos(2 * math.pi * i / 16), 50 + 44 * math.sin(2 * math.pi * i / 16), 5) for i in range(16)])
+
+
+@drawing("rays-half")
+def _rayshalf():
+    parts = []
+    for i in range(9):
+        a = math.pi + math.pi * (i + 0.5) / 9
+        w = 0.07
+        parts.append(poly([(50 + 16 * math.cos(a - w), 80 + 16 * math.sin(a - w)), (50 + 60 * math.cos(a - w * 1.6), 80 + 60 * math.sin(a - w * 1.6)),
+                           (50 + 60 * math.cos(a + w * 1.6), 80 + 60 * math.sin(a + w * 1.6)), (50 + 16 * math.cos(a + w), 80 + 16 * math.sin(a + w))]))
+    return svg(*parts)
+
+
+@drawing("bracket-pair")
+def _brackets():
+    l = "M30 0 C14 0 14 10 14 30 C14 42 10 48 0 50 C10 52 14 58 14 70 C14 90 14 100 30 100 L30 92 C22 92 22 86 22 70 C22 56 18 52 12 50 C18 48 22 44 22 30 C22 14 22 8 30 8 Z"
+    r = "M70 0 C86 0 86 10 86 30 C86 42 90 48 100 50 C90 52 86 58 86 70 C86 90 86 100 70 100 L70 92 C78 92 78 86 78 70 C78 56 82 52 88 50 C82 48 78 44 78 30 C78 14 78 8 70 8 Z"
+    return svg(l, r)
+
+
+@drawing("knot")
+def _knot():
+    return svg(*ring(35, 50, 30, 22), *ring(65, 50, 30, 22))
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    for name, fn in DRAWINGS.items():
+        with open(os.path.join(OUT, name + ".svg"), "w") as out:
+            out.write(fn())
+    print("%d drawings in %s" % (len(DRAWINGS), os.path.relpath(OUT)), file=sys.stderr)
+
+
+if __name__ == "__main__":
+    main()
