@@ -73,6 +73,7 @@ int PqSceneHolder::ExportRender(SImage& img, Point offset, float scale)
         Invalidate();
         VERI_EC_T("PqGroup::Update(m1,m1,m1)", PqGroup::Update(m1, m1, m1));
         VERI_EC_T("PqGroup::Render(img,zpos)", PqGroup::Render(img, offset));
+        FreeImages();
         Invalidate();
         return 0;
     }
@@ -85,6 +86,7 @@ int PqSceneHolder::ExportRender(SImage& img, Point offset, float scale)
         Invalidate();
         VERI_EC_T("PqGroup::Update(m1,m1,m1)", PqGroup::Update(m1, m1, m1));
         VERI_EC_T("PqGroup::Render(img,zpos)", PqGroup::Render(part, Point(offset.x, offset.y - y0)));
+        FreeImages();
         Invalidate();
         std::memcpy(img.buf + size_t(y0) * img.w, part.buf, bytes);
     }
