@@ -14,7 +14,7 @@
 namespace {
 
 // About half a megabyte of rows per compressed piece: large enough that starting a stream
-// costs nothing in size, small enough that a batch of two pieces per thread stays small.
+// costs nothing in size, small enough that a batch of one piece per thread stays small.
 constexpr size_t kPieceBytes = size_t(1) << 19;
 constexpr size_t kWindow = 32768;  // deflate's reach, the dictionary each piece starts from
 
@@ -83,7 +83,7 @@ int PngWriter::Begin(FILE* fp, int w, int h, int alpha, uint32_t ppm)
     started_ = false;
     dict_.clear();
     pieceRows_ = int(std::max<size_t>(1, kPieceBytes / rowBytes_));
-    batchRows_ = pieceRows_ * 2 * ThreadPool::Get().Threads();
+    batchRows_ = pieceRows_ * ThreadPool::Get().Threads();
     try {
         raw_.assign(rowBytes_ * size_t(batchRows_ + 1), 0);
     } catch (const std::bad_alloc&) {

@@ -153,8 +153,13 @@ void PqGroup::Transform(const Mat4& m)
 
 void PqGroup::Invalidate()
 {
-    PqObj::Invalidate();
     for (PqObj* o : objs) o->Invalidate();
+}
+
+void PqGroup::FreeImages()
+{
+    PqObj::FreeImages();
+    for (PqObj* o : objs) o->FreeImages();
 }
 
 void PqGroup::InvalidateSelected()

@@ -42,6 +42,7 @@ public:
     void TransformSelected(const Mat4& a, const Mat4& m) override;
     void Transform(const Mat4& m) override;
     void Invalidate() override;
+    void FreeImages() override;
     void InvalidateSelected() override;
     int IsCached() const override;
     int Load(Archive& ar) override;

@@ -84,18 +84,18 @@ void PqObj::TransformSelected(const Mat4&, const Mat4& m)
 
 void PqObj::Transform(const Mat4& m) { matrix = m * matrix; }
 
-// A stale image is never drawn again (the next render rebuilds it), so its memory goes at
-// once: a banded export then holds one band's images, not the largest of every band.
-void PqObj::Invalidate()
+void PqObj::Invalidate() { cached = 0; }
+
+void PqObj::InvalidateSelected()
+{
+    if (selected) cached = 0;
+}
+
+void PqObj::FreeImages()
 {
     cached = 0;
     gimg.Free();
     reflect.rimg.Free();
-}
-
-void PqObj::InvalidateSelected()
-{
-    if (selected) Invalidate();
 }
 
 int PqObj::IsCached() const { return cached; }

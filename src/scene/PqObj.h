@@ -78,6 +78,9 @@ public:
     virtual void TransformSelected(const Mat4& a, const Mat4& m);
     virtual void Transform(const Mat4& m);
     virtual void Invalidate();
+    // Invalidates and frees the images kept for redrawing (recursively for groups): what an
+    // export does after each slice, so that its memory is that of one slice.
+    virtual void FreeImages();
     virtual void InvalidateSelected();
     virtual int IsCached() const;
     virtual int IsMaskGroup(int* index) const;

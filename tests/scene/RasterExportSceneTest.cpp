@@ -99,3 +99,23 @@ TEST_F(RasterExportScene, TheOpenDocumentIsExportedAtTheScale)
     EXPECT_EQ(none.Export(nullptr, 1.0f), 1);
     EXPECT_FALSE(FileExists(none.path));
 }
+
+TEST_F(RasterExportScene, ExportDrawingInSlicesEqualsOneDrawing)
+{
+    // 2500 by 2000 pixels are drawn in slices of 400 rows; the seams between them cross the
+    // blurred ring and the skewed square.
+    PqSceneHolder doc;
+    BuildSeamDocument(doc);
+    const Rect r = doc.GetExportRect(1.0f);
+    SImage sliced, whole;
+    ASSERT_TRUE(sliced.Create(r.Width(), r.Height(), 0x20103040u));  // drawn over, not replaced
+    ASSERT_TRUE(whole.Create(r.Width(), r.Height(), 0x20103040u));
+    ASSERT_EQ(doc.ExportRender(sliced, Point(-r.left, -r.top), 1.0f), 0);
+    EXPECT_TRUE(doc.objs[0]->gimg.buf == nullptr) << "the last slice's images are freed";
+    doc.Invalidate();
+    doc.PqGroup::Update(Mat4::Identity(), Mat4::Identity(), Mat4::Identity());
+    ASSERT_EQ(doc.PqGroup::Render(whole, Point(-r.left, -r.top)), 0);
+    size_t diffs = 0;
+    for (size_t i = 0; i < size_t(whole.w) * whole.h; i++) diffs += sliced.buf[i] != whole.buf[i];
+    EXPECT_EQ(diffs, 0u);
+}
