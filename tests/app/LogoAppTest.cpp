@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 
 #include "app/AppMsg.h"
+#include "platform/Paths.h"
 #include "platform/Process.h"
 #include "platform/Settings.h"
 #include "scene/IRound.h"
@@ -9,7 +10,6 @@
 #include "scene/StBase.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 
 TEST(IRoundTest, RoundsHalvesAwayFromZero)
@@ -196,7 +196,7 @@ protected:
         WriteTestFile(path, bytes);
     }
 
-    std::string built = std::getenv("QUILLANE_PROGRAM_DIR") ? std::getenv("QUILLANE_PROGRAM_DIR") : ".";
+    std::string built = ProgramDir();  // the build's program folder, before progEnv moves it
     TempDir prog{"quillane-app-prog"};
     EnvVar progEnv{"QUILLANE_PROGRAM_DIR", prog.path()};
     std::vector<int> exits;
