@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <stdexcept>
 
 TEST(IRoundTest, RoundsHalvesAwayFromZero)
 {
@@ -238,4 +239,25 @@ TEST_F(DamagedDataTest, ADamagedStyleLibraryIsReportedAndStartUpGoesOn)
     EXPECT_TRUE(exits.empty());
     EXPECT_TRUE(reports.empty());
     EXPECT_TRUE(Main().IsVisible());
+}
+
+TEST_F(AppTest, AnExceptionInAHandlerShowsTheFatalReportAndRetryGoesOn)
+{
+    ASSERT_EQ(Start(), 1);
+    struct Thrower : Wnd {
+        LResult WndProc(unsigned msg, WParam w, LParam l) override
+        {
+            if (msg == MSG_USER + 900) throw std::runtime_error("broken handler");
+            return Wnd::WndProc(msg, w, l);
+        }
+    } thrower;
+    ASSERT_TRUE(thrower.CreateChild(&Main(), Rect(0, 0, 10, 10), 77));
+    thrower.PostMsg(MSG_USER + 900);
+    Main().PostMsg(WMU_SCENECHANGED, 1);
+    ws->PumpUntilIdle();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("broken handler"), std::string::npos);
+    // Retry: the messages after it are still handled.
+    EXPECT_EQ(Title(), "Quillane: New Project");
+    thrower.Destroy();
 }
