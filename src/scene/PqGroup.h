@@ -15,6 +15,10 @@ public:
     static constexpr int32_t kGroupVersion = 1;
     // Nesting deeper than this in a stored or imported file is refused as damaged.
     static constexpr int kMaxDepth = 64;
+    // A stored record holding more objects than this, at every depth together, is refused
+    // whole (nothing of it is kept): a few megabytes of records would otherwise build
+    // gigabytes of objects. Logos hold tens of objects; imported drawings some thousands.
+    static constexpr int kMaxObjects = 100000;
 
     PqGroup();
     ~PqGroup() override;
@@ -127,8 +131,9 @@ private:
     Composition composed_;
     Mat4 view_;  // the view of the last Update
 
-    int LoadAt(Archive& ar, int depth);
-    int LoadChild(Archive& ar, PqObj* o, int depth);
+    // budget counts down the objects a record may still hold.
+    int LoadAt(Archive& ar, int depth, int& budget);
+    int LoadChild(Archive& ar, PqObj* o, int depth, int& budget);
     int LoadJsonAt(const Json::Value& value, int depth);
     int LoadJsonItem(const Json::Value& item, int depth);
     int LoadJsonPattern(const Json::Value& item);

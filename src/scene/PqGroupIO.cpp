@@ -23,9 +23,13 @@ int PqGroup::Store(Archive& ar)
     return ok;
 }
 
-int PqGroup::Load(Archive& ar) { return LoadAt(ar, 0); }
+int PqGroup::Load(Archive& ar)
+{
+    int budget = kMaxObjects;
+    return LoadAt(ar, 0, budget);
+}
 
-int PqGroup::LoadAt(Archive& ar, int depth)
+int PqGroup::LoadAt(Archive& ar, int depth, int& budget)
 {
     if (depth > kMaxDepth) return 0;
     if (!PqObj::Load(ar)) return 0;
@@ -38,22 +42,25 @@ int PqGroup::LoadAt(Archive& ar, int depth)
     for (int32_t i = 0; i < count; i++) {
         const int32_t t = ar.ReadInt();
         if (t < PQO_GROUP || t > PQO_BITMAP) return 0;
-        PqObj* o = CreateObj(t, 1);
-        if (!o) return 0;
-        if (!LoadChild(ar, o, depth)) return 0;
+        PqObj* o = --budget >= 0 ? CreateObj(t, 1) : nullptr;
+        if (!o || !LoadChild(ar, o, depth, budget)) {
+            // A record beyond the budget is refused whole: what it built so far goes too.
+            if (budget < 0) DeleteAll();
+            return 0;
+        }
     }
     DropEmptyTexts();
     return 1;
 }
 
-int PqGroup::LoadChild(Archive& ar, PqObj* o, int depth)
+int PqGroup::LoadChild(Archive& ar, PqObj* o, int depth, int& budget)
 {
     // A refused or broken record (a picture without an id, data ending inside it) is not kept
     // half read: the last child, just appended, goes again.
     int ok = 0;
     try {
         PqGroup* g = o->type == PQO_GROUP ? dynamic_cast<PqGroup*>(o) : nullptr;
-        ok = g ? g->LoadAt(ar, depth + 1) : o->Load(ar);
+        ok = g ? g->LoadAt(ar, depth + 1, budget) : o->Load(ar);
     } catch (...) {
         objs.pop_back();
         delete o;

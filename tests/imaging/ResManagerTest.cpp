@@ -180,6 +180,8 @@ TEST(ResManager, GetImageDecodesThePictureAndReportsAMissingName)
 TEST(ResManager, DamagedFilesEndTheProgramWithTheMessage)
 {
     const std::string goodTable = Entry("a.png", 0, 3);
+    std::string many;
+    for (int i = 0; i < 70000; i++) many += Entry("", 0, 1);
     const struct Case {
         const char* what;
         std::vector<uint8_t> payload;  // empty: the file written as it is below
@@ -198,6 +200,7 @@ TEST(ResManager, DamagedFilesEndTheProgramWithTheMessage)
         {"a huge entry count", RawPayload(uint32_t(goodTable.size()), 3, 0xFFFFFFFFu, goodTable, "abc"), "", PackKinds::Resource},
         {"offset plus size beyond the data", RawPayload(uint32_t(goodTable.size()), 3, 1, Entry("a.png", 2, 2), "abc"), "", PackKinds::Resource},
         {"offset plus size wrapping 32 bits", RawPayload(uint32_t(goodTable.size()), 3, 1, Entry("a.png", 0xFFFFFFFFu, 2), "abc"), "", PackKinds::Resource},
+        {"more entries than any program has", RawPayload(uint32_t(many.size()), 3, 70000, many, "abc"), "", PackKinds::Resource},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

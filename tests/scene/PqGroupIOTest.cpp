@@ -2,6 +2,7 @@
 
 #include "platform/FileError.h"
 
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -142,6 +143,31 @@ TEST_F(PqGroupIOTest, DeepNestingIsRefused)
     }
     PqGroup crafted;
     EXPECT_EQ(LoadFrom(crafted, bytes), 0);
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(PqGroupIOTest, RecordsOfTooManyObjectsAreRefused)
+{
+    // A group record of n shapes: its head with the count patched, then n shape records.
+    auto flat = [](int n) {
+        PqGroup one;
+        std::vector<uint8_t> bytes = Stored(one);
+        std::memcpy(bytes.data() + bytes.size() - 4, &n, 4);
+        Leaf leaf(PQO_SHAPE, "x");
+        const std::vector<uint8_t> rec = Stored(leaf);
+        const int32_t type = PQO_SHAPE;
+        for (int i = 0; i < n; i++) {
+            bytes.insert(bytes.end(), reinterpret_cast<const uint8_t*>(&type), reinterpret_cast<const uint8_t*>(&type) + 4);
+            bytes.insert(bytes.end(), rec.begin(), rec.end());
+        }
+        return bytes;
+    };
+    PqGroup most, more;
+    EXPECT_EQ(LoadFrom(most, flat(PqGroup::kMaxObjects)), 1);
+    EXPECT_EQ(most.GetCount(), PqGroup::kMaxObjects);
+    most.DeleteAll();
+    EXPECT_EQ(LoadFrom(more, flat(PqGroup::kMaxObjects + 1)), 0);
+    EXPECT_EQ(more.GetCount(), 0);
     EXPECT_TRUE(reports.empty());
 }
 

@@ -1,0 +1,30 @@
+// Private clipboard data pasted into a document holding one shape, then drawn.
+#include "FuzzDraw.h"
+#include "FuzzSupport.h"
+
+#include "platform/Clipboard.h"
+#include "scene/ClipFormat.h"
+#include "scene/PqScene.h"
+#include "scene/PqShape.h"
+
+#include <memory>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FuzzInit();
+    static MemoryClipboard* clip = [] {
+        auto owned = std::make_unique<MemoryClipboard>();
+        MemoryClipboard* c = owned.get();
+        SetClipboardBackend(std::move(owned));
+        return c;
+    }();
+    ClipContent content;
+    content.data[kClipFormatName] = std::vector<uint8_t>(data, data + size);
+    clip->Set(std::move(content));
+    PqScene doc;
+    doc.CreateObj(PQO_SHAPE, 1);
+    PasteFromClipboard(doc);
+    FuzzDraw(doc);
+    doc.SaveUndo();
+    return 0;
+}

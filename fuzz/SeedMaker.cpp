@@ -1,0 +1,235 @@
+// Writes the seed corpora of the fuzz targets: for each reader a few well-formed files made by
+// the program's own writers, so that fuzzing starts from inputs that reach deep into the
+// records. Usage: fuzz_seeds <folder>; each reader's seeds go to <folder>/<reader>/.
+#include "imaging/FtLib.h"
+#include "imaging/JpegWriter.h"
+#include "imaging/PackedFile.h"
+#include "imaging/PictureFile.h"
+#include "imaging/ResFile.h"
+#include "imaging/SImage.h"
+#include "platform/Archive.h"
+#include "platform/Clipboard.h"
+#include "platform/FileIO.h"
+#include "platform/MessageBox.h"
+#include "scene/ClipFormat.h"
+#include "scene/PqBitmap.h"
+#include "scene/PqScene.h"
+#include "scene/PqShape.h"
+#include "scene/PqStyleLib.h"
+#include "scene/ShapeLib.h"
+#include "scene/StBase.h"
+#include "scene/TemplateFile.h"
+#include "scene/TmpScene.h"
+
+#include <json/json.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path root;
+
+std::string Seed(const std::string& reader, const std::string& name)
+{
+    fs::create_directories(root / reader);
+    return (root / reader / name).string();
+}
+
+void Put(const std::string& reader, const std::string& name, const std::string& text)
+{
+    WriteFileAtomic(Seed(reader, name), std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+void Put(const std::string& reader, const std::string& name, const std::vector<uint8_t>& bytes)
+{
+    WriteFileAtomic(Seed(reader, name), bytes);
+}
+
+const char kRingPath[] = "[[0,0,0],[1,100,0],[1,100,100],[1,0,100],[0,30,30],[1,30,70],[1,70,70],[1,70,30]]";
+
+std::string ShapeItem(const char* path)
+{
+    return std::string("{\"typ\":1,\"d\":") + path +
+           ",\"clr\":{\"b\":200,\"c\":40,\"d\":10},\"m\":{\"a\":1,\"b\":0,\"c\":0,\"d\":1,\"tx\":5,\"ty\":7}}";
+}
+
+Json::Value Parse(const std::string& text)
+{
+    Json::Value v;
+    std::istringstream in(text);
+    in >> v;
+    return v;
+}
+
+// A ring and a curved shape with every effect on, a group of both, and a picture.
+void FillDocument(PqGroup& doc)
+{
+    doc.LoadJson(Parse("{\"obj\":[" + ShapeItem(kRingPath) + "," +
+                       ShapeItem("[[0,0,0],[2,50,-40,100,0],[3,120,40,60,90,0,60]]") + "]}"));
+    for (PqObj* o : doc.objs) {
+        PqShape* s = dynamic_cast<PqShape*>(o);
+        if (!s) continue;
+        s->stroke.enable = s->outshad.enable = s->inshad.enable = s->outglow.enable = 1;
+        s->inglow.enable = s->emboss.enable = 1;
+        s->glitter.enable = s->reflect.enable = 1;
+        s->grad.fill = FiGradient::kLinear;
+    }
+    PqGroup* g = static_cast<PqGroup*>(doc.CreateObj(PQO_GROUP, 1));
+    doc.objs[0]->CopyTo(g->CreateObj(PQO_SHAPE, 1));
+    doc.objs[1]->CopyTo(g->CreateObj(PQO_SHAPE, 1));
+    SImage img;
+    if (img.Create(6, 4, 0x80336699u)) {
+        PqBitmap* b = static_cast<PqBitmap*>(doc.CreateObj(PQO_BITMAP, 1));
+        b->SetBitmap(StBase::bitman.AddImage(img), "picture");
+    }
+}
+
+// The payload of an older project version without objects, in that version's header layout.
+std::vector<uint8_t> OldPayload(int32_t version)
+{
+    MemFile mf;
+    Archive ar(mf, Archive::Store);
+    ar << PqSceneHolder::kMagic << version << Vec3(1, 2, 200) << int32_t(0) << int32_t(0);
+    if (version >= 2) ar << int32_t(1) << int32_t(320) << int32_t(240);
+    if (version >= 4) ar << int32_t(0) << int32_t(0) << 0.0f;
+    return mf.Detach();
+}
+
+void Projects()
+{
+    PqScene doc;
+    FillDocument(doc);
+    doc.Write(Seed("project", "current.ql4"));
+    for (int32_t v = 0; v < PqSceneHolder::kVersion; v++) {
+        const std::vector<uint8_t> p = OldPayload(v);
+        PackToFile(p.data(), p.size(), Seed("project", "version" + std::to_string(v) + ".ql4"), PackKinds::Project);
+    }
+    Put("json", "shapes.json", "{\"obj\":[" + ShapeItem(kRingPath) + ",{\"typ\":0,\"obj\":[" + ShapeItem(kRingPath) +
+                                   "]},{\"typ\":2,\"d\":[[0,1,1],[1,9,9]]}]}");
+    Put("json", "pattern.json",
+        "{\"obj\":[{\"typ\":1,\"d\":" + std::string(kRingPath) +
+            ",\"pat\":{\"g\":{\"obj\":[" + ShapeItem(kRingPath) +
+            "]}},\"bb\":{\"v0\":{\"x\":0,\"y\":0},\"v1\":{\"x\":100,\"y\":100}}}]}");
+}
+
+void Packed()
+{
+    const std::string text = "payload of a packed data file";
+    for (const auto& [name, kind] : {std::pair{"project", PackKinds::Project}, {"style", PackKinds::StyleLib},
+                                     {"templates", PackKinds::Templates}, {"fonts", PackKinds::FontLib}})
+        Put("packed", std::string(name) + ".dat", PackBuffer(text.data(), text.size(), kind));
+}
+
+void Svg()
+{
+    Put("svg", "shapes.svg",
+        "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\">"
+        "<g transform=\"translate(10,10) scale(0.5)\"><path d=\"M0 0L50 0Q60 30 50 60C30 80 10 80 0 60Z "
+        "m10 10h20v20h-20z\"/><rect x=\"5\" y=\"5\" width=\"20\" height=\"10\" rx=\"2\"/></g>"
+        "<circle cx=\"50\" cy=\"50\" r=\"20\"/><ellipse cx=\"20\" cy=\"70\" rx=\"10\" ry=\"5\"/>"
+        "<polygon points=\"0,0 10,0 5,8\"/><defs><path d=\"M0 0L1 1\"/></defs></svg>");
+}
+
+SImage Picture(int w, int h)
+{
+    SImage img;
+    img.Create(w, h, 0);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) *img.Pixel(x, y) = 0xFF000000u | uint32_t(x * 40) << 16 | uint32_t(y * 60);
+    return img;
+}
+
+void Pictures()
+{
+    SImage img = Picture(5, 4);
+    PictureFile::WritePng(img, Seed("png", "rgba.png").c_str(), 0, 0);
+    img = Picture(5, 4);
+    PictureFile::WritePng(img, Seed("png", "rgb.png").c_str(), 1, 0xFFFFFF);
+    FILE* f = std::fopen(Seed("jpeg", "rgb.jpg").c_str(), "wb");
+    if (f) {
+        JpegWriter jw;
+        std::vector<uint8_t> row(16 * 3);
+        for (size_t i = 0; i < row.size(); i++) row[i] = uint8_t(i * 5);
+        if (jw.Begin(f, 16, 16, 75, 1, 72))
+            for (int y = 0; y < 16; y++) jw.WriteRow(row.data());
+        jw.End();
+        std::fclose(f);
+    }
+    std::vector<ResPicture> res;
+    for (const char* name : {"a.png", "b.png"}) {
+        const std::vector<uint8_t> png = ReadWholeFile(Seed("png", "rgba.png"));
+        res.push_back({name, png});
+    }
+    Put("resfile", "pictures.res", BuildResPayload(res));
+}
+
+void ClipboardData()
+{
+    auto owned = std::make_unique<MemoryClipboard>();
+    MemoryClipboard* clip = owned.get();
+    SetClipboardBackend(std::move(owned));
+    PqScene doc;
+    FillDocument(doc);
+    doc.SelectAll(1);
+    if (CopyToClipboard(doc) == 1)
+        if (std::optional<std::vector<uint8_t>> block = clip->Data(kClipFormatName)) Put("clip", "selection.clip", *block);
+    SetClipboardBackend(nullptr);
+}
+
+void Libraries()
+{
+    TemplateFile t;
+    t.path = Seed("template", "collection.dat");
+    for (int i = 0; i < 2; i++) {
+        TmpScene* s = new TmpScene;
+        FillDocument(*s);
+        s->marked = i;
+        t.scenes.push_back(s);
+    }
+    t.Save();
+
+    PqStyleLib styles;
+    PqScene doc;
+    FillDocument(doc);
+    for (PqObj* o : doc.objs)
+        if (o->type == PQO_SHAPE) o->CopyTo(styles.CreateObj(PQO_SHAPE, 1));
+    styles.SaveTo(Seed("stylelib", "styles.dat"));
+
+    ShapeLib shapes;
+    shapes.AddCat("Basic");
+    if (const PqShape* s = dynamic_cast<const PqShape*>(doc.objs[0])) shapes.AddShape(s->outline, 0);
+    shapes.AddShapes({doc.objs[0], doc.objs[1]}, 0);
+    shapes.Save(Seed("shapelib", "shapes.dat"));
+
+    Put("settings", "settings.ini", "[Main]\nZoom=3\nName=a b c\n\n[Recent]\nFile1=/tmp/x.ql4\n; note\nbroken line\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: fuzz_seeds <folder>\n");
+        return 2;
+    }
+    root = argv[1];
+    SetMessagePresenter([](const std::string& text, int) {
+        std::fprintf(stderr, "%s\n", text.c_str());
+        return int(IdOk);
+    });
+    FtLib::InitLibrary();
+    Projects();
+    Packed();
+    Svg();
+    Pictures();
+    ClipboardData();
+    Libraries();
+    return 0;
+}

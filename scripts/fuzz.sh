@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets of fuzz/ with clang (AddressSanitizer and UndefinedBehavior-
+# Sanitizer, in build/fuzz) and runs each over its corpus: the seeds the build writes, then
+# the inputs that once found a fault (tests/*/damaged/<reader>*/, fuzz/regressions/<reader>/).
+# Inputs that add coverage stay in build/fuzz/fuzz-corpus/<reader>/; a fault leaves its input
+# in build/fuzz/faults/ and makes the script fail.
+#   scripts/fuzz.sh [target...]      e.g. scripts/fuzz.sh project png (default: every target)
+# QUILLANE_FUZZ_SECONDS bounds each run (default 60); QUILLANE_FUZZ_SEED fixes libFuzzer's
+# seed (default 1); QUILLANE_JOBS limits the build jobs.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+secs=${QUILLANE_FUZZ_SECONDS:-60}
+seed=${QUILLANE_FUZZ_SEED:-1}
+jobs=${QUILLANE_JOBS:-$(nproc)}
+dir="$top/build/fuzz"
+CC=clang CXX=clang++ cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DQUILLANE_FUZZ=ON -DQUILLANE_TESTS=OFF -DQUILLANE_BENCH=OFF > /dev/null
+cmake --build "$dir" -j "$jobs" --target fuzz_all
+# Allocation failures are handled (an impossible size returns null), as with the real allocator.
+export ASAN_OPTIONS="allocator_may_return_null=1:${ASAN_OPTIONS:-}"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
+export TMPDIR="$dir/tmp"
+mkdir -p "$TMPDIR" "$dir/faults"
+
+targets=("$@")
+if [[ ${#targets[@]} -eq 0 ]]; then
+  for exe in "$dir"/fuzz_*; do
+    name=$(basename "$exe")
+    [[ -x "$exe" && -f "$exe" && "$name" != fuzz_seeds ]] && targets+=("${name#fuzz_}")
+  done
+fi
+status=0
+for name in "${targets[@]}"; do
+  corpus=("$dir/fuzz-corpus/$name")
+  mkdir -p "${corpus[0]}"
+  # Inputs that once found a fault: kept with the tests of their reader, or here.
+  for kept in "$top/fuzz/regressions/$name" "$top"/tests/*/damaged/"$name"*; do
+    [[ -d "$kept" ]] && corpus+=("$kept")
+  done
+  log="$dir/$name.log"
+  if "$dir/fuzz_$name" -seed="$seed" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 \
+      -malloc_limit_mb=1536 -print_final_stats=1 -artifact_prefix="$dir/faults/$name-" \
+      "${corpus[@]}" > "$log" 2>&1; then
+    result=ok
+  else
+    result=FAULT
+    status=1
+  fi
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+  echo "$name: ${runs:-0} executions in ${secs} s: $result"
+  [[ $result == ok ]] || tail -n 40 "$log"
+done
+exit $status
