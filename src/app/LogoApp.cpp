@@ -62,6 +62,12 @@ int LogoApp::InitInstance(const std::vector<std::string>& args)
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     SeedRand(static_cast<unsigned>(std::time(nullptr)));
     WindowSystem* ws = WindowSystem::Get();
+    // An exception that escapes a handler shows the fatal-error report: Retry goes on with
+    // the next message, Cancel ends the program there.
+    ws->SetFaultHandler([](const std::string& description) {
+        VeriFail(0, description.c_str());
+        return FAULT_RETRY;
+    });
     WriteSystemInfo(ws->Screen());
     WriteDefaultFonts();
     if (!LoadData()) return 0;

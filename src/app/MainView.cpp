@@ -20,27 +20,6 @@ int Red(uint32_t c) { return static_cast<int>((c >> 16) & 255); }
 int Green(uint32_t c) { return static_cast<int>((c >> 8) & 255); }
 int Blue(uint32_t c) { return static_cast<int>(c & 255); }
 
-// The distance between two grid lines at a zoom: a fifth of a round document length (1, 2
-// or 5 times a power of ten) near what 60 pixels show, the same spacing as the rulers' ticks.
-float GridStep(float zoom)
-{
-    if (!(zoom > 0)) return 0;
-    float c = 60.0f / zoom, e = 1.0f;
-    const float d = c < 1 ? 10.0f : 0.1f;
-    for (int i = 0; i < 40 && (c < 1 || c > 10); ++i) {
-        e /= d;
-        c *= d;
-    }
-    if (std::fabs(2 - c) >= std::fabs(1 - c)) e *= 1;
-    else if (std::fabs(2 - c) <= std::fabs(5 - c)) e *= 2;
-    else if (std::fabs(5 - c) <= std::fabs(10 - c)) e *= 5;
-    else e *= 10;
-    return e * zoom / 5.0f;
-}
-
-// The first grid line at or after 0 for lines through origin.
-float GridOrigin(float origin, float step) { return origin - std::floor(origin / step) * step; }
-
 }  // namespace
 
 int MainView::Create(Wnd* parent, const Rect& rect, int id)
@@ -82,11 +61,29 @@ LResult MainView::WndProc(unsigned msg, WParam w, LParam l)
         return 0;
     case MSG_ERASEBKGND:
         return 1;
+    case MSG_MOUSEMOVE:
+        if (!tracking) {
+            TrackLeave();
+            tracking = true;
+        }
+        MarkRulers(ParamX(l), ParamY(l));
+        return 0;
+    case MSG_MOUSELEAVE:
+        tracking = false;
+        MarkRulers(-1, -1);
+        return 0;
     case MSG_MOUSEACTIVATE:
         return MOUSEACT_NOACTIVATE;
     default:
         return Wnd::WndProc(msg, w, l);
     }
+}
+
+// The rulers mark where the mouse is over the canvas.
+void MainView::MarkRulers(int x, int y)
+{
+    if (hrul) hrul->SetMarker(x);
+    if (vrul) vrul->SetMarker(y);
 }
 
 void MainView::Paint()
@@ -109,6 +106,8 @@ int MainView::DrawToBuf(int dx, int dy)
     SetScrollRange(hscr, dx / 2, r.left, r.right);
     SetScrollRange(vscr, dy / 2, r.top, r.bottom);
     const Point zpos(hscr->pos + dx / 2, vscr->pos + dy / 2);
+    if (hrul) hrul->SetScale(doc->zoom, static_cast<float>(zpos.x));
+    if (vrul) vrul->SetScale(doc->zoom, static_cast<float>(zpos.y));
     if (!MakeBackground(dx, dy, zpos)) return 0;
     if (!bi.Copy(&si)) return 0;
     VERI_EC(doc->Render(si, zpos, GetFocus() == this));
@@ -145,9 +144,10 @@ int MainView::MakeBackground(int dx, int dy, Point zpos)
     const bool sameSize = bi.w == dx && bi.h == dy;
     // During a live transform the page keeps its place, so it does not move under the drag.
     const Rect r = sameSize && doc->transforming && built ? page : PageFor(dx, dy, zpos);
-    const float step = GridStep(doc->zoom);
-    const float gx = step > 0 ? GridOrigin(static_cast<float>(zpos.x), step) : 0;
-    const float gy = step > 0 ? GridOrigin(static_cast<float>(zpos.y), step) : 0;
+    // The grid runs along the rulers' ticks.
+    const float step = hrul ? hrul->pixstep : 0;
+    const float gx = hrul ? hrul->firstoff : 0;
+    const float gy = vrul ? vrul->firstoff : 0;
     if (built && sameSize && step == gridstep && gx == gridx && gy == gridy && r == page) return 1;
     gridstep = step;
     gridx = gx;

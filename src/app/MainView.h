@@ -5,6 +5,7 @@
 #pragma once
 
 #include "imaging/SImage.h"
+#include "controls/Ruler.h"
 #include "controls/ViewScroll.h"
 #include "platform/window/Wnd.h"
 
@@ -29,6 +30,12 @@ public:
         hscr = h;
         vscr = v;
     }
+    // The rulers, which follow the zoom and the scroll position and mark the mouse.
+    void SetRulers(Ruler* h, Ruler* v)
+    {
+        hrul = h;
+        vrul = v;
+    }
     // Both scroll bars back to position 0.
     void ResetScroll();
 
@@ -40,6 +47,7 @@ public:
 
 private:
     void Paint();
+    void MarkRulers(int x, int y);
     Rect PageFor(int dx, int dy, Point zpos) const;
     void DrawGrid(uint32_t bg);
     void DrawPageSurround();
@@ -49,6 +57,9 @@ private:
 
     ViewScroll* hscr = nullptr;
     ViewScroll* vscr = nullptr;
+    Ruler* hrul = nullptr;
+    Ruler* vrul = nullptr;
+    bool tracking = false;
     SImage si, bi;
     Rect page;
     float gridstep = 0, gridx = 0, gridy = 0;

@@ -60,7 +60,12 @@ int MainWnd::CreateChildren()
     hscr.SetOwner(&view);
     VERI_T("vscr.Create(this,CRect(0,0,0,0),IDC_VIEW_VSCR,1)", vscr.Create(this, none, IDC_VIEW_VSCR, 1));
     vscr.SetOwner(&view);
+    VERI_T("hrul.Create(this,CRect(0,0,0,0),IDC_VIEW_HRUL,0)", hrul.Create(this, none, IDC_VIEW_HRUL, 0));
+    hrul.SetOwner(&view);
+    VERI_T("vrul.Create(this,CRect(0,0,0,0),IDC_VIEW_VRUL,1)", vrul.Create(this, none, IDC_VIEW_VRUL, 1));
+    vrul.SetOwner(&view);
     view.SetScrollBars(&hscr, &vscr);
+    view.SetRulers(&hrul, &vrul);
     static const char* const inames[kBarButtons] = {"folder.png", "image_edit.png", "lightbulb.png"};
     static const char* const captions[kBarButtons] = {"File", "Edit", "Help"};
     for (int n = 0; n < kBarButtons; ++n) {
@@ -101,6 +106,8 @@ int MainWnd::SizeControls()
     view.Move(L.view);
     hscr.Move(L.hscr);
     vscr.Move(L.vscr);
+    hrul.Move(L.hrul);
+    vrul.Move(L.vrul);
     sgrip.Move(L.sgrip);
     for (int n = 0; n < kBarButtons; ++n) bbar[n].Move(L.bbar[n]);
     vscale.Move(L.vscale);
@@ -199,7 +206,10 @@ void MainWnd::PaintBand(PaintDc& dc)
 
 void MainWnd::OnClick(int id)
 {
-    if (id == IDC_SCALEBTN1 || id == IDC_SCALEBTN2) VERI_T("ScaleAdd(wParam-IDC_SCALEBTN1)", ScaleAdd(id - IDC_SCALEBTN1));
+    // Only the bar's own buttons open bar menus.
+    if (id >= IDC_BARBTN0 && id < IDC_BARBTN0 + kBarButtons) VERI_T("MainMenu(wParam,0)", MainMenu(id, 0));
+    else if (id == IDC_SCALEBTN0) VERI_T("ScaleMenu()", ScaleMenu());
+    else if (id == IDC_SCALEBTN1 || id == IDC_SCALEBTN2) VERI_T("ScaleAdd(wParam-IDC_SCALEBTN1)", ScaleAdd(id - IDC_SCALEBTN1));
     else if (id == IDC_TMP_LOGO2 && LogoApp::Get()) LogoApp::Get()->OpenWebPage("home");
 }
 
@@ -240,6 +250,16 @@ LResult MainWnd::WndProc(unsigned msg, WParam w, LParam l)
     }
     case WMU_CLICK:
         OnClick(static_cast<int>(w));
+        return 0;
+    case WMU_MOUSEMOVE:
+        if (static_cast<int>(w) >= IDC_BARBTN0 && static_cast<int>(w) < IDC_BARBTN0 + kBarButtons)
+            VERI_T("MainMenu(wParam,1)", MainMenu(static_cast<int>(w), 1));
+        return 0;
+    case WMU_MENUCMD:
+        OnMenuCommand(static_cast<int>(w), reinterpret_cast<const SMenu*>(l));
+        return 0;
+    case WMU_MENUEDIT:
+        VERI_T("MenuEdit(wParam)", MenuEdit(static_cast<int>(w)));
         return 0;
     case WMU_DRAG:
         if (static_cast<int>(w) == IDC_SIZE_GRIP) OnGripDrag(l);

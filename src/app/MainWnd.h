@@ -4,11 +4,14 @@
 // commands on the document.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "app/MainView.h"
 #include "controls/BarButton.h"
 #include "controls/ImgLinkButton.h"
+#include "controls/Ruler.h"
+#include "controls/SMenu.h"
 #include "controls/ScaleButton.h"
 #include "controls/SizeGrip.h"
 #include "controls/ViewScroll.h"
@@ -34,6 +37,9 @@ public:
     };
     static constexpr int kBarButtons = 3;
     static constexpr int kMinWidth = 750, kMinHeight = 500;
+    // The zoom menu's steps in percent.
+    static constexpr int kScaleCount = 10;
+    static constexpr int kScales[kScaleCount] = {10, 25, 50, 75, 100, 150, 200, 400, 800, 1500};
 
     // Where every child goes for a client size at the present interface scale.
     struct Layout {
@@ -66,7 +72,14 @@ public:
     const std::string& ProjectPath() const { return projpath; }
     std::string TitleText() const;
 
+    // Opens the menu of bar button id (a click, or hover 1 when the mouse moves over it while
+    // another bar menu is open). 1.
+    int MainMenu(int id, int hover);
+    int ScaleMenu();
+    // Runs one command of a menu; other numbers do nothing. 1.
     int MenuFile(int command);
+    int MenuEdit(int command);
+    int MenuHelp(int command);
     // Zoom: one step in (direction 0) or out from the present percentage, a percentage
     // chosen, and back to 100 %.
     int ScaleAdd(int direction);
@@ -88,10 +101,14 @@ public:
     // The children, in the order they are created.
     MainView view;
     ViewScroll hscr, vscr;
+    Ruler hrul, vrul;
     BarButton bbar[kBarButtons];
     ScaleButton vscale, scale1, scale2;
     SizeGrip sgrip;
     ImgLinkButton logo;
+    // The open bar menu and which bar it belongs to (-1 before the first), and the zoom menu.
+    std::unique_ptr<SMenu> mmenu, mscale;
+    int nmenu = -1;
 
 private:
     int CreateChildren();
@@ -99,6 +116,7 @@ private:
     void BuildBand(int w, int band);
     void OnGripDrag(LParam delta);
     void OnClick(int id);
+    void OnMenuCommand(int row, const SMenu* menu);
     int SaveProject();
     void SetScaleText(int n);
 

@@ -1,9 +1,13 @@
 // Quillane: a desktop logo designer.
 #include "app/LogoApp.h"
 #include "imaging/PictureFile.h"
+#include "imaging/Veri.h"
+#include "platform/MessageBox.h"
 #include "imaging/VeriDialog.h"
 #include "platform/Clipboard.h"
 #include "platform/window/WindowSystem.h"
+#include "platform/ui/MessageDlg.h"
+#include "platform/ui/VeriDlg.h"
 #include "platform/window/X11Clipboard.h"
 
 #include <cstdio>
@@ -23,6 +27,13 @@ int main(int argc, char** argv)
     UseVeriDialog();
     // Copy and paste go through the desktop's clipboard, pictures as PNG.
     SetClipboardBackend(CreateX11Clipboard(*ws, {PictureFile::EncPng, PictureFile::DecPng}));
+    // Messages and the fatal-error report show as windows of the program; the report also
+    // goes to standard error, where it outlives the window.
+    SetMessageBoxPresenter(RunMessageDlg);
+    SetVeriPresenter([](const std::string& report) {
+        std::fprintf(stderr, "%s\n", report.c_str());
+        return ShowVeriReport(report) == 1 ? 1 : 2;
+    });
     int status = 1;
     {
         LogoApp app;
@@ -31,6 +42,8 @@ int main(int argc, char** argv)
             status = app.ExitInstance();
         }
     }
+    SetVeriPresenter(nullptr);
+    SetMessageBoxPresenter(nullptr);
     SetClipboardBackend(nullptr);
     return status;
 }

@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 
 #include "app/AppMsg.h"
+#include "platform/Paths.h"
 #include "platform/Process.h"
 #include "platform/Settings.h"
 #include "scene/IRound.h"
@@ -9,8 +10,8 @@
 #include "scene/StBase.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 
 TEST(IRoundTest, RoundsHalvesAwayFromZero)
 {
@@ -196,7 +197,7 @@ protected:
         WriteTestFile(path, bytes);
     }
 
-    std::string built = std::getenv("QUILLANE_PROGRAM_DIR") ? std::getenv("QUILLANE_PROGRAM_DIR") : ".";
+    std::string built = ProgramDir();  // the build's program folder, before progEnv moves it
     TempDir prog{"quillane-app-prog"};
     EnvVar progEnv{"QUILLANE_PROGRAM_DIR", prog.path()};
     std::vector<int> exits;
@@ -238,4 +239,25 @@ TEST_F(DamagedDataTest, ADamagedStyleLibraryIsReportedAndStartUpGoesOn)
     EXPECT_TRUE(exits.empty());
     EXPECT_TRUE(reports.empty());
     EXPECT_TRUE(Main().IsVisible());
+}
+
+TEST_F(AppTest, AnExceptionInAHandlerShowsTheFatalReportAndRetryGoesOn)
+{
+    ASSERT_EQ(Start(), 1);
+    struct Thrower : Wnd {
+        LResult WndProc(unsigned msg, WParam w, LParam l) override
+        {
+            if (msg == MSG_USER + 900) throw std::runtime_error("broken handler");
+            return Wnd::WndProc(msg, w, l);
+        }
+    } thrower;
+    ASSERT_TRUE(thrower.CreateChild(&Main(), Rect(0, 0, 10, 10), 77));
+    thrower.PostMsg(MSG_USER + 900);
+    Main().PostMsg(WMU_SCENECHANGED, 1);
+    ws->PumpUntilIdle();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("broken handler"), std::string::npos);
+    // Retry: the messages after it are still handled.
+    EXPECT_EQ(Title(), "Quillane: New Project");
+    thrower.Destroy();
 }

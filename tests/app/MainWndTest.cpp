@@ -5,6 +5,7 @@
 #include "scene/PqShape.h"
 #include "scene/PqText.h"
 #include "scene/ShapeLib.h"
+#include "controls/MenuButton.h"
 #include "platform/Process.h"
 
 #include <algorithm>
@@ -313,4 +314,83 @@ TEST_F(MainWndTest, ZoomStepsScaleTheDocumentAndResetComesBack)
     Main().ResetScale();
     EXPECT_EQ(Main().Scale(), 100);
     EXPECT_FLOAT_EQ(StBase::gscene->zoom, 1.0f);
+}
+
+TEST_F(MainWndTest, BarButtonsOpenTheirMenusAndHoverSwitchesBetweenThem)
+{
+    Resize(1000, 700);
+    const Rect wr = Main().GetWindowRect();
+    const MainWnd::Layout L = MainWnd::ComputeLayout(1000, 700);
+    // Hovering opens nothing while no bar menu is open; ids past the bar are not its buttons.
+    Main().PostMsg(WMU_MOUSEMOVE, MainWnd::IDC_BARBTN0 + 1);
+    Main().PostMsg(WMU_CLICK, MainWnd::IDC_BARBTN0 + 3);
+    Main().PostMsg(WMU_MOUSEMOVE, MainWnd::IDC_BARBTN0 + 7);
+    ws->PumpUntilIdle();
+    EXPECT_EQ(Main().mmenu, nullptr);
+
+    hb->Click(wr.TopLeft() + L.bbar[0].CenterPoint());
+    ws->PumpUntilIdle();
+    ASSERT_NE(Main().mmenu, nullptr);
+    EXPECT_EQ(Main().nmenu, 0);
+    EXPECT_TRUE(Main().mmenu->open);
+    ASSERT_NE(Main().mmenu->GetItem(13), nullptr);
+    EXPECT_EQ(Main().mmenu->GetItem(13)->text, "Exit");
+
+    hb->MoveMouse(wr.TopLeft() + L.bbar[1].CenterPoint());
+    ws->PumpUntilIdle();
+    ASSERT_NE(Main().mmenu, nullptr);
+    EXPECT_EQ(Main().nmenu, 1);
+    EXPECT_TRUE(Main().mmenu->open);
+    // Nothing to undo yet: the row is there but disabled.
+    ASSERT_NE(Main().mmenu->GetItem(4), nullptr);
+    EXPECT_EQ(Main().mmenu->GetItem(4)->flags, MenuButton::kDisabled);
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(MainWndTest, TheZoomMenuSetsTheChosenPercentage)
+{
+    Resize(1000, 700);
+    Main().PostMsg(WMU_CLICK, MainWnd::IDC_SCALEBTN0);
+    ws->PumpUntilIdle();
+    ASSERT_NE(Main().mscale, nullptr);
+    EXPECT_TRUE(Main().mscale->open);
+    ASSERT_NE(Main().mscale->GetItem(7), nullptr);
+    EXPECT_EQ(Main().mscale->GetItem(7)->text, "400%");
+    Main().PostMsg(WMU_MENUCMD, 7, reinterpret_cast<LParam>(Main().mscale.get()));
+    ws->PumpUntilIdle();
+    EXPECT_EQ(Main().Scale(), 400);
+    EXPECT_FLOAT_EQ(StBase::gscene->zoom, 4.0f);
+    // A command from some other menu is not the zoom menu's.
+    SMenu other;
+    Main().PostMsg(WMU_MENUCMD, 0, reinterpret_cast<LParam>(&other));
+    ws->PumpUntilIdle();
+    EXPECT_EQ(Main().Scale(), 400);
+}
+
+TEST_F(MainWndTest, RulersFollowTheCanvasAndTheGridUsesTheirTicks)
+{
+    Resize(1000, 700);
+    Main().view.UpdateView(1);
+    ws->PumpUntilIdle();
+    const MainWnd::Layout L = MainWnd::ComputeLayout(1000, 700);
+    EXPECT_EQ(Main().hrul.GetPlacement(), L.hrul);
+    EXPECT_EQ(Main().vrul.GetPlacement(), L.vrul);
+    // At 100 % the ticks are 10 pixels apart through the canvas centre.
+    EXPECT_FLOAT_EQ(Main().hrul.pixstep, 10.0f);
+    EXPECT_FLOAT_EQ(Main().hrul.origin, static_cast<float>(L.view.Width() / 2));
+    EXPECT_FLOAT_EQ(Main().vrul.origin, static_cast<float>(L.view.Height() / 2));
+    Main().ScaleClick(200);
+    ws->PumpUntilIdle();
+    EXPECT_FLOAT_EQ(Main().hrul.zoom, 2.0f);
+    EXPECT_FLOAT_EQ(Main().hrul.pixstep, 8.0f);
+    // The mouse over the canvas marks both rulers, and leaving clears the marks.
+    const Rect wr = Main().GetWindowRect();
+    hb->MoveMouse(wr.TopLeft() + L.view.TopLeft() + Point(30, 40));
+    ws->PumpUntilIdle();
+    EXPECT_EQ(Main().hrul.marker, 30);
+    EXPECT_EQ(Main().vrul.marker, 40);
+    hb->MoveMouse(wr.TopLeft() + Point(500, 10));
+    ws->PumpUntilIdle();
+    EXPECT_EQ(Main().hrul.marker, -1);
+    EXPECT_EQ(Main().vrul.marker, -1);
 }

@@ -6,7 +6,7 @@
 set -euo pipefail
 build=$1
 source "$(dirname "$0")/xvfb.bash"
-require_tools Xvfb xdotool
+require_tools Xvfb xdotool xwininfo
 program="$build/quillane"
 pixel="$build/e2e_pixel"
 tool="$build/e2e_window_tool"
@@ -39,11 +39,23 @@ pixel_is() { [[ "$(rgb "$1" "$2")" == "$3" ]]; }
 wait_for pixel_is 517 409 ffffff || fail "the canvas page is $(rgb 517 409), not white"
 "$tool" shot "$win" "$shot" || fail "no screenshot"
 
+# The rulers: light, with the tick at the document origin (x 512, 20 pixels into the canvas
+# area) darker than the ruler beside it.
+[[ "$(rgb 515 50)" != "$(rgb 512 58)" ]] || fail "no tick on the horizontal ruler at the origin"
+
 # The band at the top: the gradient's blue end in its first rows, lighter further down.
 blue_over_red() { local c; c=$(rgb "$1" "$2"); (( 16#${c:4:2} > 16#${c:0:2} )); }
 blue_over_red 10 1 || fail "the band's top is $(rgb 10 1), not blue"
 # Around the page: the blue glow beside it, the white rim just outside it.
 blue_over_red 300 404 || fail "beside the page is $(rgb 300 404), not the blue surround"
+
+# A click on File opens its menu below the button: wait until the ruler under it is covered.
+before=$(rgb 60 75)
+xdotool mousemove --sync 50 20 click 1
+root=$(xwininfo -root | awk '/Window id:/ {print $4}')
+menu_open() { [[ "$("$pixel" "$root" 60 75)" != "$before" ]]; }
+wait_for menu_open || fail "the File menu did not open"
+"$tool" shot root "$build/e2e-main-menu.png" || fail "no screenshot of the menu"
 
 "$tool" close "$win"
 for ((i = 0; i < 100; i++)); do kill -0 "$app_pid" 2> /dev/null || break; sleep 0.1; done

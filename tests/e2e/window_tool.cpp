@@ -1,5 +1,6 @@
 // What the program's end-to-end run needs from the X server beyond xdotool:
 //   e2e_window_tool shot <window id> <file.png>   writes the window's pixels as a PNG file
+//                                                 ("root" for the whole screen)
 //   e2e_window_tool close <window id>             asks the window to close as a window
 //                                                 manager does (WM_DELETE_WINDOW)
 #include "imaging/PictureFile.h"
@@ -62,7 +63,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "e2e_window_tool: no display\n");
         return 2;
     }
-    const Window w = std::strtoul(argv[2], nullptr, 0);
+    const Window w = std::strcmp(argv[2], "root") == 0 ? DefaultRootWindow(dpy) : std::strtoul(argv[2], nullptr, 0);
     const int status = shot ? Shot(dpy, w, argv[3]) : Close(dpy, w);
     XCloseDisplay(dpy);
     return status;

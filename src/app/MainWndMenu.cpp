@@ -1,0 +1,180 @@
+// The menu bar's menus and the zoom menu, and the commands of their rows.
+#include "app/MainWnd.h"
+
+#include "app/AppMsg.h"
+#include "app/LogoApp.h"
+#include "imaging/Veri.h"
+#include "scene/ClipFormat.h"
+#include "scene/PqScene.h"
+#include "scene/PqText.h"
+#include "scene/ShapeLib.h"
+#include "scene/StBase.h"
+
+#include <string>
+
+namespace {
+
+struct Row {
+    int id;  // -1: a separator
+    const char* text;
+    const char* icon;
+};
+
+const Row kFileRows[] = {
+    {16, "Save As...", "disk_2.png"}, {14, "Save for Web...", "disk_2.png"}, {15, "Save for Print...", "disk_2.png"},
+    {-1, nullptr, nullptr},           {3, "Template Library...", nullptr},   {-1, nullptr, nullptr},
+    {2, "New...", "page.png"},        {4, "Open Project...", "page_refresh.png"},
+    {5, "Save Project", "page_save.png"}, {6, "Save Project As...", nullptr}, {-1, nullptr, nullptr},
+    {9, "Import...", "image_add.png"}, {-1, nullptr, nullptr},               {12, "Print...", "printer_2.png"},
+    {11, "Print Setup...", nullptr},  {-1, nullptr, nullptr},                {13, "Exit", nullptr},
+};
+
+const Row kEditRows[] = {
+    {1, "New Text...", "table_edit.png"}, {2, "New Shape...", "shape_square_add.png"},
+    {3, "Import Image...", "image_add.png"}, {-1, nullptr, nullptr},
+    {4, "Undo#Ctrl+Z", "arrow_circle_225.png"}, {5, "Redo#Ctrl+Y", "arrow_circle_double_135.png"},
+    {-1, nullptr, nullptr}, {6, "Copy", "page_copy.png"}, {8, "Paste", "page_paste.png"},
+    {-1, nullptr, nullptr}, {7, "Image Options...", nullptr},
+};
+
+const std::string kHomeRow = std::string(LogoApp::kAppName) + " Home Page...";
+const std::string kAboutRow = std::string("About ") + LogoApp::kAppName + "...";
+
+const Row kHelpRows[] = {
+    {1, "Help...", "help.png"}, {-1, nullptr, nullptr}, {10, "Install Additional Fonts...", nullptr},
+    {-1, nullptr, nullptr},     {2, kHomeRow.c_str(), "house.png"}, {4, "Check for Updates...", "application_go.png"},
+    {-1, nullptr, nullptr},     {5, kAboutRow.c_str(), nullptr},
+};
+
+// Whether an Edit row can run now.
+bool EditRowEnabled(int id)
+{
+    const PqScene* doc = StBase::gscene;
+    switch (id) {
+    case 4: return doc && doc->CanUndo();
+    case 5: return doc && doc->CanRedo();
+    case 6: return doc && doc->GetCount() > 0;
+    case 8: return CanPaste() != 0;
+    default: return true;
+    }
+}
+
+template <size_t N>
+void AddRows(SMenu& menu, const Row (&rows)[N], bool edit)
+{
+    for (const Row& r : rows) {
+        if (r.id < 0) menu.Separator();
+        else menu.AddText(r.id, r.text, r.icon, edit && !EditRowEnabled(r.id) ? MenuButton::kDisabled : 0);
+    }
+}
+
+}  // namespace
+
+// A click opens the bar's menu; moving over another bar button while a bar menu is open
+// switches to that button's menu.
+int MainWnd::MainMenu(int id, int hover)
+{
+    const int n = id - IDC_BARBTN0;
+    if (n < 0 || n >= kBarButtons) return 1;
+    const bool anyOpen = mmenu && mmenu->open;
+    if (hover && !anyOpen) return 1;
+    if (anyOpen && n == nmenu) return 1;
+    nmenu = n;
+    std::unique_ptr<SMenu> old = std::move(mmenu);
+    mmenu = std::make_unique<SMenu>();
+    if (n == 0) AddRows(*mmenu, kFileRows, false);
+    else if (n == 1) AddRows(*mmenu, kEditRows, true);
+    else AddRows(*mmenu, kHelpRows, false);
+    if (old) old->keepopen = 1;
+    VERI_T("mmenu->Create(this,&bbar[nmenu])", mmenu->Create(this, &bbar[nmenu]));
+    if (old && old->open) VERI_T("old_menu->Close()", old->Close());
+    return 1;
+}
+
+int MainWnd::ScaleMenu()
+{
+    mscale = std::make_unique<SMenu>();
+    for (int n = 0; n < kScaleCount; ++n) {
+        const std::string str = std::to_string(kScales[n]) + "%";
+        VERI_T("mscale->AddText(n,str,(scales[n]==nscale)?isel:NULL)",
+               mscale->AddText(n, str.c_str(), kScales[n] == nscale ? "160.png" : nullptr));
+    }
+    VERI_T("mscale->Create(this,&vscale,0)", mscale->Create(this, &vscale, 0));
+    return 1;
+}
+
+void MainWnd::OnMenuCommand(int row, const SMenu* menu)
+{
+    if (menu && menu == mscale.get()) {
+        if (row >= 0 && row < kScaleCount) ScaleClick(kScales[row]);
+        return;
+    }
+    if (!menu || menu != mmenu.get()) return;
+    if (nmenu == 0) VERI_T("MenuFile(wParam)", MenuFile(row));
+    else if (nmenu == 1) VERI_T("MenuEdit(wParam)", MenuEdit(row));
+    else if (nmenu == 2) VERI_T("MenuHelp(wParam)", MenuHelp(row));
+}
+
+int MainWnd::MenuEdit(int command)
+{
+    PqScene* doc = StBase::gscene;
+    if (!doc) return 1;
+    switch (command) {
+    case 1: {
+        doc->SaveUndo();
+        doc->Invalidate();
+        PqText* t = static_cast<PqText*>(doc->CreateObj(PQO_TEXT, 1));
+        if (!t) break;
+        t->text = "New Text Line";
+        doc->SelectOnly(t);
+        PostMsg(WMU_SCENECHANGED, 0);
+        PostMsg(WMU_EDITSTYLES, 11);
+        break;
+    }
+    case 2: {
+        PqObj* item = StBase::slib.GetShape(0, 2);
+        if (!item) break;
+        doc->SaveUndo();
+        doc->Invalidate();
+        PqObj* o = doc->CreateObj(PQO_SHAPE, 1);
+        if (!o) break;
+        item->CopyTo(o);
+        doc->SelectOnly(o);
+        o->matrix = Mat4::Scale(100);
+        o->Invalidate();
+        PostMsg(WMU_SCENECHANGED, 0);
+        PostMsg(WMU_EDITSTYLES, 2);
+        break;
+    }
+    case 4:
+        doc->Undo();
+        PostMsg(WMU_SCENECHANGED, 0);
+        break;
+    case 5:
+        doc->Redo();
+        PostMsg(WMU_SCENECHANGED, 0);
+        break;
+    case 6:
+        CopyToClipboard(*doc);
+        break;
+    case 8:
+        doc->SaveUndo();
+        PasteFromClipboard(*doc);
+        PostMsg(WMU_SCENECHANGED, 0);
+        break;
+    default:
+        break;
+    }
+    return 1;
+}
+
+// The help is the site's help page: the program has no help file of its own.
+int MainWnd::MenuHelp(int command)
+{
+    LogoApp* app = LogoApp::Get();
+    if (!app) return 1;
+    if (command == 1) app->WinHelp();
+    else if (command == 2) app->OpenWebPage("home");
+    else if (command == 4) app->OpenWebPage("last");
+    return 1;
+}
