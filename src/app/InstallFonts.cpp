@@ -17,9 +17,7 @@ const InstallFonts::CharsetRow InstallFonts::kCharsets[13] = {
     {"Shift JIS", 128, 932},
 };
 
-namespace {
-
-DlgTemplate InstallTemplate()
+DlgTemplate InstallFonts::MakeTemplate()
 {
     using F = InstallFonts;
     const unsigned tab = STYLE_TABSTOP;
@@ -31,20 +29,22 @@ DlgTemplate InstallTemplate()
     t.items = {
         {CtlKind::Static, F::IDC_PREVIEW_CAPTION, "Font Preview", {7, 7, 164, 8}},
         {CtlKind::Static, F::IDC_PREVIEW_PLACE, "Static", {7, 18, 164, 90}, STYLE_HIDDEN},
-        {CtlKind::Static, -1, "Test String", {7, 118, 33, 8}},
+        {CtlKind::Static, -1, "Test String", {7, 118, 36, 8}},
         {CtlKind::Edit, F::IDC_TEST_STRING, "", {44, 115, 127, 14}, tab | STYLE_BORDER | EDIT_AUTOHSCROLL},
         {CtlKind::PushButton, F::IDC_INSTALL, "Install Selected Font...", {74, 133, 97, 14}, tab},
         {CtlKind::Static, F::IDC_LIST_CAPTION, "Select from installed Windows fonts:", {185, 7, 107, 8}},
         {CtlKind::ListBox, F::IDC_FONTS, "", {185, 19, 122, 90}, tab | STYLE_BORDER | STYLE_VSCROLL | LIST_SORT | LIST_NOTIFY},
-        {CtlKind::Static, -1, "Font Style:", {186, 123, 32, 8}},
+        {CtlKind::Static, -1, "Font Style:", {186, 123, 38, 8}},
         {CtlKind::DropList, F::IDC_STYLE, "", {226, 120, 83, 131}, tab},
-        {CtlKind::Static, -1, "Charset:", {186, 138, 26, 8}},
+        {CtlKind::Static, -1, "Charset:", {186, 138, 38, 8}},
         {CtlKind::DropList, F::IDC_CHARSET, "", {226, 135, 83, 116}, tab},
         {CtlKind::Static, -1, "", {7, 158, 302, 1}, STATIC_ETCHEDLINE},
         {CtlKind::PushButton, ID_CANCEL, "Close", {227, 168, 82, 14}, tab},
     };
     return t;
 }
+
+namespace {
 
 int Selection(const Dialog& d, int id, int count)
 {
@@ -64,7 +64,7 @@ FontRequest RequestFor(const std::string& name, int style)
 
 }  // namespace
 
-InstallFonts::InstallFonts(Wnd* parent) : Dialog(InstallTemplate()), parent_(parent) {}
+InstallFonts::InstallFonts(Wnd* parent) : Dialog(MakeTemplate()), parent_(parent) {}
 
 ListBox* InstallFonts::List() const { return Item<ListBox>(IDC_FONTS); }
 
@@ -121,7 +121,7 @@ void InstallFonts::Enumerate()
         const FontRequest req = RequestFor(name, 0);
         if (FtLib::LoadFont(1, 0, &req, nullptr) != 0) {
             // A full table refuses every load with one message: stop before a second.
-            if (FtLib::GetFontCount() >= FtLib::kMaxFonts) break;
+            if (FtLib::n_fonts >= FtLib::kMaxFonts) break;
             continue;
         }
         swfont.push_back(name);

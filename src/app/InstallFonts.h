@@ -35,6 +35,7 @@ public:
     static const CharsetRow kCharsets[13];
 
     explicit InstallFonts(Wnd* parent);
+    static DlgTemplate MakeTemplate();
     int DoModal() { return Dialog::DoModal(parent_); }
 
     // Rebuilds the font list (when reenumerate) and reloads the preview font.

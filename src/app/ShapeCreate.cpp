@@ -13,7 +13,7 @@ DlgTemplate ShapeCreateTemplate()
     DlgTemplate t;
     t.caption = "Create Shape";
     t.cx = 186;
-    t.cy = 124;
+    t.cy = 127;
     t.font = {"MS Shell Dlg", 8};
     t.items = {
         {CtlKind::Static, -1, "Shape", {7, 9, 40, 8}},
@@ -32,8 +32,8 @@ DlgTemplate ShapeCreateTemplate()
         {CtlKind::Edit, S::IDC_WIDTH, "", {52, 92, 40, 12}, edit},
         {CtlKind::Static, -1, "Height", {100, 94, 36, 8}},
         {CtlKind::Edit, S::IDC_HEIGHT, "", {139, 92, 40, 12}, edit},
-        {CtlKind::PushButton, ID_OK, "Create", {75, 106, 50, 14}, tab | BUTTON_DEFAULT},
-        {CtlKind::PushButton, ID_CANCEL, "Cancel", {129, 106, 50, 14}, tab},
+        {CtlKind::PushButton, ID_OK, "Create", {75, 109, 50, 14}, tab | BUTTON_DEFAULT},
+        {CtlKind::PushButton, ID_CANCEL, "Cancel", {129, 109, 50, 14}, tab},
     };
     return t;
 }

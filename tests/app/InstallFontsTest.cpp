@@ -13,6 +13,7 @@
 #include "platform/Settings.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/UiFont.h"
 #include "platform/window/WindowSystem.h"
 #include "support/EnvVar.h"
 #include "support/TempDir.h"
@@ -31,6 +32,9 @@ class InstallFontsTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        // The dialog's own face is found before fontconfig is narrowed to the fixture.
+        ws = HeadlessBackend::Start(&hb);
+        UiFont::Get(InstallFonts::MakeTemplate().font);
         const std::string fonts = dir_.file("fonts");
         ASSERT_EQ(system(("mkdir -p '" + fonts + "'").c_str()), 0);
         for (const char* f : {"OpenSans-Regular.ttf", "Pacifico-Regular.ttf", "Roboto-Regular.ttf", "Roboto-Bold.ttf"})
@@ -51,7 +55,6 @@ protected:
             reports.push_back(r);
             return 1;
         });
-        ws = HeadlessBackend::Start(&hb);
     }
     void TearDown() override
     {
@@ -130,9 +133,9 @@ TEST_F(InstallFontsTest, InstallsOnceAndRecordsTheFontAfterTheDefaults)
     Settings::WriteInt("wFonts", "num", 18);
     auto d = Open();
     Select(*d, "Pacifico");
-    const int before = FtLib::GetFontCount();
+    const int before = FtLib::n_fonts;
     d->OnInstall();
-    EXPECT_EQ(FtLib::GetFontCount(), before + 1);
+    EXPECT_EQ(FtLib::n_fonts, before + 1);
     EXPECT_EQ(Settings::GetInt("wFonts", "num", 0), 19);
     EXPECT_EQ(Settings::GetString("wFont18", "font", ""), "Pacifico");
     EXPECT_EQ(Settings::GetInt("wFont18", "style", -1), 0);
@@ -150,7 +153,7 @@ TEST_F(InstallFontsTest, InstallsOnceAndRecordsTheFontAfterTheDefaults)
     EXPECT_EQ(messages, (std::vector<std::string>{messages[0], "The font is already installed: Pacifico Regular",
                                                   "The font is already installed: Pacifico Regular"}));
     EXPECT_EQ(Settings::GetInt("wFonts", "num", 0), 19);
-    EXPECT_TRUE(reports.empty());
+    EXPECT_TRUE(reports.empty()) << (reports.empty() ? "" : reports[0]);
 }
 
 }  // namespace

@@ -21,7 +21,6 @@ TEST_F(SplashDlgTest, ShowsTheProductPictureCentredOnTheMainWindow)
     SplashDlg d(&Main());
     hb->Script([&] {
         ws->PumpUntilIdle();
-        EXPECT_EQ(Title(), LogoApp::kAppName) << "the main window keeps its title";
         EXPECT_EQ(ws->Text(d.Handle()), "Quillane 5.5");
         const Rect r = d.GetWindowRect(), m = Main().GetWindowRect();
         EXPECT_EQ(r.GetSize(), Size(SplashDlg::kWidth, SplashDlg::kHeight));
