@@ -1,6 +1,6 @@
 // A small window for the end-to-end test: a grey top-level window with two coloured child
 // controls. It reports what it hears on standard output, one line per event:
-//   ready, click <id>, key <vkey>, char <code>, closed
+//   input method | no input method, ready, click <id>, key <vkey>, char <code>, closed
 // A press on a control turns it green; Escape closes the window.
 #include <cstdio>
 #include <string>
@@ -92,6 +92,7 @@ int main()
     ws->SetMainWindow(top.Handle());
     top.Show(SHOW_NORMAL);
     top.UpdateNow();
+    Say(ws->GetBackend().HasInputMethod() ? "input method" : "no input method");
     Say("ready");
     return ws->RunMessageLoop();
 }

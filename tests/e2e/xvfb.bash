@@ -40,3 +40,31 @@ start_xvfb() {
     read -r -t 30 -u "$fd" display || fail "Xvfb did not start"
     export DISPLAY=":$display"
 }
+
+# For scripts that run one program under Xvfb: a temporary folder (`work`), the program's
+# output files as `logs`, and a cleanup on exit that ends the program and Xvfb.
+begin_run() {
+    work=$(mktemp -d)
+    xvfb_pid=""
+    demo_pid=""
+    logs=("$work/out" "$work/err")
+    trap end_run EXIT
+}
+
+end_run() {
+    [[ -n "$demo_pid" ]] && kill "$demo_pid" 2> /dev/null || true
+    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2> /dev/null || true
+    wait 2> /dev/null || true
+    rm -rf "$work"
+}
+
+# Whether the program said this line (exactly) on its standard output.
+said() { grep -qx "$1" "$work/out"; }
+
+# Starts the program (the arguments) with its output in `logs`, sets demo_pid and waits for
+# it to say "ready".
+start_demo() {
+    "$@" > "$work/out" 2> "$work/err" &
+    demo_pid=$!
+    wait_for said ready || fail "the program did not come up"
+}

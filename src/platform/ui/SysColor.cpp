@@ -16,6 +16,8 @@ uint32_t GetSysColor(SysColor c)
         0xff3a6ea5,  // highlight
         0xffffffff,  // highlight text
         0xffececec,  // scroll bar trough
+        0xff3a6ea5,  // active caption
+        0xffd7e4f2,  // inactive caption's gradient end
     };
     return c >= 0 && c < COLOR_COUNT ? kColors[c] : 0xff000000;
 }

@@ -17,6 +17,8 @@ enum SysColor {
     COLOR_HIGHLIGHT,     // selected items and text
     COLOR_HIGHLIGHTTEXT,
     COLOR_SCROLLBAR,     // the trough of scroll bars and trackbars
+    COLOR_ACTIVECAPTION,            // accents drawn in the title colour (drop-down arrows)
+    COLOR_GRADIENTINACTIVECAPTION,  // light accent faces (the colour swatch's drop-down box)
     COLOR_COUNT
 };
 

@@ -3,6 +3,7 @@
 // screen. A backend feeds input back through the WindowSystem's Input* calls.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -12,6 +13,14 @@
 #include "platform/window/Screen.h"
 
 struct PixelBuffer;
+
+// Pixels in rows stride pixels apart, each 0xAARRGGBB as in PixelBuffer.
+struct FrameMemory {
+    uint32_t* pixels = nullptr;
+    int width = 0, height = 0, stride = 0;
+    bool Empty() const { return !pixels || width <= 0 || height <= 0; }
+    uint32_t* Row(int y) const { return pixels + static_cast<size_t>(y) * stride; }
+};
 
 struct NativeWindow {
     WndHandle wnd = 0;
@@ -34,8 +43,14 @@ public:
     virtual void SetNativeTitle(WndHandle w, const std::string& title) = 0;
     virtual void SetNativeIcon(WndHandle w, const PixelBuffer& icon) = 0;
     virtual void SetNativeMinSize(WndHandle w, Size min) = 0;
-    // The composited client image of a native window; dirty is the part that changed.
-    virtual void Present(WndHandle w, const PixelBuffer& frame, const Rect& dirty) = 0;
+    // The memory the window system composes a native window's client image in, of the given
+    // size. It stays the same while the size does (what was composed there stays too); a new
+    // size gives new memory with undefined content. Empty when the window is unknown.
+    virtual FrameMemory NativeFrame(WndHandle w, Size size) = 0;
+    // Puts the part dirty of the window's frame memory on the screen. The window system does
+    // not touch the memory again before the next NativeFrame call, which waits for the
+    // display to have taken the pixels.
+    virtual void Present(WndHandle w, const Rect& dirty) = 0;
     virtual void SetNativeCursor(WndHandle w, Cursor c) = 0;
     // Keeps all pointer input with the application (capture, open popups).
     virtual void GrabPointer(WndHandle w, bool grab) = 0;
@@ -52,4 +67,6 @@ public:
     // Waits until input arrives or until the clock reaches deadlineMs (UINT64_MAX: no
     // deadline). Answers false when nothing can ever arrive.
     virtual bool WaitEvents(uint64_t deadlineMs) = 0;
+    // True when keyboard text comes through an input method (dead keys, compose sequences).
+    virtual bool HasInputMethod() const { return false; }
 };

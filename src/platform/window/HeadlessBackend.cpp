@@ -41,12 +41,32 @@ void HeadlessBackend::SetNativeMinSize(WndHandle w, Size min)
     if (auto it = windows_.find(w); it != windows_.end()) it->second.minSize = min;
 }
 
-void HeadlessBackend::Present(WndHandle w, const PixelBuffer& frame, const Rect&)
+FrameMemory HeadlessBackend::NativeFrame(WndHandle w, Size size)
+{
+    auto it = windows_.find(w);
+    if (it == windows_.end()) return {};
+    PixelBuffer& fb = it->second.framebuffer;
+    if (fb.width != size.cx || fb.height != size.cy) fb.Create(size.cx, size.cy);
+    return {fb.pixels.data(), fb.width, fb.height, fb.width};
+}
+
+void HeadlessBackend::Present(WndHandle w, const Rect& dirty)
 {
     auto it = windows_.find(w);
     if (it == windows_.end()) return;
-    it->second.framebuffer = frame;
-    it->second.presents++;
+    Window& n = it->second;
+    n.presents++;
+    n.presented.push_back(dirty);
+    if (n.presented.size() > kPresentRecord) n.presented.pop_front();
+}
+
+std::vector<Rect> HeadlessBackend::TakePresented(WndHandle w)
+{
+    auto it = windows_.find(w);
+    if (it == windows_.end()) return {};
+    std::vector<Rect> r(it->second.presented.begin(), it->second.presented.end());
+    it->second.presented.clear();
+    return r;
 }
 
 void HeadlessBackend::SetNativeCursor(WndHandle w, Cursor c)

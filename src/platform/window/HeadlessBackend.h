@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "platform/window/Backend.h"
 #include "platform/window/PixelBuffer.h"
@@ -26,7 +27,8 @@ public:
     void SetNativeTitle(WndHandle w, const std::string& title) override;
     void SetNativeIcon(WndHandle w, const PixelBuffer& icon) override;
     void SetNativeMinSize(WndHandle w, Size min) override;
-    void Present(WndHandle w, const PixelBuffer& frame, const Rect& dirty) override;
+    FrameMemory NativeFrame(WndHandle w, Size size) override;
+    void Present(WndHandle w, const Rect& dirty) override;
     void SetNativeCursor(WndHandle w, Cursor c) override;
     void GrabPointer(WndHandle w, bool grab) override;
     void FocusNative(WndHandle) override {}
@@ -43,11 +45,16 @@ public:
         bool shown = false;
         bool grabbed = false;
         Size minSize;
-        PixelBuffer framebuffer;
+        PixelBuffer framebuffer;  // the frame memory: what the window system composed there
         int presents = 0;
+        std::deque<Rect> presented;  // the latest presented rectangles, oldest first
         Cursor cursor;
     };
     const Window* Native(WndHandle w) const;
+    // The rectangles presented on a window since the last call, oldest first (at most the
+    // latest kPresentRecord of them).
+    std::vector<Rect> TakePresented(WndHandle w);
+    static constexpr size_t kPresentRecord = 64;
     // The presented pixel at a screen point of a window's client area (0 when outside).
     uint32_t PixelAt(WndHandle w, Point client) const;
 

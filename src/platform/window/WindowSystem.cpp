@@ -66,8 +66,10 @@ bool WindowSystem::OwnedBy(WndHandle h, WndHandle owner) const
 
 std::vector<WndHandle> WindowSystem::Children(WndHandle h) const
 {
-    Node* n = Find(h);
-    return n ? n->children : std::vector<WndHandle>();
+    std::vector<WndHandle> out;
+    if (Node* n = Find(h))
+        for (Node* c : n->children) out.push_back(c->h);
+    return out;
 }
 
 WndHandle WindowSystem::Create(Wnd* obj, const WndCreate& c)
@@ -90,9 +92,9 @@ WndHandle WindowSystem::Create(Wnd* obj, const WndCreate& c)
     n->surface.Create(n->rect.Width(), n->rect.Height());
     n->invalid = n->surface.Bounds();
     n->erase = true;
-    n->z = nextZ_++;
     nodes_[n->h] = std::move(node);
-    if (parent) parent->children.push_back(n->h);
+    ListPaint(n);
+    if (parent) parent->children.push_back(n);
     obj->handle_ = n->h;
     if (IsNative(n)) {
         Node* owner = NativeOf(n->owner);
@@ -104,6 +106,7 @@ WndHandle WindowSystem::Create(Wnd* obj, const WndCreate& c)
         nw.rect = n->rect;
         nw.title = n->text;
         backend_->CreateNative(nw);
+        stacking_.push_back(n->h);
     }
     WndHandle h = n->h;
     if (Send(h, MSG_CREATE, 0, reinterpret_cast<LParam>(&c)) == -1) {
@@ -151,9 +154,10 @@ void WindowSystem::DestroyTree(WndHandle h)
     Wnd* obj = n->obj;
     bool native = IsNative(n);
     if (Node* p = Find(n->parent)) {
-        std::erase(p->children, h);
-        if (n->shown) if (Node* top = NativeOf(p->h)) top->composeDirty = true;
+        if (n->shown) DamageUnder(n);
+        std::erase(p->children, n);
     }
+    std::erase(stacking_, h);
     timers_.KillAll(h);
     std::erase(leaveTracked_, h);
     for (ModalFrame& f : modal_)
@@ -194,6 +198,7 @@ void WindowSystem::Resize(Node* n, Size s)
     n->surface.Create(s.cx, s.cy);
     n->invalid = n->surface.Bounds();
     n->erase = true;
+    ListPaint(n);
 }
 
 Size WindowSystem::MinSize(WndHandle h)
@@ -207,10 +212,25 @@ Size WindowSystem::MinSize(WndHandle h)
 
 void WindowSystem::Move(WndHandle h, const Rect& r, bool repaint)
 {
-    Node* n = Find(h);
-    if (!n) return;
     Rect want = r;
     want.NormalizeRect();
+    ApplyPosition(h, want, false, repaint);
+}
+
+void WindowSystem::InputNativeMoved(WndHandle h, const Rect& screenRect)
+{
+    Node* n = Find(h);
+    if (n && IsNative(n)) ApplyPosition(h, screenRect, true, true);
+}
+
+// A move or resize asked for by the program or done by the user on the desktop: the window
+// may rewrite it (MSG_POSCHANGING); the desktop hears the result unless it is what it did.
+// A move keeps the window's painted image (composition puts it at the new place); a resize
+// repaints it. Without repaint, the areas the window leaves and covers are not composed again.
+void WindowSystem::ApplyPosition(WndHandle h, const Rect& want, bool fromDesktop, bool repaint)
+{
+    Node* n = Find(h);
+    if (!n || (fromDesktop && want == n->rect)) return;
     PosChange pc{want.left, want.top, want.Width(), want.Height(), want.TopLeft() != n->rect.TopLeft(),
                  want.GetSize() != n->rect.GetSize()};
     Send(h, MSG_POSCHANGING, 0, reinterpret_cast<LParam>(&pc));
@@ -218,33 +238,12 @@ void WindowSystem::Move(WndHandle h, const Rect& r, bool repaint)
     Rect applied(pc.x, pc.y, pc.x + std::max(pc.cx, 0), pc.y + std::max(pc.cy, 0));
     bool moved = applied.TopLeft() != n->rect.TopLeft();
     bool sized = applied.GetSize() != n->rect.GetSize();
-    if (!moved && !sized) return;
+    if (!moved && !sized && !fromDesktop) return;
+    if (n->shown && repaint) DamageUnder(n);
     n->rect = applied;
-    // A move keeps the window's painted image: composition puts it at the new place, so the
-    // repaint a move asks for is the recomposition that always follows.
-    (void)repaint;
+    if (n->shown && repaint) DamageUnder(n);
     if (sized) Resize(n, applied.GetSize());
-    if (Node* top = NativeOf(h)) top->composeDirty = true;
-    if (IsNative(n)) backend_->MoveNative(h, applied);
-    if (moved) Send(h, MSG_MOVE, 0, MakePointParam(applied.left, applied.top));
-    if (sized && Exists(h)) Send(h, MSG_SIZE, 0, MakePointParam(applied.Width(), applied.Height()));
-}
-
-void WindowSystem::InputNativeMoved(WndHandle h, const Rect& screenRect)
-{
-    Node* n = Find(h);
-    if (!n || !IsNative(n) || screenRect == n->rect) return;
-    PosChange pc{screenRect.left, screenRect.top, screenRect.Width(), screenRect.Height(),
-                 screenRect.TopLeft() != n->rect.TopLeft(), screenRect.GetSize() != n->rect.GetSize()};
-    Send(h, MSG_POSCHANGING, 0, reinterpret_cast<LParam>(&pc));
-    if (!(n = Find(h))) return;
-    Rect applied(pc.x, pc.y, pc.x + std::max(pc.cx, 0), pc.y + std::max(pc.cy, 0));
-    bool moved = applied.TopLeft() != n->rect.TopLeft();
-    bool sized = applied.GetSize() != n->rect.GetSize();
-    n->rect = applied;
-    if (sized) Resize(n, applied.GetSize());
-    n->composeDirty = true;
-    if (applied != screenRect) backend_->MoveNative(h, applied);  // the handler said no
+    if (IsNative(n) && (!fromDesktop || applied != want)) backend_->MoveNative(h, applied);
     if (moved) Send(h, MSG_MOVE, 0, MakePointParam(applied.left, applied.top));
     if (sized && Exists(h)) Send(h, MSG_SIZE, 0, MakePointParam(applied.Width(), applied.Height()));
 }
@@ -259,11 +258,16 @@ void WindowSystem::Show(WndHandle h, unsigned how)
         if (show) {
             n->invalid = n->surface.Bounds();
             n->erase = true;
+            ListPaint(n);
+            // What waited for a hidden window to show may show now.
+            paintPending_.insert(paintPending_.end(), paintParked_.begin(), paintParked_.end());
+            paintParked_.clear();
         }
-        if (Node* top = NativeOf(h)) top->composeDirty = true;
+        DamageUnder(n);
         if (IsNative(n)) {
+            if (show) n->damage = n->surface.Bounds();
             backend_->ShowNative(h, show, how == SHOW_NORMAL);
-            if (show) n->z = nextZ_++;
+            if (show) Raise(h);
         }
         Send(h, MSG_SHOWWINDOW, show, 0);
         if (!(n = Find(h))) return;
@@ -304,8 +308,14 @@ bool WindowSystem::IsEnabled(WndHandle h) const
 bool WindowSystem::InputAllowed(WndHandle h) const
 {
     for (Node* n = Find(h); n; n = Find(n->parent))
-        if (!n->enabled) return false;
+        if (!n->enabled || n->modalBlocks) return false;
     return Find(h) != nullptr;
+}
+
+bool WindowSystem::IsBlockedByModal(WndHandle h) const
+{
+    Node* n = NativeOf(h);
+    return n && n->modalBlocks > 0;
 }
 
 void WindowSystem::SetText(WndHandle h, const std::string& t)
@@ -343,7 +353,10 @@ WndHandle WindowSystem::Owner(WndHandle h) const
 
 void WindowSystem::SetOwner(WndHandle h, WndHandle owner)
 {
-    if (Node* n = Find(h)) n->owner = owner;
+    Node* n = Find(h);
+    if (!n) return;
+    n->owner = owner;
+    if (IsNative(n)) Raise(h);  // owned windows stay above their owner
 }
 
 int WindowSystem::ControlId(WndHandle h) const

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -19,6 +20,9 @@
 #include "platform/window/Wnd.h"
 
 enum MouseButton { MOUSE_LEFT, MOUSE_RIGHT, MOUSE_MIDDLE };
+
+// Answers of a fault handler, as the fatal-error report gives them.
+enum : int { FAULT_RETRY = 1, FAULT_CANCEL = 2 };
 
 class WindowSystem {
 public:
@@ -35,6 +39,16 @@ public:
 
     Backend& GetBackend() { return *backend_; }
 
+    // Faults. An exception that escapes a window procedure, a timer or a paint while a message
+    // loop runs (or PumpUntilIdle) is caught there and handed to the fault handler with a
+    // description: the exception's type and message, and the message being handled. The
+    // handler answers FAULT_RETRY to go on with the next message or FAULT_CANCEL to end the
+    // program with status 1. The default handler writes the description to standard error
+    // and answers FAULT_CANCEL. The application installs one that shows the fatal-error
+    // report (its Retry and Cancel are these answers). An empty handler restores the default.
+    using FaultHandler = std::function<int(const std::string& description)>;
+    void SetFaultHandler(FaultHandler h) { faultHandler_ = std::move(h); }
+
     // Windows.
     WndHandle Create(Wnd* obj, const WndCreate& c);
     void Destroy(WndHandle h);
@@ -50,6 +64,11 @@ public:
     void PostQuit(int code);
     // Runs until MSG_QUIT and returns its code (or -1 when nothing can ever arrive).
     int RunMessageLoop();
+    // Runs messages until EndModalLoop on h. Meanwhile h's owner and the owner's other owned
+    // windows take no mouse or keyboard input (h, its children and its own owned windows do);
+    // their enabled state is left alone, so what the program enables or disables meanwhile
+    // holds after the loop. A popup that keeps the pointer (a menu) blocks nothing: a press
+    // outside it must still reach the application.
     int RunModalLoop(WndHandle h);
     void EndModalLoop(WndHandle h, int result);
     // Handles every posted message, due timer and pending paint, without waiting.
@@ -68,6 +87,8 @@ public:
     void InputWheel(Point screen, int delta, unsigned mods);
     void InputPointerGone();
     void InputKey(unsigned vkey, bool down, unsigned mods, uint32_t ch);
+    // Text without a key of its own (the result of a compose sequence or an input method).
+    void InputChar(uint32_t ch, unsigned mods);
     void InputCloseRequest(WndHandle h);
     void InputNativeMoved(WndHandle h, const Rect& screenRect);
     void InputExpose(WndHandle h);
@@ -94,7 +115,7 @@ public:
     // Operations behind Wnd.
     Rect Placement(WndHandle h) const;
     Rect ScreenRect(WndHandle h) const;
-    void Move(WndHandle h, const Rect& r, bool repaint);
+    void Move(WndHandle h, const Rect& r, bool repaint = true);
     void Show(WndHandle h, unsigned how);
     bool IsVisible(WndHandle h) const;
     void Enable(WndHandle h, bool on);
@@ -123,8 +144,12 @@ public:
     // the invalidation asked for erasing.
     PixelBuffer* BeginPaint(WndHandle h, Rect& dirty, bool& erase);
     void EndPaint(WndHandle h);
-    // The composited image of a top-level or popup window as last presented.
-    const PixelBuffer* Frame(WndHandle h) const;
+    // The composited image of a top-level or popup window (its image with its children over
+    // it, as the screen shows it once composition is done), made anew on each call for
+    // inspection; nullptr for other windows.
+    const PixelBuffer* Frame(WndHandle h);
+    // True while a modal loop keeps input from the window (its top-level window is blocked).
+    bool IsBlockedByModal(WndHandle h) const;
 
 private:
     struct Node {
@@ -132,7 +157,9 @@ private:
         WndHandle h = 0;
         WndKind kind = WndKind::Child;
         WndHandle parent = 0, owner = 0;
-        std::vector<WndHandle> children;  // bottom to top
+        // Bottom to top. Nodes leave their parent's list before they go, so these stay valid;
+        // code that calls handlers while walking them walks a copy of the handles instead.
+        std::vector<Node*> children;
         Rect rect;                         // parent client (child) or screen (others)
         int id = 0;
         std::string text;
@@ -140,16 +167,22 @@ private:
         bool shown = false, enabled = true, destroying = false, keepsPointer = false;
         PixelBuffer surface;
         Rect invalid;
+        Rect painting;              // what the open PaintDc was handed
         bool erase = false;
-        bool composeDirty = false;  // native windows: the frame must be rebuilt
-        PixelBuffer frame;
-        uint64_t z = 0;             // native windows: higher is above
+        bool paintListed = false;   // on paintPending_ or paintParked_
+        // Native windows: the part of the frame to compose and present, in client pixels,
+        // and the size of the frame memory composed last.
+        Rect damage;
+        Size frameSize;
+        int modalBlocks = 0;        // native windows: modal loops that keep input from it
+        PixelBuffer snapshot;       // native windows: what Frame handed out last
         WndHandle lastFocus = 0;
     };
     struct ModalFrame {
         WndHandle wnd;
         bool done = false;
         int result = -1;
+        std::vector<WndHandle> blocked;  // native windows this loop keeps input from
     };
 
     Node* Find(WndHandle h) const;
@@ -159,8 +192,16 @@ private:
     bool OwnedBy(WndHandle h, WndHandle owner) const;
     void DestroyTree(WndHandle h);
     void Resize(Node* n, Size s);
+    void ApplyPosition(WndHandle h, const Rect& want, bool fromDesktop, bool repaint);
+    void Raise(WndHandle h);
+    WndHandle RootOwner(WndHandle h) const;
+    bool OwnerChainShown(const Node* n) const;
+    void BlockOwners(ModalFrame& f);
+    void Unblock(ModalFrame& f);
+    template <class F>
+    bool Guarded(const Msg* m, F&& f);
+    void Fault(const std::string& what, const Msg* m);
     bool InputAllowed(WndHandle h) const;
-    WndHandle HitNative(const Node* n, Point screen) const;
     WndHandle HitChild(WndHandle h, Point client) const;
     void UpdateLeave(WndHandle hit);
     void PostMouse(WndHandle target, unsigned msg, Point screen, unsigned flags);
@@ -169,18 +210,23 @@ private:
     void UpdateGrab();
     void ActivateAfterLoss(WndHandle gone);
     Size MinSize(WndHandle h);
-    bool AnyPaintPending() const;
-    void PaintAll();
-    void PaintTree(WndHandle h);
+    void ListPaint(Node* n);
+    bool AnyPaintPending();
+    void PaintPending(WndHandle within);
+    void PaintOne(WndHandle h);
+    void Damage(WndHandle h, Rect r);
+    void DamageUnder(const Node* n);
     void ComposeAndPresent();
-    void ComposeChildren(Node* top, WndHandle h, Point origin, const Rect& clip);
+    void ComposeOne(Node* top);
+    void ComposeInto(const Node* n, Point origin, const Rect& r, const FrameMemory& f) const;
     int RunLoop(ModalFrame* frame);
 
     static WindowSystem* current_;
     std::unique_ptr<Backend> backend_;
     std::map<WndHandle, std::unique_ptr<Node>> nodes_;
     WndHandle nextHandle_ = 1;
-    uint64_t nextZ_ = 1;
+    std::vector<WndHandle> stacking_;  // native windows, bottom to top; owned above owners
+    std::vector<WndHandle> paintPending_, paintParked_;  // invalid windows; parked: hidden
     MsgQueue queue_;
     Timers timers_;
     std::list<ModalFrame> modal_;
@@ -198,4 +244,5 @@ private:
     Point lastDownPt_;
     bool grabbing_ = false;
     WndHandle grabWnd_ = 0;
+    FaultHandler faultHandler_;
 };

@@ -9,34 +9,52 @@ WndHandle WindowSystem::HitChild(WndHandle h, Point client) const
 {
     Node* n = Find(h);
     for (auto it = n->children.rbegin(); it != n->children.rend(); ++it) {
-        Node* c = Find(*it);
-        if (c && c->shown && c->rect.PtInRect(client)) return HitChild(c->h, client - c->rect.TopLeft());
+        Node* c = *it;
+        if (c->shown && c->rect.PtInRect(client)) return HitChild(c->h, client - c->rect.TopLeft());
     }
     return h;
 }
 
-// Owned windows stay above their owner: they are searched first, the most recent on top.
-WndHandle WindowSystem::HitNative(const Node* n, Point screen) const
+bool WindowSystem::OwnerChainShown(const Node* n) const
 {
-    std::vector<const Node*> owned;
-    for (auto& [k, v] : nodes_)
-        if (IsNative(v.get()) && v->shown && v->owner && NativeOf(v->owner) == n) owned.push_back(v.get());
-    std::sort(owned.begin(), owned.end(), [](const Node* a, const Node* b) { return a->z > b->z; });
-    for (const Node* o : owned)
-        if (WndHandle h = HitNative(o, screen)) return h;
-    if (!n->shown || !n->rect.PtInRect(screen)) return 0;
-    return HitChild(n->h, screen - n->rect.TopLeft());
+    for (; n; n = NativeOf(n->owner))
+        if (!n->shown) return false;
+    return true;
 }
 
+// The stacking order is kept as windows are shown and activated, so a hit test walks it
+// from the top without sorting.
 WndHandle WindowSystem::HitTest(Point screen) const
 {
-    std::vector<const Node*> roots;
-    for (auto& [k, v] : nodes_)
-        if (IsNative(v.get()) && v->shown && !NativeOf(v->owner)) roots.push_back(v.get());
-    std::sort(roots.begin(), roots.end(), [](const Node* a, const Node* b) { return a->z > b->z; });
-    for (const Node* r : roots)
-        if (WndHandle h = HitNative(r, screen)) return h;
+    for (auto it = stacking_.rbegin(); it != stacking_.rend(); ++it) {
+        const Node* n = Find(*it);
+        if (n && n->rect.PtInRect(screen) && OwnerChainShown(n)) return HitChild(n->h, screen - n->rect.TopLeft());
+    }
     return 0;
+}
+
+WndHandle WindowSystem::RootOwner(WndHandle h) const
+{
+    const Node* n = NativeOf(h);
+    while (n && NativeOf(n->owner)) n = NativeOf(n->owner);
+    return n ? n->h : 0;
+}
+
+// Brings a native window to the top with its owner's group: the windows that share its root
+// owner keep their order among themselves, except that h and the windows it owns go above
+// the rest of the group. Owned windows thus always stay above their owner.
+void WindowSystem::Raise(WndHandle h)
+{
+    WndHandle root = RootOwner(h);
+    if (!root) return;
+    std::vector<WndHandle> group, mine;
+    std::erase_if(stacking_, [&](WndHandle w) {
+        if (RootOwner(w) != root) return false;
+        (w == h || OwnedBy(w, h) ? mine : group).push_back(w);
+        return true;
+    });
+    stacking_.insert(stacking_.end(), group.begin(), group.end());
+    stacking_.insert(stacking_.end(), mine.begin(), mine.end());
 }
 
 void WindowSystem::UpdateLeave(WndHandle hit)
@@ -172,6 +190,19 @@ void WindowSystem::InputKey(unsigned vkey, bool down, unsigned mods, uint32_t ch
     queue_.Push(m);
 }
 
+void WindowSystem::InputChar(uint32_t ch, unsigned mods)
+{
+    WndHandle target = focus_ ? focus_ : active_;
+    if (!ch || !target || !InputAllowed(target)) return;
+    Msg m;
+    m.wnd = target;
+    m.id = MSG_CHAR;
+    m.wParam = ch;
+    m.lParam = mods & (MF_SHIFT | MF_CONTROL | MF_ALT);
+    m.time = Now();
+    queue_.Push(m);
+}
+
 void WindowSystem::InputCloseRequest(WndHandle h)
 {
     if (Exists(h)) Post(h, MSG_CLOSE);
@@ -182,6 +213,14 @@ void WindowSystem::InputActivate(WndHandle h)
     Node* n = NativeOf(h);
     if (!n || active_ == n->h) return;
     if (active_ && OwnedBy(active_, n->h)) return;  // one of its popups is active already
+    if (n->modalBlocks) {
+        // The desktop activated a window a modal loop blocks: the loop's window comes forward.
+        for (auto it = modal_.rbegin(); it != modal_.rend(); ++it)
+            if (!it->done && !it->blocked.empty() && IsVisible(it->wnd)) {
+                Activate(it->wnd);
+                return;
+            }
+    }
     Activate(n->h);
 }
 
@@ -193,7 +232,7 @@ void WindowSystem::Activate(WndHandle h, unsigned how)
         Node* n = NativeOf(h);
         if (!n) return;
         h = n->h;
-        n->z = nextZ_++;
+        Raise(h);
     }
     WndHandle old = active_;
     if (old == h) return;

@@ -1,7 +1,59 @@
-// Posting, sending and the message loops of the window system.
+// Posting, sending and the message loops of the window system, the faults they catch and
+// the input they keep from the owners of modal windows.
 #include "platform/window/WindowSystem.h"
 
+#include <cxxabi.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <typeinfo>
+
+namespace {
+
+std::string TypeName(const std::type_info& t)
+{
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(t.name(), nullptr, nullptr, &status), std::free);
+    return status == 0 && name ? name.get() : t.name();
+}
+
+int DefaultFaultHandler(const std::string& description)
+{
+    std::fprintf(stderr, "quillane: unexpected error: %s\n", description.c_str());
+    return FAULT_CANCEL;
+}
+
+}  // namespace
+
+// Runs one step of a loop; an exception that escapes it goes to the fault handler, and the
+// loop goes on after Retry (the step is lost).
+template <class F>
+bool WindowSystem::Guarded(const Msg* m, F&& f)
+{
+    try {
+        f();
+        return true;
+    } catch (const std::exception& e) {
+        Fault(TypeName(typeid(e)) + ": " + e.what(), m);
+    } catch (...) {
+        Fault("an exception of unknown type", m);
+    }
+    return false;
+}
+
+void WindowSystem::Fault(const std::string& what, const Msg* m)
+{
+    std::string d = what;
+    if (!m) d += " (while painting or taking input)";
+    else if (m->id == MSG_TIMER) d += " (in timer " + std::to_string(m->wParam) + " of window " + std::to_string(m->wnd) + ")";
+    else d += " (in message " + std::to_string(m->id) + " to window " + std::to_string(m->wnd) + ")";
+    int answer = faultHandler_ ? faultHandler_(d) : DefaultFaultHandler(d);
+    if (answer == FAULT_RETRY) return;
+    std::fflush(nullptr);
+    std::exit(1);
+}
 
 bool WindowSystem::Post(WndHandle h, unsigned msg, WParam w, LParam l)
 {
@@ -43,7 +95,8 @@ bool WindowSystem::GetMsg(Msg& m, bool wait)
         backend_->PollEvents();
         if (queue_.Pop(m)) return true;
         if (AnyPaintPending()) {
-            PaintAll();
+            PaintPending(0);
+            ComposeAndPresent();
             continue;
         }
         ComposeAndPresent();
@@ -93,7 +146,9 @@ int WindowSystem::RunLoop(ModalFrame* frame)
 {
     Msg m;
     while (!frame || !frame->done) {
-        if (!GetMsg(m, false)) {
+        bool got = false;
+        if (!Guarded(nullptr, [&] { got = GetMsg(m, false); })) continue;
+        if (!got) {
             if (frame && frame->done) break;
             if (!backend_->WaitEvents(timers_.NextDue())) {
                 std::fprintf(stderr, "window system: the message loop waits for input that can never come\n");
@@ -107,7 +162,9 @@ int WindowSystem::RunLoop(ModalFrame* frame)
             quitPosted_ = false;
             return static_cast<int>(m.wParam);
         }
-        if (!PreTranslate(m)) Dispatch(m);
+        Guarded(&m, [&] {
+            if (!PreTranslate(m)) Dispatch(m);
+        });
     }
     return frame->result;
 }
@@ -117,12 +174,43 @@ int WindowSystem::RunMessageLoop() { return RunLoop(nullptr); }
 int WindowSystem::RunModalLoop(WndHandle h)
 {
     if (!Exists(h)) return -1;
-    modal_.push_back({h});
+    modal_.push_back({h, false, -1, {}});
     ModalFrame* frame = &modal_.back();
+    BlockOwners(*frame);
+    struct Leave {
+        WindowSystem* ws;
+        ~Leave()
+        {
+            ws->Unblock(ws->modal_.back());
+            ws->modal_.pop_back();
+        }
+    } leave{this};
     int r = RunLoop(frame);
-    if (!frame->done) r = -1;
-    modal_.pop_back();
-    return r;
+    return frame->done ? r : -1;
+}
+
+// The owner of a modal window and the owner's other owned windows take no input while the
+// loop runs; the modal window and what it owns do.
+void WindowSystem::BlockOwners(ModalFrame& f)
+{
+    Node* self = Find(f.wnd);
+    if (!self || !IsNative(self) || (self->kind == WndKind::Popup && self->keepsPointer)) return;
+    Node* owner = NativeOf(self->owner);
+    if (!owner) return;
+    for (WndHandle w : stacking_) {
+        if (w == f.wnd || OwnedBy(w, f.wnd)) continue;
+        if (w != owner->h && !OwnedBy(w, owner->h)) continue;
+        Find(w)->modalBlocks++;
+        f.blocked.push_back(w);
+    }
+    if (capture_ && IsBlockedByModal(capture_)) ReleaseCapture();
+}
+
+void WindowSystem::Unblock(ModalFrame& f)
+{
+    for (WndHandle w : f.blocked)
+        if (Node* n = Find(w)) n->modalBlocks--;
+    f.blocked.clear();
 }
 
 void WindowSystem::EndModalLoop(WndHandle h, int result)
@@ -139,6 +227,12 @@ void WindowSystem::EndModalLoop(WndHandle h, int result)
 void WindowSystem::PumpUntilIdle()
 {
     Msg m;
-    while (!quitPosted_ && GetMsg(m, false))
-        if (!PreTranslate(m)) Dispatch(m);
+    for (;;) {
+        bool got = false;
+        if (!Guarded(nullptr, [&] { got = !quitPosted_ && GetMsg(m, false); })) continue;
+        if (!got) return;
+        Guarded(&m, [&] {
+            if (!PreTranslate(m)) Dispatch(m);
+        });
+    }
 }

@@ -76,7 +76,10 @@ public:
     Rect GetPlacement() const;
     Point ClientToScreen(Point p) const;
     Point ScreenToClient(Point p) const;
-    // Moves and resizes through MSG_POSCHANGING; rect as in GetPlacement.
+    // Moves and resizes through MSG_POSCHANGING; rect as in GetPlacement. A move keeps the
+    // window's image and shows it at the new place; a resize repaints the window. Without
+    // repaint the screen stays as it is where the window was and is, until the caller
+    // repaints (after moving many windows, by invalidating their parent once).
     void Move(const Rect& r, bool repaint = true);
 
     void Show(unsigned how);

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,6 +38,17 @@ int RecordXError(Display*, XErrorEvent* e)
     return 0;
 }
 
+// Xlib cannot go on without its server; say so and end instead of dying silently.
+int LostServer(Display* dpy)
+{
+    std::fprintf(stderr, "quillane: the connection to the X server (display \"%s\") was lost\n",
+                 dpy ? DisplayString(dpy) : "");
+    std::fflush(nullptr);
+    _exit(1);
+}
+
+bool IsPrintable(uint32_t c) { return c >= 0x20 && c != 0x7f && !(c >= 0x80 && c < 0xa0); }
+
 unsigned ModsFromState(unsigned state)
 {
     unsigned m = 0;
@@ -49,15 +61,26 @@ unsigned ModsFromState(unsigned state)
     return m;
 }
 
+// Images whose pixels are laid out as ours are composed into directly.
+bool IsDirect(const XImage* img)
+{
+    return img->bits_per_pixel == 32 && img->red_mask == 0xff0000 && img->green_mask == 0xff00 &&
+           img->blue_mask == 0xff && img->byte_order == LSBFirst && img->bytes_per_line % 4 == 0;
+}
+
 struct Native {
     WndHandle wnd = 0;
     Window xw = 0;
     bool popup = false, overrideRedirect = false, mapped = false;
     XImage* image = nullptr;
     bool imageShm = false;
+    bool direct = false;        // the image holds 0xAARRGGBB pixels: composed in place
+    bool putPending = false;    // the server may still read the shared image
+    PixelBuffer staging;        // composed here when the image has another pixel format
 #ifdef QUILLANE_HAVE_XSHM
     XShmSegmentInfo shmInfo{};
 #endif
+    XIC ic = nullptr;
     unsigned long lastMoveSerial = 0;
 };
 
@@ -74,7 +97,8 @@ public:
     void SetNativeTitle(WndHandle w, const std::string& title) override;
     void SetNativeIcon(WndHandle w, const PixelBuffer& icon) override;
     void SetNativeMinSize(WndHandle w, Size min) override;
-    void Present(WndHandle w, const PixelBuffer& frame, const Rect& dirty) override;
+    FrameMemory NativeFrame(WndHandle w, Size size) override;
+    void Present(WndHandle w, const Rect& dirty) override;
     void SetNativeCursor(WndHandle w, Cursor c) override;
     void GrabPointer(WndHandle w, bool grab) override;
     void FocusNative(WndHandle w) override;
@@ -84,6 +108,7 @@ public:
     ScreenInfo Screen() override;
     void PollEvents() override;
     bool WaitEvents(uint64_t deadlineMs) override;
+    bool HasInputMethod() const override { return im_ != nullptr; }
 
     Display* GetDisplay() { return dpy_; }
     // The clipboard whose windows' events go to it first.
@@ -98,11 +123,14 @@ private:
     Native* FindX(Window xw);
     void HandleEvent(XEvent& e);
     void HandleKey(XKeyEvent& e, bool down);
+    KeySym LookUpText(Native* n, XKeyEvent& e, std::u32string& text);
+    void OpenInputMethod();
+    void AwaitPut(Native& n);
     void HandleConfigure(Native& n, const XConfigureEvent& e);
     void CheckFocus();
     bool EnsureImage(Native& n, int w, int h);
     void FreeImage(Native& n);
-    void FillImage(Native& n, const PixelBuffer& frame, const Rect& r);
+    void FillImage(Native& n, const Rect& r);
     XlibCursor XCursorFor(Cursor c);
     void TryGrab(Native& n);
     void TryFocus(Native& n);
@@ -124,11 +152,14 @@ private:
     bool grabbed_ = false;
     bool focusCheck_ = false;
     X11Clipboard* clip_ = nullptr;
+    XIM im_ = nullptr;
+    int shmCompletion_ = -1;  // the event type of a finished shared-memory put
 };
 
 X11Backend::X11Backend(Display* dpy) : dpy_(dpy)
 {
     XSetErrorHandler(RecordXError);
+    XSetIOErrorHandler(LostServer);
     screen_ = DefaultScreen(dpy_);
     root_ = RootWindow(dpy_, screen_);
     visual_ = DefaultVisual(dpy_, screen_);
@@ -149,16 +180,46 @@ X11Backend::X11Backend(Display* dpy) : dpy_(dpy)
     // Shared memory works only when the server runs on this machine; a remote display says
     // yes to the query and fails the attach, which EnsureImage notices.
     shm_ = XShmQueryExtension(dpy_) && !std::getenv("QUILLANE_NO_SHM");
+    if (shm_) shmCompletion_ = XShmGetEventBase(dpy_) + ShmCompletion;
 #endif
+    OpenInputMethod();
+}
+
+// Keyboard text goes through an input method, so that dead keys, compose sequences and the
+// text of an input method server arrive as characters. The input method reads the character
+// set of the locale: a program still in the "C" locale takes its environment's for LC_CTYPE
+// (which formats no numbers). Without an input method, keys are looked up one by one.
+void X11Backend::OpenInputMethod()
+{
+    const char* ctype = std::setlocale(LC_CTYPE, nullptr);
+    if (!ctype || !std::strcmp(ctype, "C") || !std::strcmp(ctype, "POSIX")) std::setlocale(LC_CTYPE, "");
+    if (!XSupportsLocale()) return;
+    // XMODIFIERS names a server; when it cannot be reached, the one built into Xlib composes.
+    if (XSetLocaleModifiers("")) im_ = XOpenIM(dpy_, nullptr, nullptr, nullptr);
+    if (!im_ && XSetLocaleModifiers("@im=none")) im_ = XOpenIM(dpy_, nullptr, nullptr, nullptr);
+    if (!im_) return;
+    XIMStyles* styles = nullptr;
+    bool plain = false;
+    if (!XGetIMValues(im_, XNQueryInputStyle, &styles, nullptr) && styles) {
+        for (int i = 0; i < styles->count_styles; i++)
+            if (styles->supported_styles[i] == (XIMPreeditNothing | XIMStatusNothing)) plain = true;
+        XFree(styles);
+    }
+    if (!plain) {
+        XCloseIM(im_);
+        im_ = nullptr;
+    }
 }
 
 X11Backend::~X11Backend()
 {
     if (clip_) clip_->Detach();
     for (auto& [h, n] : natives_) {
+        if (n->ic) XDestroyIC(n->ic);
         FreeImage(*n);
         XDestroyWindow(dpy_, n->xw);
     }
+    if (im_) XCloseIM(im_);
     for (auto& [id, c] : cursors_) XFreeCursor(dpy_, c);
     if (gc_) XFreeGC(dpy_, gc_);
     XCloseDisplay(dpy_);
@@ -217,6 +278,13 @@ void X11Backend::CreateNative(const NativeWindow& w)
     wm.flags = InputHint;
     wm.input = True;
     XSetWMHints(dpy_, n->xw, &wm);
+    if (im_) {
+        n->ic = XCreateIC(im_, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, n->xw, XNFocusWindow,
+                          n->xw, nullptr);
+        long filtered = 0;
+        if (n->ic && !XGetICValues(n->ic, XNFilterEvents, &filtered, nullptr) && filtered)
+            XSelectInput(dpy_, n->xw, a.event_mask | filtered);
+    }
     natives_[w.wnd] = std::move(n);
     SetNativeTitle(w.wnd, w.title);
 }
@@ -227,6 +295,7 @@ void X11Backend::DestroyNative(WndHandle w)
     if (!n) return;
     if (grabWanted_ == w) GrabPointer(w, false);
     if (focusWanted_ == w) focusWanted_ = 0;
+    if (n->ic) XDestroyIC(n->ic);
     FreeImage(*n);
     XDestroyWindow(dpy_, n->xw);
     XFlush(dpy_);
@@ -304,6 +373,7 @@ void X11Backend::FreeImage(Native& n)
     XDestroyImage(n.image);
     n.image = nullptr;
     n.imageShm = false;
+    n.putPending = false;
 }
 
 bool X11Backend::EnsureImage(Native& n, int w, int h)
@@ -326,6 +396,7 @@ bool X11Backend::EnsureImage(Native& n, int w, int h)
                 if (!g_lastXError) {
                     n.image = img;
                     n.imageShm = true;
+                    n.direct = IsDirect(img);
                     return true;
                 }
                 shmdt(addr);
@@ -346,46 +417,89 @@ bool X11Backend::EnsureImage(Native& n, int w, int h)
         return false;
     }
     n.image = img;
+    n.direct = IsDirect(img);
     return true;
 }
 
-void X11Backend::FillImage(Native& n, const PixelBuffer& frame, const Rect& r)
+// Converts the staging pixels to an image of another pixel format.
+void X11Backend::FillImage(Native& n, const Rect& r)
 {
     XImage* img = n.image;
-    bool direct = img->bits_per_pixel == 32 && img->red_mask == 0xff0000 && img->green_mask == 0xff00 &&
-                  img->blue_mask == 0xff && img->byte_order == LSBFirst;
+    auto place = [](unsigned long v, unsigned long mask) {
+        if (!mask) return 0ul;
+        int shift = __builtin_ctzl(mask);
+        unsigned long width = mask >> shift;
+        return ((v * width / 255) << shift) & mask;
+    };
     for (int y = r.top; y < r.bottom; y++) {
-        const uint32_t* src = frame.Row(y);
-        if (direct) {
-            std::memcpy(img->data + static_cast<size_t>(y) * img->bytes_per_line + r.left * 4, src + r.left,
-                        static_cast<size_t>(r.Width()) * 4);
-            continue;
-        }
+        const uint32_t* src = n.staging.Row(y);
         for (int x = r.left; x < r.right; x++) {
             uint32_t p = src[x];
             unsigned long rr = (p >> 16) & 0xff, gg = (p >> 8) & 0xff, bb = p & 0xff;
-            auto place = [](unsigned long v, unsigned long mask) {
-                if (!mask) return 0ul;
-                int shift = __builtin_ctzl(mask);
-                unsigned long width = mask >> shift;
-                return ((v * width / 255) << shift) & mask;
-            };
             XPutPixel(img, x, y, place(rr, img->red_mask) | place(gg, img->green_mask) | place(bb, img->blue_mask));
         }
     }
 }
 
-void X11Backend::Present(WndHandle w, const PixelBuffer& frame, const Rect& dirty)
+namespace {
+
+constexpr int64_t kShmMinPixels = 128 * 128;
+
+struct PutWait {
+    int type;
+    Window window;
+};
+
+Bool IsPutDone(Display*, XEvent* e, XPointer arg)
+{
+    auto* w = reinterpret_cast<PutWait*>(arg);
+    return e->type == w->type && e->xany.window == w->window;
+}
+
+}  // namespace
+
+// The server reads a shared image after the put request and says when it is done; the image
+// is written again only after that, so no frame waits for a round trip to the server.
+void X11Backend::AwaitPut(Native& n)
+{
+    PutWait want{shmCompletion_, n.xw};
+    for (int i = 0; n.putPending && i < 200; i++) {
+        XEvent e;
+        if (XCheckIfEvent(dpy_, &e, IsPutDone, reinterpret_cast<XPointer>(&want))) break;
+        pollfd p{ConnectionNumber(dpy_), POLLIN, 0};
+        poll(&p, 1, 10);
+    }
+    if (n.putPending) XSync(dpy_, False);  // no notice came (the put failed): the server is done anyway
+    n.putPending = false;
+}
+
+FrameMemory X11Backend::NativeFrame(WndHandle w, Size size)
 {
     Native* n = Find(w);
-    if (!n || frame.Empty() || !EnsureImage(*n, frame.width, frame.height)) return;
+    if (!n || size.cx <= 0 || size.cy <= 0 || !EnsureImage(*n, size.cx, size.cy)) return {};
+    if (n->putPending) AwaitPut(*n);
+    if (!n->direct) {
+        if (n->staging.width != size.cx || n->staging.height != size.cy) n->staging.Create(size.cx, size.cy);
+        return {n->staging.pixels.data(), size.cx, size.cy, size.cx};
+    }
+    return {reinterpret_cast<uint32_t*>(n->image->data), size.cx, size.cy, n->image->bytes_per_line / 4};
+}
+
+void X11Backend::Present(WndHandle w, const Rect& dirty)
+{
+    Native* n = Find(w);
+    if (!n || !n->image) return;
     Rect r;
-    if (!r.IntersectRect(dirty, frame.Bounds())) return;
-    FillImage(*n, frame, r);
+    if (!r.IntersectRect(dirty, Rect(0, 0, n->image->width, n->image->height))) return;
+    if (n->putPending) AwaitPut(*n);  // an expose between two frames
+    if (!n->direct) FillImage(*n, r);
 #ifdef QUILLANE_HAVE_XSHM
-    if (n->imageShm) {
-        XShmPutImage(dpy_, n->xw, gc_, n->image, r.left, r.top, r.left, r.top, r.Width(), r.Height(), False);
-        XSync(dpy_, False);  // the server has read the segment before it is written again
+    // Shared memory saves copying a large part through the connection, but its notice costs
+    // a round trip before the next frame; a small part (a caret, a hover) goes the plain way.
+    if (n->imageShm && static_cast<int64_t>(r.Width()) * r.Height() >= kShmMinPixels) {
+        XShmPutImage(dpy_, n->xw, gc_, n->image, r.left, r.top, r.left, r.top, r.Width(), r.Height(), True);
+        n->putPending = true;
+        XFlush(dpy_);
         return;
     }
 #endif
@@ -524,21 +638,64 @@ void X11Backend::HandleConfigure(Native& n, const XConfigureEvent& e)
     if (ws()) ws()->InputNativeMoved(n.wnd, Rect(x, y, x + e.width, y + e.height));
 }
 
+// The key symbol of a press and the text it types: through the input context when there is
+// one (a dead key or a compose step is filtered before this and types nothing yet).
+KeySym X11Backend::LookUpText(Native* n, XKeyEvent& e, std::u32string& text)
+{
+    KeySym sym = NoSymbol;
+    if (!n || !n->ic) {
+        char buf[16];
+        XLookupString(&e, buf, sizeof buf, &sym, nullptr);
+        if (uint32_t c = CharFromKeysym(sym)) text.push_back(c);
+        return sym;
+    }
+    std::string buf(64, '\0');
+    Status st = 0;
+    int len = Xutf8LookupString(n->ic, &e, buf.data(), static_cast<int>(buf.size()), &sym, &st);
+    if (st == XBufferOverflow) {
+        buf.resize(static_cast<size_t>(len));
+        len = Xutf8LookupString(n->ic, &e, buf.data(), len, &sym, &st);
+    }
+    if (st != XLookupKeySym && st != XLookupBoth) sym = NoSymbol;
+    if (uint32_t c = CharFromKeysym(sym)) {
+        text.push_back(c);  // keys with a character of their own type it as they always did
+    } else if (st == XLookupChars || st == XLookupBoth) {
+        for (char32_t c : CodePointsFromUtf8(buf.data(), static_cast<size_t>(std::max(len, 0))))
+            if (IsPrintable(c)) text.push_back(c);
+    }
+    return sym;
+}
+
 void X11Backend::HandleKey(XKeyEvent& e, bool down)
 {
-    char buf[16];
+    WindowSystem* s = ws();
+    std::u32string text;
     KeySym sym = NoSymbol;
-    XLookupString(&e, buf, sizeof buf, &sym, nullptr);
+    if (down) {
+        sym = LookUpText(FindX(e.window), e, text);
+    } else {
+        char buf[16];
+        XLookupString(&e, buf, sizeof buf, &sym, nullptr);
+    }
+    unsigned mods = ModsFromState(e.state);
+    if (down && sym == NoSymbol) {
+        // Text without a key: what an input method committed.
+        if (s)
+            for (char32_t c : text) s->InputChar(c, mods);
+        return;
+    }
     unsigned vk = VirtualKeyFromKeysym(sym);
     if (vk == VKEY_NONE) {
         // The key of a symbol without a virtual key of its own is named by its base letter,
         // if any (a dead key, a national letter).
         vk = VirtualKeyFromKeysym(XLookupKeysym(&e, 0));
     }
-    uint32_t ch = down ? CharFromKeysym(sym) : 0;
-    unsigned mods = ModsFromState(e.state);
+    uint32_t ch = text.size() == 1 ? text[0] : 0;
     if (down && (mods & MF_CONTROL) && vk >= 'A' && vk <= 'Z') ch = vk - 'A' + 1;
-    if (ws()) ws()->InputKey(vk, down, mods, ch);
+    if (!s) return;
+    s->InputKey(vk, down, mods, ch);
+    if (text.size() > 1 && !(mods & MF_CONTROL))
+        for (char32_t c : text) s->InputChar(c, mods);
 }
 
 // The focus moved; once the events of the moment are handled, see where it is.
@@ -558,6 +715,14 @@ void X11Backend::CheckFocus()
 
 void X11Backend::HandleEvent(XEvent& e)
 {
+    if (e.type == shmCompletion_) {
+        if (Native* done = FindX(e.xany.window)) done->putPending = false;
+        return;
+    }
+    if (e.type == MappingNotify) {
+        XRefreshKeyboardMapping(&e.xmapping);
+        return;
+    }
     if (clip_ && clip_->HandleEvent(e)) return;
     Native* n = FindX(e.xany.window);
     if (!n) return;
@@ -616,6 +781,10 @@ void X11Backend::HandleEvent(XEvent& e)
     case FocusIn:
     case FocusOut:
         if (e.xfocus.mode != NotifyGrab && e.xfocus.mode != NotifyUngrab) focusCheck_ = true;
+        if (n->ic) {
+            if (e.type == FocusIn) XSetICFocus(n->ic);
+            else XUnsetICFocus(n->ic);
+        }
         break;
     case ClientMessage:
         if (e.xclient.message_type == wmProtocols_ && static_cast<Atom>(e.xclient.data.l[0]) == wmDelete_)
@@ -631,6 +800,7 @@ void X11Backend::PollEvents()
     while (XPending(dpy_)) {
         XEvent e;
         XNextEvent(dpy_, &e);
+        if (XFilterEvent(&e, None)) continue;  // a step of a compose sequence
         HandleEvent(e);
     }
     if (focusCheck_) CheckFocus();

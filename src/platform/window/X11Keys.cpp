@@ -68,3 +68,30 @@ uint32_t CharFromKeysym(unsigned long ks)
     default: return 0;
     }
 }
+
+std::u32string CodePointsFromUtf8(const char* text, size_t length)
+{
+    std::u32string out;
+    const auto* s = reinterpret_cast<const unsigned char*>(text);
+    size_t i = 0;
+    while (i < length) {
+        unsigned char b = s[i];
+        int extra = b < 0x80 ? 0 : (b & 0xe0) == 0xc0 ? 1 : (b & 0xf0) == 0xe0 ? 2 : (b & 0xf8) == 0xf0 ? 3 : -1;
+        if (extra < 0 || (extra > 0 && i + extra >= length)) {
+            i++;
+            continue;
+        }
+        uint32_t u = extra == 0 ? b : b & (0x3f >> extra);
+        size_t k = 1;
+        for (; k <= static_cast<size_t>(extra) && (s[i + k] & 0xc0) == 0x80; k++) u = u << 6 | (s[i + k] & 0x3f);
+        if (k <= static_cast<size_t>(extra)) {  // a sequence cut short
+            i += k;
+            continue;
+        }
+        i += k;
+        static const uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
+        if (u < kMin[extra] || u > 0x10ffff || (u >= 0xd800 && u <= 0xdfff)) continue;
+        out.push_back(u);
+    }
+    return out;
+}

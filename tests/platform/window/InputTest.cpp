@@ -296,3 +296,23 @@ TEST_F(WindowTest, CursorComesFromTheWindowUnderIt)
     bits.hotSpot = {5, 5};  // outside the picture
     EXPECT_TRUE(Cursor::CreateMono(bits).IsStandard());
 }
+
+TEST_F(WindowTest, HitTestFollowsTheStackingOrderAndOwnedWindowsStayAbove)
+{
+    auto a = Top("a", {0, 0, 200, 200});
+    auto pop = std::make_unique<RecWnd>("pop", &log);
+    ASSERT_TRUE(pop->CreatePopup(a.get(), {150, 50, 250, 150}));
+    auto b = Top("b", {100, 0, 300, 200});  // shown last: on top of both
+    auto hit = [&](Point p) { return static_cast<RecWnd*>(Wnd::FromHandle(ws->HitTest(p)))->name(); };
+    EXPECT_EQ(hit({160, 60}), "b");
+    a->SetFocus();  // a comes forward with the popup it owns above it
+    EXPECT_EQ(hit({160, 60}), "pop");
+    EXPECT_EQ(hit({120, 10}), "a");
+    EXPECT_EQ(hit({260, 60}), "b");
+    b->SetFocus();
+    pop->SetFocus();  // activating the popup brings its owner along
+    EXPECT_EQ(hit({120, 10}), "a");
+    EXPECT_EQ(hit({160, 60}), "pop");
+    a->Show(SHOW_HIDE);  // a popup of a hidden owner is out of reach
+    EXPECT_EQ(hit({160, 60}), "b");
+}

@@ -2,6 +2,8 @@
 
 #include <X11/keysym.h>
 
+#include <cstring>
+
 #include "platform/window/VirtualKey.h"
 #include "platform/window/X11Keys.h"
 
@@ -38,4 +40,24 @@ TEST(X11Keys, KeysymsGiveVirtualKeysAndCharacters)
         EXPECT_EQ(VirtualKeyFromKeysym(c.sym), c.vkey) << std::hex << c.sym;
         EXPECT_EQ(CharFromKeysym(c.sym), c.ch) << std::hex << c.sym;
     }
+}
+
+TEST(X11Keys, Utf8TextFromAnInputMethodBecomesCodePoints)
+{
+    struct Case {
+        const char* bytes;
+        std::u32string want;
+    };
+    const Case cases[] = {
+        {"e", U"e"},
+        {"\xc3\xa9", U"\u00e9"},                   // é
+        {"\xe2\x82\xac\xc4\x87", U"\u20ac\u0107"},  // € ć: a commit of two characters
+        {"\xf0\x9f\x98\x80", U"\U0001F600"},
+        {"a\xc3", U"a"},                          // cut short at the end
+        {"\xc3" "b", U"b"},                       // a lead byte without its continuation
+        {"\xc0\xaf", U""},                        // overlong
+        {"\xed\xa0\x80", U""},                    // a surrogate
+        {"\x80z", U"z"},                          // a stray continuation byte
+    };
+    for (const Case& c : cases) EXPECT_EQ(CodePointsFromUtf8(c.bytes, std::strlen(c.bytes)), c.want) << c.bytes;
 }

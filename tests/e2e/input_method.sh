@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Keyboard text through the X input method: a dead key and a compose sequence typed with
+# xdotool reach the focused control as the characters they compose. The input method is the
+# one built into Xlib, which composes by the locale's Compose table without any server; the
+# keyboard gets a layout with dead keys and a compose key.
+# Argument: the build folder. Exit 77 when a tool is missing or no input method opens.
+set -euo pipefail
+build=$1
+source "$(dirname "$0")/xvfb.bash"
+require_tools Xvfb xdotool setxkbmap
+demo="$build/e2e_window_demo"
+begin_run
+start_xvfb 800x600x24
+if ! setxkbmap -layout us -variant intl -option compose:ralt 2> "$work/xkb"; then
+    echo "SKIPPED: the X server cannot load a layout with dead keys: $(cat "$work/xkb")"
+    exit 77
+fi
+
+# A UTF-8 locale for the input method; XMODIFIERS asks for the built-in one.
+start_demo env LANG=C.UTF-8 LC_ALL=C.UTF-8 XMODIFIERS=@im=none "$demo"
+if ! said "input method"; then
+    echo "SKIPPED: no X input method opened for the locale C.UTF-8"
+    exit 77
+fi
+win=$(timeout 30 xdotool search --sync --name "^Quillane window test$" | head -n 1)
+[[ -n "$win" ]] || fail "no window named 'Quillane window test'"
+
+xdotool mousemove --window "$win" --sync 70 60 click 1
+wait_for said "click 101" || fail "no click reached control 101"
+# A plain key first: once it arrives, the window has the keyboard focus and its input context.
+xdotool key a
+wait_for said "char 97" || fail "a plain key does not type"
+xdotool key dead_acute c
+wait_for said "char 263" || fail "dead acute and c did not compose U+0107"
+xdotool key Multi_key equal e
+wait_for said "char 8364" || fail "compose, = and e did not give U+20AC"
+xdotool key b
+wait_for said "char 98" || fail "a plain key no longer types"
+said "char 99" && fail "the c of the dead-key sequence arrived on its own as well"
+said "char 101" && fail "the e of the compose sequence arrived on its own as well"
+xdotool key Escape
+wait_for said closed || fail "Escape did not close the window"
+wait "$demo_pid" || fail "the program ended with status $?"
+demo_pid=""
+grep -q . "$work/err" && fail "the program wrote errors"
+echo "input method end-to-end: passed"
