@@ -1,0 +1,45 @@
+#include "controls/FontPreviewWnd.h"
+
+#include "controls/UiText.h"
+#include "imaging/FtLib.h"
+#include "imaging/Veri.h"
+#include "platform/window/PaintDc.h"
+
+namespace {
+
+// One centred sample line in the temporary font, fitted into r less a margin. A band too low
+// for the margin shows nothing rather than the text at its natural size.
+void SampleLine(SImage& si, const std::string& text, const Rect& r, uint32_t rgb)
+{
+    const Size box(r.Width() - 20, r.Height() - 10);
+    if (box.cx <= 0 || box.cy <= 0) return;
+    UiText t(0, text.c_str(), 0);
+    t.SetFont(FtLib::kTmpFontName);
+    t.SetColor(1.0f, rgb);
+    t.FitTo(box);
+    VERI_EC(t.Render(si, r, PQT_CENTER));
+}
+
+}  // namespace
+
+void FontPreviewWnd::Render(SImage& si, int w, int h) const
+{
+    if (!VERI(si.Create(w, h, 0xFFFFFFFF))) return;
+    const std::string name = GetText();
+    if (!name.empty() && FtLib::IsFontLoaded(FtLib::kTmpFontName)) {
+        const int half = h / 2, quarter3 = 3 * h / 4;
+        SampleLine(si, name, Rect(0, 0, w, half), 0x000000);
+        SampleLine(si, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", Rect(0, half, w, quarter3), 0x646464);
+        SampleLine(si, "abcdefghijklmnopqrstuvwxyz-1234567890", Rect(0, quarter3, w, h), 0x646464);
+        si.RampHLine(half, w, 0x00000000, 0x64000000, 1.0f);
+        si.RampHLine(static_cast<int>(0.75 * h), w, 0x00000000, 0x64000000, 1.0f);
+    }
+    si.ShadeFrame(Rect(0, 0, w, h), 15, 2, 50);
+}
+
+void FontPreviewWnd::Draw(PaintDc& dc, const Rect& client)
+{
+    SImage si;
+    Render(si, client.Width(), client.Height());
+    if (si.IsValid()) Present(dc, si);
+}

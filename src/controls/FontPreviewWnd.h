@@ -1,0 +1,13 @@
+// The sample of a font in the install-fonts dialog: the window text (the font's name) and the
+// two alphabet lines, each fitted into its third of the box, drawn in the font of the font
+// table's temporary slot. While that slot is empty, or the text is, it is a white framed box.
+#pragma once
+
+#include "controls/BaseButton.h"
+
+class FontPreviewWnd : public BaseButton {
+public:
+    void Draw(PaintDc& dc, const Rect& client) override;
+    // Draws the preview of a w by h client into si.
+    void Render(SImage& si, int w, int h) const;
+};
