@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -20,9 +21,25 @@ struct Entry {
     std::string key, value;
 };
 
+// Names compare without regard to ASCII case; the indexes map the folded name to its place,
+// so that reading or changing a file of many keys costs one look-up per key, not a scan.
+std::string Folded(const std::string& s)
+{
+    std::string f(s);
+    for (char& c : f)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return f;
+}
+
 struct Section {
     std::string name;
     std::vector<Entry> entries;
+    std::unordered_map<std::string, size_t> index;
+};
+
+struct Sections {
+    std::vector<Section> list;
+    std::unordered_map<std::string, size_t> index;
 };
 
 // The parsed file and what identified the file when it was read.
@@ -30,7 +47,7 @@ struct Store {
     std::string path;
     bool loaded = false;
     FileStat stat;
-    std::vector<Section> sections;
+    Sections sections;
 };
 
 std::mutex g_lock;
@@ -106,21 +123,33 @@ std::string TrimBlanks(const std::string& s)
     return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
 }
 
-Section* FindSection(std::vector<Section>& sections, const std::string& name)
+Section& SectionFor(Sections& sections, const std::string& name)
 {
-    for (Section& s : sections)
-        if (EqualsNoCase(s.name, name)) return &s;
-    return nullptr;
+    auto [at, added] = sections.index.try_emplace(Folded(name), sections.list.size());
+    if (added) sections.list.push_back({name, {}, {}});
+    return sections.list[at->second];
 }
 
-Entry* FindEntry(Section& section, const std::string& key)
+const Section* FindSection(const Sections& sections, const std::string& name)
 {
-    for (Entry& e : section.entries)
-        if (EqualsNoCase(e.key, key)) return &e;
-    return nullptr;
+    auto at = sections.index.find(Folded(name));
+    return at == sections.index.end() ? nullptr : &sections.list[at->second];
 }
 
-void ParseLine(const std::string& text, std::vector<Section>& sections, Section*& current)
+const Entry* FindEntry(const Section& section, const std::string& key)
+{
+    auto at = section.index.find(Folded(key));
+    return at == section.index.end() ? nullptr : &section.entries[at->second];
+}
+
+void SetEntry(Section& section, const std::string& key, const std::string& value)
+{
+    auto [at, added] = section.index.try_emplace(Folded(key), section.entries.size());
+    if (added) section.entries.push_back({key, value});
+    else section.entries[at->second].value = value;
+}
+
+void ParseLine(const std::string& text, Sections& sections, Section*& current)
 {
     const std::string line = TrimBlanks(text);
     if (line.empty() || line[0] == ';' || line[0] == '#') return;
@@ -129,24 +158,19 @@ void ParseLine(const std::string& text, std::vector<Section>& sections, Section*
         current = nullptr;
         if (close == std::string::npos) return;  // a truncated header: its keys are dropped
         std::string name = Unescape(TrimBlanks(line.substr(1, close - 1)));
-        current = FindSection(sections, name);
-        if (!current) {
-            sections.push_back({name, {}});
-            current = &sections.back();
-        }
+        current = &SectionFor(sections, name);
         return;
     }
     size_t eq = line.find('=');
     if (!current || eq == std::string::npos) return;
     std::string key = Unescape(TrimBlanks(line.substr(0, eq)));
     std::string value = Unescape(TrimBlanks(line.substr(eq + 1)));
-    if (Entry* e = FindEntry(*current, key)) e->value = value;
-    else current->entries.push_back({key, value});
+    SetEntry(*current, key, value);
 }
 
-std::vector<Section> Parse(const std::vector<uint8_t>& bytes)
+Sections Parse(const std::vector<uint8_t>& bytes)
 {
-    std::vector<Section> sections;
+    Sections sections;
     Section* current = nullptr;
     size_t start = 0;
     while (start < bytes.size()) {
@@ -165,10 +189,10 @@ std::vector<Section> Parse(const std::vector<uint8_t>& bytes)
     return sections;
 }
 
-std::string Serialize(const std::vector<Section>& sections)
+std::string Serialize(const Sections& sections)
 {
     std::string out;
-    for (const Section& s : sections) {
+    for (const Section& s : sections.list) {
         out += "[" + Escape(s.name) + "]\n";
         for (const Entry& e : s.entries) out += Escape(e.key) + "=" + Escape(e.value) + "\n";
         out += "\n";
@@ -198,7 +222,7 @@ void Refresh()
     g_store.path = path;
     g_store.loaded = true;
     g_store.stat = st;
-    g_store.sections.clear();
+    g_store.sections = {};
     if (!st.isFile || st.size > kMaxFileSize) return;
     try {
         g_store.sections = Parse(ReadWholeFile(path));
@@ -210,7 +234,7 @@ void Refresh()
 const Entry* Lookup(const std::string& section, const std::string& key)
 {
     Refresh();
-    Section* s = FindSection(g_store.sections, section);
+    const Section* s = FindSection(g_store.sections, section);
     return s ? FindEntry(*s, key) : nullptr;
 }
 
@@ -220,13 +244,7 @@ int Put(const std::string& section, const std::string& key, const std::string& v
     if (Escape(section).size() + 2 > kMaxLine || Escape(key).size() + Escape(value).size() + 1 > kMaxLine)
         return 0;
     Refresh();
-    Section* s = FindSection(g_store.sections, section);
-    if (!s) {
-        g_store.sections.push_back({section, {}});
-        s = &g_store.sections.back();
-    }
-    if (Entry* e = FindEntry(*s, key)) e->value = value;
-    else s->entries.push_back({key, value});
+    SetEntry(SectionFor(g_store.sections, section), key, value);
     std::string text = Serialize(g_store.sections);
     const std::string& path = g_store.path;
     std::string folder = FolderOf(path);

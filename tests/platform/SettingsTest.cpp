@@ -153,3 +153,31 @@ TEST_F(SettingsTest, DefaultFileLivesUnderTheConfigFolder)
     ASSERT_NE(Settings::WriteString("sinf", "str", "w1920h1080"), 0);
     EXPECT_NE(ReadTestFile(expected).find("str=w1920h1080"), std::string::npos);
 }
+
+// A file of many keys and many sections (a damaged or hostile one) reads like a small one:
+// names still compare without regard to case, and a repeated key or section keeps its last
+// value. Reading it once costs one look-up per line; a scan per line made such files take
+// minutes to open.
+TEST_F(SettingsTest, LargeFilesReadEveryKeyByName)
+{
+    std::string text = "[Big]\n";
+    for (int i = 0; i < 100000; ++i) text += "k" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    for (int i = 0; i < 20000; ++i) text += "[S" + std::to_string(i) + "]\nv=" + std::to_string(i) + "\n";
+    text += "[big]\nK7=seven\n";
+    {
+        FILE* f = std::fopen(dir.file("settings.ini").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+    EXPECT_EQ(Settings::GetInt("Big", "k0", -1), 0);
+    EXPECT_EQ(Settings::GetInt("BIG", "k99999", -1), 99999);
+    EXPECT_EQ(Settings::GetString("Big", "k7", "?"), "seven");
+    EXPECT_EQ(Settings::GetInt("s19999", "V", -1), 19999);
+    EXPECT_EQ(Settings::GetInt("Big", "k100000", -1), -1);
+    // Writing keeps every entry, in its place, and adds the new one.
+    ASSERT_NE(Settings::WriteInt("big", "k5", 55), 0);
+    EXPECT_EQ(Settings::GetInt("Big", "k5", -1), 55);
+    EXPECT_EQ(Settings::GetInt("Big", "k6", -1), 6);
+    EXPECT_EQ(Settings::GetInt("S123", "v", -1), 123);
+}
