@@ -23,14 +23,14 @@ LResult LinkCtrl::WndProc(unsigned msg, WParam w, LParam l)
 void LinkCtrl::DrawItemNow(DrawItem& item)
 {
     if (!bold_) {
-        FontSpec spec;
-        spec.face = "MS Shell Dlg";
-        spec.pointSize = 8;
-        spec.bold = true;
-        bold_ = UiFont::Get(spec);
-        spec.bold = false;
-        spec.underline = true;
-        link_ = UiFont::Get(spec);
+        FontSpec want;
+        want.face = "MS Shell Dlg";
+        want.pointSize = 8;
+        want.bold = true;
+        bold_ = UiFont::Get(want);
+        want.bold = false;
+        want.underline = true;
+        link_ = UiFont::Get(want);
     }
     Dc& dc = *item.dc;
     dc.FillRect(item.item, COLOR_BTNFACE);

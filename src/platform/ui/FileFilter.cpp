@@ -48,10 +48,10 @@ bool Match(const char* n, const char* p)
 
 }  // namespace
 
-std::vector<FileFilter> ParseFileFilters(const std::string& spec)
+std::vector<FileFilter> ParseFileFilters(const std::string& filters)
 {
     std::vector<FileFilter> out;
-    const std::vector<std::string> parts = Split(spec, '|');
+    const std::vector<std::string> parts = Split(filters, '|');
     for (size_t i = 0; i + 1 < parts.size(); i += 2) {
         if (parts[i].empty() && parts[i + 1].empty()) break;  // the closing "||"
         FileFilter f;

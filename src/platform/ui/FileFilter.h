@@ -11,7 +11,7 @@ struct FileFilter {
     std::vector<std::string> patterns;  // blanks around each pattern removed
 };
 
-std::vector<FileFilter> ParseFileFilters(const std::string& spec);
+std::vector<FileFilter> ParseFileFilters(const std::string& filters);
 // Whether a file name matches one pattern / any pattern of a filter ("*.*" matches all).
 bool MatchFilePattern(const std::string& name, const std::string& pattern);
 bool MatchFileFilter(const std::string& name, const FileFilter& filter);

@@ -67,9 +67,9 @@ std::string UiFont::MapFaceName(const std::string& face)
     return face;
 }
 
-std::shared_ptr<const UiFont> UiFont::Get(const FontSpec& spec)
+std::shared_ptr<const UiFont> UiFont::Get(const FontSpec& want)
 {
-    FontSpec s = spec;
+    FontSpec s = want;
     if (s.dpi <= 0) s.dpi = ScreenDpi();
     if (s.pointSize <= 0) s.pointSize = 8;
     static std::map<std::string, std::shared_ptr<const UiFont>> cache;
@@ -84,23 +84,23 @@ std::shared_ptr<const UiFont> UiFont::Get(const FontSpec& spec)
 
 UiFont::~UiFont() = default;
 
-void UiFont::Load(const FontSpec& spec)
+void UiFont::Load(const FontSpec& want)
 {
-    spec_ = spec;
-    const double emPx = spec.pointSize * spec.dpi / 72.0;
+    spec_ = want;
+    const double emPx = want.pointSize * want.dpi / 72.0;
     // Without a face the metrics follow the usual proportions of a sans face.
     ascent_ = static_cast<int>(std::ceil(emPx * 0.905));
     descent_ = static_cast<int>(std::ceil(emPx * 0.212));
     avgWidth_ = std::max(1, static_cast<int>(std::lround(emPx * 0.5)));
     MatchedFont m;
-    if (!Library() || !MatchFace(MapFaceName(spec.face), spec.bold, m)) return;
+    if (!Library() || !MatchFace(MapFaceName(want.face), want.bold, m)) return;
     auto face = std::make_shared<Face>();
     face->bytes = std::move(m.bytes);
     if (FT_New_Memory_Face(Library(), face->bytes.data(), static_cast<FT_Long>(face->bytes.size()), m.index,
                            &face->face) != 0)
         return;
-    FT_Set_Char_Size(face->face, 0, spec.pointSize * 64, spec.dpi, spec.dpi);
-    face->synthBold = spec.bold && !(face->face->style_flags & FT_STYLE_FLAG_BOLD);
+    FT_Set_Char_Size(face->face, 0, want.pointSize * 64, want.dpi, want.dpi);
+    face->synthBold = want.bold && !(face->face->style_flags & FT_STYLE_FLAG_BOLD);
     face_ = std::move(face);
     family_ = m.family;
     const FT_Size_Metrics& sm = face_->face->size->metrics;

@@ -31,7 +31,7 @@ class UiFont {
 public:
     // The shared font for a request; never null (without any installed face it draws
     // nothing but keeps sensible metrics).
-    static std::shared_ptr<const UiFont> Get(const FontSpec& spec);
+    static std::shared_ptr<const UiFont> Get(const FontSpec& want);
     // The face name a request maps to before the installed-font matcher is asked.
     static std::string MapFaceName(const std::string& face);
 
@@ -54,7 +54,7 @@ public:
 private:
     struct Face;
     UiFont() = default;
-    void Load(const FontSpec& spec);
+    void Load(const FontSpec& want);
 
     FontSpec spec_;
     std::string family_;

@@ -65,10 +65,10 @@ TEST_F(DialogTest, DialogUnitsFollowTheTemplateFont)
         t.font.pointSize = c.points;
         RecDialog d(t);
         ASSERT_TRUE(d.Create(nullptr, false));
-        FontSpec spec;
-        spec.face = c.face;
-        spec.pointSize = c.points;
-        auto f = UiFont::Get(spec);
+        FontSpec want;
+        want.face = c.face;
+        want.pointSize = c.points;
+        auto f = UiFont::Get(want);
         const Size base{f->AverageCharWidth(), f->Height()};
         EXPECT_EQ(d.BaseUnits(), base) << c.face;
         // 4 horizontal units are one average character, 8 vertical units one line.
