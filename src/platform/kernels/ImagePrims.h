@@ -20,7 +20,8 @@ enum Status : int {
     kErrNoMem = -9,  // a work buffer could not be allocated
 };
 
-enum AlphaOp { AlphaOver, AlphaIn, AlphaOut, AlphaAtop, AlphaPlus };
+// A fixed underlying type: callers may pass any int, which the entry points refuse.
+enum AlphaOp : int { AlphaOver, AlphaIn, AlphaOut, AlphaAtop, AlphaPlus };
 
 // dst = a OP b, Porter-Duff on premultiplied pixels (a is the first source, b the second):
 //   over: a + b·(255 − αa)/255     in: a·αb/255     out: a·(255 − αb)/255

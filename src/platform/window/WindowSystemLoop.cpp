@@ -51,8 +51,10 @@ void WindowSystem::Fault(const std::string& what, const Msg* m)
     else d += " (in message " + std::to_string(m->id) + " to window " + std::to_string(m->wnd) + ")";
     int answer = faultHandler_ ? faultHandler_(d) : DefaultFaultHandler(d);
     if (answer == FAULT_RETRY) return;
+    // Ends at once, as the fatal-error report does: the handler that failed is still on the
+    // stack, so running the static destructors now could reach windows in a broken state.
     std::fflush(nullptr);
-    std::exit(1);
+    std::_Exit(1);
 }
 
 bool WindowSystem::Post(WndHandle h, unsigned msg, WParam w, LParam l)
