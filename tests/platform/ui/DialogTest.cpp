@@ -292,7 +292,7 @@ TEST_F(DialogTest, ChildDialogScrollBarHidesWhenThePageCoversTheRange)
     hb->Click(d.ClientToScreen({full - 3, d.GetClientRect().bottom - 3}));
     Pump();
     ASSERT_FALSE(d.heard.empty());
-    EXPECT_EQ(d.heard.front(), (Heard{MSG_VSCROLL, 0, SCROLL_LINEDOWN}));
+    EXPECT_EQ(d.heard.front(), (Notice{MSG_VSCROLL, 0, SCROLL_LINEDOWN}));
 }
 
 TEST_F(DialogTest, RendersTheSampleDialog)

@@ -43,7 +43,7 @@ public:
     int HScrolls(unsigned code) const
     {
         int n = 0;
-        for (const Heard& h : d->heard) n += h.msg == MSG_HSCROLL && h.id == 50 && h.code == code;
+        for (const Notice& h : d->heard) n += h.msg == MSG_HSCROLL && h.id == 50 && h.code == code;
         return n;
     }
     std::unique_ptr<RecDialog> d;
@@ -134,7 +134,7 @@ TEST_F(RangeControlsTest, UpDownFollowsItsBuddy)
     ClickOn(spin, {2, spin->GetClientRect().bottom - 2});  // the lower arrow
     EXPECT_EQ(edit->GetText(), "2");
     bool reported = false;
-    for (const Heard& h : d->heard) reported |= h.msg == MSG_VSCROLL && h.id == 52 && h.code == SCROLL_THUMBPOSITION;
+    for (const Notice& h : d->heard) reported |= h.msg == MSG_VSCROLL && h.id == 52 && h.code == SCROLL_THUMBPOSITION;
     EXPECT_TRUE(reported);
 }
 

@@ -12,17 +12,19 @@
 #include "platform/window/HeadlessBackend.h"
 #include "platform/window/WindowSystem.h"
 
-struct Heard {
+// A notification a dialog received (named apart from the window tests' message log, which
+// shares this test program).
+struct Notice {
     unsigned msg;
     int id;
     unsigned code;
-    bool operator==(const Heard&) const = default;
+    bool operator==(const Notice&) const = default;
 };
 
 class RecDialog : public Dialog {
 public:
     explicit RecDialog(DlgTemplate t) : Dialog(std::move(t)) {}
-    std::vector<Heard> heard;
+    std::vector<Notice> heard;
     std::function<void(RecDialog&)> onInit;
 
     LResult WndProc(unsigned msg, WParam w, LParam l) override
@@ -35,7 +37,7 @@ public:
     int Count(int id, unsigned code) const
     {
         int n = 0;
-        for (const Heard& h : heard) n += h.msg == MSG_COMMAND && h.id == id && h.code == code;
+        for (const Notice& h : heard) n += h.msg == MSG_COMMAND && h.id == id && h.code == code;
         return n;
     }
 
