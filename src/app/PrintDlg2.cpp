@@ -145,6 +145,22 @@ bool PrintDlg2::ValidSize(float w, float h) const
     return std::isfinite(w) && std::isfinite(h) && w > 0 && h > 0 && w <= 10 * hre && h <= 10 * vre;
 }
 
+// A size typed into the width (or height) field: the other follows the document's aspect
+// ratio. A size that is no size keeps the last good one; Print refuses while it is shown.
+void PrintDlg2::TakeSize(bool width, const std::string& typed, int u)
+{
+    (width ? wtext : htext) = typed;
+    const float v = TextToValue(typed, u);
+    const float w = width ? v : (ih > 0 ? iw * v / ih : 0);
+    const float h = width ? (iw > 0 ? ih * v / iw : 0) : v;
+    if (!ValidSize(w, h)) return;
+    lw = w;
+    lh = h;
+    std::string& other = width ? htext : wtext;
+    other = ValueToText(width ? lh : lw, u);
+    SetItemText(width ? IDC_HEIGHT : IDC_WIDTH, other);
+}
+
 // The fields are read every 100 ms rather than on each keystroke: a field the program itself
 // rewrites (the other side of the aspect ratio) is then seen as already taken.
 void PrintDlg2::OnTimer()
@@ -153,29 +169,12 @@ void PrintDlg2::OnTimer()
     bool changed = false;
     const std::string w = GetItemText(IDC_WIDTH);
     if (w != wtext) {
-        wtext = w;
-        const float v = TextToValue(w, u);
-        const float h = iw > 0 ? ih * v / iw : 0;
-        // A size that is no size keeps the last good one; Print refuses while it is shown.
-        if (ValidSize(v, h)) {
-            lw = v;
-            lh = h;
-            htext = ValueToText(lh, u);
-            SetItemText(IDC_HEIGHT, htext);
-        }
+        TakeSize(true, w, u);
         changed = true;
     }
     const std::string h = GetItemText(IDC_HEIGHT);
     if (h != htext) {
-        htext = h;
-        const float v = TextToValue(h, u);
-        const float w2 = ih > 0 ? iw * v / ih : 0;
-        if (ValidSize(w2, v)) {
-            lh = v;
-            lw = w2;
-            wtext = ValueToText(lw, u);
-            SetItemText(IDC_WIDTH, wtext);
-        }
+        TakeSize(false, h, u);
         changed = true;
     }
     const std::string l = GetItemText(IDC_LEFT);

@@ -87,6 +87,7 @@ private:
     int Redraw();
     int Unit() const;
     void OnTimer();
+    void TakeSize(bool width, const std::string& typed, int u);
     void OnUnitsChange();
     void OnFitToPage();
     void OnPrint();
