@@ -10,6 +10,8 @@
 #include "controls/FcSlider.h"
 #include "controls/FoEmboss.h"
 #include "controls/FoGeneral.h"
+#include "controls/FoGlitter.h"
+#include "controls/FcGloss.h"
 #include "controls/FoGradient.h"
 #include "controls/FoInGlow.h"
 #include "controls/FoInShad.h"
@@ -45,7 +47,9 @@ const std::map<std::string, int> kNewValues = {
     {"styles.stroke.enable", 0},      {"styles.stroke.style", 1},      {"styles.stroke.opacity", 100},
     {"styles.stroke.size", 5},        {"styles.stroke.fill", 0},       {"styles.stroke.gangle", 0},
     {"styles.stroke.gscale", 100},    {"styles.reflect.enable", 0},    {"styles.reflect.opacity", 25},
-    {"styles.reflect.pos", 0},        {"styles.reflect.size", 50},
+    {"styles.reflect.pos", 0},        {"styles.reflect.size", 50},     {"styles.glitter.enable", 0},
+    {"styles.glitter.opacity", 50},   {"styles.glitter.rotate", 0},    {"styles.glitter.grad", 50},
+    {"styles.glitter.grada", 0},
 };
 // Colours of a new object as 0x00RRGGBB; gradients by their first and last colour.
 const std::map<std::string, uint32_t> kNewColours = {
@@ -75,7 +79,8 @@ const FormCase kForms[] = {
     {"Shape Fill", Make<FoGradient>(), 8, false}, {"Drop Shadow", Make<FoOutShad>(), 7, false},
     {"Outer Glow", Make<FoOutGlow>(), 5, false}, {"Inner Shadow", Make<FoInShad>(), 7, false},
     {"Inner Glow", Make<FoInGlow>(), 6, false},  {"Emboss", Make<FoEmboss>(), 6, false},
-    {"Stroke", Make<FoStroke>(), 9, false},      {"Reflection", Make<FoReflect>(), 4, false},
+    {"Stroke", Make<FoStroke>(), 9, false},      {"Gloss", Make<FoGlitter>(), 7, false},
+    {"Reflection", Make<FoReflect>(), 4, false},
 };
 
 class EffectFormsTest : public FormTest {
@@ -94,6 +99,10 @@ protected:
     {
         const std::string& key = row->key;
         const std::string where = std::string(page) + " " + kind + " " + key;
+        if (key == "presets") {
+            EXPECT_EQ(row->GetValue(), 0) << where;  // "Custom" after building
+            return;
+        }
         intptr_t raw = -12345;
         EXPECT_NE((doc->GetParam(key.c_str(), &raw), raw), -12345) << where << ": nobody answers the key";
         const intptr_t v = row->GetValue();
@@ -106,6 +115,10 @@ protected:
             ASSERT_GE(gd.colors.size(), 2u) << where;
             EXPECT_EQ(RgbFromHsl(gd.colors.front().color) & 0xFFFFFF, g->second.first) << where;
             EXPECT_EQ(RgbFromHsl(gd.colors.back().color) & 0xFFFFFF, g->second.second) << where;
+        } else if (key == "styles.glitter.shape") {
+            const Vec3* p = reinterpret_cast<const Vec3*>(v);
+            const Vec3 want[4] = {{-1000, 500, 0}, {-500, -500, 0}, {500, -500, 0}, {1000, 500, 0}};
+            for (int i = 0; i < 4; ++i) EXPECT_EQ(p[i], want[i]) << where << " point " << i;
         } else if (key == "styles.general.objname") {
             EXPECT_EQ(*reinterpret_cast<const std::string*>(v), "") << where;
         } else if (key == "text.text") {
@@ -271,6 +284,66 @@ TEST_F(EffectFormsTest, ChoosingAWarpResetsItsSizeAndOriginReadingOneDoesNot)
     dynamic_cast<FcComboBox*>(form.FindCtrl("warp0"))->combo.SetCurSel(0);
     Pump();
     EXPECT_FALSE(RowEnabled(form.FindCtrl("warp2")));
+}
+
+TEST_F(EffectFormsTest, GlossPresetsWriteTheirValuesAndStayChosen)
+{
+    AddShape();
+    FoGlitter form;
+    ASSERT_EQ(form.Create(owner.get()), 1);
+    form.ReloadValues();
+    auto* presets = dynamic_cast<FcComboBox*>(form.FindCtrl("presets"));
+    auto* gloss = dynamic_cast<FcGloss*>(form.FindCtrl("shape"));
+    ASSERT_EQ(presets->combo.GetCount(), 1 + FoGlitter::kPresets);
+    EXPECT_EQ(presets->combo.GetItemText(4), "Arc 2");
+    for (int n = 1; n <= FoGlitter::kPresets; ++n) {
+        const FoGlitter::Preset& p = FoGlitter::kPreset[n - 1];
+        const size_t before = SceneChanges();
+        presets->combo.SetCurSel(n);
+        Pump();
+        EXPECT_EQ(SceneChanges() - before, 1u) << p.name;
+        EXPECT_EQ(Get("styles.glitter.opacity"), p.opacity) << p.name;
+        EXPECT_EQ(Get("styles.glitter.rotate"), p.rotate) << p.name;
+        EXPECT_EQ(Get("styles.glitter.grad"), p.grad) << p.name;
+        EXPECT_EQ(Get("styles.glitter.grada"), p.grada) << p.name;
+        const Vec3* pts = reinterpret_cast<const Vec3*>(Get("styles.glitter.shape"));
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(pts[i], p.pts[i]) << p.name << " point " << i;
+            EXPECT_EQ(gloss->gbtn.pts[i], p.pts[i]) << p.name << " point " << i;
+        }
+        EXPECT_EQ(form.GetCtrlValue("rotate"), p.rotate) << p.name;
+        EXPECT_EQ(gloss->gbtn.opacity, p.opacity) << p.name;
+        EXPECT_EQ(gloss->gbtn.grad, p.grad) << p.name;
+        form.ReloadValues();
+        EXPECT_EQ(presets->GetValue(), n) << p.name;
+    }
+    const Vec3* arc2 = FoGlitter::kPreset[3].pts;
+    EXPECT_EQ(arc2[1], Vec3(-500, 500, 0));
+    EXPECT_EQ(FoGlitter::kPreset[3].rotate, -180);
+    EXPECT_EQ(FoGlitter::kPreset[3].grad, 75);
+
+    // Edits of the shape, opacity and gradient go back to "Custom"; the rotation does not.
+    const struct {
+        const char* row;
+        bool custom;
+    } edits[] = {{"rotate", false}, {"opacity", true}, {"grad", true}, {"grada", true}, {"shape", true}};
+    for (const auto& e : edits) {
+        presets->combo.SetCurSel(2);
+        Pump();
+        if (std::string(e.row) == "shape") {
+            gloss->gbtn.PostMsg(WMU_VALUECHANGED, 0, 0);  // as after a drag step
+            form.PostMsg(WMU_VALUECHANGED, gloss->id, 0);
+        } else {
+            dynamic_cast<FcSlider*>(form.FindCtrl(e.row))->edit.SetText("20");
+        }
+        Pump();
+        EXPECT_EQ(presets->GetValue(), e.custom ? 0 : 2) << e.row;
+    }
+    // The editor previews the page's values as they change.
+    dynamic_cast<FcSlider*>(form.FindCtrl("grada"))->edit.SetText("45");
+    Pump();
+    EXPECT_EQ(gloss->gbtn.grada, 45);
+    EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(EffectFormsTest, BoldAndShapeSpreadAreOneValue)

@@ -11,6 +11,8 @@
 #include "scene/PqShape.h"
 #include "scene/PqText.h"
 #include "scene/StBase.h"
+#include "support/EnvVar.h"
+#include "support/TempDir.h"
 
 #include <functional>
 
@@ -95,4 +97,7 @@ protected:
     size_t SceneChanges() const { return owner->Count(WMU_SCENECHANGED); }
 
     std::unique_ptr<PqScene> doc;
+    // The style dialog keeps its place in the settings: a file of the test's own.
+    TempDir home{"quillane-form-test"};
+    EnvVar settingsEnv{"QUILLANE_SETTINGS_FILE", home.file("settings.ini")};
 };
