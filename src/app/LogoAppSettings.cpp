@@ -5,12 +5,13 @@
 #include "controls/UiEnv.h"
 #include "imaging/Veri.h"
 #include "platform/Settings.h"
+#include "platform/ui/UiScale.h"
 #include "scene/IRound.h"
 
 #include <cmath>
 #include <cstdio>
 
-float LogoApp::ScaleForDpi(int dpi) { return dpi > 100 ? static_cast<float>(dpi) / 100.0f : 1.0f; }
+float LogoApp::ScaleForDpi(int dpi) { return static_cast<float>(UiScaleForDpi(dpi)); }
 
 // "w%dh%ds%dd%dos%d": screen width and height, logical dpi, diagonal in inches and the
 // operating-system code, which is 0 here (the code names versions of another system).

@@ -9,7 +9,9 @@ int ScreenDpi()
     return dpi > 0 ? dpi : 96;
 }
 
-double UiScale() { return ScreenDpi() / 96.0; }
+double UiScaleForDpi(int dpi) { return dpi > 100 ? dpi / 100.0 : 1.0; }
+
+double UiScale() { return UiScaleForDpi(ScreenDpi()); }
 
 int UiScaled(int n)
 {

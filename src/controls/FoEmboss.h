@@ -1,0 +1,10 @@
+// The Emboss page.
+#pragma once
+
+#include "controls/VeForm.h"
+
+class FoEmboss : public VeForm {
+protected:
+    void BuildCtrls() override;
+    void OnValueChanged(const std::string& name, intptr_t value, int user) override;
+};

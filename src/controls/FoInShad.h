@@ -1,0 +1,10 @@
+// The Inner Shadow page.
+#pragma once
+
+#include "controls/VeForm.h"
+
+class FoInShad : public VeForm {
+protected:
+    void BuildCtrls() override;
+    void OnValueChanged(const std::string& name, intptr_t value, int user) override;
+};

@@ -1,0 +1,19 @@
+#include "controls/FoOutGlow.h"
+
+#include "controls/FcCheckBox.h"
+#include "controls/FcColorSel.h"
+#include "controls/FcSlider.h"
+
+void FoOutGlow::BuildCtrls()
+{
+    AddRow(new FcCheckBox("Enable Glow"), "styles.outglow.enable");
+    AddRow(new FcColorSel("Color:", 0), "styles.outglow.color", 60);
+    AddRow(new FcSlider("Opacity, (%d%%)", 0, 100), "styles.outglow.opacity");
+    AddRow(new FcSlider("Size, (%d%%)", 0, 100), "styles.outglow.size");
+    AddRow(new FcSlider("Spread, (%d%%)", 0, 100), "styles.outglow.spread");
+}
+
+void FoOutGlow::OnValueChanged(const std::string& name, intptr_t value, int)
+{
+    if (NameIs(name, "enable")) EnableCtrls("color,opacity,size,spread", value != 0);
+}
