@@ -50,6 +50,25 @@ std::string ImageFilter(int count)
     return f + "|";
 }
 
+// The dialogs that open and save project files.
+FileDialogRequest ProjectDialog(bool save, WndHandle owner)
+{
+    FileDialogRequest req;
+    req.save = save;
+    req.defaultExt = "ql4";
+    req.owner = owner;
+    if (save) {
+        req.flags = FILE_OVERWRITEPROMPT | FILE_HIDEREADONLY | FILE_NOCHANGEDIR;
+        req.filter = "Quillane Project (*.ql4)|*.ql4||";
+        req.title = "Save Project As";
+    } else {
+        req.flags = FILE_HIDEREADONLY | FILE_PATHMUSTEXIST | FILE_FILEMUSTEXIST;
+        req.filter = "Quillane Project File (*.ql4)|*.ql4; *.ql8; *.json||";
+        req.title = "Open Quillane Project File";
+    }
+    return req;
+}
+
 }  // namespace
 
 int MainWnd::CloseQuery()
@@ -94,14 +113,8 @@ void MainWnd::FileOpen()
 {
     if (CloseQuery() == IdCancel) return;
     ResetScale();
-    FileDialogRequest req;
-    req.defaultExt = "ql4";
-    req.flags = FILE_HIDEREADONLY | FILE_PATHMUSTEXIST | FILE_FILEMUSTEXIST;
-    req.filter = "Quillane Project File (*.ql4)|*.ql4; *.ql8; *.json||";
-    req.title = "Open Quillane Project File";
-    req.owner = Handle();
     FileDialogResult res;
-    if (!RunFileDialog(req, res)) return;
+    if (!RunFileDialog(ProjectDialog(false, Handle()), res)) return;
     PqScene* doc = StBase::gscene;
     if (doc->Read(res.path)) {
         SetProject(res.path, res.fileTitle);
@@ -127,15 +140,8 @@ int MainWnd::FileSave()
 
 int MainWnd::FileSaveProjectAs()
 {
-    FileDialogRequest req;
-    req.save = true;
-    req.defaultExt = "ql4";
-    req.flags = FILE_OVERWRITEPROMPT | FILE_HIDEREADONLY | FILE_NOCHANGEDIR;
-    req.filter = "Quillane Project (*.ql4)|*.ql4||";
-    req.title = "Save Project As";
-    req.owner = Handle();
     FileDialogResult res;
-    if (!RunFileDialog(req, res)) return 0;
+    if (!RunFileDialog(ProjectDialog(true, Handle()), res)) return 0;
     if (!StBase::gscene->Write(res.path)) return 0;
     SetProject(res.path, res.fileTitle);
     StBase::gscene->MarkSaved();

@@ -5,6 +5,7 @@
 #include "app/AppMsg.h"
 #include "imaging/Mat4.h"
 #include "platform/FileSystem.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/FileDialog.h"
 #include "scene/PqScene.h"
 #include "scene/PqShape.h"
@@ -309,4 +310,70 @@ TEST_F(MainWndKeysTest, CtrlAltPAsksForTheProjectFile)
     EXPECT_EQ(Main().ProjectPath(), filePath);
     EXPECT_EQ(Doc().IsModified(), 0);
     EXPECT_TRUE(FileExists(filePath));
+}
+
+// The image options dialog that New and Save for Print open, answered by its OK or Cancel.
+class MainWndDialogTest : public MainWndMenuTest {
+protected:
+    void Answer(int id)
+    {
+        hb->Script([this, id] {
+            dialogs.push_back(Wnd::GetActive() ? Wnd::GetActive()->GetText() : "");
+            if (auto* d = dynamic_cast<Dialog*>(Wnd::GetActive())) {
+                if (id == ID_OK) d->Item<Button>(ID_OK)->Click();
+                else d->EndDialog(ID_CANCEL);
+            }
+        });
+    }
+    std::vector<std::string> dialogs;
+};
+
+TEST_F(MainWndDialogTest, NewAsksThenClearsTheDocumentAndForgetsTheProjectFile)
+{
+    Main().SetProject(home.file("old.ql4"), "old");
+    AddShape();
+    // No to the question, then Cancel in the image options: the document stays.
+    answer = IdNo;
+    Answer(ID_CANCEL);
+    Run(FILE_NEW);
+    EXPECT_EQ(dialogs, (std::vector<std::string>{"Image Options"}));
+    EXPECT_EQ(Doc().GetCount(), 1);
+    EXPECT_EQ(Main().ProjectPath(), home.file("old.ql4"));
+
+    Answer(ID_OK);
+    Main().ScaleClick(400);
+    Run(FILE_NEW);
+    EXPECT_EQ(Doc().GetCount(), 0);
+    EXPECT_EQ(Doc().IsModified(), 0);
+    EXPECT_EQ(Main().Scale(), 100);
+    EXPECT_EQ(Title(), "Quillane: New Project");
+    // Saving the new document asks for a file instead of writing over the old project.
+    AddShape();
+    Run(FILE_SAVE);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].title, "Save Project As");
+    EXPECT_FALSE(FileExists(home.file("old.ql4")));
+}
+
+TEST_F(MainWndDialogTest, SaveForPrintSetsThePrintResolutionAndWritesARasterImage)
+{
+    AddShape();
+    Doc().dpi = 72;
+    Answer(ID_OK);
+    filePath = home.file("print");
+    filterIndex = 1;
+    Run(FILE_SAVEPRINT);
+    EXPECT_EQ(dialogs, (std::vector<std::string>{"Save for High-Resolution Printing"}));
+    EXPECT_EQ(Doc().dpi, 300);
+    ASSERT_EQ(requests.size(), 1u);
+    // Only the raster types: a vector file has no resolution to print at.
+    EXPECT_EQ(requests[0].filter.find("svg"), std::string::npos);
+    EXPECT_TRUE(FileExists(home.file("print.png")));
+
+    // Cancel in the dialog writes nothing.
+    Answer(ID_CANCEL);
+    filePath = home.file("print2.png");
+    Run(FILE_SAVEPRINT);
+    EXPECT_EQ(requests.size(), 1u);
+    EXPECT_FALSE(FileExists(filePath));
 }
