@@ -208,8 +208,9 @@ LResult MainWnd::WndProc(unsigned msg, WParam w, LParam l)
         VERI_T("SizeControls()", SizeControls());
         return 0;
     case MSG_CLOSE:
-        // Disabled, the window is waiting for a dialog or an export that must finish first.
-        if (!IsEnabled() || CloseQuery() == IdCancel) return 1;
+        // Disabled or under a modal dialog, the window is waiting for a dialog or an export
+        // that runs from one of its own handlers and must finish first.
+        if (!IsEnabled() || WindowSystem::Get()->IsBlockedByModal(Handle()) || CloseQuery() == IdCancel) return 1;
         break;
     case MSG_ERASEBKGND:
         PaintBand(*reinterpret_cast<PaintDc*>(w));

@@ -377,3 +377,36 @@ TEST_F(MainWndDialogTest, SaveForPrintSetsThePrintResolutionAndWritesARasterImag
     EXPECT_EQ(requests.size(), 1u);
     EXPECT_FALSE(FileExists(filePath));
 }
+
+TEST_F(MainWndMenuTest, HelpRowsOpenTheirPages)
+{
+    const struct {
+        int command;
+        const char* key;
+    } rows[] = {{HELP_HELP, "help"}, {HELP_HOME, "home"}, {HELP_UPDATES, "last"}};
+    for (const auto& r : rows) {
+        opened.clear();
+        Main().MenuHelp(r.command);
+        ASSERT_EQ(opened.size(), 1u) << r.key;
+        EXPECT_EQ(opened[0], LogoApp::WebPageAddress(r.key));
+    }
+    opened.clear();
+    Main().MenuHelp(3);  // no such row
+    EXPECT_TRUE(opened.empty());
+}
+
+// The desktop may ask the window to close while one of its dialogs runs: it waits for it.
+TEST_F(MainWndDialogTest, TheWindowStaysWhileItsDialogRuns)
+{
+    hb->Script([this] {
+        hb->RequestClose(Main().Handle());
+        ws->PumpUntilIdle();
+        EXPECT_TRUE(Main().IsWindow());
+        if (auto* d = dynamic_cast<Dialog*>(Wnd::GetActive())) d->EndDialog(ID_CANCEL);
+    });
+    Main().MenuEdit(EDIT_IMGOPT);
+    EXPECT_TRUE(Main().IsWindow());
+    hb->RequestClose(Main().Handle());
+    ws->PumpUntilIdle();
+    EXPECT_FALSE(Main().IsWindow());
+}
