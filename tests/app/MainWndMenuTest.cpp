@@ -9,6 +9,7 @@
 #include "platform/ui/FileDialog.h"
 #include "scene/PqScene.h"
 #include "scene/PqShape.h"
+#include "scene/PqStyleLib.h"
 #include "scene/ShapeLib.h"
 #include "scene/StBase.h"
 
@@ -409,4 +410,22 @@ TEST_F(MainWndDialogTest, TheWindowStaysWhileItsDialogRuns)
     hb->RequestClose(Main().Handle());
     ws->PumpUntilIdle();
     EXPECT_FALSE(Main().IsWindow());
+}
+
+TEST_F(MainWndKeysTest, AStyleTemplateTakesTheOneSelectedShapeUnderItsName)
+{
+    const int before = StBase::stlib.GetCount();
+    MainWnd::StoreStyleTemplate("");
+    EXPECT_EQ(StBase::stlib.GetCount(), before);
+    MainWnd::StoreStyleTemplate("Mine");
+    ASSERT_EQ(StBase::stlib.GetCount(), before + 1);
+    EXPECT_EQ(StBase::stlib.objs.back()->objname, "Mine");
+    // Two selected: no style is one of both.
+    Doc().SelectAll(1);
+    MainWnd::StoreStyleTemplate("Both");
+    EXPECT_EQ(StBase::stlib.GetCount(), before + 1);
+    // The library was written where the user's files go.
+    PqStyleLib back;
+    ASSERT_EQ(back.LoadLib(), 1);
+    EXPECT_EQ(back.GetCount(), before + 1);
 }
