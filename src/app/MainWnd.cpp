@@ -8,6 +8,7 @@
 #include "platform/MessageBox.h"
 #include "platform/window/PaintDc.h"
 #include "platform/window/WindowSystem.h"
+#include "scene/ExportUi.h"
 #include "scene/PqScene.h"
 #include "scene/StBase.h"
 
@@ -36,7 +37,11 @@ MainWnd::Layout MainWnd::ComputeLayout(int W, int H)
 
 MainWnd::MainWnd() = default;
 
-MainWnd::~MainWnd() { Destroy(); }
+MainWnd::~MainWnd()
+{
+    if (&GetExportUi() == &exportui) SetExportUi(nullptr);
+    Destroy();
+}
 
 int MainWnd::Create(Cursor cursor)
 {
@@ -46,6 +51,7 @@ int MainWnd::Create(Cursor cursor)
                 CreateTopLevel(LogoApp::kAppName, Rect(0, 0, kMinWidth, kMinHeight), cls, false)))
         return 0;
     if (!CreateChildren()) return 0;
+    SetExportUi(&exportui);
     created = 1;
     return 1;
 }
@@ -140,40 +146,6 @@ std::string MainWnd::TitleText() const
     return std::string(LogoApp::kAppName) + ": " + (projpath.empty() ? std::string("New Project") : projname);
 }
 
-int MainWnd::CloseQuery()
-{
-    if (!StBase::gscene || !StBase::gscene->IsModified()) return IdNo;
-    const int answer = ShowMessage(std::string(LogoApp::kAppName) +
-                                       " Project file was not saved. Would you like to save changes?",
-                                   MsgYesNoCancel);
-    if (answer != IdYes) return answer;
-    // A save that did not happen keeps the window: the work is still not on disk.
-    return SaveProject() ? IdNo : IdCancel;
-}
-
-int MainWnd::SaveProject()
-{
-    if (projpath.empty()) return 0;
-    if (!StBase::gscene->Write(projpath)) return 0;
-    StBase::gscene->MarkSaved();
-    return 1;
-}
-
-int MainWnd::MenuFile(int command)
-{
-    switch (command) {
-    case FILE_SAVE:
-        SaveProject();
-        break;
-    case 13:
-        if (CloseQuery() != IdCancel) Destroy();
-        break;
-    default:
-        break;
-    }
-    return 1;
-}
-
 void MainWnd::SetScaleText(int n)
 {
     vscale.SetText(std::to_string(n) + "%");
@@ -236,7 +208,9 @@ LResult MainWnd::WndProc(unsigned msg, WParam w, LParam l)
         VERI_T("SizeControls()", SizeControls());
         return 0;
     case MSG_CLOSE:
-        if (CloseQuery() == IdCancel) return 1;
+        // Disabled or under a modal dialog, the window is waiting for a dialog or an export
+        // that runs from one of its own handlers and must finish first.
+        if (!IsEnabled() || WindowSystem::Get()->IsBlockedByModal(Handle()) || CloseQuery() == IdCancel) return 1;
         break;
     case MSG_ERASEBKGND:
         PaintBand(*reinterpret_cast<PaintDc*>(w));
@@ -267,7 +241,20 @@ LResult MainWnd::WndProc(unsigned msg, WParam w, LParam l)
     case WMU_RELEASE:
         if (static_cast<int>(w) == IDC_SIZE_GRIP) gripdrag = false;
         return 0;
+    case WMU_SELECTION:
+        // ToolEdit::ShowButtons of the edit panel, with the document's selected flag.
+        return 0;
+    case WMU_CANVASDOWN:
+        // ToolEdit::CloseMenu of the edit panel.
+        return 0;
+    case WMU_EDITSTYLES:
+        // StyleDlg, the modeless style dialog, on page w.
+        return 0;
+    case WMU_SAVESTYLE:
+        SaveStyleTemplate();
+        return 0;
     case WMU_SCENECHANGED:
+        // Also ToolEdit::ShowButtons of the edit panel, with the document's selected flag.
         view.UpdateView(w != 0);
         if (w != 0) SetText(TitleText());
         return 0;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/ExportProgressUi.h"
 #include "app/MainView.h"
 #include "controls/BarButton.h"
 #include "controls/ImgLinkButton.h"
@@ -76,10 +77,62 @@ public:
     // another bar menu is open). 1.
     int MainMenu(int id, int hover);
     int ScaleMenu();
-    // Runs one command of a menu; other numbers do nothing. 1.
+    // Runs one command of a menu (AppMsg.h names them); other numbers do nothing. 1.
     int MenuFile(int command);
     int MenuEdit(int command);
     int MenuHelp(int command);
+    // Whether an Edit menu row can run now.
+    static bool EditRowEnabled(int command);
+
+    // File commands. The project commands answer nonzero when the document was written.
+    void FileNew();
+    void FileTemplates();
+    void FileOpen();
+    int FileSave();
+    int FileSaveProjectAs();
+    void FileSaveAs();
+    void FileSaveForPrint();
+    void FileExit();
+    // Writes the logo to path as an image (PNG, JPEG or WebP by its extension) or as SVG at
+    // the given scale; 1 when the file was written.
+    int ExportImage(const std::string& path, float scale);
+
+    // Edit commands.
+    void EditNewText();
+    void EditNewShape();
+    void EditImport();
+    void EditUndo();
+    void EditRedo();
+    void EditCopy();
+    void EditPaste();
+    void EditImageOptions();
+
+    // Help commands.
+    void HelpAbout();
+    void HelpInstallFonts();
+
+    // The keyboard shortcuts, offered every key message of the main window and its children
+    // (the floating panels pass theirs on). True when the key was a shortcut and is consumed.
+    bool PreTranslateMsg(Msg& m) override;
+    bool Shortcut(unsigned vkey, bool ctrl, bool alt);
+
+    // The editing commands shared by the shortcuts, the canvas menu and the edit panel: each
+    // takes an undo snapshot, runs one operation on the selection and marks the cached
+    // rendering stale. The caller redraws.
+    static void SceneBringToFront();
+    static void SceneSendToBack();
+    static void SceneBringCloser();
+    static void SceneSendFarther();
+    static void SceneDuplicate();
+    static void SceneGroup();
+    static void SceneUngroup();
+    static void SceneRemove();
+
+    // Stores the selection's style in the style library under a name the user types.
+    void SaveStyleTemplate();
+    // The part after the name prompt: adds the style of the one selected shape or text under
+    // name and saves the library.
+    static void StoreStyleTemplate(const std::string& name);
     // Zoom: one step in (direction 0) or out from the present percentage, a percentage
     // chosen, and back to 100 %.
     int ScaleAdd(int direction);
@@ -117,13 +170,14 @@ private:
     void OnGripDrag(LParam delta);
     void OnClick(int id);
     void OnMenuCommand(int row, const SMenu* menu);
-    int SaveProject();
     void SetScaleText(int n);
 
     SImage bgi;
     int bandwidth = -1;
     std::string projpath, projname;
     int created = 0;
+    // The raster export's dialogs: JPEG parameters, progress, wait cursor.
+    ExportProgressUi exportui;
     int nscale = 100;
     // The grip's corner offset from the cursor, taken on the press, so the corner does not
     // jump to the cursor.

@@ -4,11 +4,6 @@
 #include "app/AppMsg.h"
 #include "app/LogoApp.h"
 #include "imaging/Veri.h"
-#include "scene/ClipFormat.h"
-#include "scene/PqScene.h"
-#include "scene/PqText.h"
-#include "scene/ShapeLib.h"
-#include "scene/StBase.h"
 
 #include <string>
 
@@ -46,25 +41,12 @@ const Row kHelpRows[] = {
     {-1, nullptr, nullptr},     {5, kAboutRow.c_str(), nullptr},
 };
 
-// Whether an Edit row can run now.
-bool EditRowEnabled(int id)
-{
-    const PqScene* doc = StBase::gscene;
-    switch (id) {
-    case 4: return doc && doc->CanUndo();
-    case 5: return doc && doc->CanRedo();
-    case 6: return doc && doc->GetCount() > 0;
-    case 8: return CanPaste() != 0;
-    default: return true;
-    }
-}
-
 template <size_t N>
 void AddRows(SMenu& menu, const Row (&rows)[N], bool edit)
 {
     for (const Row& r : rows) {
         if (r.id < 0) menu.Separator();
-        else menu.AddText(r.id, r.text, r.icon, edit && !EditRowEnabled(r.id) ? MenuButton::kDisabled : 0);
+        else menu.AddText(r.id, r.text, r.icon, edit && !MainWnd::EditRowEnabled(r.id) ? MenuButton::kDisabled : 0);
     }
 }
 
@@ -115,55 +97,40 @@ void MainWnd::OnMenuCommand(int row, const SMenu* menu)
     else if (nmenu == 2) VERI_T("MenuHelp(wParam)", MenuHelp(row));
 }
 
+// Every row of the three menus leads to one member; a row whose dialog is not part of the
+// program yet does nothing.
+int MainWnd::MenuFile(int command)
+{
+    switch (command) {
+    case FILE_NEW: FileNew(); break;
+    case FILE_TEMPLATES: FileTemplates(); break;
+    case FILE_OPEN: FileOpen(); break;
+    case FILE_SAVE: FileSave(); break;
+    case FILE_SAVEPROJAS: FileSaveProjectAs(); break;
+    case FILE_IMPORT: EditImport(); break;
+    case FILE_PRINTSETUP: break;  // PrintDlg2::Setup, the print-setup dialog
+    case FILE_PRINT: break;       // PrintDlg2::GetPrinter, the print dialog
+    case FILE_EXIT: FileExit(); break;
+    case FILE_SAVEWEB: break;     // SaveWeb, the save-for-web dialog
+    case FILE_SAVEPRINT: FileSaveForPrint(); break;
+    case FILE_SAVEAS: FileSaveAs(); break;
+    default: break;
+    }
+    return 1;
+}
+
 int MainWnd::MenuEdit(int command)
 {
-    PqScene* doc = StBase::gscene;
-    if (!doc) return 1;
     switch (command) {
-    case 1: {
-        doc->SaveUndo();
-        doc->Invalidate();
-        PqText* t = static_cast<PqText*>(doc->CreateObj(PQO_TEXT, 1));
-        if (!t) break;
-        t->text = "New Text Line";
-        doc->SelectOnly(t);
-        PostMsg(WMU_SCENECHANGED, 0);
-        PostMsg(WMU_EDITSTYLES, 11);
-        break;
-    }
-    case 2: {
-        PqObj* item = StBase::slib.GetShape(0, 2);
-        if (!item) break;
-        doc->SaveUndo();
-        doc->Invalidate();
-        PqObj* o = doc->CreateObj(PQO_SHAPE, 1);
-        if (!o) break;
-        item->CopyTo(o);
-        doc->SelectOnly(o);
-        o->matrix = Mat4::Scale(100);
-        o->Invalidate();
-        PostMsg(WMU_SCENECHANGED, 0);
-        PostMsg(WMU_EDITSTYLES, 2);
-        break;
-    }
-    case 4:
-        doc->Undo();
-        PostMsg(WMU_SCENECHANGED, 0);
-        break;
-    case 5:
-        doc->Redo();
-        PostMsg(WMU_SCENECHANGED, 0);
-        break;
-    case 6:
-        CopyToClipboard(*doc);
-        break;
-    case 8:
-        doc->SaveUndo();
-        PasteFromClipboard(*doc);
-        PostMsg(WMU_SCENECHANGED, 0);
-        break;
-    default:
-        break;
+    case EDIT_NEWTEXT: EditNewText(); break;
+    case EDIT_NEWSHAPE: EditNewShape(); break;
+    case EDIT_IMPORT: EditImport(); break;
+    case EDIT_UNDO: EditUndo(); break;
+    case EDIT_REDO: EditRedo(); break;
+    case EDIT_COPY: EditCopy(); break;
+    case EDIT_IMGOPT: EditImageOptions(); break;
+    case EDIT_PASTE: EditPaste(); break;
+    default: break;
     }
     return 1;
 }
@@ -172,9 +139,19 @@ int MainWnd::MenuEdit(int command)
 int MainWnd::MenuHelp(int command)
 {
     LogoApp* app = LogoApp::Get();
-    if (!app) return 1;
-    if (command == 1) app->WinHelp();
-    else if (command == 2) app->OpenWebPage("home");
-    else if (command == 4) app->OpenWebPage("last");
+    switch (command) {
+    case HELP_HELP:
+        if (app) app->WinHelp();
+        break;
+    case HELP_HOME:
+        if (app) app->OpenWebPage("home");
+        break;
+    case HELP_UPDATES:
+        if (app) app->OpenWebPage("last");
+        break;
+    case HELP_ABOUT: HelpAbout(); break;
+    case HELP_FONTS: HelpInstallFonts(); break;
+    default: break;
+    }
     return 1;
 }

@@ -154,14 +154,15 @@ TEST_F(CommandLineTest, ADamagedProjectIsReportedAndTheDocumentStaysNew)
     EXPECT_EQ(StBase::gscene->GetCount(), 0);
     EXPECT_EQ(StBase::gscene->IsModified(), 0);
     EXPECT_EQ(Main().ProjectPath(), "");
-    EXPECT_EQ(Title(), "Quillane");
+    // The template library followed and left a new project.
+    EXPECT_EQ(Title(), "Quillane: New Project");
     EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(CommandLineTest, NoArgumentAndAMissingFileLeaveANewDocument)
 {
     ASSERT_EQ(Start(), 1);
-    EXPECT_EQ(Title(), "Quillane");
+    EXPECT_EQ(Title(), "Quillane: New Project");
     EXPECT_TRUE(messages.empty());
     Stop();
     const std::string missing = home.file("nowhere.ql4");

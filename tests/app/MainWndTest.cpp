@@ -106,10 +106,12 @@ TEST_F(MainWndTest, BandShowsTheGradientAndTheSeparatorNearTheRightEdge)
 
 TEST_F(MainWndTest, TitleFollowsNewDocumentsOnly)
 {
+    // Start-up went through the template library, which leaves a new document.
+    EXPECT_EQ(Title(), "Quillane: New Project");
     Main().SetProject("/home/u/logo.ql4", "logo");
     Main().PostMsg(WMU_SCENECHANGED, 0);
     ws->PumpUntilIdle();
-    EXPECT_EQ(Title(), "Quillane");
+    EXPECT_EQ(Title(), "Quillane: New Project");
     Main().PostMsg(WMU_SCENECHANGED, 1);
     ws->PumpUntilIdle();
     EXPECT_EQ(Title(), "Quillane: logo");
@@ -262,7 +264,8 @@ TEST(MainWndZoomTest, StepsMoveTheLeadingDigit)
     const struct {
         int from, dir, want;
     } cases[] = {{100, 0, 200}, {900, 0, 1000}, {1000, 0, 2000}, {150, 0, 200}, {9000, 0, 10000}, {10000, 0, 10000},
-                 {100, 1, 90}, {90, 1, 80}, {10, 1, 9}, {2, 1, 1}, {1, 1, 1}, {150, 1, 90}, {250, 1, 100}};
+                 {100, 1, 90}, {90, 1, 80}, {10, 1, 9}, {2, 1, 1}, {1, 1, 1}, {150, 1, 90}, {250, 1, 100},
+                 {1500, 0, 2000}, {75, 0, 80}, {75, 1, 60}};
     for (const auto& c : cases) EXPECT_EQ(MainWnd::NextScale(c.from, c.dir), c.want) << c.from << " " << c.dir;
 }
 

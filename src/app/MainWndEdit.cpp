@@ -1,0 +1,123 @@
+// The Edit menu's commands and the Help menu's dialogs.
+#include "app/MainWnd.h"
+
+#include "app/AppMsg.h"
+#include "app/ImgOptDlg.h"
+#include "app/InstallFonts.h"
+#include "app/SplashDlg.h"
+#include "imaging/Mat4.h"
+#include "imaging/Veri.h"
+#include "platform/ui/FileDialog.h"
+#include "scene/ClipFormat.h"
+#include "scene/PictureImport.h"
+#include "scene/PqScene.h"
+#include "scene/PqText.h"
+#include "scene/ShapeLib.h"
+#include "scene/StBase.h"
+
+bool MainWnd::EditRowEnabled(int command)
+{
+    const PqScene* doc = StBase::gscene;
+    switch (command) {
+    case EDIT_UNDO: return doc && doc->CanUndo();
+    case EDIT_REDO: return doc && doc->CanRedo();
+    // Copy takes the whole document when nothing is selected, so only an empty one has
+    // nothing to copy.
+    case EDIT_COPY: return doc && doc->GetCount() > 0;
+    case EDIT_PASTE: return CanPaste() != 0;
+    default: return true;
+    }
+}
+
+void MainWnd::EditNewText()
+{
+    PqScene* doc = StBase::gscene;
+    if (!doc) return;
+    doc->SaveUndo();
+    doc->Invalidate();
+    PqText* t = static_cast<PqText*>(doc->CreateObj(PQO_TEXT, 1));
+    if (!t) return;
+    t->text = "New Text Line";
+    doc->SelectOnly(t);
+    PostMsg(WMU_SCENECHANGED, 0);
+    PostMsg(WMU_EDITSTYLES, 11);
+}
+
+// The new shape is the library's plain rectangle (item 2 of the first category); a library
+// without it adds nothing.
+void MainWnd::EditNewShape()
+{
+    PqScene* doc = StBase::gscene;
+    PqObj* item = StBase::slib.GetShape(0, 2);
+    if (!doc || !item) return;
+    doc->SaveUndo();
+    doc->Invalidate();
+    PqObj* o = doc->CreateObj(PQO_SHAPE, 1);
+    if (!o) return;
+    item->CopyTo(o);
+    doc->SelectOnly(o);
+    o->matrix = Mat4::Scale(100);
+    o->Invalidate();
+    PostMsg(WMU_SCENECHANGED, 0);
+    PostMsg(WMU_EDITSTYLES, 2);
+}
+
+// The picture joins the document unselected, so the edit panel keeps what it showed.
+void MainWnd::EditImport()
+{
+    PqScene* doc = StBase::gscene;
+    if (!doc) return;
+    FileDialogRequest req;
+    req.defaultExt = "*.*";
+    req.flags = FILE_HIDEREADONLY | FILE_PATHMUSTEXIST | FILE_FILEMUSTEXIST;
+    req.filter = "All Formats|*.*|PNG (*.png)|*.png|JPEG (*.jpg)|*.jpg||";
+    req.owner = Handle();
+    FileDialogResult res;
+    if (!RunFileDialog(req, res)) return;
+    if (ImportPicture(*doc, res.path)) view.UpdateView(0);
+}
+
+void MainWnd::EditUndo()
+{
+    if (!StBase::gscene) return;
+    VERI_T("StBase::gscene->Undo()", StBase::gscene->Undo());
+    PostMsg(WMU_SCENECHANGED, 0);
+}
+
+void MainWnd::EditRedo()
+{
+    if (!StBase::gscene) return;
+    VERI_T("StBase::gscene->Redo()", StBase::gscene->Redo());
+    PostMsg(WMU_SCENECHANGED, 0);
+}
+
+void MainWnd::EditCopy()
+{
+    if (StBase::gscene) CopyToClipboard(*StBase::gscene);
+}
+
+void MainWnd::EditPaste()
+{
+    PqScene* doc = StBase::gscene;
+    if (!doc) return;
+    doc->SaveUndo();
+    PasteFromClipboard(*doc);
+    PostMsg(WMU_SCENECHANGED, 0);
+}
+
+void MainWnd::EditImageOptions()
+{
+    if (ImgOptDlg::Run(this) == ID_OK) PostMsg(WMU_SCENECHANGED, 0);
+}
+
+void MainWnd::HelpAbout()
+{
+    SplashDlg dlg(this);
+    dlg.DoModal();
+}
+
+void MainWnd::HelpInstallFonts()
+{
+    InstallFonts dlg(this);
+    dlg.DoModal();
+}

@@ -1,0 +1,210 @@
+// The File menu's commands: new documents, the template library, project files, exports and
+// the question asked before a modified document is dropped.
+#include "app/MainWnd.h"
+
+#include "app/AppMsg.h"
+#include "app/ImgOptDlg.h"
+#include "app/LogoApp.h"
+#include "platform/FileSystem.h"
+#include "platform/MessageBox.h"
+#include "platform/ui/FileDialog.h"
+#include "scene/PqScene.h"
+#include "scene/RasterExport.h"
+#include "scene/StBase.h"
+
+#include <cstring>
+#include <strings.h>
+
+namespace {
+
+// The formats the logo is exported in: the raster export's extensions and SVG. The save
+// dialog's filter lists them in this order.
+struct ImageType {
+    const char* name;
+    const char* ext;
+};
+const ImageType kImageTypes[] = {
+    {"PNG Image (*.png)", "png"},
+    {"JPEG Image (*.jpg)", "jpg"},
+    {"WebP Lossless Image (*.webp)", "webp"},
+    {"SVG Vector Image (*.svg)", "svg"},
+};
+constexpr int kRasterTypes = 3;
+
+bool EndsWithNoCase(const std::string& s, const char* tail)
+{
+    const size_t n = std::strlen(tail);
+    return s.size() >= n && strcasecmp(s.c_str() + s.size() - n, tail) == 0;
+}
+
+bool IsProjectPath(const std::string& path) { return EndsWithNoCase(path, ".ql4"); }
+
+bool IsSvgPath(const std::string& path) { return EndsWithNoCase(path, ".svg"); }
+
+bool IsImagePath(const std::string& path) { return IsSvgPath(path) || RasterExport::TypeFromPath(path, 0) >= 0; }
+
+std::string ImageFilter(int count)
+{
+    std::string f;
+    for (int i = 0; i < count; ++i) f += std::string(kImageTypes[i].name) + "|*." + kImageTypes[i].ext + "|";
+    return f + "|";
+}
+
+// The dialogs that open and save project files.
+FileDialogRequest ProjectDialog(bool save, WndHandle owner)
+{
+    FileDialogRequest req;
+    req.save = save;
+    req.defaultExt = "ql4";
+    req.owner = owner;
+    if (save) {
+        req.flags = FILE_OVERWRITEPROMPT | FILE_HIDEREADONLY | FILE_NOCHANGEDIR;
+        req.filter = "Quillane Project (*.ql4)|*.ql4||";
+        req.title = "Save Project As";
+    } else {
+        req.flags = FILE_HIDEREADONLY | FILE_PATHMUSTEXIST | FILE_FILEMUSTEXIST;
+        req.filter = "Quillane Project File (*.ql4)|*.ql4; *.ql8; *.json||";
+        req.title = "Open Quillane Project File";
+    }
+    return req;
+}
+
+}  // namespace
+
+int MainWnd::CloseQuery()
+{
+    if (!StBase::gscene || !StBase::gscene->IsModified()) return IdNo;
+    const int answer = ShowMessage(std::string(LogoApp::kAppName) +
+                                       " Project file was not saved. Would you like to save changes?",
+                                   MsgYesNoCancel);
+    if (answer != IdYes) return answer;
+    // A save that failed or was cancelled keeps the document: the work is still not on disk.
+    return FileSave() ? IdNo : IdCancel;
+}
+
+void MainWnd::FileNew()
+{
+    if (CloseQuery() == IdCancel) return;
+    if (ImgOptDlg::Run(this) != ID_OK) return;
+    StBase::gscene->Clear();
+    // A new document is not the project that was open: saving it asks for a file instead of
+    // writing over that project.
+    SetProject("", "");
+    PostMsg(WMU_SCENECHANGED, 1);
+    ResetScale();
+    StBase::gscene->MarkSaved();
+}
+
+void MainWnd::FileTemplates()
+{
+    if (CloseQuery() == IdCancel) return;
+    ResetScale();
+    EnableAll(false);
+    // TzTmpLib, the template library, runs here modally.
+    EnableAll(true);
+    PostMsg(WMU_REFRESHRECENT);
+    PostMsg(WMU_SCENECHANGED, 1);
+}
+
+// A project that cannot be read has been reported by the document; what is left of it is a
+// new, empty project, so that saving never writes it over the file that failed or the
+// project open before.
+void MainWnd::FileOpen()
+{
+    if (CloseQuery() == IdCancel) return;
+    ResetScale();
+    FileDialogResult res;
+    if (!RunFileDialog(ProjectDialog(false, Handle()), res)) return;
+    PqScene* doc = StBase::gscene;
+    if (doc->Read(res.path)) {
+        SetProject(res.path, res.fileTitle);
+    } else {
+        doc->ResetView();
+        doc->Clear();
+        SetProject("", "");
+    }
+    PostMsg(WMU_REFRESHRECENT);
+    PostMsg(WMU_SCENECHANGED, 1);
+    doc->MarkSaved();
+}
+
+// A document without a project file yet asks for one; so does a document imported from an
+// older project or a JSON file, which would not read back as what its name says.
+int MainWnd::FileSave()
+{
+    if (!IsProjectPath(projpath)) return FileSaveProjectAs();
+    if (!StBase::gscene->Write(projpath)) return 0;
+    StBase::gscene->MarkSaved();
+    return 1;
+}
+
+int MainWnd::FileSaveProjectAs()
+{
+    FileDialogResult res;
+    if (!RunFileDialog(ProjectDialog(true, Handle()), res)) return 0;
+    if (!StBase::gscene->Write(res.path)) return 0;
+    SetProject(res.path, res.fileTitle);
+    StBase::gscene->MarkSaved();
+    // The title names the file the work now goes to.
+    SetText(TitleText());
+    return 1;
+}
+
+int MainWnd::ExportImage(const std::string& path, float scale)
+{
+    if (!StBase::gscene) return 0;
+    if (IsSvgPath(path)) {
+        if (StBase::gscene->ExportVector(path, 0) == 0) return 1;
+        ShowMessage("File could not be saved: " + path, MsgOk);
+        return 0;
+    }
+    RasterExport job(path);
+    return job.Export(this, scale) == 0 ? 1 : 0;
+}
+
+namespace {
+
+// A save dialog over the types given; the path gets the chosen type's extension when the
+// name typed has none of ours. Empty when cancelled.
+std::string AskImagePath(WndHandle owner, int types)
+{
+    FileDialogRequest req;
+    req.save = true;
+    req.flags = FILE_OVERWRITEPROMPT | FILE_HIDEREADONLY | FILE_NOCHANGEDIR;
+    req.filter = ImageFilter(types);
+    req.title = "Save Image As...";
+    req.owner = owner;
+    FileDialogResult res;
+    if (!RunFileDialog(req, res)) return "";
+    if (IsImagePath(res.path)) return res.path;
+    const int i = res.filterIndex >= 1 && res.filterIndex <= types ? res.filterIndex - 1 : 0;
+    const std::string path = res.path + "." + kImageTypes[i].ext;
+    // The dialog asked about the name as typed; the file written is this one.
+    if (FileExists(path) &&
+        ShowMessage(path + " already exists.\nDo you want to replace it?", MsgYesNo, MsgIconWarning) != IdYes)
+        return "";
+    return path;
+}
+
+}  // namespace
+
+void MainWnd::FileSaveAs()
+{
+    const std::string path = AskImagePath(Handle(), static_cast<int>(std::size(kImageTypes)));
+    if (!path.empty()) ExportImage(path, 1.0f);
+}
+
+// The print form of the image options sets a printing resolution and scales the content to
+// it; the picture is then written at that size.
+void MainWnd::FileSaveForPrint()
+{
+    if (ImgOptDlg::RunForPrint(this) != ID_OK) return;
+    PostMsg(WMU_SCENECHANGED, 0);
+    const std::string path = AskImagePath(Handle(), kRasterTypes);
+    if (!path.empty()) ExportImage(path, 1.0f);
+}
+
+void MainWnd::FileExit()
+{
+    if (CloseQuery() != IdCancel) Destroy();
+}
