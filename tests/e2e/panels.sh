@@ -10,18 +10,7 @@ require_tools Xvfb xdotool
 program="$build/quillane"
 pixel="$build/e2e_pixel"
 tool="$build/e2e_window_tool"
-work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
-cleanup() {
-    [[ -n "$app_pid" ]] && kill "$app_pid" 2> /dev/null || true
-    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2> /dev/null || true
-    wait 2> /dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-logs=("$work/out" "$work/err")
+begin_run
 start_xvfb 1024x768x24
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
 unset QUILLANE_SETTINGS_FILE QUILLANE_PROGRAM_DIR
@@ -30,7 +19,7 @@ unset QUILLANE_SETTINGS_FILE QUILLANE_PROGRAM_DIR
 project="$work/empty.json"
 echo '{"obj":[]}' > "$project"
 "$program" "$project" > "$work/out" 2> "$work/err" &
-app_pid=$!
+demo_pid=$!
 
 find_named() { xdotool search --onlyvisible --name "$1" 2> /dev/null | head -n 1; }
 find_windows() {
@@ -68,7 +57,5 @@ covered() { ! pixel_is 517 409 ffffff; }
 wait_for covered || fail "no shape appeared on the canvas"
 "$tool" shot root "$build/e2e-panels-shape.png" || fail "no screenshot of the shape"
 
-kill "$app_pid"
-wait "$app_pid" 2> /dev/null || true
-app_pid=""
+grep -q . "$work/err" && fail "the program wrote errors"
 echo "panels end-to-end: passed"
