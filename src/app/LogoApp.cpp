@@ -74,6 +74,7 @@ int LogoApp::InitInstance(const std::vector<std::string>& args)
     mwnd.SetWindowIcon(resman);
     ws->SetMainWindow(mwnd.Handle());
     mwnd.ShowMaximized();
+    VERI_T("CreateTools()", mwnd.CreateTools());
     OpenCommandLine(args);
     return 1;
 }

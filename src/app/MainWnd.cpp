@@ -127,14 +127,6 @@ int MainWnd::SizeControls()
     return 1;
 }
 
-void MainWnd::EnableAll(bool on)
-{
-    Enable(on);
-    view.Enable(on);
-}
-
-void MainWnd::RedrawAll() { Redraw(); }
-
 void MainWnd::SetProject(const std::string& path, const std::string& name)
 {
     projpath = path;
@@ -264,6 +256,7 @@ LResult MainWnd::WndProc(unsigned msg, WParam w, LParam l)
         return 0;
     case WMU_REFRESHRECENT:
         if (StBase::gscene) StBase::gscene->UpdateRecent();
+        tstyles.MarkStale();
         return 0;
     case WMU_MENUFILE:
         VERI_T("MenuFile(wParam)", MenuFile(static_cast<int>(w)));

@@ -9,6 +9,8 @@
 
 #include "app/ExportProgressUi.h"
 #include "app/MainView.h"
+#include "app/ToolObjects.h"
+#include "app/ToolStyles.h"
 #include "controls/BarButton.h"
 #include "controls/ImgLinkButton.h"
 #include "controls/Ruler.h"
@@ -62,8 +64,12 @@ public:
 
     // Lays out every child; 1.
     int SizeControls();
+    // Enables or disables the window, its panels and the canvas together.
     void EnableAll(bool on);
+    // Paints at once whatever the panels and the window have waiting (a panel moved).
     void RedrawAll();
+    // The three floating panels, placed by the client area; once, after the window is shown.
+    int CreateTools();
     // Asks whether to save a modified document: IdYes, IdNo or IdCancel (callers stop on
     // IdCancel). Yes saves and answers IdNo.
     int CloseQuery();
@@ -150,6 +156,10 @@ public:
 
     // The band picture and the client width it was built for (-1 before the first build).
     const SImage& BandImage() const { return bgi; }
+
+    // The floating panels.
+    ToolObjects tobjs;
+    ToolStyles tstyles;
 
     // The children, in the order they are created.
     MainView view;

@@ -386,12 +386,13 @@ TEST_F(MainWndTest, RulersFollowTheCanvasAndTheGridUsesTheirTicks)
     ws->PumpUntilIdle();
     EXPECT_FLOAT_EQ(Main().hrul.zoom, 2.0f);
     EXPECT_FLOAT_EQ(Main().hrul.pixstep, 8.0f);
-    // The mouse over the canvas marks both rulers, and leaving clears the marks.
+    // The mouse over the canvas (clear of the floating panels) marks both rulers, and
+    // leaving clears the marks.
     const Rect wr = Main().GetWindowRect();
-    hb->MoveMouse(wr.TopLeft() + L.view.TopLeft() + Point(30, 40));
+    hb->MoveMouse(wr.TopLeft() + L.view.TopLeft() + Point(330, 140));
     ws->PumpUntilIdle();
-    EXPECT_EQ(Main().hrul.marker, 30);
-    EXPECT_EQ(Main().vrul.marker, 40);
+    EXPECT_EQ(Main().hrul.marker, 330);
+    EXPECT_EQ(Main().vrul.marker, 140);
     hb->MoveMouse(wr.TopLeft() + Point(500, 10));
     ws->PumpUntilIdle();
     EXPECT_EQ(Main().hrul.marker, -1);

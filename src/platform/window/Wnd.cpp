@@ -100,6 +100,11 @@ LResult Wnd::DefWndProc(unsigned msg, WParam w, LParam l)
     case MSG_MOUSEACTIVATE:
         if (Wnd* p = GetParent()) return p->SendMsg(MSG_MOUSEACTIVATE, w, l);
         return MOUSEACT_ACTIVATE;
+    case MSG_MOUSEWHEEL:
+        // The wheel reaches the window under the cursor; a child that does not scroll
+        // itself hands it to the window it belongs to (a panel scrolls its gallery).
+        if (Wnd* p = GetParent()) return p->SendMsg(MSG_MOUSEWHEEL, w, l);
+        return 0;
     default:
         return 0;
     }

@@ -1,0 +1,292 @@
+// The two library galleries of the floating panels: the Objects grid (layout, scrolling,
+// picks) and the Styles grid (cached thumbnails, applying a style, the menu shown when
+// nothing is selected).
+#include "CtrlFixture.h"
+
+#include "controls/MenuButton.h"
+#include "controls/ObjLibCtrl.h"
+#include "controls/StyleLibCtrl.h"
+#include "imaging/CuShape.h"
+#include "scene/PqScene.h"
+#include "scene/PqShape.h"
+#include "scene/PqStyleLib.h"
+#include "scene/ShapeLib.h"
+#include "scene/StBase.h"
+
+namespace {
+
+CuShape Square()
+{
+    CuShape s;
+    s.MakeRoundRect(500, 100);
+    return s;
+}
+
+// Category 0 with three shapes, category 1 with ten.
+void FillShapeLib()
+{
+    StBase::slib.DeleteAll();
+    for (int i = 0; i < 3; ++i) StBase::slib.AddShape(Square(), 0);
+    for (int i = 0; i < 10; ++i) StBase::slib.AddShape(Square(), 1);
+}
+
+// Entry 0 (recent styles) and entry 1, a red fill.
+void FillStyleLib()
+{
+    StBase::stlib.DeleteAll();
+    for (const char* name : {PqStyleLib::kRecentName, "Red"}) {
+        PqShape* s = new PqShape;
+        s->objname = name;
+        StBase::stlib.objs.push_back(s);
+    }
+    Vec3 red(0, 240, 120);
+    StBase::stlib.objs[1]->SetSelected(1);
+    StBase::stlib.objs[1]->SetParam("styles.gradient.color", reinterpret_cast<intptr_t>(&red));
+    StBase::stlib.objs[1]->SetSelected(0);
+}
+
+Vec3 FillColor(PqObj* o)
+{
+    intptr_t v = 0;
+    const int was = o->selected;
+    o->SetSelected(1);
+    o->GetParam("styles.gradient.color", &v);
+    o->SetSelected(was);
+    return v ? *reinterpret_cast<Vec3*>(v) : Vec3(-1, -1, -1);
+}
+
+class GalleryTest : public CtrlTest {
+protected:
+    void SetUp() override
+    {
+        CtrlTest::SetUp();
+        UiEnv::SetRes(&BuiltinRes());
+        UiEnv::SetMainWnd(owner.get());
+        FillShapeLib();
+        FillStyleLib();
+        StBase::gscene = &doc;
+    }
+    void TearDown() override
+    {
+        StBase::gscene = nullptr;
+        StBase::slib.DeleteAll();
+        StBase::stlib.DeleteAll();
+        CtrlTest::TearDown();
+    }
+    // Screen point of a client point of a control.
+    static Point In(const Wnd& w, int x, int y) { return w.ClientToScreen(Point(x, y)); }
+    void PressOn(const Wnd& w, int x, int y, MouseButton b = MOUSE_LEFT)
+    {
+        hb->Press(b, In(w, x, y));
+        Pump();
+        hb->Release(b, In(w, x, y));
+        Pump();
+    }
+
+    PqScene doc;
+};
+
+} // namespace
+
+TEST_F(GalleryTest, ObjectsGridHoldsFourCellsPerRowIn200Pixels)
+{
+    ObjLibCtrl g;
+    ASSERT_TRUE(g.Create(owner.get(), Rect(10, 10, 210, 310), 1011));
+    g.SetCategory(1);
+    Pump();
+    ASSERT_EQ(g.items.size(), 10u);
+    EXPECT_EQ(g.items[3].rc, Rect(129, 0, 172, 43));
+    EXPECT_EQ(g.items[4].rc, Rect(0, 43, 43, 86));
+    EXPECT_EQ(g.items[9].rc, Rect(43, 86, 86, 129));
+    // The grey background, and a shape drawn at the centre of its cell.
+    EXPECT_EQ(PixelAt(10 + 2, 10 + 30), 0xE0E8EEu);
+    EXPECT_NE(PixelAt(10 + 43 + 21, 10 + 21), 0xE0E8EEu);
+    Keep(Frame(), "objlib");
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(GalleryTest, ScrolledFirstRowIsNeitherDrawnNorPickable)
+{
+    ObjLibCtrl g;
+    ASSERT_TRUE(g.Create(owner.get(), Rect(10, 10, 210, 310), 1011));
+    g.SetCategory(1);
+    g.SetScrollPos(-43);
+    Pump();
+    ASSERT_EQ(g.items.size(), 6u);
+    EXPECT_EQ(g.items[0].index, 4);
+    EXPECT_EQ(g.items[0].rc.top, 0);
+    owner->heard.clear();
+    PressOn(g, 20, 20);
+    ASSERT_EQ(owner->Count(WMU_LIBPICK), 1u);
+    EXPECT_EQ(owner->Of(WMU_LIBPICK)[0].w, WParam((4 << 16) | 1));
+    EXPECT_EQ(owner->Of(WMU_LIBPICK)[0].l, 0);
+    EXPECT_EQ(g.pickeditem, 4);
+    EXPECT_EQ(g.pickedcat, 1);
+}
+
+TEST_F(GalleryTest, PressesOnShapesAndBesideThem)
+{
+    ObjLibCtrl g;
+    ASSERT_TRUE(g.Create(owner.get(), Rect(10, 10, 210, 310), 1011));
+    g.SetCategory(0);
+    Pump();
+    owner->heard.clear();
+    // A right press on shape 2 carries 1; a press on the empty cell after the last shape
+    // posts nothing.
+    PressOn(g, 2 * 43 + 20, 20, MOUSE_RIGHT);
+    PressOn(g, 3 * 43 + 20, 20);
+    ASSERT_EQ(owner->Count(WMU_LIBPICK), 1u);
+    EXPECT_EQ(owner->Of(WMU_LIBPICK)[0].w, WParam(2 << 16));
+    EXPECT_EQ(owner->Of(WMU_LIBPICK)[0].l, 1);
+    // The hovered shape's cell is lit white.
+    hb->MoveMouse(In(g, 43 + 20, 20));
+    Pump();
+    EXPECT_EQ(g.hovered, 1);
+    EXPECT_EQ(PixelAt(10 + 43 + 1, 10 + 1), 0xFFFFFFu);
+    Keep(Frame(), "objlib_hover");
+}
+
+TEST_F(GalleryTest, GalleryNarrowerThanACellDrawsNoShapes)
+{
+    ObjLibCtrl g;
+    ASSERT_TRUE(g.Create(owner.get(), Rect(10, 10, 50, 310), 1011));
+    g.SetCategory(1);
+    Pump();
+    EXPECT_TRUE(g.items.empty());
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(GalleryTest, StyleThumbnailsAreRebuiltOnResizeNotOnHover)
+{
+    StyleLibCtrl g;
+    ASSERT_TRUE(g.Create(owner.get(), Rect(10, 10, 170, 130)));
+    g.category = 1;
+    Pump();
+    const int builds = g.builds;
+    EXPECT_EQ(g.cols, 4);
+    EXPECT_EQ(g.rows, 3);
+    hb->MoveMouse(In(g, 50, 50));
+    Pump();
+    hb->MoveMouse(In(g, 90, 90));
+    Pump();
+    EXPECT_EQ(g.builds, builds);
+    EXPECT_EQ(g.hovcol, 2);
+    EXPECT_EQ(g.hovrow, 2);
+    g.Move(Rect(10, 10, 210, 130));
+    Pump();
+    EXPECT_EQ(g.builds, builds + 1);
+    EXPECT_EQ(g.cols, 5);
+    Keep(Frame(), "stylelib");
+    // Leaving clears the lit cell.
+    hb->MoveMouse(At(390, 290));
+    Pump();
+    EXPECT_EQ(g.hovcol, -1);
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(GalleryTest, StylesGalleryNarrowerThanACellHasNoGrid)
+{
+    StyleLibCtrl g;
+    ASSERT_TRUE(g.Create(owner.get(), Rect(10, 10, 40, 130)));
+    g.category = 1;
+    Pump();
+    EXPECT_EQ(g.cols, 0);
+    owner->heard.clear();
+    PressOn(g, 10, 10);
+    EXPECT_EQ(owner->Count(WMU_LIBPICK), 0u);
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(GalleryTest, StyleGoesToTheSelectedShapesAsOneUndoStep)
+{
+    PqObj* s = doc.CreateObj(PQO_SHAPE, 1);
+    s->SetSelected(1);
+    doc.selected = 1;
+    StyleLibCtrl g;
+    ASSERT_TRUE(g.Create(owner.get(), Rect(10, 10, 170, 130)));
+    g.category = 1;
+    Pump();
+    owner->heard.clear();
+    PressOn(g, 20, 20);
+    EXPECT_EQ(FillColor(s).y, 240.0f);
+    EXPECT_EQ(doc.pundo, 0);
+    ASSERT_EQ(owner->Count(WMU_LIBPICK), 1u);
+    EXPECT_EQ(owner->Of(WMU_LIBPICK)[0].w, 0u);
+    EXPECT_FALSE(g.pending);
+}
+
+class StyleMenuTest : public GalleryTest {
+protected:
+    void SetUp() override
+    {
+        GalleryTest::SetUp();
+        ASSERT_TRUE(g.Create(owner.get(), Rect(10, 10, 170, 130)));
+        g.category = 1;
+        Pump();
+        PressOn(g, 20, 20);
+        ASSERT_TRUE(g.menu);
+        ASSERT_TRUE(g.menu->open);
+        owner->heard.clear();
+    }
+    void Choose(int row)
+    {
+        MenuButton* b = g.menu->GetItem(row);
+        ASSERT_NE(b, nullptr);
+        PressOn(*b, 20, 5);
+    }
+    StyleLibCtrl g;
+};
+
+TEST_F(StyleMenuTest, MenuOffersANewShapeOrText)
+{
+    ASSERT_EQ(g.menu->nitm, 6);
+    EXPECT_EQ(g.menu->items[0]->text, "No Shapes Selected");
+    EXPECT_EQ(g.menu->items[0]->flags, MenuButton::kCaption);
+    EXPECT_EQ(g.menu->GetItem(1)->text, "Apply to New Shape");
+    EXPECT_EQ(g.menu->GetItem(2)->text, "Apply to New Text");
+    EXPECT_EQ(g.menu->GetItem(3)->text, "Cancel");
+    Keep(FrameOf(*g.menu), "stylelib_menu");
+}
+
+TEST_F(StyleMenuTest, CancelChangesNothing)
+{
+    Choose(StyleLibCtrl::ROW_CANCEL);
+    EXPECT_EQ(doc.GetCount(), 0);
+    EXPECT_EQ(doc.pundo, -1);
+    ASSERT_EQ(owner->Count(WMU_LIBPICK), 1u);
+    EXPECT_EQ(owner->Of(WMU_LIBPICK)[0].w, 0u);
+    EXPECT_EQ(owner->Of(WMU_LIBPICK)[0].l, 0);
+    EXPECT_FALSE(g.pending);
+}
+
+TEST_F(StyleMenuTest, NewShapeTakesTheStyleInOneUndoStep)
+{
+    Choose(StyleLibCtrl::ROW_NEWSHAPE);
+    ASSERT_EQ(doc.GetCount(), 1);
+    PqObj* o = doc.objs[0];
+    EXPECT_EQ(o->type, PQO_SHAPE);
+    EXPECT_EQ(o->selected, 1);
+    EXPECT_FLOAT_EQ(o->matrix.m[0][0], 100.0f);
+    EXPECT_EQ(FillColor(o).y, 240.0f);
+    EXPECT_EQ(doc.pundo, 0);
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(doc.GetCount(), 0);
+    EXPECT_EQ(owner->Count(WMU_LIBPICK), 1u);
+}
+
+TEST_F(StyleMenuTest, NewTextTakesTheStyle)
+{
+    Choose(StyleLibCtrl::ROW_NEWTEXT);
+    ASSERT_EQ(doc.GetCount(), 1);
+    EXPECT_EQ(doc.objs[0]->type, PQO_TEXT);
+    EXPECT_EQ(FillColor(doc.objs[0]).y, 240.0f);
+}
+
+TEST_F(StyleMenuTest, NewShapeWithoutItsLibraryShapeCreatesNothing)
+{
+    StBase::slib.DeleteAll();
+    Choose(StyleLibCtrl::ROW_NEWSHAPE);
+    EXPECT_EQ(doc.GetCount(), 0);
+    EXPECT_EQ(doc.pundo, -1);
+    EXPECT_EQ(owner->Count(WMU_LIBPICK), 1u);
+}
