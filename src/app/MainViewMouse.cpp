@@ -1,0 +1,106 @@
+// The mouse on the canvas: a press and drag selects, moves the selection or draws a rubber
+// band; a release ends the gesture; a double click opens the style dialog.
+#include "app/MainView.h"
+
+#include "controls/CtrlMsg.h"
+#include "scene/PqScene.h"
+#include "scene/StBase.h"
+
+namespace {
+
+int Ctrl(unsigned flags) { return (flags & MF_CONTROL) ? 1 : 0; }
+
+}  // namespace
+
+void MainView::OnLeftDown(unsigned flags, Point p)
+{
+    buttondown = true;
+    if (!captured) {
+        SetCapture();
+        captured = true;
+    }
+    OnMouseDown(flags, p.x, p.y);
+}
+
+void MainView::OnLeftUp(unsigned flags, Point p)
+{
+    buttondown = false;
+    if (captured) {
+        // Cleared first: the release below reports the capture's end to this window.
+        captured = false;
+        ReleaseCapture();
+    }
+    if (OnMouseUp(flags, p.x, p.y)) RequestFrame(true);
+}
+
+// A capture taken away in the middle of a gesture (another window grabbed the mouse) ends
+// the gesture where it stands, so that no live edit is left pending.
+void MainView::OnCaptureLost()
+{
+    if (!captured) return;
+    captured = false;
+    buttondown = false;
+    if (OnMouseUp(0, cur.x, cur.y)) RequestFrame(true);
+}
+
+void MainView::OnMouseDown(unsigned, int x, int y)
+{
+    menu.reset();
+    PostToMain(WMU_CANVASDOWN, static_cast<WParam>(GetControlId()));
+    start = Point(x, y);
+    // A release before any move stored a point must not use the last gesture's.
+    cur = start;
+    mode = MODE_PRESSED;
+}
+
+int MainView::OnMouseMove(unsigned flags, int x, int y)
+{
+    PqScene* doc = StBase::gscene;
+    if (captured && doc && mode != MODE_IDLE) {
+        const Point p(x, y);
+        if (mode == MODE_PRESSED) {
+            if (doc->IsSelAt(start)) mode = MODE_MOVING;
+            else mode = doc->SelectAt(p, Ctrl(flags)) ? MODE_MOVING : MODE_BAND;
+        }
+        if (mode == MODE_MOVING) {
+            doc->MoveSel(p - start);
+        } else if (mode == MODE_BAND) {
+            cur = p;
+            doc->phase = phase;
+            doc->viewvalid = 0;
+        }
+    }
+    MarkRulers(x, y);
+    return doc && !doc->IsCached() ? 1 : 0;
+}
+
+int MainView::OnMouseUp(unsigned flags, int x, int y)
+{
+    PqScene* doc = StBase::gscene;
+    if (mode == MODE_IDLE || !doc) return 0;
+    if (mode == MODE_BAND) {
+        Rect r(start.x, start.y, cur.x, cur.y);
+        r.NormalizeRect();
+        doc->SelectRect(r);
+    } else if (mode == MODE_MOVING) {
+        doc->CommitSel();
+    } else {
+        doc->SelectAt(Point(x, y), Ctrl(flags));
+    }
+    mode = MODE_IDLE;
+    doc->viewvalid = 0;
+    // An open menu (the edit panel's) is the active window; taking the focus would activate
+    // the main window away from it and close it.
+    if (!dynamic_cast<SMenu*>(Wnd::GetActive())) SetFocus();
+    PostToMain(WMU_SELECTION, static_cast<WParam>(GetControlId()));
+    return 1;
+}
+
+void MainView::OnDoubleClick()
+{
+    const PqScene* doc = StBase::gscene;
+    if (!doc) return;
+    const int t = doc->CountSelected(PQO_TEXT), s = doc->CountSelected(PQO_SHAPE);
+    const int pg = (t == 1 && s == 0) ? PqScene::kPageText : (t + s > 0 ? PqScene::kPageFill : PqScene::kPageGeneral);
+    PostToMain(WMU_EDITSTYLES, static_cast<WParam>(pg));
+}

@@ -1,0 +1,134 @@
+// Drawing the canvas: the document over the background into the canvas image, and only the
+// part that changed from the image to the window.
+#include "app/MainView.h"
+
+#include "imaging/Veri.h"
+#include "platform/window/PaintDc.h"
+#include "scene/PqScene.h"
+#include "scene/PqText.h"
+#include "scene/StBase.h"
+
+#include <algorithm>
+#include <cmath>
+
+// A frame is drawn when the window paints, and a window paints when the message queue is
+// empty: every mouse move queued meanwhile has moved the selection already, so the frame
+// shows where it is now. One pixel is enough to ask for the paint; the paint itself adds the
+// damage it finds.
+void MainView::RequestFrame(bool now)
+{
+    InvalidateRect(Rect(0, 0, 1, 1), false);
+    if (now) UpdateNow();
+}
+
+void MainView::Paint()
+{
+    VERI_T("::IsWindow(GetSafeHwnd())", IsWindow());
+    PqScene* doc = StBase::gscene;
+    const Rect client = GetClientRect();
+    if (!client.IsRectEmpty() && IsEnabled() && doc &&
+        (!doc->IsCached() || si.w != client.Width() || si.h != client.Height())) {
+        VERI_T("DrawToBuf(rect.Width(),rect.Height())", DrawToBuf(client.Width(), client.Height()));
+        // The paint presents what it was asked to plus what the new frame changed.
+        InvalidateRect(lastdamage, false);
+    }
+    PaintDc dc(this);
+    if (client.IsRectEmpty() || !IsEnabled() || !doc || !si.IsValid()) return;
+    const Rect& d = dc.Dirty();
+    Rect part;
+    if (!part.IntersectRect(d.IsRectEmpty() ? client : d, Rect(0, 0, si.w, si.h))) return;
+    // Only the dirty part of the image goes to the window.
+    const uint32_t* from = si.buf + static_cast<size_t>(part.top) * si.w + part.left;
+    dc.Blit(from, part.Width(), part.Height(), si.w, part.left, part.top);
+}
+
+void MainView::SetScrollRange(ViewScroll* bar, int half, int lo, int hi)
+{
+    const int r1 = hi > half ? half - hi : 0;
+    const int r2 = lo < -half ? -(half + lo) : 0;
+    VERI_T("r1<=0", r1 <= 0);
+    VERI_T("r2>=0", r2 >= 0);
+    bar->SetRange(r1, r2, 100);
+}
+
+// The bars scroll over the part of the document that does not fit, centred on the origin.
+void MainView::ComputeScrollRanges(int dx, int dy)
+{
+    const PqScene* doc = StBase::gscene;
+    const Rect r = doc->GetCanvasRect(doc->zoom);
+    SetScrollRange(hscr, dx / 2, r.left, r.right);
+    SetScrollRange(vscr, dy / 2, r.top, r.bottom);
+}
+
+Rect MainView::BandRect() const
+{
+    if (mode != MODE_BAND) return Rect();
+    Rect r(start.x, start.y, cur.x, cur.y);
+    r.NormalizeRect();
+    return r;
+}
+
+int MainView::DrawToBuf(int dx, int dy)
+{
+    PqScene* doc = StBase::gscene;
+    // What is stale now is what this frame draws anew.
+    std::vector<const PqObj*> changed;
+    for (const PqObj* o : doc->objs)
+        if (!o->IsCached()) changed.push_back(o);
+    VERI_EC_T("StBase::gscene->Update()", doc->Update());
+    if (!VERI_T("(hscr!=NULL)&&(vscr!=NULL)", hscr != nullptr && vscr != nullptr)) return 0;
+    ComputeScrollRanges(dx, dy);
+    const Point zpos(hscr->pos + dx / 2, vscr->pos + dy / 2);
+    if (hrul) hrul->SetScale(doc->zoom, static_cast<float>(zpos.x));
+    if (vrul) vrul->SetScale(doc->zoom, static_cast<float>(zpos.y));
+    if (!VERI_T("MakeBackground(dx,dy,zpos)", MakeBackground(dx, dy, zpos))) return 0;
+    if (!VERI_T("bi.Copy(&si)", bi.Copy(&si))) return 0;
+    VERI_EC_T("StBase::gscene->Render(si,zpos,GetFocus()==this)", doc->Render(si, zpos, GetFocus() == this));
+    if (mode == MODE_BAND) {
+        const Rect band = BandRect();
+        si.DashRect(band.left, band.top, band.Width(), band.Height(), 0);
+    }
+    ViewFrame now = Snapshot(changed);
+    lastdamage = FrameDamage(shown, now);
+    shown = std::move(now);
+    frames++;
+    return 1;
+}
+
+// What the frame just drawn shows, as the document and the mouse state give it.
+ViewFrame MainView::Snapshot(const std::vector<const PqObj*>& changed) const
+{
+    PqScene* doc = StBase::gscene;
+    ViewFrame f;
+    f.valid = true;
+    f.size = Size(si.w, si.h);
+    f.zpos = doc->zpos;
+    f.background = bgbuilds;
+    // Effects of the document itself reach over everything it holds.
+    f.whole = doc->reflect.enable || doc->glitter.enable;
+    for (const PqObj* o : doc->objs) {
+        ViewFrame::Item it;
+        it.obj = o;
+        it.rect = o->GetRect(1);
+        it.rect.OffsetRect(doc->zpos);
+        it.stamp = o->stamp;
+        it.blend = o->blend;
+        it.changed = std::find(changed.begin(), changed.end(), o) != changed.end();
+        f.items.push_back(it);
+        if (o->selected && !doc->transforming && doc->phase >= 0) f.frames.push_back(it.rect);
+    }
+    f.phase = doc->phase;
+    if (!doc->transforming && doc->phase > 5 && GetFocus() == this) {
+        if (const PqText* t = doc->GetEditText()) {
+            const int x0 = static_cast<int>(std::floor(std::min(t->caret0.x, t->caret1.x)));
+            const int y0 = static_cast<int>(std::floor(std::min(t->caret0.y, t->caret1.y)));
+            const int x1 = static_cast<int>(std::ceil(std::max(t->caret0.x, t->caret1.x)));
+            const int y1 = static_cast<int>(std::ceil(std::max(t->caret0.y, t->caret1.y)));
+            // The caret is a line two pixels wide.
+            f.caret = Rect(x0 - 2, y0 - 2, x1 + 3, y1 + 3);
+            f.caret.OffsetRect(doc->zpos);
+        }
+    }
+    f.band = BandRect();
+    return f;
+}

@@ -1,0 +1,89 @@
+// What reaches the screen: only the damage of each frame, never a stale pixel, and one frame
+// for any number of mouse moves that queued up while the last one was drawn.
+#include "MainViewFixture.h"
+
+namespace {
+
+class PaintTest : public ViewTest {
+protected:
+    // Pixels where the screen differs from a full rendering of the canvas.
+    int StalePixels()
+    {
+        const SImage& si = view->Image();
+        int stale = 0;
+        for (int y = 0; y < si.h; y++)
+            for (int x = 0; x < si.w; x++)
+                if (Shown(Point(x, y)) != (si.buf[size_t(y) * si.w + x] & 0xFFFFFFu)) stale++;
+        return stale;
+    }
+};
+
+TEST_F(PaintTest, DragDamagesWhereTheObjectWasAndIs)
+{
+    PqShape* s = AddShape(Rect(100, 100, 160, 160));
+    AddShape(Rect(400, 300, 500, 400), Vec3(80, 240, 120));
+    doc->SelectOnly(s);
+    Redraw();
+    Down(Point(130, 130));
+    MoveTo(Point(140, 135));
+    MoveTo(Point(150, 150));
+    // Old place (110, 105)-(170, 165) and new (120, 120)-(180, 180), with a pixel of edge.
+    const Rect d = view->LastDamage();
+    EXPECT_TRUE(d.PtInRect(Point(109, 104)));
+    EXPECT_TRUE(d.PtInRect(Point(180, 180)));
+    EXPECT_LE(d.Width(), 80);
+    EXPECT_LE(d.Height(), 80);
+    EXPECT_EQ(StalePixels(), 0);
+    Up(Point(150, 150));
+    // The release brings the selection frame back: the object's rectangle again.
+    EXPECT_LE(view->LastDamage().Width(), 80);
+    EXPECT_EQ(StalePixels(), 0);
+}
+
+TEST_F(PaintTest, RubberBandAndFramePhasesLeaveNothingStale)
+{
+    PqShape* s = AddShape(Rect(100, 100, 160, 160));
+    Down(Point(300, 300));
+    for (Point p : {Point(250, 250), Point(200, 200), Point(90, 120)}) {
+        MoveTo(p);
+        EXPECT_EQ(view->Mode(), MainView::MODE_BAND);
+        EXPECT_EQ(StalePixels(), 0);
+    }
+    Up(Point(90, 120));
+    EXPECT_EQ(s->selected, 1);
+    EXPECT_EQ(StalePixels(), 0);
+    // Each tick moves the frame's dashes: only the frame's rectangle changes.
+    for (int i = 0; i < 3; i++) {
+        const int frames = view->Frames();
+        hb->Advance(MainView::kFramePeriodMs);
+        EXPECT_EQ(view->Frames(), frames + 1);
+        EXPECT_LE(view->LastDamage().Width(), 70);
+        EXPECT_EQ(StalePixels(), 0);
+    }
+}
+
+TEST_F(PaintTest, WithoutASelectionTheTimerDrawsNothing)
+{
+    AddShape(Rect(100, 100, 160, 160));
+    const int frames = view->Frames();
+    hb->Advance(5 * MainView::kFramePeriodMs);
+    EXPECT_EQ(view->Frames(), frames);
+}
+
+TEST_F(PaintTest, MovesThatQueuedUpMakeOneFrame)
+{
+    PqShape* s = AddShape(Rect(100, 100, 160, 160));
+    doc->SelectOnly(s);
+    Redraw();
+    Down(Point(130, 130));
+    const int frames = view->Frames();
+    for (int i = 1; i <= 5; i++) hb->MoveMouse(Screen(Point(130 + 10 * i, 130)));
+    Pump();
+    EXPECT_EQ(view->Frames(), frames + 1);
+    // The frame shows the last of them.
+    EXPECT_EQ(Shown(Point(205, 135)), 0xFF0000u);
+    EXPECT_EQ(Shown(Point(125, 135)), 0xFFFFFFu);
+    Up(Point(180, 130));
+}
+
+}  // namespace
