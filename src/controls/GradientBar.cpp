@@ -14,15 +14,6 @@ namespace {
 
 constexpr const char* kCustom = "Custom";
 
-// The window at the end of the owner chain: a modal run over it keeps the whole program
-// still, so nothing can close the window that holds the gradient being edited.
-Wnd* RootOwner(Wnd* w)
-{
-    Wnd* top = w ? w->GetTopLevel() : nullptr;
-    for (int guard = 0; top && top->GetOwner() && guard < 64; ++guard) top = top->GetOwner()->GetTopLevel();
-    return top;
-}
-
 } // namespace
 
 GradientBar::GradientBar() : Dialog(Layout()) { font = UiFont::Get(FontSpec{"Arial", 8}); }
@@ -63,7 +54,37 @@ int GradientBar::DoEdit(GradData* gradient, BaseButton* owner)
     copy = *gradient;
     swatch = owner ? owner->Handle() : 0;
     holder = owner ? owner->GetTopLevel() : nullptr;
-    return DoModal(RootOwner(owner));
+    const int r = DoModal(holder);
+    WakeOthers();  // also when the window went without an answer
+    return r;
+}
+
+void GradientBar::StillOthers()
+{
+    WindowSystem* ws = WindowSystem::Get();
+    if (!ws) return;
+    // Handles are handed out in order and never reused: every window made before this one
+    // has a smaller handle. The holder stays as it is: the modal run itself keeps it still.
+    const WndHandle keep = holder ? holder->Handle() : 0;
+    for (WndHandle h = 1; h < Handle(); ++h) {
+        if (h == keep || !ws->Exists(h) || ws->Parent(h) || !ws->IsEnabled(h)) continue;
+        ws->Enable(h, false);
+        stilled.push_back(h);
+    }
+}
+
+void GradientBar::WakeOthers()
+{
+    if (WindowSystem* ws = WindowSystem::Get())
+        for (WndHandle h : stilled)
+            if (ws->Exists(h)) ws->Enable(h, true);
+    stilled.clear();
+}
+
+void GradientBar::Finish(int result)
+{
+    WakeOthers();
+    EndDialog(result);
 }
 
 void GradientBar::EditHook(ColorBtn2& btn, GradData& gradient)
@@ -132,7 +153,7 @@ bool GradientBar::OnInitDialog()
 {
     Dialog::OnInitDialog();
     if (!VERI_T("p!=NULL", gd != nullptr)) {
-        EndDialog(ID_CANCEL);
+        Finish(ID_CANCEL);
         return false;
     }
     if (holder && holder->IsWindow()) {
@@ -145,6 +166,7 @@ bool GradientBar::OnInitDialog()
         style->AddString("Smooth");
     }
     PlaceControls();
+    StillOthers();
     ResetSelection();
     // A missing or damaged file has been reported; the editor works on without presets.
     LoadPresets();
@@ -314,7 +336,7 @@ void GradientBar::OnCancel()
     ClosePickers();
     if (gd) *gd = copy;
     Notify();
-    EndDialog(ID_CANCEL);
+    Finish(ID_CANCEL);
 }
 
 bool GradientBar::OnCommand(int id, unsigned code, WndHandle control)
@@ -327,7 +349,7 @@ bool GradientBar::OnCommand(int id, unsigned code, WndHandle control)
         if (code == BUTTON_CLICKED) OnSavePreset();
         return true;
     case IDC_GRAD_OK:
-        if (code == BUTTON_CLICKED) EndDialog(ID_OK);
+        if (code == BUTTON_CLICKED) Finish(ID_OK);
         return true;
     case IDC_GRAD_STYLE:
         if (code == COMBO_SELCHANGE && !setting) OnStyleChange();

@@ -78,6 +78,7 @@ public:
     int shift = 0;          // the hue shift applied, in percent
     GradPresetList presets;
     int setting = 0;        // the editor itself is choosing list entries: no selection notices
+    std::vector<WndHandle> stilled;  // the windows the editor keeps from input while it runs
 
     LResult WndProc(unsigned msg, WParam w, LParam l) override;
     bool PreTranslateMsg(Msg& m) override;
@@ -97,6 +98,11 @@ private:
     void Notify();
     void ClosePickers();
     void EnableItem(int id, bool on);
+    // The run is modal for the whole program: every other top-level window takes no input
+    // until it ends, so nothing can close the window that holds the gradient being edited.
+    void StillOthers();
+    void WakeOthers();
+    void Finish(int result);
     // Selects an entry of one of the dialog's lists without acting on the change notice the
     // list sends.
     void Choose(ComboBox* list, int index);

@@ -111,7 +111,11 @@ protected:
 TEST_F(GradientBarTest, OpensOverTheSwatchWindowAndShowsTheFirstColourStop)
 {
     WritePresets(program.file("data/gset.dat"));
-    EXPECT_EQ(Edit([this](GradientBar& b) {
+    OwnerWnd other;  // another window of the program: still while the editor runs
+    ASSERT_TRUE(other.CreateTopLevel("other", Rect(600, 100, 700, 200), {}, true));
+    EXPECT_EQ(Edit([this, &other](GradientBar& b) {
+                  EXPECT_FALSE(other.IsEnabled());
+                  EXPECT_TRUE(owner->IsEnabled());
                   EXPECT_EQ(b.GetText(), "Gradient Tool");
                   const Rect o = owner->GetWindowRect();
                   EXPECT_EQ(b.GetWindowRect().TopLeft(), Point(o.left + 20, o.top + 30));
@@ -128,6 +132,7 @@ TEST_F(GradientBarTest, OpensOverTheSwatchWindowAndShowsTheFirstColourStop)
               ID_OK);
     EXPECT_TRUE(messages.empty());
     EXPECT_GE(Notices(), 1u);  // the opening sync already tells the swatch
+    EXPECT_TRUE(other.IsEnabled());
 }
 
 TEST_F(GradientBarTest, EnablingFollowsTheActiveBarAndTheStopCount)
