@@ -1,10 +1,14 @@
 #include "controls/ColorBtn2.h"
 
+#include "controls/ColorPick.h"
+#include "controls/GradientBar.h"
 #include "controls/UiEnv.h"
 #include "imaging/GradFill.h"
+#include "imaging/Veri.h"
 #include "platform/ui/SysColor.h"
 #include "platform/window/PaintDc.h"
 
+#include <memory>
 #include <numbers>
 
 namespace {
@@ -12,6 +16,16 @@ namespace {
 uint32_t Sys(SysColor c) { return GetSysColor(c) & 0xFFFFFF; }
 
 } // namespace
+
+ColorBtn2::ColorBtn2()
+{
+    // The picker is made on the first click and lives as long as the hook, that is the swatch.
+    pickColor = [cbar = std::shared_ptr<ColorPick>()](ColorBtn2& btn, Vec3& c) mutable {
+        if (!cbar) cbar = std::make_shared<ColorPick>();
+        if (!cbar->open) VERI_T("cbar->Create(&clr,this)", cbar->Create(&c, &btn));
+    };
+    editGradient = &GradientBar::EditHook;
+}
 
 ColorBtn2::Parts ColorBtn2::LayOut(int dx, int dy)
 {

@@ -7,7 +7,8 @@
 // place and posts WMU_VALUECHANGED to the button, which passes it on to its parent);
 // editGradient is called with the button and its gradient and runs the editor modally, which
 // writes its result back into the gradient and notifies the same way. A hook left empty
-// makes the click do nothing.
+// makes the click do nothing. A new swatch opens the colour picker (kept for later clicks and
+// deleted with the swatch) and the gradient editor; owners may replace either hook.
 #pragma once
 
 #include "controls/BaseButton.h"
@@ -18,6 +19,8 @@
 
 class ColorBtn2 : public BaseButton {
 public:
+    ColorBtn2();
+
     std::function<void(ColorBtn2& btn, Vec3& clr)> pickColor;
     std::function<void(ColorBtn2& btn, GradData& gradient)> editGradient;
 

@@ -1,5 +1,6 @@
 #include "controls/GlossBtn.h"
 
+#include "controls/UiEnv.h"
 #include "imaging/CuShape.h"
 #include "imaging/GradData.h"
 #include "imaging/GradFill.h"
@@ -55,8 +56,9 @@ void GlossBtn::SetPoints(const Vec3* p)
 int GlossBtn::OnLButtonDown(unsigned, int x, int y)
 {
     dragged = -1;
+    const int grab = std::max(UiEnv::T(kGrab), kGrab);
     for (int i = 0; i < 4; ++i) {
-        if (std::abs(handles[i].x - x) < kGrab && std::abs(handles[i].y - y) < kGrab) {
+        if (std::abs(handles[i].x - x) < grab && std::abs(handles[i].y - y) < grab) {
             dragged = i;
             return 1;
         }
@@ -154,8 +156,10 @@ void GlossBtn::DrawGloss(SImage& si, const Rect& r0) const
 
 void GlossBtn::DrawHandles(SImage& si) const
 {
+    // Nine pixels square at scale 1, growing with the interface.
+    const int half = std::max(UiEnv::T(4), 4);
     for (const Point& p : handles) {
-        const Rect r(p.x - 4, p.y - 4, p.x + 5, p.y + 5);
+        const Rect r(p.x - half, p.y - half, p.x + half + 1, p.y + half + 1);
         si.FillRect(r, 0x646464);
         si.ShadeFrame(r, 15, 3, 100);
     }

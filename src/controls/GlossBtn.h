@@ -16,7 +16,7 @@ class GlossBtn : public BaseButton {
 public:
     static constexpr int kOffset = 4;  // the preview's inset from the client edge
     static constexpr int kMargin = 9;  // the pixels of width and height that the units skip
-    static constexpr int kGrab = 5;    // a press this close to a handle on both axes takes it
+    static constexpr int kGrab = 5;    // a press this close to a handle on both axes takes it (scaled)
 
     // Gloss units to client pixels and back for a client of w by h pixels. A client too
     // small to hold the preview maps every point as if its span were one pixel, so both

@@ -1,5 +1,6 @@
 #include "DataTool.h"
 
+#include "GradTool.h"
 #include "IresTool.h"
 #include "ShapeTool.h"
 #include "StyleTool.h"
@@ -26,7 +27,7 @@ const char kUsage[] =
     "       quillane-data pack KIND PAYLOAD OUT\n"
     "       quillane-data unpack KIND FILE OUT\n"
     "       quillane-data fontlib OUT FONTFILE...\n"
-    "       quillane-data styles|shapes|templates ... (each lists its own commands)\n";
+    "       quillane-data styles|shapes|templates|gradients ... (each lists its own commands)\n";
 
 const NamedPackKind* KindOrComplain(const std::string& name, std::ostream& err)
 {
@@ -155,6 +156,7 @@ int Dispatch(const Args& a, std::ostream& out, std::ostream& err)
     if (cmd == "styles") return RunStyleTool(a, out, err);
     if (cmd == "shapes") return RunShapeTool(a, out, err);
     if (cmd == "templates") return RunTemplateTool(a, out, err);
+    if (cmd == "gradients") return RunGradTool(a, out, err);
     err << kUsage;
     return 2;
 }
