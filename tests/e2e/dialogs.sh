@@ -59,6 +59,7 @@ expect_pixel "$fx" "$fy" dcdcdc "the dialog's face"
 expect_pixel "$ex" "$ey" ffffff "inside the edit"
 expect_pixel "$px" "$py" 3a6ea5 "the progress bar's filled part"
 expect_pixel "$ox" "$oy" 646464 "the default button's frame"
+wait_focus "$win"
 xdotool type --delay 20 "Quillane"
 wait_for said "edit Quillane" || fail "the typed text did not reach the edit"
 xdotool key Tab
@@ -96,17 +97,22 @@ demo_pid=$!
 win=$(timeout 30 xdotool search --sync --name "^Save Project As$" | head -n 1)
 [[ -n "$win" ]] || fail "no window named 'Save Project As'"
 expect_pixel 3 3 dcdcdc "the file dialog's face"
+wait_focus "$win"
 xdotool type --delay 20 "drawing"
 xdotool key Return
 box=$(timeout 30 xdotool search --sync --name "^Quillane$" | head -n 1)
 [[ -n "$box" ]] || fail "no question before replacing drawing.ql4"
 shot question
+wait_focus "$box"
 xdotool key Tab Return  # No: the dialog stays
 gone() { ! xdotool search --name "^Quillane$" > /dev/null 2>&1; }
 wait_for gone || fail "No did not close the question"
 said "chosen $work/folder/drawing.ql4" && fail "No still chose the file"
+wait_focus "$win"
 xdotool key Return
-timeout 30 xdotool search --sync --name "^Quillane$" > /dev/null || fail "no second question"
+box=$(timeout 30 xdotool search --sync --name "^Quillane$" | head -n 1)
+[[ -n "$box" ]] || fail "no second question"
+wait_focus "$box"
 xdotool key Return  # Yes
 wait_for said "chosen $work/folder/drawing.ql4" || fail "Yes did not choose the file"
 wait_end

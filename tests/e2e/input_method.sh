@@ -27,6 +27,7 @@ win=$(timeout 30 xdotool search --sync --name "^Quillane window test$" | head -n
 
 xdotool mousemove --window "$win" --sync 70 60 click 1
 wait_for said "click 101" || fail "no click reached control 101"
+wait_focus "$win"
 # A plain key first: once it arrives, the window has the keyboard focus and its input context.
 xdotool key a
 wait_for said "char 97" || fail "a plain key does not type"

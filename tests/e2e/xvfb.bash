@@ -30,6 +30,12 @@ wait_for() {
     return 1
 }
 
+# Waits until the window has the keyboard focus, so that keys typed next reach it and not the
+# window that had the focus before it (on a loaded machine a new window is found mapped well
+# before the program has focused it).
+focus_is() { [[ "$(xdotool getwindowfocus 2> /dev/null)" == "$1" ]]; }
+wait_focus() { wait_for focus_is "$1" || fail "window $1 never got the keyboard focus"; }
+
 # Xvfb picks a free display number and writes it to the pipe when it accepts connections.
 # Argument: the screen geometry, e.g. 800x600x24. Sets xvfb_pid and DISPLAY.
 start_xvfb() {
