@@ -1,5 +1,8 @@
 #include "platform/ui/StaticText.h"
 
+#include "platform/ui/TextWrap.h"
+#include "platform/ui/UiFont.h"
+
 void StaticText::Paint(Dc& dc)
 {
     const Rect r = dc.Bounds();
@@ -13,5 +16,15 @@ void StaticText::Paint(Dc& dc)
     if (HasStyle(STATIC_RIGHT)) flags |= DT_RIGHT;
     else if (HasStyle(STATIC_CENTER)) flags |= DT_CENTER;
     dc.SetTextColor(TextColorFor(COLOR_BTNTEXT));
-    dc.DrawText(GetText(), r, flags);
+    const auto font = Font();
+    if (!HasStyle(STATIC_WORDWRAP) || !font) {
+        dc.DrawText(GetText(), r, flags);
+        return;
+    }
+    Rect line = r;
+    for (const std::string& text : WrapText(*font, GetText(), r.Width())) {
+        line.bottom = line.top + font->Height();
+        dc.DrawText(text, line, flags & ~(DT_VCENTER | DT_BOTTOM));
+        line.top = line.bottom;
+    }
 }

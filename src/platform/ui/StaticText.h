@@ -1,5 +1,6 @@
-// Static text: one line aligned left, centred or right (optionally centred vertically), or an
-// etched horizontal line. Hidden statics serve as placeholders whose rectangle a dialog reads.
+// Static text: one line aligned left, centred or right (optionally centred vertically), lines
+// broken to the width (STATIC_WORDWRAP), or an etched horizontal line. Hidden statics serve
+// as placeholders whose rectangle a dialog reads.
 #pragma once
 
 #include "platform/ui/Control.h"

@@ -74,6 +74,7 @@ enum : unsigned {
     STATIC_RIGHT = 0x2,
     STATIC_VCENTER = 0x4,      // one line, centred vertically
     STATIC_ETCHEDLINE = 0x8,   // a horizontal etched line instead of text
+    STATIC_WORDWRAP = 0x10,    // several lines, broken at blanks and line breaks
 
     BUTTON_DEFAULT = 0x1,      // push buttons: the default button Enter presses
 
