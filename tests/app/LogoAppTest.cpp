@@ -93,7 +93,8 @@ TEST_F(AppTest, FirstStartWritesTheDefaultFontsAndASecondKeepsAnEditedList)
 
 TEST_F(AppTest, ADamagedSettingsFileReadsAsDefaults)
 {
-    WriteTestFile(home.file("settings.ini"), std::string("\0\xff[wFonts\nnum=\x01\x02", 18));
+    static const char damaged[] = "\0\xff[wFonts\nnum=\x01\x02";
+    WriteTestFile(home.file("settings.ini"), std::string(damaged, sizeof damaged - 1));
     ASSERT_EQ(Start(), 1);
     EXPECT_EQ(Settings::GetInt("wFonts", "num", 0), 18);
     EXPECT_TRUE(reports.empty());

@@ -67,7 +67,8 @@ TEST_F(EditTest, TypingAndEditingKeys)
         {"ctrl+a selects all", "abc", [](EditTest* t) { t->Key('A', 1, MF_CONTROL); }, "abc", {0, 3}},
         {"left collapses a selection", "abc", [](EditTest* t) { t->e->SetSel(1, 3); t->Key(VKEY_LEFT); }, "abc", {1, 1}},
         {"a UTF-8 letter is one step", "a\xc3\xa9", [](EditTest* t) { t->e->SetSel(3, 3); t->Key(VKEY_BACK, 8); }, "a", {1, 1}},
-        {"control characters are not typed", "", [](EditTest* t) { t->Key('\t', 1, MF_CONTROL); t->Key(VKEY_RETURN, 13); }, "", {0, 0}},
+        // (Enter is not among them: it presses the dialog's default button, which closes it.)
+        {"control characters are not typed", "", [](EditTest* t) { t->Key('\t', 1, MF_CONTROL); t->Key('B', 2, MF_CONTROL); }, "", {0, 0}},
     };
     for (const Case& c : cases) {
         e->SetText(c.start);
