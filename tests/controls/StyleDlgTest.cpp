@@ -238,6 +238,48 @@ TEST_F(StyleDlgTest, LeavingForItsOwnWindowsKeepsItOpenLeavingThemClosesIt)
     EXPECT_EQ(owner->Count(WMU_REFRESHRECENT), 1u);
 }
 
+// A window that runs a step when it is handed a message or a timer.
+class Stepper : public Wnd {
+public:
+    std::function<void()> onStep;
+    LResult WndProc(unsigned msg, WParam w, LParam l) override
+    {
+        if ((msg == MSG_TIMER || msg == MSG_USER) && onStep) {
+            if (msg == MSG_TIMER) KillTimer(static_cast<unsigned>(w));
+            onStep();
+            return 0;
+        }
+        return Wnd::WndProc(msg, w, l);
+    }
+};
+
+TEST_F(StyleDlgTest, AModalWindowOverItKeepsItOpenWhileItRuns)
+{
+    AddShape();
+    StyleDlg* d = Open(1);
+    Dialog question(DlgTemplate{"Question", 80, 40, FontSpec{}, 0, {}});
+    bool open = false;
+    Stepper finish;
+    ASSERT_TRUE(finish.CreateTopLevel("finish", Rect(0, 0, 10, 10)));
+    finish.onStep = [&] {
+        open = StyleDlg::Current() == d;
+        question.EndDialog(ID_OK);
+    };
+    finish.SetTimer(9, StyleDlg::kWatchMs * 5);
+    // Once the question runs, the activation moves to the main window, as a click there
+    // would, and the clock goes past the dialog's look and then the finishing timer.
+    Stepper mover;
+    ASSERT_TRUE(mover.CreateTopLevel("mover", Rect(0, 0, 10, 10)));
+    mover.onStep = [&] {
+        WindowSystem::Get()->Activate(owner->Handle());
+        hb->Advance(StyleDlg::kWatchMs * 10);
+    };
+    mover.PostMsg(MSG_USER);
+    EXPECT_EQ(question.DoModal(d), ID_OK);
+    EXPECT_TRUE(open);
+    EXPECT_EQ(StyleDlg::Current(), d);
+}
+
 TEST_F(StyleDlgTest, DialogRenders)
 {
     AddText()->font = FtLib::GetFontName(0);
