@@ -54,7 +54,7 @@ run() {
     # The shadow adds a band of ink round every letter; the running dashes of the selection
     # frame change only a few pixels from one look to the next.
     more_ink() { (( $(count) > before + 500 )); }
-    wait_for more_ink || fail "switching the shadow on did not show it: ink $before, then $(count)"
+    wait_for more_ink || { "$build/e2e_window_tool" shot root "$build/e2e-style-dialog-failed.png"; fail "switching the shadow on did not show it: ink $before, then $(count)"; }
     shadowed=$(count)
     if [[ "$1" == close ]]; then
         xdotool key Return
