@@ -3,6 +3,7 @@
 #include "FormFixture.h"
 
 #include "controls/FcCheckBox.h"
+#include "controls/FcColorSel.h"
 #include "controls/FcSlider.h"
 #include "controls/StyleDlg.h"
 #include "platform/Settings.h"
@@ -236,6 +237,33 @@ TEST_F(StyleDlgTest, LeavingForItsOwnWindowsKeepsItOpenLeavingThemClosesIt)
     Pump();
     EXPECT_EQ(StyleDlg::Current(), nullptr);
     EXPECT_EQ(owner->Count(WMU_REFRESHRECENT), 1u);
+}
+
+TEST_F(StyleDlgTest, TheColourPickerOfASwatchEditsTheDocumentAndKeepsTheDialog)
+{
+    AddShape();
+    StyleDlg* d = Open(3);
+    dynamic_cast<FcCheckBox*>(d->outshad.FindCtrl("enable"))->btn.Click();
+    Pump();
+    auto* row = dynamic_cast<FcColorSel*>(d->outshad.FindCtrl("color"));
+    const Rect sw = row->cbtn.GetWindowRect();
+    hb->Press(MOUSE_LEFT, Point(sw.left + 5, sw.top + 5));
+    hb->Release(MOUSE_LEFT, Point(sw.left + 5, sw.top + 5));
+    Pump();
+    // The picker took the activation; the dialog stays.
+    ASSERT_NE(Wnd::GetActive(), d);
+    ASSERT_NE(Wnd::GetActive(), nullptr);
+    hb->Advance(StyleDlg::kWatchMs * 3);
+    Pump();
+    ASSERT_EQ(StyleDlg::Current(), d);
+    // The picker edits the swatch's colour in place and tells the swatch, which tells the form.
+    const size_t before = SceneChanges();
+    row->cbtn.clr = Vec3(80, 240, 120);
+    row->cbtn.PostMsg(WMU_VALUECHANGED, 0, 0);
+    Pump();
+    EXPECT_EQ(*reinterpret_cast<const Vec3*>(Get("styles.outshad.color")), Vec3(80, 240, 120));
+    EXPECT_EQ(SceneChanges() - before, 1u);
+    EXPECT_TRUE(reports.empty());
 }
 
 // A window that runs a step when it is handed a message or a timer.
