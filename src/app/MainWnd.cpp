@@ -240,7 +240,7 @@ LResult MainWnd::WndProc(unsigned msg, WParam w, LParam l)
         // ToolEdit::CloseMenu of the edit panel.
         return 0;
     case WMU_EDITSTYLES:
-        // StyleDlg, the modeless style dialog, on page w.
+        EditStyles(static_cast<int>(w));
         return 0;
     case WMU_SAVESTYLE:
         SaveStyleTemplate();

@@ -151,6 +151,9 @@ public:
     // Applies the Objects Library's item index of category cat; the third argument (the
     // mouse button) is not used. 1.
     int LibControl(int cat, int index, int button);
+    // Opens the style dialog on a page (1 to 11, 0 the page asked for last, -1 the first
+    // page listed). 1.
+    int EditStyles(int page);
 
     LResult WndProc(unsigned msg, WParam w, LParam l) override;
 

@@ -263,12 +263,19 @@ void StyleDlg::CloseKeeping()
     OnCancel();
 }
 
+bool StyleDlg::Leaving(WndHandle to) const
+{
+    // A modal window the dialog opened (the gradient editor, a message) runs its own loop
+    // over the dialog: closing under it would pull the window from under that loop's caller.
+    return !InTree(to) && !WindowSystem::Get()->IsBlockedByModal(Handle());
+}
+
 LResult StyleDlg::WndProc(unsigned msg, WParam w, LParam l)
 {
     if (msg == MSG_ACTIVATE && active) {
         if ((w & 0xffff) != ACTIVATE_INACTIVE) {
             KillTimer(kWatchTimer);
-        } else if (InTree(static_cast<WndHandle>(l))) {
+        } else if (!Leaving(static_cast<WndHandle>(l))) {
             // A window the dialog opened took over; activation may leave from there.
             SetTimer(kWatchTimer, kWatchMs);
         } else {
@@ -277,7 +284,7 @@ LResult StyleDlg::WndProc(unsigned msg, WParam w, LParam l)
         }
     }
     if (msg == MSG_TIMER && w == kWatchTimer) {
-        if (active && !InTree(WindowSystem::Get()->Active())) CloseKeeping();
+        if (active && Leaving(WindowSystem::Get()->Active())) CloseKeeping();
         return 0;
     }
     return Dialog::WndProc(msg, w, l);

@@ -87,6 +87,8 @@ private:
     void Place();
     // True for this dialog and every window it holds or owns, however deep.
     bool InTree(WndHandle h) const;
+    // Whether activation going to window to ends the dialog.
+    bool Leaving(WndHandle to) const;
     void CloseKeeping();
 
     WndHandle parent_ = 0;

@@ -3,6 +3,7 @@
 #include "FormFixture.h"
 
 #include "controls/FcCheckBox.h"
+#include "controls/FcColorSel.h"
 #include "controls/FcSlider.h"
 #include "controls/StyleDlg.h"
 #include "platform/Settings.h"
@@ -236,6 +237,75 @@ TEST_F(StyleDlgTest, LeavingForItsOwnWindowsKeepsItOpenLeavingThemClosesIt)
     Pump();
     EXPECT_EQ(StyleDlg::Current(), nullptr);
     EXPECT_EQ(owner->Count(WMU_REFRESHRECENT), 1u);
+}
+
+TEST_F(StyleDlgTest, TheColourPickerOfASwatchEditsTheDocumentAndKeepsTheDialog)
+{
+    AddShape();
+    StyleDlg* d = Open(3);
+    dynamic_cast<FcCheckBox*>(d->outshad.FindCtrl("enable"))->btn.Click();
+    Pump();
+    auto* row = dynamic_cast<FcColorSel*>(d->outshad.FindCtrl("color"));
+    const Rect sw = row->cbtn.GetWindowRect();
+    hb->Press(MOUSE_LEFT, Point(sw.left + 5, sw.top + 5));
+    hb->Release(MOUSE_LEFT, Point(sw.left + 5, sw.top + 5));
+    Pump();
+    // The picker took the activation; the dialog stays.
+    ASSERT_NE(Wnd::GetActive(), d);
+    ASSERT_NE(Wnd::GetActive(), nullptr);
+    hb->Advance(StyleDlg::kWatchMs * 3);
+    Pump();
+    ASSERT_EQ(StyleDlg::Current(), d);
+    // The picker edits the swatch's colour in place and tells the swatch, which tells the form.
+    const size_t before = SceneChanges();
+    row->cbtn.clr = Vec3(80, 240, 120);
+    row->cbtn.PostMsg(WMU_VALUECHANGED, 0, 0);
+    Pump();
+    EXPECT_EQ(*reinterpret_cast<const Vec3*>(Get("styles.outshad.color")), Vec3(80, 240, 120));
+    EXPECT_EQ(SceneChanges() - before, 1u);
+    EXPECT_TRUE(reports.empty());
+}
+
+// A window that runs a step when it is handed a message or a timer.
+class Stepper : public Wnd {
+public:
+    std::function<void()> onStep;
+    LResult WndProc(unsigned msg, WParam w, LParam l) override
+    {
+        if ((msg == MSG_TIMER || msg == MSG_USER) && onStep) {
+            if (msg == MSG_TIMER) KillTimer(static_cast<unsigned>(w));
+            onStep();
+            return 0;
+        }
+        return Wnd::WndProc(msg, w, l);
+    }
+};
+
+TEST_F(StyleDlgTest, AModalWindowOverItKeepsItOpenWhileItRuns)
+{
+    AddShape();
+    StyleDlg* d = Open(1);
+    Dialog question(DlgTemplate{"Question", 80, 40, FontSpec{}, 0, {}});
+    bool open = false;
+    Stepper finish;
+    ASSERT_TRUE(finish.CreateTopLevel("finish", Rect(0, 0, 10, 10)));
+    finish.onStep = [&] {
+        open = StyleDlg::Current() == d;
+        question.EndDialog(ID_OK);
+    };
+    finish.SetTimer(9, StyleDlg::kWatchMs * 5);
+    // Once the question runs, the activation moves to the main window, as a click there
+    // would, and the clock goes past the dialog's look and then the finishing timer.
+    Stepper mover;
+    ASSERT_TRUE(mover.CreateTopLevel("mover", Rect(0, 0, 10, 10)));
+    mover.onStep = [&] {
+        WindowSystem::Get()->Activate(owner->Handle());
+        hb->Advance(StyleDlg::kWatchMs * 10);
+    };
+    mover.PostMsg(MSG_USER);
+    EXPECT_EQ(question.DoModal(d), ID_OK);
+    EXPECT_TRUE(open);
+    EXPECT_EQ(StyleDlg::Current(), d);
 }
 
 TEST_F(StyleDlgTest, DialogRenders)
