@@ -19,10 +19,18 @@ namespace {
 
 constexpr unsigned kEditStyle = STYLE_TABSTOP | STYLE_BORDER;
 
+// A text of three numbers in the given form.
 std::string Format(const char* fmt, int a, int b, int c)
 {
     char buf[64];
     std::snprintf(buf, sizeof buf, fmt, a, b, c);
+    return buf;
+}
+
+std::string HexText(int rgb)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "#%06X", unsigned(rgb) & 0xFFFFFFu);
     return buf;
 }
 
@@ -174,7 +182,7 @@ void ColorPick::Update(int source, int value)
     }
     if (source != IDC_CLR_EDIT2) {
         const int packed = source == IDC_CLR_EDIT1 ? value : int(rgb.ToRgb());
-        lasthex = Format("#%06X", packed, 0, 0);
+        lasthex = HexText(packed);
         ed2.SetText(lasthex);
     }
     stat.SetText(Format("Hue:%d Saturation:%d Lightness:%d", IROUND(clr->x / 2.39), IROUND(clr->y / 2.4),
