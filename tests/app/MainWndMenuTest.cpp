@@ -5,6 +5,7 @@
 #include "app/AppMsg.h"
 #include "imaging/Mat4.h"
 #include "platform/FileSystem.h"
+#include "controls/GradName.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FileDialog.h"
 #include "scene/PqScene.h"
@@ -289,7 +290,6 @@ TEST_F(MainWndKeysTest, AltKeysAreTakenBeforeCtrlKeys)
         unsigned mods, vkey;
         bool consumed;
     } cases[] = {
-        {MF_CONTROL | MF_ALT, 'S', true},   // saves a style: no style dialog
         {MF_ALT, 'R', true}, {MF_ALT, 'T', true}, {MF_ALT, 'U', true}, {MF_CONTROL | MF_ALT, 'U', true},
         {MF_CONTROL, 'Q', false}, {0, 'C', false}, {MF_ALT, 'C', false}, {MF_CONTROL, 'S', true},
     };
@@ -410,6 +410,25 @@ TEST_F(MainWndDialogTest, TheWindowStaysWhileItsDialogRuns)
     hb->RequestClose(Main().Handle());
     ws->PumpUntilIdle();
     EXPECT_FALSE(Main().IsWindow());
+}
+
+// Ctrl+Alt+S is Alt+S: the name prompt, then the style is stored; no style dialog opens.
+TEST_F(MainWndKeysTest, CtrlAltSSavesTheSelectionsStyleUnderTheNameTyped)
+{
+    const int before = StBase::stlib.GetCount();
+    std::string caption;
+    hb->Script([&] {
+        auto* d = dynamic_cast<Dialog*>(Wnd::GetActive());
+        ASSERT_NE(d, nullptr);
+        caption = d->GetText();
+        d->SetItemText(IDC_GRADNAME_EDIT, "Red Glow");
+        d->Item<Button>(ID_OK)->Click();
+    });
+    Press(MF_CONTROL | MF_ALT, 'S');
+    EXPECT_EQ(caption, "Save As Style Template");
+    ASSERT_EQ(StBase::stlib.GetCount(), before + 1);
+    EXPECT_EQ(StBase::stlib.objs.back()->objname, "Red Glow");
+    EXPECT_EQ(IndexOf(b), 1);
 }
 
 TEST_F(MainWndKeysTest, AStyleTemplateTakesTheOneSelectedShapeUnderItsName)
