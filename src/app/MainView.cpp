@@ -114,6 +114,12 @@ LResult MainView::WndProc(unsigned msg, WParam w, LParam l)
     case MSG_LBUTTONDBLCLK:
         OnDoubleClick();
         return 0;
+    case MSG_RBUTTONUP:
+        ShowContextMenu(ParamPoint(l));
+        return 0;
+    case WMU_MENUCMD:
+        if (menu && reinterpret_cast<const SMenu*>(l) == menu.get()) OnMenuCommand(static_cast<int>(w));
+        return 0;
     case MSG_SETFOCUS:
     case MSG_KILLFOCUS:
         // The caret shows only while the canvas has the focus.

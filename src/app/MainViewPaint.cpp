@@ -82,7 +82,10 @@ int MainView::DrawToBuf(int dx, int dy)
     if (hrul) hrul->SetScale(doc->zoom, static_cast<float>(zpos.x));
     if (vrul) vrul->SetScale(doc->zoom, static_cast<float>(zpos.y));
     if (!VERI_T("MakeBackground(dx,dy,zpos)", MakeBackground(dx, dy, zpos))) return 0;
-    if (!VERI_T("bi.Copy(&si)", bi.Copy(&si))) return 0;
+    // Into the image already there when it has the size: a fresh image of a whole screen
+    // costs its page faults again every frame.
+    const bool fits = si.IsValid() && si.w == bi.w && si.h == bi.h;
+    if (!VERI_T("bi.Copy(&si)", fits ? bi.Copy(si, Point(0, 0)) : bi.Copy(&si))) return 0;
     VERI_EC_T("StBase::gscene->Render(si,zpos,GetFocus()==this)", doc->Render(si, zpos, GetFocus() == this));
     if (mode == MODE_BAND) {
         const Rect band = BandRect();
