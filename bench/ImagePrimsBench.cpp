@@ -122,7 +122,8 @@ void Twist(benchmark::State& st, Size s)
     std::vector<uint8_t> a = Pixels(s.w, s.h, 3), d(a.size());
     const float m[3][4] = {{0.8f, 0.1f, 0.1f, 5}, {0.2f, 0.7f, 0.1f, -3}, {0.1f, 0.3f, 0.6f, 0}};
     for (auto _ : st) {
-        prim::ColorTwist(a.data(), 4 * s.w, d.data(), 4 * s.w, s.w, s.h, m);
+        if (prim::ColorTwist(a.data(), 4 * s.w, d.data(), 4 * s.w, s.w, s.h, m) != prim::kOk)
+            st.SkipWithError("ColorTwist failed");
         benchmark::ClobberMemory();
     }
     SetBytes(st, a.size());
@@ -132,7 +133,8 @@ void Premul(benchmark::State& st, Size s)
 {
     std::vector<uint8_t> a = Pixels(s.w, s.h, 4);
     for (auto _ : st) {
-        prim::Premultiply(a.data(), 4 * s.w, s.w, s.h);
+        if (prim::Premultiply(a.data(), 4 * s.w, s.w, s.h) != prim::kOk)
+            st.SkipWithError("Premultiply failed");
         benchmark::ClobberMemory();
     }
     SetBytes(st, a.size());
@@ -145,7 +147,8 @@ void Shrink(benchmark::State& st, Size s, int num, int den)
     const int dw = s.w * den / num, dh = s.h * den / num;
     std::vector<uint8_t> d(size_t(dw) * dh * 4);
     for (auto _ : st) {
-        prim::SuperSample(a.data(), 4 * s.w, s.w, s.h, d.data(), 4 * dw, dw, dh);
+        if (prim::SuperSample(a.data(), 4 * s.w, s.w, s.h, d.data(), 4 * dw, dw, dh) != prim::kOk)
+            st.SkipWithError("SuperSample failed");
         benchmark::ClobberMemory();
     }
     SetBytes(st, a.size());
@@ -158,10 +161,10 @@ void Box(benchmark::State& st, Size s, int r, bool inPlace)
     std::vector<uint8_t> a = Bytes(size_t(mw) * mh, 6), d(a.size());
     const size_t inset = size_t(r) * mw + r;
     for (auto _ : st) {
-        if (inPlace)
-            prim::BoxFilterInPlace(a.data() + inset, mw, s.w, s.h, r);
-        else
-            prim::BoxFilter(a.data() + inset, mw, d.data() + inset, mw, s.w, s.h, r);
+        const int status = inPlace ? prim::BoxFilterInPlace(a.data() + inset, mw, s.w, s.h, r)
+                                   : prim::BoxFilter(a.data() + inset, mw, d.data() + inset, mw, s.w, s.h, r);
+        if (status != prim::kOk)
+            st.SkipWithError("BoxFilter failed");
         benchmark::ClobberMemory();
     }
     SetBytes(st, size_t(s.w) * s.h);
@@ -176,7 +179,8 @@ void Warp(benchmark::State& st, Size s, double angle)
     const double cx = s.w / 2.0, cy = s.h / 2.0;
     const double c[2][3] = {{k, -n, cx - k * cx + n * cy}, {n, k, cy - n * cx - k * cy}};
     for (auto _ : st) {
-        prim::WarpAffineCubic(a.data(), 4 * s.w, s.w, s.h, d.data(), 4 * s.w, s.w, s.h, c);
+        if (prim::WarpAffineCubic(a.data(), 4 * s.w, s.w, s.h, d.data(), 4 * s.w, s.w, s.h, c) != prim::kOk)
+            st.SkipWithError("WarpAffineCubic failed");
         benchmark::ClobberMemory();
     }
     SetBytes(st, d.size());

@@ -130,14 +130,17 @@ int PngWriter::End()
     return 1;
 }
 
-void PngWriter::FilterBatch()
+bool PngWriter::FilterBatch()
 {
     const size_t stride = rowBytes_ + 1;
+    std::atomic<bool> failed{false};
     ParallelRows(inBatch_, int64_t(rowBytes_ / size_t(bpp_)), [&](int y0, int y1) {
         for (int y = y0; y < y1; y++)
-            prim::PngFilterRow(&raw_[rowBytes_ * size_t(y + 1)], &raw_[rowBytes_ * size_t(y)], int(rowBytes_), bpp_,
-                               &filtered_[stride * size_t(y)]);
+            if (prim::PngFilterRow(&raw_[rowBytes_ * size_t(y + 1)], &raw_[rowBytes_ * size_t(y)], int(rowBytes_),
+                                   bpp_, &filtered_[stride * size_t(y)]) != prim::kOk)
+                failed = true;
     });
+    return !failed;
 }
 
 bool PngWriter::DeflateBatch(bool last)
@@ -179,8 +182,7 @@ int PngWriter::Flush(bool last)
     failed_ = 1;
     try {
         filtered_.resize((rowBytes_ + 1) * size_t(inBatch_));
-        FilterBatch();
-        if (!DeflateBatch(last)) return 0;
+        if (!FilterBatch() || !DeflateBatch(last)) return 0;
     } catch (const std::bad_alloc&) {
         return 0;
     }

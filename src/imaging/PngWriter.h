@@ -37,7 +37,7 @@ public:
 private:
     int Chunk(const char* type, const uint8_t* data, size_t n);
     int Flush(bool last);
-    void FilterBatch();
+    bool FilterBatch();
     bool DeflateBatch(bool last);
 
     FILE* fp_ = nullptr;

@@ -114,7 +114,7 @@ int PqOutline::Invert(const Rect& r0)
 {
     FixOrientation();
     PqOutline brd;
-    if (brd.Allocate(4, 1)) return 0;
+    if (brd.Allocate(4, 1)) return -1;
     const FT_Pos l = FT_Pos(r0.left) * 64, t = FT_Pos(r0.top) * 64;
     const FT_Pos r = FT_Pos(r0.right) * 64, b = FT_Pos(r0.bottom) * 64;
     const FT_Vector corners[4] = {{l, t}, {r, t}, {r, b}, {l, b}};
@@ -126,8 +126,7 @@ int PqOutline::Invert(const Rect& r0)
     // The frame must wind against the (TrueType-oriented) outline: under the non-zero rule the
     // two then cancel inside the former area and the frame alone covers the rest of r0.
     if (brd.GetOrientation() == FT_ORIENTATION_TRUETYPE) FT_Outline_Reverse(&brd.ft);
-    VERI_EC_T("Merge(brd)", Merge(brd));
-    return 0;
+    return VERI_EC_T("Merge(brd)", Merge(brd));
 }
 
 int PqOutline::Merge(const PqOutline& o)
@@ -136,10 +135,10 @@ int PqOutline::Merge(const PqOutline& o)
     const int p2 = o.NumPoints(), c2 = o.NumContours();
     if (p1 + p2 > kMaxCount || c1 + c2 > kMaxCount) return -1;
     if (!VERI_T("(p1>=0)&&(c1>=0)&&(p2>0)&&(c2>0)", (p1 >= 0) && (c1 >= 0) && (p2 > 0) && (c2 > 0)))
-        return 0;
+        return -1;
 
     PqOutline n;
-    if (n.Allocate(p1 + p2, c1 + c2)) return 0;
+    if (n.Allocate(p1 + p2, c1 + c2)) return -1;
     if (p1 > 0 && c1 > 0) {
         std::memcpy(n.ft.points, ft.points, size_t(p1) * sizeof(FT_Vector));
         std::memcpy(n.ft.tags, ft.tags, size_t(p1));
@@ -194,15 +193,14 @@ bool PqOutline::HasArea() const
     return float(b.xMax - b.xMin) / 64.0f > 0.0f && float(b.yMax - b.yMin) / 64.0f > 0.0f;
 }
 
-void PqOutline::GetUnitMatrix(Mat4& m, float* hw, float* hh) const
+int PqOutline::GetUnitMatrix(Mat4& m, float* hw, float* hh) const
 {
     flatbox = 0;
     const FT_BBox b = CBox();
     const float w = float(b.xMax - b.xMin) / 64.0f, h = float(b.yMax - b.yMin) / 64.0f;
     if (w == 0 || h == 0) {
         m = Mat4::Identity();
-        flatbox = 1;
-        return;
+        return flatbox = 1;
     }
     const float s = 1.0f / std::max(w, h);
     if (hw) *hw = s * w * 0.5f;
@@ -210,4 +208,5 @@ void PqOutline::GetUnitMatrix(Mat4& m, float* hw, float* hh) const
     // Centre the box on the origin, make its larger side 1, then turn y upwards.
     const Mat4 t = Mat4::Translate(-float(b.xMin) / 64.0f - w / 2, -float(b.yMin) / 64.0f - h / 2);
     m = Mat4::RotateX(3.1415927f) * Mat4::Scale(s) * t;
+    return 0;
 }

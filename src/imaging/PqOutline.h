@@ -39,7 +39,8 @@ public:
     using TagT = std::remove_pointer_t<decltype(FT_Outline::tags)>;
     using ContourT = std::remove_pointer_t<decltype(FT_Outline::contours)>;
 
-    // Written by every GetUnitMatrix: 1 when the box was flat and the identity was returned.
+    // The last GetUnitMatrix's result, kept for readers of the older interface; use the
+    // returned flag instead.
     static int flatbox;
 
     PqOutline() { Init(); }
@@ -65,18 +66,20 @@ public:
     // Geometry.
     void Transform(const Mat4& m);
     void Slant(float k);
-    int Invert(const Rect& r0);
-    int Merge(const PqOutline& o);
-    int GetContour(int i, PqOutline* o2) const;
+    [[nodiscard]] int Invert(const Rect& r0);
+    [[nodiscard]] int Merge(const PqOutline& o);
+    [[nodiscard]] int GetContour(int i, PqOutline* o2) const;
     void GetCBox(FT_BBox* box) const;
     FT_BBox CBox() const;
     void GetBounds(Rect& r, int margin) const;
     bool HasArea() const;
-    void GetUnitMatrix(Mat4& m, float* hw, float* hh) const;
+    // The matrix taking the control box onto the unit square (larger side 1, centred, y up);
+    // answers 1 when the box is flat and the identity was given instead (hw, hh untouched).
+    int GetUnitMatrix(Mat4& m, float* hw, float* hh) const;
 
     // Storage and exchange.
     void Write(Archive& ar);
-    int Read(Archive& ar);
+    [[nodiscard]] int Read(Archive& ar);
     int LoadJson(const Json::Value& d);
     int Export(PathSink* svg) const;
 
@@ -86,8 +89,8 @@ public:
     // that stay on one point, so stroking an outline without one is a (traced) failure:
     // callers with outlines from files ask first.
     bool HasSegment() const;
-    int Stroke(float radius, const PqOutline& src);
-    int StrokeBorder(float radius, const PqOutline& src);
+    [[nodiscard]] int Stroke(float radius, const PqOutline& src);
+    [[nodiscard]] int StrokeBorder(float radius, const PqOutline& src);
     void Offset(float d);
     void Warp(float amount, float origin, int kind, float size, FT_Vector& q1, FT_Vector& q2);
 

@@ -119,15 +119,14 @@ int SImage::Fill(uint32_t color)
     return static_cast<int>(n);
 }
 
-int SImage::FillRect(const Rect& rc, uint32_t color)
+void SImage::FillRect(const Rect& rc, uint32_t color)
 {
     Rect r;
-    if (!buf || !r.IntersectRect(rc, Rect(0, 0, w, h))) return 1;
+    if (!buf || !r.IntersectRect(rc, Rect(0, 0, w, h))) return;
     for (int y = r.top; y < r.bottom; y++) {
         uint32_t* row = buf + size_t(y) * w;
         std::fill(row + r.left, row + r.right, color);
     }
-    return 1;
 }
 
 uint32_t* SImage::Pixel(int x, int y)

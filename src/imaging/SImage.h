@@ -4,7 +4,8 @@
 // Interface drawing also fills images with 0x00RRGGBB colours whose alpha the blit ignores.
 //
 // An image is empty (buf null, 0 by 0) until created. It owns its buffer; images are moved,
-// never copied implicitly: Copy makes a copy of the pixels. Functions return 1 unless stated.
+// never copied implicitly: Copy makes a copy of the pixels. Functions that can fail return 1
+// for success; the drawing members that cannot return nothing.
 #pragma once
 
 #include "imaging/Vec3.h"
@@ -51,7 +52,7 @@ public:
 
     // Sets every pixel; returns the number of pixels written.
     int Fill(uint32_t color);
-    int FillRect(const Rect& r, uint32_t color);
+    void FillRect(const Rect& r, uint32_t color);
     // The pixel (x, y), or null outside the image.
     uint32_t* Pixel(int x, int y);
     const uint32_t* Pixel(int x, int y) const;
@@ -71,14 +72,14 @@ public:
 
     // Tints r (clipped) with the straight-alpha colour argb: mode 1 lays it over the pixels,
     // mode 3 pulls the pixels' colour towards it inside their own alpha; others do nothing.
-    int TintRect(const Rect& r, uint32_t argb, int mode);
+    void TintRect(const Rect& r, uint32_t argb, int mode);
     // Mode 3 of TintRect on everything outside r.
-    int TintOutside(const Rect& r, uint32_t argb);
+    void TintOutside(const Rect& r, uint32_t argb);
     // Composites every pixel over the opaque colour bg (0x00RRGGBB); the image becomes opaque.
-    int Flatten(uint32_t bg);
+    void Flatten(uint32_t bg);
     // Straight alpha to premultiplied, (c·A) >> 8, and back, min(c·256 / A, 255).
-    int Premultiply();
-    int Unpremultiply();
+    void Premultiply();
+    void Unpremultiply();
     // Converts row y in place for a file writer and returns its first byte (null outside):
     // type 0 or 5 gives straight-alpha red, green, blue, alpha (4 bytes a pixel); any other
     // type gives red, green, blue over bg (3 bytes a pixel). Convert each row once.
@@ -88,7 +89,7 @@ public:
     // (and leaves the image empty) for a newer version, a size that is not positive or not
     // below 2^30 pixels, or a pixel block shorter than the size says; the archive's own
     // errors on the three ints propagate.
-    int Read(Archive& ar);
+    [[nodiscard]] int Read(Archive& ar);
     int Write(Archive& ar) const;
 
     // Exchange with the plain 32-bit images of the clipboard: FromPixelBuffer makes this image
@@ -103,9 +104,9 @@ public:
     int ToDevice(PaintDc& dc, int ox, int oy) const;
     // Fills r with cell by cell squares, light 0xFFE6E6E6 and dark 0xFF808080, light first in
     // r's top-left corner, alternating along rows and from row to row. Nothing for cell <= 0.
-    int Checkerboard(const Rect& r, int cell);
+    void Checkerboard(const Rect& r, int cell);
     // Every byte of every pixel, alpha included, becomes (byte·150) >> 8.
-    int Dim();
+    void Dim();
     // One-pixel outline of (x, y, w, h), clipped, dashed four black and six white pixels as
     // phase runs 0..9; answers the phase after the last pixel (the given one when nothing is
     // drawn). Three corners are written twice: top, right, bottom and left edge in turn.
@@ -113,25 +114,25 @@ public:
     // Row y from x0 to x1 − 1 (column x from y0 to y1 − 1), clipped: set to color, blended
     // with the straight-alpha argb (BlendArgb), or shaded by delta on red, green and blue
     // (clamped) with alpha made 255.
-    int HLine(int y, int x0, int x1, uint32_t color);
-    int VLine(int x, int y0, int y1, uint32_t color);
-    int BlendHLine(int y, int x0, int x1, uint32_t argb);
-    int BlendVLine(int x, int y0, int y1, uint32_t argb);
-    int ShadeHLine(int y, int x0, int x1, int delta);
-    int ShadeVLine(int x, int y0, int y1, int delta);
+    void HLine(int y, int x0, int x1, uint32_t color);
+    void VLine(int x, int y0, int y1, uint32_t color);
+    void BlendHLine(int y, int x0, int x1, uint32_t argb);
+    void BlendVLine(int x, int y0, int y1, uint32_t argb);
+    void ShadeHLine(int y, int x0, int x1, int delta);
+    void ShadeVLine(int x, int y0, int y1, int delta);
     // Bevel on the edge pixels of r: type 0 raised, 1 sunken, 2 darker, other lighter; sides
     // is a set of 1 top, 2 bottom, 4 left, 8 right. All four sides shade every edge pixel once;
     // fewer sides shade each named side whole, shading shared corners twice.
-    int ShadeFrame(const Rect& r, int sides, int type, int amount);
+    void ShadeFrame(const Rect& r, int sides, int type, int amount);
     // ShadeFrame of r with type outer, then of r inset by 1 with type inner.
-    int ShadeFrame2(const Rect& r, int sides, int outer, int inner, int amount);
+    void ShadeFrame2(const Rect& r, int sides, int outer, int inner, int amount);
     // From pixel 0 of row y (column x): length / 2 ramp colours from c1 to c2 blended over the
     // pixels, then the same colours in reverse; clipped to the image.
-    int RampHLine(int y, int length, uint32_t c1, uint32_t c2, float curve);
-    int RampVLine(int x, int length, uint32_t c1, uint32_t c2, float curve);
+    void RampHLine(int y, int length, uint32_t c1, uint32_t c2, float curve);
+    void RampVLine(int x, int length, uint32_t c1, uint32_t c2, float curve);
     // A linear gradient from c1 to c2 over (x, y, w, h), clipped, along angle (radians:
     // 0 left to right, π/2 top to bottom), the ramp's profile set by curve (see MakeRamp).
-    int GradientRect(int x, int y, int w, int h, uint32_t c1, uint32_t c2, float angle, float curve);
+    void GradientRect(int x, int y, int w, int h, uint32_t c1, uint32_t c2, float angle, float curve);
     // ---- end of interface drawing ----
 };
 

@@ -44,33 +44,34 @@ int SImage::Overlay(const SImage& img, Point pos, int blend)
     const uint8_t* s = reinterpret_cast<const uint8_t*>(img.buf + size_t(r.top - pos.y) * img.w +
                                                         (r.left - pos.x));
     const int rw = r.Width(), rh = r.Height();
+    int st = prim::kOk;
     switch (blend) {
     case 0:
-        VERI_EC(prim::AlphaComp(s, istep, d, step, d, step, rw, rh, prim::AlphaOver));
+        st = VERI_EC(prim::AlphaComp(s, istep, d, step, d, step, rw, rh, prim::AlphaOver));
         break;
     case 1:
-        VERI_EC(prim::AlphaComp(d, step, s, istep, d, step, rw, rh, prim::AlphaOut));
+        st = VERI_EC(prim::AlphaComp(d, step, s, istep, d, step, rw, rh, prim::AlphaOut));
         break;
     case 2:
-        VERI_EC(prim::AlphaComp(d, step, s, istep, d, step, rw, rh, prim::AlphaIn));
+        st = VERI_EC(prim::AlphaComp(d, step, s, istep, d, step, rw, rh, prim::AlphaIn));
         break;
     case 3:
-        VERI_EC(prim::AlphaComp(s, istep, d, step, d, step, rw, rh, prim::AlphaAtop));
+        st = VERI_EC(prim::AlphaComp(s, istep, d, step, d, step, rw, rh, prim::AlphaAtop));
         break;
     case 4:
-        VERI_EC(prim::AlphaComp(d, step, s, istep, d, step, rw, rh, prim::AlphaPlus));
+        st = VERI_EC(prim::AlphaComp(d, step, s, istep, d, step, rw, rh, prim::AlphaPlus));
         break;
     default:
-        VERI_EC(prim::AlphaComp(d, step, s, istep, d, step, rw, rh, prim::AlphaOver));
+        st = VERI_EC(prim::AlphaComp(d, step, s, istep, d, step, rw, rh, prim::AlphaOver));
         break;
     }
-    return 1;
+    return st == prim::kOk;
 }
 
-int SImage::TintRect(const Rect& rc, uint32_t argb, int mode)
+void SImage::TintRect(const Rect& rc, uint32_t argb, int mode)
 {
     Rect r;
-    if ((mode != 1 && mode != 3) || !buf || !r.IntersectRect(rc, Rect(0, 0, w, h))) return 1;
+    if ((mode != 1 && mode != 3) || !buf || !r.IntersectRect(rc, Rect(0, 0, w, h))) return;
     const uint32_t a = argb >> 24, inv = 256 - a;
     uint32_t p[3];
     for (int i = 0; i < 3; i++) p[i] = (Ch(argb, 8 * i) * (a + 1)) >> 8;
@@ -90,18 +91,16 @@ int SImage::TintRect(const Rect& rc, uint32_t argb, int mode)
             row[x] = out;
         }
     }
-    return 1;
 }
 
-int SImage::TintOutside(const Rect& r, uint32_t argb)
+void SImage::TintOutside(const Rect& r, uint32_t argb)
 {
     Rect bands[4];
     const int n = OutsideBands(r, w, h, bands);
     for (int i = 0; i < n; i++) TintRect(bands[i], argb, 3);
-    return 1;
 }
 
-int SImage::Flatten(uint32_t bg)
+void SImage::Flatten(uint32_t bg)
 {
     const size_t n = size_t(w) * size_t(h);
     for (size_t k = 0; buf && k < n; k++) {
@@ -110,7 +109,6 @@ int SImage::Flatten(uint32_t bg)
         for (int sh = 0; sh < 24; sh += 8) out |= pixel::Over(Ch(px, sh), Ch(bg, sh), A) << sh;
         buf[k] = out;
     }
-    return 1;
 }
 
 uint32_t BlendArgb(uint32_t dst, uint32_t argb)

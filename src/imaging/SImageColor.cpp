@@ -73,7 +73,7 @@ int SImage::ColorShift(const Vec3& hsl, float opacity)
     return 1;
 }
 
-int SImage::Premultiply()
+void SImage::Premultiply()
 {
     const size_t n = size_t(w) * size_t(h);
     for (size_t k = 0; buf && k < n; k++) {
@@ -82,10 +82,9 @@ int SImage::Premultiply()
         for (int sh = 0; sh < 24; sh += 8) out |= ((Ch(px, sh) * A) >> 8) << sh;
         buf[k] = out;
     }
-    return 1;
 }
 
-int SImage::Unpremultiply()
+void SImage::Unpremultiply()
 {
     const size_t n = size_t(w) * size_t(h);
     for (size_t k = 0; buf && k < n; k++) {
@@ -98,7 +97,6 @@ int SImage::Unpremultiply()
         for (int sh = 0; sh < 24; sh += 8) out |= Straight(Ch(px, sh), A) << sh;
         buf[k] = out;
     }
-    return 1;
 }
 
 uint8_t* SImage::ExportRow(int y, uint32_t bg, int type)

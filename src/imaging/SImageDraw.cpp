@@ -93,9 +93,9 @@ int SImage::ToDevice(PaintDc& dc, int ox, int oy) const
     return 1;
 }
 
-int SImage::Checkerboard(const Rect& r, int cell)
+void SImage::Checkerboard(const Rect& r, int cell)
 {
-    if (cell <= 0 || r.IsRectEmpty()) return 1;
+    if (cell <= 0 || r.IsRectEmpty()) return;
     // Only the cells that can touch the image are laid; the colour follows the cell's index.
     const int64_t firstRow = std::max<int64_t>(0, (int64_t(0) - r.top) / cell);
     const int64_t firstCol = std::max<int64_t>(0, (int64_t(0) - r.left) / cell);
@@ -110,10 +110,9 @@ int SImage::Checkerboard(const Rect& r, int cell)
             FillRect(c, (i + j) % 2 == 0 ? kCheckLight : kCheckDark);
         }
     }
-    return 1;
 }
 
-int SImage::Dim()
+void SImage::Dim()
 {
     const size_t n = IsValid() ? size_t(w) * h : 0;
     for (size_t i = 0; i < n; ++i) {
@@ -121,7 +120,6 @@ int SImage::Dim()
         for (int shift = 0; shift < 32; shift += 8) out |= ((((p >> shift) & 255u) * 150u) >> 8) << shift;
         buf[i] = out;
     }
-    return 1;
 }
 
 int SImage::DashRect(int x, int y, int rw, int rh, int phase)
@@ -168,45 +166,39 @@ static void ForVSpan(SImage& img, int x, int y0, int y1, Op op)
     }
 }
 
-int SImage::HLine(int y, int x0, int x1, uint32_t color)
+void SImage::HLine(int y, int x0, int x1, uint32_t color)
 {
     ForHSpan(*this, y, x0, x1, [color](uint32_t) { return color; });
-    return 1;
 }
 
-int SImage::VLine(int x, int y0, int y1, uint32_t color)
+void SImage::VLine(int x, int y0, int y1, uint32_t color)
 {
     ForVSpan(*this, x, y0, y1, [color](uint32_t) { return color; });
-    return 1;
 }
 
-int SImage::BlendHLine(int y, int x0, int x1, uint32_t argb)
+void SImage::BlendHLine(int y, int x0, int x1, uint32_t argb)
 {
     ForHSpan(*this, y, x0, x1, [argb](uint32_t p) { return BlendArgb(p, argb); });
-    return 1;
 }
 
-int SImage::BlendVLine(int x, int y0, int y1, uint32_t argb)
+void SImage::BlendVLine(int x, int y0, int y1, uint32_t argb)
 {
     ForVSpan(*this, x, y0, y1, [argb](uint32_t p) { return BlendArgb(p, argb); });
-    return 1;
 }
 
-int SImage::ShadeHLine(int y, int x0, int x1, int delta)
+void SImage::ShadeHLine(int y, int x0, int x1, int delta)
 {
     ForHSpan(*this, y, x0, x1, [delta](uint32_t p) { return Shade(p, delta); });
-    return 1;
 }
 
-int SImage::ShadeVLine(int x, int y0, int y1, int delta)
+void SImage::ShadeVLine(int x, int y0, int y1, int delta)
 {
     ForVSpan(*this, x, y0, y1, [delta](uint32_t p) { return Shade(p, delta); });
-    return 1;
 }
 
-int SImage::ShadeFrame(const Rect& r, int sides, int type, int amount)
+void SImage::ShadeFrame(const Rect& r, int sides, int type, int amount)
 {
-    if (r.IsRectEmpty()) return 1;
+    if (r.IsRectEmpty()) return;
     const int dl = type == 1 || type == 2 ? -amount : amount;  // top and left edges
     const int dr = type == 0 || type == 2 ? -amount : amount;  // bottom and right edges
     const int last = r.bottom - 1, lastCol = r.right - 1;
@@ -216,21 +208,20 @@ int SImage::ShadeFrame(const Rect& r, int sides, int type, int amount)
         ShadeHLine(r.top, r.left, lastCol, dl);
         ShadeVLine(lastCol, r.top, last, dr);
         ShadeHLine(last, r.left + 1, r.right, dr);
-        return 1;
+        return;
     }
     if (sides & 4) ShadeVLine(r.left, r.top, r.bottom, dl);
     if (sides & 1) ShadeHLine(r.top, r.left, r.right, dl);
     if (sides & 8) ShadeVLine(lastCol, r.top, r.bottom, dr);
     if (sides & 2) ShadeHLine(last, r.left, r.right, dr);
-    return 1;
 }
 
-int SImage::ShadeFrame2(const Rect& r, int sides, int outer, int inner, int amount)
+void SImage::ShadeFrame2(const Rect& r, int sides, int outer, int inner, int amount)
 {
     ShadeFrame(r, sides, outer, amount);
     Rect in = r;
     in.DeflateRect(1, 1);
-    return ShadeFrame(in, sides, inner, amount);
+    ShadeFrame(in, sides, inner, amount);
 }
 
 // length / 2 ramp colours and their mirror blended along a row (column) from pixel 0.
@@ -245,28 +236,26 @@ static void Ramp(int length, uint32_t c1, uint32_t c2, float curve, int room, Pu
     for (int i = 0; i < end; ++i) put(i, ramp[size_t(i < n ? i : 2 * n - 1 - i)]);
 }
 
-int SImage::RampHLine(int y, int length, uint32_t c1, uint32_t c2, float curve)
+void SImage::RampHLine(int y, int length, uint32_t c1, uint32_t c2, float curve)
 {
-    if (!IsValid() || y < 0 || y >= h) return 1;
+    if (!IsValid() || y < 0 || y >= h) return;
     uint32_t* row = buf + size_t(y) * w;
     Ramp(length, c1, c2, curve, w, [row](int i, uint32_t c) { row[i] = BlendArgb(row[i], c); });
-    return 1;
 }
 
-int SImage::RampVLine(int x, int length, uint32_t c1, uint32_t c2, float curve)
+void SImage::RampVLine(int x, int length, uint32_t c1, uint32_t c2, float curve)
 {
-    if (!IsValid() || x < 0 || x >= w) return 1;
+    if (!IsValid() || x < 0 || x >= w) return;
     Ramp(length, c1, c2, curve, h, [this, x](int i, uint32_t c) {
         uint32_t& p = buf[size_t(i) * w + x];
         p = BlendArgb(p, c);
     });
-    return 1;
 }
 
-int SImage::GradientRect(int x, int y, int rw, int rh, uint32_t c1, uint32_t c2, float angle,
+void SImage::GradientRect(int x, int y, int rw, int rh, uint32_t c1, uint32_t c2, float angle,
                          float curve)
 {
-    if (!IsValid() || rw < 1 || rh < 1) return 1;
+    if (!IsValid() || rw < 1 || rh < 1) return;
     // Ramp index of the rectangle's pixel (u, v): (cx·u + sy·v) >> 16 less the smallest corner
     // value; all in 64 bits, as u and v reach the rectangle's full size.
     const int64_t cx = Fixed(std::cos(angle)), sy = Fixed(std::sin(angle));
@@ -274,7 +263,7 @@ int SImage::GradientRect(int x, int y, int rw, int rh, uint32_t c1, uint32_t c2,
                                (cx * (rw - 1) + sy * (rh - 1)) >> 16};
     const int64_t lo = *std::min_element(std::begin(corners), std::end(corners));
     const int64_t hi = *std::max_element(std::begin(corners), std::end(corners));
-    if (hi - lo + 1 > std::numeric_limits<int>::max()) return 1;
+    if (hi - lo + 1 > std::numeric_limits<int>::max()) return;
     const int n = int(hi - lo + 1);
     std::vector<uint32_t> ramp(static_cast<size_t>(n));
     MakeRamp(ramp.data(), n, c1, c2, curve);
@@ -292,5 +281,4 @@ int SImage::GradientRect(int x, int y, int rw, int rh, uint32_t c1, uint32_t c2,
             else if (a) p = PremulOver(p, f);
         }
     }
-    return 1;
 }

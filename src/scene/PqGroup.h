@@ -57,7 +57,7 @@ public:
     // 1 for a pattern group: shapes only, one base with code 0, the rest intersections.
     int IsMaskGroup(int* index) const override;
     int Export(SvgEx* svg) override;
-    PqOutline* GetOutline() const override;
+    std::unique_ptr<PqOutline> GetOutline() const override;
     int ResetClips() override;
     // Derives every child's clips (recursively) from the mask siblings above it and, for an
     // intersection, from the overlay siblings below it.

@@ -10,7 +10,7 @@
 
 int PqObj::bClip(SvgEx* svg) const
 {
-    for (const PqOutline* c : clips) {
+    for (const std::unique_ptr<PqOutline>& c : clips) {
         VERI_EC_T("(*it)->Export(cr,svg)", c->Export(svg));
         svg->bclip();
     }
@@ -34,19 +34,17 @@ namespace {
 
 // The merged outlines of the plain (code 0) siblings below index i, nearest first; null when
 // none has an outline.
-PqOutline* OverlaysBelow(const std::vector<PqObj*>& objs, size_t i)
+std::unique_ptr<PqOutline> OverlaysBelow(const std::vector<PqObj*>& objs, size_t i)
 {
-    PqOutline* clp = nullptr;
+    std::unique_ptr<PqOutline> clp;
     for (size_t j = i; j-- > 0;) {
         if (objs[j]->blend != PQB_OVERLAY) continue;
-        PqOutline* o = objs[j]->GetOutline();
+        std::unique_ptr<PqOutline> o = objs[j]->GetOutline();
         if (!o) continue;
-        if (!clp) {
-            clp = o;
-            continue;
-        }
-        VERI_EC_T("clp->Merge(*_clp)", clp->Merge(*o));
-        delete o;
+        if (!clp)
+            clp = std::move(o);
+        else
+            VERI_EC_T("clp->Merge(*_clp)", clp->Merge(*o));
     }
     return clp;
 }
@@ -57,15 +55,15 @@ void ClipsFromMasksAbove(const std::vector<PqObj*>& objs, size_t i)
     for (size_t j = i + 1; j < objs.size(); j++) {
         const PqObj* m = objs[j];
         if (m->blend == PQB_CLIP) {
-            if (PqOutline* clp = m->GetOutline()) c->AddClip(clp);
+            if (std::unique_ptr<PqOutline> clp = m->GetOutline()) c->AddClip(std::move(clp));
         } else if (m->blend == PQB_KNOCKOUT) {
             const Rect r0 = c->GetRect(1);
             Rect overlap;
             if (!overlap.IntersectRect(m->GetRect(0), r0)) continue;
-            PqOutline* clp = m->GetOutline();
+            std::unique_ptr<PqOutline> clp = m->GetOutline();
             if (!clp) continue;  // a knockout without an outline cuts nothing
             VERI_EC_T("clp->Invert(r0)", clp->Invert(r0));
-            c->AddClip(clp);
+            c->AddClip(std::move(clp));
         }
     }
 }
@@ -79,7 +77,7 @@ int PqGroup::UpdateClips()
         if (PqGroup* g = dynamic_cast<PqGroup*>(c)) g->UpdateClips();
         ClipsFromMasksAbove(objs, i);
         if (c->blend == PQB_INTERSECT)
-            if (PqOutline* clp = OverlaysBelow(objs, i)) c->AddClip(clp);
+            if (std::unique_ptr<PqOutline> clp = OverlaysBelow(objs, i)) c->AddClip(std::move(clp));
     }
     return 0;
 }

@@ -64,10 +64,9 @@ int PqGroup::ExportReflect(SvgEx* svg, PqObj* c)
 int PqGroup::ExportGlitter(SvgEx* svg, PqObj* c)
 {
     if ((c->type != PQO_GROUP && c->type != PQO_BITMAP) || !c->glitter.enable) return 0;
-    PqOutline* ol = c->GetOutline();
+    const std::unique_ptr<PqOutline> ol = c->GetOutline();
     // A picture has no outline: its gloss is clipped to its box.
     if (!ol) return c->glitter.ExportBoxed(svg, c->opacity);
-    VERI_EC_T("(*it)->glitter.Export(cr,svg,ol,(*it)->opacity)", c->glitter.Export(svg, ol, c->opacity));
-    delete ol;
+    VERI_EC_T("(*it)->glitter.Export(cr,svg,ol,(*it)->opacity)", c->glitter.Export(svg, ol.get(), c->opacity));
     return 0;
 }

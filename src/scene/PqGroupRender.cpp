@@ -80,18 +80,16 @@ void PqGroup::Compose(const Rect& window)
     stamp = NewStamp();
 }
 
-PqOutline* PqGroup::GetOutline() const
+std::unique_ptr<PqOutline> PqGroup::GetOutline() const
 {
-    PqOutline* ol = nullptr;
+    std::unique_ptr<PqOutline> ol;
     for (const PqObj* c : objs) {
-        PqOutline* o = c->GetOutline();
+        std::unique_ptr<PqOutline> o = c->GetOutline();
         if (!o) continue;
-        if (!ol) {
-            ol = o;
-            continue;
-        }
-        VERI_EC_T("ol->Merge(*_ol)", ol->Merge(*o));
-        delete o;
+        if (!ol)
+            ol = std::move(o);
+        else
+            VERI_EC_T("ol->Merge(*_ol)", ol->Merge(*o));
     }
     return ol;
 }

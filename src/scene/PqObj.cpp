@@ -137,16 +137,15 @@ void PqObj::Dump(std::string& text, int) const { DumpHead(text); }
 
 int PqObj::Export(SvgEx*) { return 0; }
 
-PqOutline* PqObj::GetOutline() const { return nullptr; }
+std::unique_ptr<PqOutline> PqObj::GetOutline() const { return nullptr; }
 
-void PqObj::AddClip(PqOutline* clp)
+void PqObj::AddClip(std::unique_ptr<PqOutline> clp)
 {
-    if (VERI_T("clp!=NULL", clp != nullptr)) clips.push_back(clp);
+    if (VERI_T("clp!=NULL", clp != nullptr)) clips.push_back(std::move(clp));
 }
 
 int PqObj::ResetClips()
 {
-    for (PqOutline* c : clips) delete c;
     clips.clear();
     return 0;
 }

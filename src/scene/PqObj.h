@@ -4,12 +4,14 @@
 #pragma once
 
 #include "imaging/Mat4.h"
+#include "imaging/PqOutline.h"
 #include "imaging/SImage.h"
 #include "platform/Rect.h"
 #include "scene/FiGlitter.h"
 #include "scene/FiReflect.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -90,10 +92,9 @@ public:
     virtual int LoadJson(const Json::Value& value);
     virtual void Dump(std::string& text, int full) const;
     virtual int Export(SvgEx* svg);
-    // A new outline owned by the caller, or null.
-    virtual PqOutline* GetOutline() const;
-    // Takes ownership of clp.
-    virtual void AddClip(PqOutline* clp);
+    // A new outline, or null when the object has none.
+    virtual std::unique_ptr<PqOutline> GetOutline() const;
+    virtual void AddClip(std::unique_ptr<PqOutline> clp);
     virtual int ResetClips();
 
     // Device bounds, with the reflection when asked and it is on.
@@ -132,7 +133,7 @@ public:
     // image and draw anew every time.
     uint64_t stamp = 0;
     int32_t empty = 0;     // nothing to draw (a text without characters)
-    std::vector<PqOutline*> clips;  // owned clip outlines of the vector export
+    std::vector<std::unique_ptr<PqOutline>> clips;  // clip outlines of the vector export
     Rect obox;             // control box of the transformed outline, 26.6 device units
     Rect rect;             // device bounds with every effect except the reflection
 

@@ -11,6 +11,7 @@
 
 #include "scene/PqSceneHolder.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -116,7 +117,7 @@ public:
     Mat4 mscene;
     Mat4 mlive;
     PqText* edittext = nullptr;  // not owned; only a hint, revalidated on every use
-    std::vector<PqSceneHolder*> undoes;
+    std::vector<std::unique_ptr<PqSceneHolder>> undoes;
     int pundo = -1;
     PqSceneHolder saved;
     PqGroup recent;

@@ -17,7 +17,7 @@ void PqScene::KeptBitmapIds(StrArray& ids) const
 int PqScene::FreeBitmaps()
 {
     StrArray ub, fb;
-    for (const PqSceneHolder* s : undoes) GetBitmapIds(*s, ub);
+    for (const std::unique_ptr<PqSceneHolder>& s : undoes) GetBitmapIds(*s, ub);
     KeptBitmapIds(fb);
     if (StBase::bitman.FreeBitmaps(ub, fb) <= kPurgeBytes) return 1;
     ClearUndo();

@@ -8,11 +8,10 @@ int PqScene::SaveUndo()
 {
     if (pundo >= 0 && undoes[static_cast<size_t>(pundo)]->IsEqual(this)) return 0;
     const size_t keep = static_cast<size_t>(pundo + 1);
-    for (size_t i = keep; i < undoes.size(); i++) delete undoes[i];
     undoes.resize(keep);
-    PqSceneHolder* snap = new PqSceneHolder;
-    CopyScene(snap);
-    undoes.push_back(snap);
+    auto snap = std::make_unique<PqSceneHolder>();
+    CopyScene(snap.get());
+    undoes.push_back(std::move(snap));
     VERI_T("pundo==undoes.size()-2", pundo == static_cast<int>(undoes.size()) - 2);
     pundo = static_cast<int>(undoes.size()) - 1;
     VERI_T("FreeBitmaps()", FreeBitmaps());
@@ -57,7 +56,6 @@ int PqScene::CanRedo() const
 
 void PqScene::ClearUndo()
 {
-    for (PqSceneHolder* s : undoes) delete s;
     undoes.clear();
     pundo = -1;
 }

@@ -32,13 +32,10 @@ void PqShape::CopyStyles(const PqObj* src)
     const PqShape* s = dynamic_cast<const PqShape*>(src);
     if (!s) return;
     PqObj::CopyStyles(src);
-    s->grad.CopyTo(grad);
-    s->emboss.CopyTo(emboss);
-    s->outshad.CopyTo(outshad);
-    s->inshad.CopyTo(inshad);
-    s->stroke.CopyTo(stroke);
-    s->outglow.CopyTo(outglow);
-    s->inglow.CopyTo(inglow);
+    ForEachRecord([&](const char*, auto rec) {
+        (s->*rec).CopyTo(this->*rec);
+        return true;
+    });
     Invalidate();
 }
 
@@ -48,13 +45,10 @@ void PqShape::CopyShapeTo(PqShape* d) const
 {
     PqObj::CopyTo(d);
     outline.CopyTo(&d->outline);
-    grad.CopyTo(d->grad);
-    emboss.CopyTo(d->emboss);
-    outshad.CopyTo(d->outshad);
-    inshad.CopyTo(d->inshad);
-    stroke.CopyTo(d->stroke);
-    outglow.CopyTo(d->outglow);
-    inglow.CopyTo(d->inglow);
+    ForEachRecord([&](const char*, auto rec) {
+        (this->*rec).CopyTo(d->*rec);
+        return true;
+    });
     d->opacity = opacity;
     d->blur = blur;
     d->embolden = embolden;
@@ -72,9 +66,7 @@ int PqShape::StylesEqual(const PqObj* o) const
 {
     const PqShape* s = dynamic_cast<const PqShape*>(o);
     if (!s) return 0;
-    return grad.IsEqual(s->grad) && emboss.IsEqual(s->emboss) && outshad.IsEqual(s->outshad) &&
-           inshad.IsEqual(s->inshad) && stroke.IsEqual(s->stroke) && outglow.IsEqual(s->outglow) &&
-           inglow.IsEqual(s->inglow);
+    return ForEachRecord([&](const char*, auto rec) { return (this->*rec).IsEqual(s->*rec) != 0; });
 }
 
 int PqShape::IsEqual(const PqObj* o) const
@@ -95,10 +87,7 @@ int PqShape::Load(Archive& ar)
     outline.Free();
     cached = 0;
     if (!outline.Read(ar)) return 0;
-    return grad.Load(ar) && emboss.Load(ar) && outshad.Load(ar) && inshad.Load(ar) && stroke.Load(ar) &&
-                   outglow.Load(ar) && inglow.Load(ar)
-               ? 1
-               : 0;
+    return ForEachRecord([&](const char*, auto rec) { return (this->*rec).Load(ar) != 0; });
 }
 
 int PqShape::Store(Archive& ar)
@@ -106,13 +95,10 @@ int PqShape::Store(Archive& ar)
     if (!PqObj::Store(ar)) return 0;
     ar << kShapeVersion << opacity << blur << embolden;
     outline.Write(ar);
-    grad.Store(ar);
-    emboss.Store(ar);
-    outshad.Store(ar);
-    inshad.Store(ar);
-    stroke.Store(ar);
-    outglow.Store(ar);
-    inglow.Store(ar);
+    ForEachRecord([&](const char*, auto rec) {
+        (this->*rec).Store(ar);
+        return true;
+    });
     return 1;
 }
 
@@ -147,18 +133,12 @@ void PqShape::Dump(std::string& text, int full) const
     text += FormatC("fg:{f:%d,o:%.2f}\n", grad.fill, static_cast<double>(grad.opacity));
 }
 
-PqOutline* PqShape::GetOutline() const
+std::unique_ptr<PqOutline> PqShape::GetOutline() const
 {
     if (ol.IsEmpty()) return nullptr;
-    PqOutline* o = new PqOutline;
-    ol.CopyTo(o);
+    auto o = std::make_unique<PqOutline>();
+    ol.CopyTo(o.get());
     return o;
-}
-
-int PqShape::LoadShape(PqOutline* dst) const
-{
-    outline.CopyTo(dst);
-    return 0;
 }
 
 void PqShape::SetOutline(const PqOutline& o)

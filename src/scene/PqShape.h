@@ -55,10 +55,8 @@ public:
     void Dump(std::string& text, int full) const override;
     int Export(SvgEx* svg) override;
     // A copy of the transformed outline, or null when there is none.
-    PqOutline* GetOutline() const override;
+    std::unique_ptr<PqOutline> GetOutline() const override;
 
-    // Copies the base outline into dst; returns 0.
-    int LoadShape(PqOutline* dst) const;
     // Replaces the base outline by a copy of o and invalidates.
     void SetOutline(const PqOutline& o);
     // Merges other's outline into this one, both where they are placed; this shape keeps its
@@ -85,6 +83,18 @@ public:
     float boxw = 1.0f, boxh = 1.0f;  // half sizes of the outline's box in the unit frame
     PqAlpha ai;    // coverage mask over rclip
     PqOutline ol;  // transformed outline, device coordinates (26.6)
+
+    // Calls fn(word, member) for each effect record, in the order of the stored record, with
+    // its property word and a pointer to the member; stops at the first call answering false
+    // and answers whether every call answered true. The drawing order is written out where it
+    // is fixed (PqShapeRender.cpp), not taken from here.
+    template <class Fn>
+    static bool ForEachRecord(Fn&& fn)
+    {
+        return fn("gradient", &PqShape::grad) && fn("emboss", &PqShape::emboss) &&
+               fn("outshad", &PqShape::outshad) && fn("inshad", &PqShape::inshad) &&
+               fn("stroke", &PqShape::stroke) && fn("outglow", &PqShape::outglow) && fn("inglow", &PqShape::inglow);
+    }
 
 protected:
     // The part of Update after the outline is in ol (still in its own coordinates): d maps it

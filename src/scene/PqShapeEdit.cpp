@@ -146,8 +146,7 @@ int PqShape::BreakApart(std::vector<PqObj*>& list, int index) const
         PqOutline piece;
         if (base.GetContour(i, &piece) != 0) continue;
         Mat4 ui;
-        piece.GetUnitMatrix(ui, nullptr, nullptr);
-        if (PqOutline::flatbox) continue;
+        if (piece.GetUnitMatrix(ui, nullptr, nullptr)) continue;  // a flat piece has no shape
         const bool hole = piece.GetOrientation() == FT_ORIENTATION_POSTSCRIPT;
         PqShape* s = new PqShape;
         CopyShapeTo(s);

@@ -30,13 +30,14 @@ bool PqShape::GetStyleParam(const std::string parts[], int n, intptr_t* value)
 {
     const std::string& word = parts[1];
     const std::string key = n >= 3 ? parts[2] : std::string();
-    if (EqualsNoCase(word, "emboss")) return emboss.GetParam(key, value) != 0;
-    if (EqualsNoCase(word, "outshad")) return outshad.GetParam(key, value) != 0;
-    if (EqualsNoCase(word, "inshad")) return inshad.GetParam(key, value) != 0;
-    if (EqualsNoCase(word, "gradient")) return grad.GetParam(key, value) != 0;
-    if (EqualsNoCase(word, "stroke")) return stroke.GetParam(key, value) != 0;
-    if (EqualsNoCase(word, "outglow")) return outglow.GetParam(key, value) != 0;
-    if (EqualsNoCase(word, "inglow")) return inglow.GetParam(key, value) != 0;
+    bool named = false, got = false;
+    ForEachRecord([&](const char* w, auto rec) {
+        if (!EqualsNoCase(word, w)) return true;
+        named = true;
+        got = (this->*rec).GetParam(key, value) != 0;
+        return false;
+    });
+    if (named) return got;
     if (!EqualsNoCase(word, "general")) return false;
     if (EqualsNoCase(key, "opacity")) *value = IROUND(opacity * 100.0f);
     else if (EqualsNoCase(key, "blur")) *value = IROUND(blur);
@@ -48,15 +49,13 @@ void PqShape::SetStyleParam(const std::string parts[], int n, intptr_t value)
 {
     const std::string& word = parts[1];
     const std::string key = n >= 3 ? parts[2] : std::string();
-    if (EqualsNoCase(word, "emboss")) emboss.SetParam(key, value);
-    else if (EqualsNoCase(word, "outshad")) outshad.SetParam(key, value);
-    else if (EqualsNoCase(word, "inshad")) inshad.SetParam(key, value);
-    else if (EqualsNoCase(word, "gradient")) grad.SetParam(key, value);
-    else if (EqualsNoCase(word, "stroke")) stroke.SetParam(key, value);
-    else if (EqualsNoCase(word, "outglow")) outglow.SetParam(key, value);
-    else if (EqualsNoCase(word, "inglow")) inglow.SetParam(key, value);
-    else if (!EqualsNoCase(word, "general")) return;
-    else if (EqualsNoCase(key, "opacity")) opacity = std::clamp(static_cast<float>(value) / 100.0f, 0.0f, 1.0f);
+    const bool named = !ForEachRecord([&](const char* w, auto rec) {
+        if (!EqualsNoCase(word, w)) return true;
+        (this->*rec).SetParam(key, value);
+        return false;
+    });
+    if (named || !EqualsNoCase(word, "general")) return;
+    if (EqualsNoCase(key, "opacity")) opacity = std::clamp(static_cast<float>(value) / 100.0f, 0.0f, 1.0f);
     else if (EqualsNoCase(key, "blur")) blur = std::clamp(static_cast<float>(value), 0.0f, kMaxBlur);
     else if (EqualsNoCase(key, "embolden"))
         embolden = std::clamp(static_cast<float>(value) / 100.0f, -kMaxEmbolden, kMaxEmbolden);

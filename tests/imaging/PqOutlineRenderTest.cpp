@@ -89,14 +89,14 @@ TEST_F(PqOutlineRender, InvertOfMirroredOrEmptyOutlines)
 {
     // An outline stored the other way round is normalised before inverting.
     PqOutline reversed = Outline({Hole(4, 4, 16, 16)});
-    reversed.Invert(Rect(0, 0, 20, 20));
+    ASSERT_EQ(reversed.Invert(Rect(0, 0, 20, 20)), 0);
     PqAlpha m;
     RenderInto(reversed, m, 20, 20);
     EXPECT_EQ(At(m, 10, 10), 0);
     EXPECT_EQ(At(m, 1, 1), 255);
 
     PqOutline empty;
-    empty.Invert(Rect(2, 3, 18, 17));
+    ASSERT_EQ(empty.Invert(Rect(2, 3, 18, 17)), 0);
     ASSERT_EQ(empty.NumContours(), 1);
     RenderInto(empty, m, 20, 20);
     ExpectCovers(m, Rect(2, 3, 18, 17));

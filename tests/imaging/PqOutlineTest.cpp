@@ -127,7 +127,7 @@ TEST_F(PqOutlineCore, MergingAnEmptyOutlineInIsReportedAndChangesNothing)
     VeriRecorder veri;
     PqOutline a = Outline({Square(0, 0, 10, 10)});
     PqOutline empty;
-    EXPECT_EQ(a.Merge(empty), 0);
+    EXPECT_EQ(a.Merge(empty), -1);
     EXPECT_TRUE(veri.Saw("(p1>=0)&&(c1>=0)&&(p2>0)&&(c2>0)"));
     EXPECT_EQ(a.NumPoints(), 4);
 }
@@ -414,10 +414,9 @@ TEST_F(PqOutlineCore, UnitMatrixCentresTheBoxAndTurnsYUp)
     PqOutline o = Outline({Square(50, 30, 250, 130)});
     Mat4 m = Mat4::Zero();
     float hw = 0, hh = 0;
-    o.GetUnitMatrix(m, &hw, &hh);
+    EXPECT_EQ(o.GetUnitMatrix(m, &hw, &hh), 0);
     EXPECT_FLOAT_EQ(hw, 0.5f);
     EXPECT_FLOAT_EQ(hh, 0.25f);
-    EXPECT_EQ(PqOutline::flatbox, 0);
     const struct { float x, y, ux, uy; } probes[] = {
         {150, 80, 0, 0}, {150, 30, 0, 0.25f}, {150, 130, 0, -0.25f}, {50, 80, -0.5f, 0}, {250, 30, 0.5f, 0.25f},
     };
@@ -435,12 +434,12 @@ TEST_F(PqOutlineCore, UnitMatrixOfAFlatBoxIsTheIdentityAndRaisesTheFlag)
     PqOutline normal = Outline({Square(0, 0, 10, 10)});
     Mat4 m = Mat4::Zero();
     float hw = 7, hh = 8;
-    flat.GetUnitMatrix(m, &hw, &hh);
+    EXPECT_EQ(flat.GetUnitMatrix(m, &hw, &hh), 1);
     EXPECT_FALSE(m != Mat4::Identity());
     EXPECT_EQ(PqOutline::flatbox, 1);
     EXPECT_EQ(hw, 7);
     EXPECT_EQ(hh, 8);
-    normal.GetUnitMatrix(m, &hw, &hh);
+    EXPECT_EQ(normal.GetUnitMatrix(m, &hw, &hh), 0);
     EXPECT_EQ(PqOutline::flatbox, 0);
 }
 
@@ -476,7 +475,7 @@ TEST_F(PqOutlineCore, MirroringTransformKeepsTheStoredOrientation)
     grown.Offset(64);
     grown.GetBounds(r, -1);
     EXPECT_EQ(r, Rect(11, 3, 19, 17));
-    o.Invert(Rect(0, 0, 20, 20));
+    ASSERT_EQ(o.Invert(Rect(0, 0, 20, 20)), 0);
     PqAlpha m;
     RenderInto(o, m, 20, 20);
     EXPECT_EQ(m.Row(10)[15], 0);

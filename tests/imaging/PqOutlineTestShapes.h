@@ -49,7 +49,7 @@ inline void AddContour(PqOutline& o, const std::vector<FT_Vector>& pts)
         c.ft.tags[i] = FT_CURVE_TAG_ON;
     }
     c.ft.contours[0] = PqOutline::ContourT(pts.size() - 1);
-    o.Merge(c);
+    EXPECT_EQ(o.Merge(c), 0);
 }
 
 // The square (l, t)-(r, b) in whole pixels, wound in TrueType orientation (the stored one).

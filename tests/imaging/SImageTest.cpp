@@ -212,7 +212,7 @@ TEST(SImage, DamagedRecordsFailWithoutReport)
     // A record cut inside its header is the archive's own error.
     MemFile cut(std::vector<uint8_t>{1, 0, 0, 0, 2, 0});
     Archive in2(cut, Archive::Load);
-    EXPECT_THROW(si.Read(in2), ArchiveError);
+    EXPECT_THROW((void)si.Read(in2), ArchiveError);
 }
 
 TEST(SImage, WriteOfAnEmptyImageIsATracedFailure)

@@ -226,7 +226,7 @@ TEST_F(GroupRenderTest, MergedOutlineOfAllChildren)
     g.objs.push_back(new PqGroup);  // no outline
     g.objs.push_back(ShapeAt(Rect(20, 20, 30, 40), Vec3(0, 240, 120), PQB_KNOCKOUT));
     g.Update(id, id, id);
-    std::unique_ptr<PqOutline> ol(g.GetOutline());
+    const std::unique_ptr<PqOutline> ol = g.GetOutline();
     ASSERT_TRUE(ol);
     EXPECT_EQ(ol->NumContours(), 2);
     Rect r;

@@ -1,8 +1,8 @@
 // Box filter with running sums (see BoxRows.h): per output row one pass that moves the column
 // sums down a row and takes their prefix sums, and one pass of differences and divisions, each
 // a loop over contiguous memory without a dependency from pixel to pixel. The loops here are
-// the plain versions (the first rows' sums a loop for the vectoriser), with SSE2 and AVX2 ones
-// in BoxRowsX86.cpp.
+// the plain versions, with SSE2 and AVX2 ones in BoxRowsX86.cpp; the one list of instruction
+// sets (Isa) picks among them, so the tests reach every path on any machine that runs it.
 #include "platform/kernels/BoxRows.h"
 #include "platform/kernels/ImagePrims.h"
 #include "platform/kernels/KernelUtil.h"
@@ -18,52 +18,6 @@
 
 namespace prim {
 namespace box {
-namespace {
-
-// Adds the rows at first, first + step, ... (count of them), four per pass over the sums.
-template <class T>
-PRIM_INLINE void AddRowsBody(T* sums, const uint8_t* first, ptrdiff_t step, size_t count, size_t n)
-{
-    for (; count >= 4; count -= 4, first += 4 * step) {
-        const uint8_t *a = first, *b = a + step, *c = b + step, *d = c + step;
-        for (size_t x = 0; x < n; x++)
-            sums[x] = T(sums[x] + T(a[x] + b[x]) + T(c[x] + d[x]));
-    }
-    for (; count > 0; count--, first += step)
-        for (size_t x = 0; x < n; x++)
-            sums[x] = T(sums[x] + first[x]);
-}
-
-// Column sums never leave their range, so the unsigned arithmetic wraps back exactly.
-template <class T>
-PRIM_INLINE void MoveRowBody(T* sums, const uint8_t* enter, const uint8_t* leave, size_t n)
-{
-    for (size_t x = 0; x < n; x++)
-        sums[x] = T(sums[x] + T(enter[x] - leave[x]));
-}
-
-} // namespace
-
-PRIM_MULTIVERSION void AddRows(uint16_t* sums, const uint8_t* first, ptrdiff_t step, size_t count, size_t n)
-{
-    AddRowsBody(sums, first, step, count, n);
-}
-
-PRIM_MULTIVERSION void AddRows(uint32_t* sums, const uint8_t* first, ptrdiff_t step, size_t count, size_t n)
-{
-    AddRowsBody(sums, first, step, count, n);
-}
-
-PRIM_MULTIVERSION void MoveRow(uint16_t* sums, const uint8_t* enter, const uint8_t* leave, size_t n)
-{
-    MoveRowBody(sums, enter, leave, n);
-}
-
-PRIM_MULTIVERSION void MoveRow(uint32_t* sums, const uint8_t* enter, const uint8_t* leave, size_t n)
-{
-    MoveRowBody(sums, enter, leave, n);
-}
-
 namespace {
 
 template <class T>
@@ -89,7 +43,7 @@ void MovePrefix16(uint16_t* sums, const uint8_t* enter, const uint8_t* leave, si
 {
     if (keep)
         std::memcpy(kept, keep, n);
-    MoveRow(sums, enter, leave, n);
+    PlainMoveRow(sums, enter, leave, n);
     Prefix16(sums, n, evens, odds);
 }
 
@@ -104,7 +58,7 @@ void Means(const uint32_t* evens, const uint32_t* odds, size_t r, uint8_t* dst, 
     PlainMeans(evens, odds, r, dst, 0, w, div);
 }
 
-constexpr RowKernels kPlain = {Prefix16, MovePrefix16, Prefix32, Means};
+constexpr RowKernels kPlain = {AddRows16, AddRows32, MoveRow32, Prefix16, MovePrefix16, Prefix32, Means};
 
 // Largest radius accepted: keeps the box sums within 32 bits and the divider exact.
 constexpr int kMaxRadius = 1023;
@@ -120,7 +74,7 @@ public:
     }
 
     // Column sums of the first 2r+1 rows; first points at column -r of row -r.
-    void Start(const uint8_t* first, int step) { AddRows(sums_.data(), first, step, span_, width_); }
+    void Start(const uint8_t* first, int step) { AddRows(sums_.data(), first, step); }
 
     // The first output row, from the column sums Start left.
     void EmitFirst(uint8_t* d)
@@ -139,6 +93,8 @@ public:
     }
 
 private:
+    void AddRows(uint16_t* sums, const uint8_t* first, int step) { k_.addRows16(sums, first, step, span_, width_); }
+    void AddRows(uint32_t* sums, const uint8_t* first, int step) { k_.addRows32(sums, first, step, span_, width_); }
     void Prefix(const uint16_t* sums) { k_.prefix16(sums, width_, evens_.data(), odds_.data()); }
     void Prefix(const uint32_t* sums) { k_.prefix32(sums, width_, evens_.data(), odds_.data()); }
     void MovePrefix(uint16_t* sums, const uint8_t* enter, const uint8_t* leave, const uint8_t* keep, uint8_t* kept)
@@ -149,7 +105,7 @@ private:
     {
         if (keep)
             std::memcpy(kept, keep, width_);
-        MoveRow(sums, enter, leave, width_);
+        k_.moveRow32(sums, enter, leave, width_);
         Prefix(sums);
     }
 
@@ -211,6 +167,21 @@ void RunInPlace(const RowKernels& k, uint8_t* buf, int step, int w, int h, int r
 }
 
 } // namespace
+
+void AddRows16(uint16_t* sums, const uint8_t* first, ptrdiff_t step, size_t count, size_t n)
+{
+    PlainAddRows(sums, first, step, count, n);
+}
+
+void AddRows32(uint32_t* sums, const uint8_t* first, ptrdiff_t step, size_t count, size_t n)
+{
+    PlainAddRows(sums, first, step, count, n);
+}
+
+void MoveRow32(uint32_t* sums, const uint8_t* enter, const uint8_t* leave, size_t n)
+{
+    PlainMoveRow(sums, enter, leave, n);
+}
 
 void PlainPrefix(const uint16_t* sums, size_t from, size_t n, uint32_t run, uint32_t* evens, uint32_t* odds)
 {

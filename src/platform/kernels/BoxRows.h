@@ -66,21 +66,52 @@ struct AreaDivider {
     uint8_t ViaShortFloat(uint32_t s) const { return uint8_t(std::fma(float(s), gc, gb)); }
 };
 
-// sums[x] += Σ first[i·step + x] over i < count, for x < n: the column sums of the first rows.
-void AddRows(uint16_t* sums, const uint8_t* first, ptrdiff_t step, size_t count, size_t n);
-void AddRows(uint32_t* sums, const uint8_t* first, ptrdiff_t step, size_t count, size_t n);
+// The vertical half: plain loops for the vectoriser, compiled once per instruction set by
+// including them into that set's kernels (internal linkage, so no set's copy replaces another's).
+namespace {
 
-// sums[x] += enter[x] − leave[x] for x < n: the box moves one row down.
-void MoveRow(uint16_t* sums, const uint8_t* enter, const uint8_t* leave, size_t n);
-void MoveRow(uint32_t* sums, const uint8_t* enter, const uint8_t* leave, size_t n);
+// sums[x] += Σ first[i·step + x] over i < count, for x < n: the column sums of the first rows;
+// four rows per pass over the sums.
+template <class T>
+PRIM_INLINE void PlainAddRows(T* sums, const uint8_t* first, ptrdiff_t step, size_t count, size_t n)
+{
+    for (; count >= 4; count -= 4, first += 4 * step) {
+        const uint8_t *a = first, *b = a + step, *c = b + step, *d = c + step;
+        for (size_t x = 0; x < n; x++)
+            sums[x] = T(sums[x] + T(a[x] + b[x]) + T(c[x] + d[x]));
+    }
+    for (; count > 0; count--, first += step)
+        for (size_t x = 0; x < n; x++)
+            sums[x] = T(sums[x] + first[x]);
+}
 
-// The horizontal half of an output row, written once per instruction set. With P the prefix
-// sums of the n column sums (P[0] = 0, P[x + 1] = P[x] + sums[x], modulo 2^32):
+// sums[x] += enter[x] − leave[x] for x < n: the box moves one row down. Column sums never leave
+// their range, so the unsigned arithmetic wraps back exactly.
+template <class T>
+PRIM_INLINE void PlainMoveRow(T* sums, const uint8_t* enter, const uint8_t* leave, size_t n)
+{
+    for (size_t x = 0; x < n; x++)
+        sums[x] = T(sums[x] + T(enter[x] - leave[x]));
+}
+
+} // namespace
+
+// The vertical loops of the baseline build, shared by the plain and SSE2 kernels.
+void AddRows16(uint16_t* sums, const uint8_t* first, ptrdiff_t step, size_t count, size_t n);
+void AddRows32(uint32_t* sums, const uint8_t* first, ptrdiff_t step, size_t count, size_t n);
+void MoveRow32(uint32_t* sums, const uint8_t* enter, const uint8_t* leave, size_t n);
+
+// The row kernels of one instruction set: addRows and moveRow as PlainAddRows and PlainMoveRow,
+// and the horizontal half of an output row. With P the prefix sums of the n column sums
+// (P[0] = 0, P[x + 1] = P[x] + sums[x], modulo 2^32):
 //   prefix: evens[j] = P[2j] for 2j <= n and odds[j] = P[2j + 1] for 2j + 1 <= n;
-//   movePrefix16: MoveRow, then prefix16, in one pass; when keep is not null it also copies
+//   movePrefix16: moveRow, then prefix16, in one pass; when keep is not null it also copies
 //                 the n bytes at keep to kept on the way (in place saves a row that way);
 //   means:  dst[x] = div(P[x + 2r + 1] − P[x]) for x < w.
 struct RowKernels {
+    void (*addRows16)(uint16_t* sums, const uint8_t* first, ptrdiff_t step, size_t count, size_t n);
+    void (*addRows32)(uint32_t* sums, const uint8_t* first, ptrdiff_t step, size_t count, size_t n);
+    void (*moveRow32)(uint32_t* sums, const uint8_t* enter, const uint8_t* leave, size_t n);
     void (*prefix16)(const uint16_t* sums, size_t n, uint32_t* evens, uint32_t* odds);
     void (*movePrefix16)(uint16_t* sums, const uint8_t* enter, const uint8_t* leave, size_t n, uint32_t* evens,
                          uint32_t* odds, const uint8_t* keep, uint8_t* kept);
@@ -105,8 +136,8 @@ const RowKernels* KernelsForX86(Isa isa);
 const RowKernels& BestKernels();
 
 // BoxFilter and BoxFilterInPlace with the given kernels.
-int Filter(const RowKernels& k, const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, int w, int h,
+[[nodiscard]] int Filter(const RowKernels& k, const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, int w, int h,
            int r);
-int FilterInPlace(const RowKernels& k, uint8_t* buf, int step, int w, int h, int r);
+[[nodiscard]] int FilterInPlace(const RowKernels& k, uint8_t* buf, int step, int w, int h, int r);
 
 } // namespace prim::box

@@ -305,8 +305,26 @@ BOX_AVX2 void MeansAvx2(const uint32_t* evens, const uint32_t* odds, size_t r, u
         MeansAvx2(Div8(div), evens, odds, r, dst, w, div);
 }
 
-constexpr RowKernels kSse2 = {Prefix16Sse2, MovePrefix16Sse2, Prefix32Sse2, MeansSse2};
-constexpr RowKernels kAvx2 = {Prefix16Avx2, MovePrefix16Avx2, Prefix32Avx2, MeansAvx2};
+// The vertical loops compiled for AVX2 (the baseline build vectorises them for SSE2).
+BOX_AVX2 void AddRows16Avx2(uint16_t* sums, const uint8_t* first, ptrdiff_t step, size_t count, size_t n)
+{
+    PlainAddRows(sums, first, step, count, n);
+}
+
+BOX_AVX2 void AddRows32Avx2(uint32_t* sums, const uint8_t* first, ptrdiff_t step, size_t count, size_t n)
+{
+    PlainAddRows(sums, first, step, count, n);
+}
+
+BOX_AVX2 void MoveRow32Avx2(uint32_t* sums, const uint8_t* enter, const uint8_t* leave, size_t n)
+{
+    PlainMoveRow(sums, enter, leave, n);
+}
+
+constexpr RowKernels kSse2 = {AddRows16, AddRows32, MoveRow32,
+                              Prefix16Sse2,  MovePrefix16Sse2, Prefix32Sse2, MeansSse2};
+constexpr RowKernels kAvx2 = {AddRows16Avx2, AddRows32Avx2, MoveRow32Avx2,
+                              Prefix16Avx2,  MovePrefix16Avx2, Prefix32Avx2, MeansAvx2};
 
 } // namespace
 

@@ -28,25 +28,25 @@ enum AlphaOp : int { AlphaOver, AlphaIn, AlphaOut, AlphaAtop, AlphaPlus };
 //   atop: a·αb/255 + b·(255 − αa)/255 (alpha = αb)  plus: min(a + b, 255)
 // Products x·y/255 are rounded to nearest, i.e. (x·y + 127) / 255; sums saturate at 255.
 // dst may be the same buffer as a or b (the same pixels, not shifted ones).
-int AlphaComp(const uint8_t* a, int aStep, const uint8_t* b, int bStep, uint8_t* dst,
+[[nodiscard]] int AlphaComp(const uint8_t* a, int aStep, const uint8_t* b, int bStep, uint8_t* dst,
               int dstStep, int w, int h, AlphaOp op);
 
 // Applies a 3x4 matrix to the B,G,R bytes of each pixel: out_i = Σ_j m[i][j]·in_j + m[i][3]
 // with i, j running over B, G, R in memory order, in single precision; the sum is saturated to
 // 0..255 and rounded to nearest with halves up. Alpha is copied unchanged. src and dst may be
 // the same buffer.
-int ColorTwist(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, int w, int h,
+[[nodiscard]] int ColorTwist(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, int w, int h,
                const float m[3][4]);
 
 // Premultiplies B,G,R by A in place: c' = (c·A + 127) / 255 (rounded to nearest).
-int Premultiply(uint8_t* buf, int step, int w, int h);
+[[nodiscard]] int Premultiply(uint8_t* buf, int step, int w, int h);
 
 // Shrinks a 4-channel image by area averaging to any size not larger than the source in either
 // direction (non-integer ratios included). Every destination pixel is the area-weighted mean of
 // the source pixels it covers, per channel, computed exactly in integers and rounded to nearest
 // with halves up; premultiplied input stays premultiplied (no channel above alpha). A
 // destination larger than the source in either direction is kErrSize.
-int SuperSample(const uint8_t* src, int srcStep, int sw, int sh, uint8_t* dst, int dstStep,
+[[nodiscard]] int SuperSample(const uint8_t* src, int srcStep, int sw, int sh, uint8_t* dst, int dstStep,
                 int dw, int dh);
 
 // Box filter on 8-bit single-channel data: each output pixel of the w x h region is the mean of
@@ -56,8 +56,8 @@ int SuperSample(const uint8_t* src, int srcStep, int sw, int sh, uint8_t* dst, i
 // (Σ + (n − 1)/2) / n with n = (2r+1)², n odd so there are no ties. Only the region is
 // written. The cost per pixel does not depend on r. In place behaves as if it read a copy of
 // the input (it keeps the last r + 1 original rows).
-int BoxFilter(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, int w, int h, int r);
-int BoxFilterInPlace(uint8_t* buf, int step, int w, int h, int r);
+[[nodiscard]] int BoxFilter(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, int w, int h, int r);
+[[nodiscard]] int BoxFilterInPlace(uint8_t* buf, int step, int w, int h, int r);
 
 // Affine warp of a 4-channel premultiplied image with cubic interpolation. The coefficients
 // map a source point to a destination point: x' = c[0][0]·x + c[0][1]·y + c[0][2],
@@ -71,13 +71,13 @@ int BoxFilterInPlace(uint8_t* buf, int step, int w, int h, int r);
 // 0..alpha. Each channel is within 1 of the exactly computed and rounded value, a flat source
 // stays flat, and an integer translation (identity included) reproduces every pixel exactly.
 // A singular or non-finite mapping is kErrArg.
-int WarpAffineCubic(const uint8_t* src, int srcStep, int sw, int sh, uint8_t* dst, int dstStep,
+[[nodiscard]] int WarpAffineCubic(const uint8_t* src, int srcStep, int sw, int sh, uint8_t* dst, int dstStep,
                     int dw, int dh, const double c[2][3]);
 
 // One row of a PNG image filtered for compression: out[0] is the filter type and out[1..n]
 // the row's n bytes (bpp bytes a pixel, 1..8) filtered by it against prev, the unfiltered row
 // above (all zeros above the first row). The filter is the one of the five whose bytes, read
 // as signed, have the smallest sum of magnitudes, the earlier one on a tie.
-int PngFilterRow(const uint8_t* cur, const uint8_t* prev, int n, int bpp, uint8_t* out);
+[[nodiscard]] int PngFilterRow(const uint8_t* cur, const uint8_t* prev, int n, int bpp, uint8_t* out);
 
 } // namespace prim

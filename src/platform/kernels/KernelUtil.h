@@ -63,7 +63,7 @@ inline Isa BestIsa()
 
 // AlphaComp on the path of one instruction set, kErrArg when the machine does not run it; the
 // public call takes the best one, tests compare them all.
-int AlphaCompOn(Isa isa, const uint8_t* a, int aStep, const uint8_t* b, int bStep, uint8_t* dst,
+[[nodiscard]] int AlphaCompOn(Isa isa, const uint8_t* a, int aStep, const uint8_t* b, int bStep, uint8_t* dst,
                 int dstStep, int w, int h, AlphaOp op);
 
 // Checks one four-channel buffer of a w x h region.

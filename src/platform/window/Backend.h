@@ -38,7 +38,7 @@ public:
 
     virtual void CreateNative(const NativeWindow& w) = 0;
     virtual void DestroyNative(WndHandle w) = 0;
-    virtual void ShowNative(WndHandle w, bool show, bool activate) = 0;
+    virtual void ShowNative(WndHandle w, bool show) = 0;
     virtual void MoveNative(WndHandle w, const Rect& screenRect) = 0;
     virtual void SetNativeTitle(WndHandle w, const std::string& title) = 0;
     virtual void SetNativeIcon(WndHandle w, const PixelBuffer& icon) = 0;

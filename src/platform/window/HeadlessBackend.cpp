@@ -19,7 +19,7 @@ std::unique_ptr<WindowSystem> HeadlessBackend::Start(HeadlessBackend** backend)
 void HeadlessBackend::CreateNative(const NativeWindow& w) { windows_[w.wnd].info = w; }
 void HeadlessBackend::DestroyNative(WndHandle w) { windows_.erase(w); }
 
-void HeadlessBackend::ShowNative(WndHandle w, bool show, bool)
+void HeadlessBackend::ShowNative(WndHandle w, bool show)
 {
     if (auto it = windows_.find(w); it != windows_.end()) it->second.shown = show;
 }

@@ -22,7 +22,7 @@ public:
     const char* Name() const override { return "headless"; }
     void CreateNative(const NativeWindow& w) override;
     void DestroyNative(WndHandle w) override;
-    void ShowNative(WndHandle w, bool show, bool activate) override;
+    void ShowNative(WndHandle w, bool show) override;
     void MoveNative(WndHandle w, const Rect& screenRect) override;
     void SetNativeTitle(WndHandle w, const std::string& title) override;
     void SetNativeIcon(WndHandle w, const PixelBuffer& icon) override;

@@ -266,7 +266,7 @@ void WindowSystem::Show(WndHandle h, unsigned how)
         DamageUnder(n);
         if (IsNative(n)) {
             if (show) n->damage = n->surface.Bounds();
-            backend_->ShowNative(h, show, how == SHOW_NORMAL);
+            backend_->ShowNative(h, show);
             if (show) Raise(h);
         }
         Send(h, MSG_SHOWWINDOW, show, 0);

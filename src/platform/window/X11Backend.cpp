@@ -92,7 +92,7 @@ public:
     const char* Name() const override { return "x11"; }
     void CreateNative(const NativeWindow& w) override;
     void DestroyNative(WndHandle w) override;
-    void ShowNative(WndHandle w, bool show, bool activate) override;
+    void ShowNative(WndHandle w, bool show) override;
     void MoveNative(WndHandle w, const Rect& screenRect) override;
     void SetNativeTitle(WndHandle w, const std::string& title) override;
     void SetNativeIcon(WndHandle w, const PixelBuffer& icon) override;
@@ -302,7 +302,7 @@ void X11Backend::DestroyNative(WndHandle w)
     natives_.erase(w);
 }
 
-void X11Backend::ShowNative(WndHandle w, bool show, bool)
+void X11Backend::ShowNative(WndHandle w, bool show)
 {
     Native* n = Find(w);
     if (!n) return;

@@ -2,9 +2,8 @@
 // of eight contour curves scaled by the depth, and the pixels it has drawn lightened or
 // darkened by the height difference seen along the light direction.
 //
-// This holds the settings, their stored record and the property keys. The drawing side
-// (Measure, ClipRect, Render, ExportCr) is not built yet: until it is, the emboss adds nothing
-// to the object's mask area or image.
+// This holds the settings, their stored record and the property keys; the drawing side
+// (Measure, ClipRect, Render, ExportCr) is in FiEmbossDraw.cpp.
 #pragma once
 
 #include "platform/Rect.h"

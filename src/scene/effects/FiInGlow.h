@@ -1,9 +1,8 @@
 // The inner glow of a shape or text: light along the inside of its edge ("Edge") or in its
 // centre ("Center"), from its own blurred coverage, drawn only over its own pixels.
 //
-// This holds the settings, their stored record and the property keys. The drawing side
-// (Measure, ClipRect, Render, ExportCr) is not built yet: until it is, the glow adds nothing
-// to the object's mask area or image.
+// This holds the settings, their stored record and the property keys; the drawing side
+// (Measure, ClipRect, Render, ExportCr) is in FiGlowDraw.cpp.
 #pragma once
 
 #include "imaging/Vec3.h"

@@ -1,9 +1,8 @@
 // The inner shadow of a shape or text: its coverage blurred and moved, the tone curve
 // inverted, drawn only over the shape's own pixels.
 //
-// This holds the settings, their stored record and the property keys. The drawing side
-// (Measure, ClipRect, Render, ExportCr) is not built yet: until it is, the shadow adds nothing
-// to the object's mask area or image.
+// This holds the settings, their stored record and the property keys; the drawing side
+// (Measure, ClipRect, Render, ExportCr) is in FiShadowDraw.cpp.
 #pragma once
 
 #include "imaging/Vec3.h"

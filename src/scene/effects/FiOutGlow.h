@@ -1,9 +1,8 @@
 // The outer glow of a shape or text: its outline grown by the spread, rendered into a mask of
 // its own, blurred, shaped by a tone curve and drawn behind it.
 //
-// This holds the settings, their stored record and the property keys. The drawing side
-// (Measure, ClipRect, Render, Export) is not built yet: until it is, the glow adds nothing to
-// the object's rectangle or image.
+// This holds the settings, their stored record and the property keys; the drawing side
+// (Measure, ClipRect, Render, Export) is in FiGlowDraw.cpp.
 #pragma once
 
 #include "imaging/PqOutline.h"

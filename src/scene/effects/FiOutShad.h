@@ -1,9 +1,8 @@
 // The drop shadow of a shape or text: its coverage blurred, shaped by a tone curve, moved by a
 // distance in a direction and drawn behind it.
 //
-// This holds the settings, their stored record and the property keys. The drawing side
-// (Measure, ClipRect, Render, Export) is not built yet: until it is, the shadow adds nothing
-// to the object's rectangle, mask area or image.
+// This holds the settings, their stored record and the property keys; the drawing side
+// (Measure, ClipRect, Render, Export) is in FiShadowDraw.cpp.
 #pragma once
 
 #include "imaging/Vec3.h"

@@ -2,9 +2,8 @@
 // filled with a solid colour or a gradient; the style decides which half shows (centre over
 // everything, outside behind the fill, inside within it).
 //
-// This holds the settings, their stored record and the property keys. The drawing side
-// (Measure, Render, Export) is not built yet: until it is, the stroke adds nothing to the
-// object's rectangle or image.
+// This holds the settings, their stored record and the property keys; the drawing side
+// (Measure, Render, Export) is in FiStrokeDraw.cpp.
 #pragma once
 
 #include "imaging/GradData.h"
