@@ -64,6 +64,31 @@ end_run() {
     rm -rf "$work"
 }
 
+# For scripts that run the real program: `program`, `pixel` and `tool` from the build folder
+# (argument 1), a temporary folder (`work`) that also holds the program's settings and data,
+# the program's output files as `logs`, an Xvfb of the geometry given (argument 2), and a
+# cleanup on exit that ends the program (`app_pid`) and Xvfb.
+begin_app_run() {
+    program="$1/quillane"
+    pixel="$1/e2e_pixel"
+    tool="$1/e2e_window_tool"
+    work=$(mktemp -d)
+    xvfb_pid=""
+    app_pid=""
+    logs=("$work/out" "$work/err")
+    trap end_app_run EXIT
+    start_xvfb "$2"
+    export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
+    unset QUILLANE_SETTINGS_FILE QUILLANE_PROGRAM_DIR
+}
+
+end_app_run() {
+    [[ -n "$app_pid" ]] && kill "$app_pid" 2> /dev/null || true
+    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2> /dev/null || true
+    wait 2> /dev/null || true
+    rm -rf "$work"
+}
+
 # Whether the program said this line (exactly) on its standard output.
 said() { grep -qx "$1" "$work/out"; }
 
