@@ -33,31 +33,11 @@ JSON
 
 "$program" "$project" > "$work/out" 2> "$work/err" &
 demo_pid=$!
-find_name() { xdotool search --onlyvisible --name "$1" 2> /dev/null | head -n 1; }
-window_up() { [[ -n "$(find_name "$1")" ]]; }
-# A key for the window of that name, once it has the focus.
-press() {
-    wait_focus "$(find_name "$1")"
-    xdotool key "$2"
-}
 wait_for window_up "^Quillane: " || fail "no main window"
 main=$(find_name "^Quillane: ")
 
-# A row of the File menu, by its place under the File button: the menu is open once the
-# ruler under it is covered.
-root=$(xwininfo -root | awk '/Window id:/ {print $4}')
-pixel() { "$build/e2e_pixel" "$root" 60 75; }
-file_menu() {
-    local before
-    before=$(pixel)
-    xdotool mousemove --sync 50 20 click 1
-    menu_open() { [[ "$(pixel)" != "$before" ]]; }
-    wait_for menu_open || fail "the File menu did not open"
-    xdotool mousemove --sync 50 "$1" click 1
-}
-
 # The PNG export to compare with.
-file_menu 70
+file_menu_row 70
 wait_for window_up "^Save Image for Web" || fail "File > Save for Web did not open its dialog"
 press "^Save Image for Web" Return
 wait_for window_up "^Save Image As" || fail "Save... did not ask for a file"
@@ -69,7 +49,7 @@ press "^HTML Code" Escape
 [[ -s "$work/export.png" ]] || fail "the PNG export was not written"
 
 # Print: the printer first (the first print of a session asks), then the dialog, then the file.
-file_menu 270
+file_menu_row 270
 wait_for window_up "^Print Setup" || fail "File > Print... did not ask for a printer"
 press "^Print Setup" Return
 wait_for window_up "^Print Image" || fail "no print dialog"

@@ -25,23 +25,10 @@ JSON
 
 "$program" "$project" > "$work/out" 2> "$work/err" &
 demo_pid=$!
-find_name() { xdotool search --onlyvisible --name "$1" 2> /dev/null | head -n 1; }
-window_up() { [[ -n "$(find_name "$1")" ]]; }
-# A key for the window of that name, once it has the focus.
-press() {
-    wait_focus "$(find_name "$1")"
-    xdotool key "$2"
-}
 wait_for window_up "^Quillane: " || fail "no main window"
 main=$(find_name "^Quillane: ")
 
-root=$(xwininfo -root | awk '/Window id:/ {print $4}')
-pixel() { "$build/e2e_pixel" "$root" 60 75; }
-before=$(pixel)
-xdotool mousemove --sync 50 20 click 1
-menu_open() { [[ "$(pixel)" != "$before" ]]; }
-wait_for menu_open || fail "the File menu did not open"
-xdotool mousemove --sync 60 70 click 1
+file_menu_row 70
 wait_for window_up "^Save Image for Web" || fail "File > Save for Web did not open its dialog"
 dlg=$(find_name "^Save Image for Web")
 "$tool" shot "$dlg" "$build/e2e-save-web.png" || true
