@@ -1,6 +1,7 @@
 #include "app/LogoApp.h"
 
 #include "app/AppMsg.h"
+#include "app/PrintDlg2.h"
 #include "controls/UiEnv.h"
 #include "imaging/FtLib.h"
 #include "imaging/SImage.h"
@@ -45,6 +46,7 @@ LogoApp::LogoApp() : opener_(OpenUrl)
 {
     app_ = this;
     StBase::gscene = new PqScene();
+    ClearPrintSetup();
 }
 
 LogoApp::~LogoApp()
@@ -124,6 +126,7 @@ int LogoApp::ExitInstance()
     delete StBase::gscene;
     StBase::gscene = nullptr;
     StBase::stlib.DeleteAll();
+    FreePrinterDC();
     VERI_EC(FtLib::FreeFt());
     return 0;
 }

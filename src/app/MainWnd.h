@@ -99,6 +99,10 @@ public:
     void FileSaveAs();
     void FileSaveForPrint();
     void FileExit();
+    // Print Setup..., Print... (MainWndPrint.cpp) and Save for Web... (MainWndWeb.cpp).
+    void FilePrintSetup();
+    void FilePrint();
+    void FileSaveWeb();
     // Writes the logo to path as an image (PNG, JPEG or WebP by its extension) or as SVG at
     // the given scale; 1 when the file was written.
     int ExportImage(const std::string& path, float scale);

@@ -108,10 +108,10 @@ int MainWnd::MenuFile(int command)
     case FILE_SAVE: FileSave(); break;
     case FILE_SAVEPROJAS: FileSaveProjectAs(); break;
     case FILE_IMPORT: EditImport(); break;
-    case FILE_PRINTSETUP: break;  // PrintDlg2::Setup, the print-setup dialog
-    case FILE_PRINT: break;       // PrintDlg2::GetPrinter, the print dialog
+    case FILE_PRINTSETUP: FilePrintSetup(); break;
+    case FILE_PRINT: FilePrint(); break;
     case FILE_EXIT: FileExit(); break;
-    case FILE_SAVEWEB: break;     // SaveWeb, the save-for-web dialog
+    case FILE_SAVEWEB: FileSaveWeb(); break;
     case FILE_SAVEPRINT: FileSaveForPrint(); break;
     case FILE_SAVEAS: FileSaveAs(); break;
     default: break;

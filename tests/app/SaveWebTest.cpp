@@ -175,6 +175,13 @@ TEST_F(SaveWebTest, PngAtTwiceTheSizeGivesTheSnippetInCssPixels)
                       "Please set correct image width (400px) and height (300px) on your Web page\n\n"
                       "Logo can be blurry or too large otherwise!");
             Shot(h, "save_web_snippet");
+            // The note is broken into lines inside its box: its last rows carry text too.
+            const Rect note = h.GetItem(SaveWebHtm::IDC_NOTE)->GetPlacement();
+            int lowest = -1;
+            for (int y = note.top; y < note.bottom; ++y)
+                for (int x = note.left; x < note.right; ++x)
+                    if ((hb->PixelAt(h.Handle(), {x, y}) & 0xFF) < 0x60) lowest = y;
+            EXPECT_GT(lowest, note.top + note.Height() / 2);
             h.Item<Button>(SaveWebHtm::IDC_COPY)->Click();
             EXPECT_TRUE(h.IsVisible());  // Copy Code keeps the dialog open
             Close(h);

@@ -36,6 +36,28 @@ wait_for() {
 focus_is() { [[ "$(xdotool getwindowfocus 2> /dev/null)" == "$1" ]]; }
 wait_focus() { wait_for focus_is "$1" || fail "window $1 never got the keyboard focus"; }
 
+# Windows of the real program by name: the first visible one whose name matches, whether
+# there is one, and a key for it once it has the keyboard focus.
+find_name() { xdotool search --onlyvisible --name "$1" 2> /dev/null | head -n 1; }
+window_up() { [[ -n "$(find_name "$1")" ]]; }
+press() {
+    wait_focus "$(find_name "$1")"
+    xdotool key "$2"
+}
+
+# Opens the main window's File menu (its button at 50, 20 of a window over the whole screen)
+# and clicks the row at height y: the menu is open once the ruler under it is covered.
+# Needs `build` (for e2e_pixel).
+file_menu_row() {
+    local root before
+    root=$(xwininfo -root | awk '/Window id:/ {print $4}')
+    before=$("$build/e2e_pixel" "$root" 60 75)
+    xdotool mousemove --sync 50 20 click 1
+    menu_open() { [[ "$("$build/e2e_pixel" "$root" 60 75)" != "$before" ]]; }
+    wait_for menu_open || fail "the File menu did not open"
+    xdotool mousemove --sync 60 "$1" click 1
+}
+
 # Xvfb picks a free display number and writes it to the pipe when it accepts connections.
 # Argument: the screen geometry, e.g. 800x600x24. Sets xvfb_pid and DISPLAY.
 start_xvfb() {
