@@ -58,8 +58,8 @@ wait_for find_main || fail "the main window is not titled as a new project"
 # (512, 404): the red dot at (429, 163) of the template is at (641, 417).
 red() { local c; c=$("$pixel" "$win" "$1" "$2"); (( 16#${c:0:2} > 16#${c:2:2} + 100 )); }
 wait_for red 641 417 || fail "the template's red dot is not on the canvas: $("$pixel" "$win" 641 417)"
-# The template's white page near its top left corner, between the grid lines.
-[[ "$("$pixel" "$win" 267 309)" == "ffffff" ]] || fail "the template's white page is $("$pixel" "$win" 267 309)"
+# The template's white page near its top left corner, between the grid lines and clear of the panels.
+[[ "$("$pixel" "$win" 297 279)" == "ffffff" ]] || fail "the template's white page is $("$pixel" "$win" 297 279)"
 "$tool" shot "$win" "$build/e2e-template-opened.png" || fail "no screenshot of the canvas"
 
 # The template is unsaved work: closing asks, so end the program directly.
