@@ -93,6 +93,8 @@ public:
     // File commands. The project commands answer nonzero when the document was written.
     void FileNew();
     void FileTemplates();
+    // The template library run modally after the save prompt (MainWndTemplates.cpp).
+    int TemplateLibrary();
     void FileOpen();
     int FileSave();
     int FileSaveProjectAs();

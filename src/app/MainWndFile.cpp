@@ -95,16 +95,7 @@ void MainWnd::FileNew()
     StBase::gscene->MarkSaved();
 }
 
-void MainWnd::FileTemplates()
-{
-    if (CloseQuery() == IdCancel) return;
-    ResetScale();
-    EnableAll(false);
-    // TzTmpLib, the template library, runs here modally.
-    EnableAll(true);
-    PostMsg(WMU_REFRESHRECENT);
-    PostMsg(WMU_SCENECHANGED, 1);
-}
+void MainWnd::FileTemplates() { TemplateLibrary(); }
 
 // A project that cannot be read has been reported by the document; what is left of it is a
 // new, empty project, so that saving never writes it over the file that failed or the

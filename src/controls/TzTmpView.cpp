@@ -3,6 +3,7 @@
 #include "controls/RectFit.h"
 #include "controls/UiEnv.h"
 #include "controls/ViewScroll.h"
+#include "imaging/Vec3.h"
 #include "imaging/Veri.h"
 #include "platform/window/PaintDc.h"
 #include "scene/IRound.h"
@@ -139,6 +140,12 @@ void TzTmpView::RenderThumb(TmpScene& t, Thumb& th)
     VERI_EC_T("(*it)->Update(ms,ms,ms)", t.Update(mk, mk, mk));
     const Rect ck = t.GetCanvasRect(k);
     const Point zpos(th.size.cx / 2 - (ck.left + ck.right) / 2, th.size.cy / 2 - (ck.top + ck.bottom) / 2);
+    // The page in its colour: without it light lettering meant for a dark page would vanish.
+    if (!t.transparent) {
+        Rect page = ck;
+        page.OffsetRect(zpos);
+        th.image.FillRect(page, 0xFF000000u | RgbFromHsl(t.bgcolor));
+    }
     VERI_EC_T("(*it)->Render(si,zpos)", t.Render(th.image, zpos));
     // The picture is kept; the objects' own images would only hold memory.
     t.FreeImages();

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,9 +51,16 @@ protected:
         VeriTrace::busy = 0;
     }
 
-    // Constructs the application and runs its start-up with the arguments given.
-    int Start(const std::vector<std::string>& args = {})
+    // Constructs the application and runs its start-up with the arguments given. Without a
+    // project that opens, start-up shows the template library; it is closed by its close box,
+    // as by a user who wants a blank canvas, unless the test gives a step of its own for it.
+    // (When no library opens, the closing step finds nothing to close.)
+    int Start(const std::vector<std::string>& args = {}, std::function<void()> library = {})
     {
+        hb->Script(library ? std::move(library) : [this] {
+            ws->PumpUntilIdle();
+            if (ws->Text(ws->Active()) == "Quillane: Logo Templates") hb->RequestClose(ws->Active());
+        });
         app = std::make_unique<LogoApp>();
         app->SetUrlOpener([this](const std::string& url) {
             opened.push_back(url);

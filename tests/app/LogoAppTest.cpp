@@ -185,6 +185,8 @@ protected:
         fs::create_directories(prog.file("data"));
         for (const char* f : {"ires.dat", "stdfs.dat", "out7.dat", "style.dat"})
             fs::copy_file(fs::path(built) / "data" / f, prog.file(std::string("data/") + f));
+        // The template library that start-up opens reads its collections from here too.
+        fs::copy(fs::path(built) / "tmpf", prog.file("tmpf"), fs::copy_options::recursive);
         SetExitHook([this](int status) { exits.push_back(status); });
     }
     void TearDown() override

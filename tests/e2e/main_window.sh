@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The real program under Xvfb: it starts with no project, its main window comes up over the
-# screen with the band and the canvas, a screenshot is taken and checked, and closing the
-# window as a window manager does ends the program cleanly.
+# The real program under Xvfb: it starts with no project, the template library it shows is
+# closed, the main window is over the screen with the band and the canvas, a screenshot is
+# taken and checked, and closing the window as a window manager does ends the program cleanly.
 # Argument: the build folder (a runnable program folder). Exit 77 when Xvfb or xdotool is missing.
 set -euo pipefail
 build=$1
@@ -12,7 +12,14 @@ begin_app_run "$build" 1024x768x24
 
 "$program" > "$work/out" 2> "$work/err" &
 app_pid=$!
-find_window() { win=$(xdotool search --onlyvisible --name "^Quillane" 2> /dev/null | head -n 1); [[ -n "$win" ]]; }
+# Start-up without a project shows the template library; its close box leaves a blank canvas.
+library="^Quillane: Logo Templates$"
+find_library() { lib=$(xdotool search --onlyvisible --name "$library" 2> /dev/null | head -n 1); [[ -n "$lib" ]]; }
+wait_for find_library || fail "the template library did not open at start-up"
+"$tool" close "$lib"
+library_gone() { ! xdotool search --onlyvisible --name "$library" > /dev/null 2>&1; }
+wait_for library_gone || fail "the template library did not close"
+find_window() { win=$(xdotool search --onlyvisible --name "^Quillane: New Project$" 2> /dev/null | head -n 1); [[ -n "$win" ]]; }
 wait_for find_window || fail "the main window did not come up"
 
 # Painting is asynchronous: wait until the canvas page in the middle of the screen is white

@@ -1,0 +1,24 @@
+// File > Template Library, also what start-up opens when no project is named.
+#include "app/MainWnd.h"
+
+#include "app/TzTmpLib.h"
+#include "platform/MessageBox.h"
+
+int MainWnd::TemplateLibrary()
+{
+    if (CloseQuery() == IdCancel) return 1;
+    ResetScale();
+    EnableAll(false);
+    int opened = 0;
+    {
+        TzTmpLib dlg(this);
+        dlg.DoModal();
+        opened = dlg.Opened();
+    }
+    EnableAll(true);
+    // A template starts a new project: saving it must not overwrite the file that was open.
+    if (opened) SetProject("", "");
+    PostMsg(WMU_REFRESHRECENT);
+    PostMsg(WMU_SCENECHANGED, 1);
+    return 1;
+}

@@ -1,0 +1,263 @@
+#include "AppFixture.h"
+#include "DialogShot.h"
+
+#include "app/AppMsg.h"
+#include "app/TzTmpLib.h"
+#include "platform/Settings.h"
+#include "scene/PqScene.h"
+#include "scene/StBase.h"
+
+namespace {
+
+// Stands in for the main window: records what the library posts to it.
+class Recorder : public Wnd {
+public:
+    LResult WndProc(unsigned msg, WParam w, LParam l) override
+    {
+        if (msg == WMU_MENUFILE) files.push_back(static_cast<int>(w));
+        return DefWndProc(msg, w, l);
+    }
+    std::vector<int> files;
+};
+
+} // namespace
+
+TEST(TzTmpLibLayoutTest, WindowSizeIsTheScreenLessATenthUpToItsOwnSize)
+{
+    UiEnv::SetScale(1.0f);
+    EXPECT_EQ(TzTmpLib::WindowSize(1024, 768), Size(922, 692));
+    EXPECT_EQ(TzTmpLib::WindowSize(1920, 1200), Size(1000, 700));
+    UiEnv::SetScale(1.5f);
+    EXPECT_EQ(TzTmpLib::WindowSize(1920, 1200), Size(1500, 1050));
+    EXPECT_EQ(TzTmpLib::WindowSize(1280, 800), Size(1152, 720));
+    UiEnv::SetScale(1.0f);
+}
+
+TEST(TzTmpLibLayoutTest, ChildrenAtScaleOne)
+{
+    UiEnv::SetScale(1.0f);
+    const TzTmpLib::Layout L = TzTmpLib::ComputeLayout(1000, 700);
+    EXPECT_EQ(L.header, 35);
+    EXPECT_EQ(L.bar, 50);
+    EXPECT_EQ(L.view, Rect(200, 10, 980, 650));
+    EXPECT_EQ(L.scr, Rect(980, 10, 1000, 650));
+    // Bottom bar 650..700: 30-pixel buttons from 660, right-aligned at 980, 5 apart.
+    EXPECT_EQ(L.scale1, Rect(950, 660, 980, 690));
+    EXPECT_EQ(L.scale2, Rect(915, 660, 945, 690));
+    EXPECT_EQ(L.scale3, Rect(880, 660, 910, 690));
+    EXPECT_EQ(L.loadprj, Rect(210, 660, 380, 690));
+    EXPECT_EQ(L.newprj, Rect(390, 660, 560, 690));
+    EXPECT_EQ(L.cat0, Rect(10, 60, 200, 85));
+    EXPECT_EQ(L.logo, Rect(18, 605, 200, 650));
+}
+
+class TzTmpLibTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        ASSERT_EQ(Start(), 1);
+        ASSERT_TRUE(owner.CreateTopLevel("owner", Rect(0, 0, 300, 200), {}, true));
+    }
+    void TearDown() override
+    {
+        owner.Destroy();
+        AppTest::TearDown();
+    }
+    void ClickAt(const Wnd& w, Point client)
+    {
+        hb->Click(w.ClientToScreen(client));
+        ws->PumpUntilIdle();
+    }
+    void ClickCentre(const Wnd& w) { ClickAt(w, w.GetClientRect().CenterPoint()); }
+
+    Recorder owner;
+};
+
+TEST_F(TzTmpLibTest, OpensOnTheStoredCategoryAndLayout)
+{
+    Settings::WriteInt("Tmp", "cat", 2);
+    Settings::WriteInt("Tmp", "cols", 3);
+    TzTmpLib d(&owner);
+    hb->Script([&] {
+        ws->PumpUntilIdle();
+        EXPECT_EQ(ws->Text(d.Handle()), "Quillane: Logo Templates");
+        EXPECT_EQ(d.GetWindowRect().GetSize(), TzTmpLib::WindowSize(1280, 800));
+        EXPECT_EQ(d.Category(), 2);
+        EXPECT_EQ(d.bcat[2].selected, 1);
+        EXPECT_EQ(d.bcat[0].selected, 0);
+        EXPECT_EQ(d.bcat[10].GetText(), "Emblem style");
+        EXPECT_EQ(d.view.templates.path, TemplateFile::CodeName("ent"));
+        EXPECT_GT(d.view.templates.Count(), 0);
+        EXPECT_EQ(d.view.mode, 3);
+        EXPECT_EQ(d.scale2.down, 1);
+        EXPECT_EQ(d.scale1.down + d.scale3.down, 0);
+        EXPECT_EQ(d.BackgroundBuilds(), 1);
+        SaveWindowShot(*hb, d.Handle(), "template-library");
+        hb->RequestClose(d.Handle());
+    });
+    EXPECT_EQ(d.DoModal(), ID_CANCEL);
+    EXPECT_EQ(StBase::gscene->GetCount(), 0) << "closing copies nothing";
+    EXPECT_TRUE(reports.empty());
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(TzTmpLibTest, AStoredCategoryOutsideTheListOpensTheFirst)
+{
+    for (int stored : {11, 19, -1}) {
+        Settings::WriteInt("Tmp", "cat", stored);
+        TzTmpLib d(&owner);
+        hb->Script([&] {
+            ws->PumpUntilIdle();
+            EXPECT_EQ(d.Category(), 0) << stored;
+            EXPECT_EQ(d.bcat[0].selected, 1) << stored;
+            EXPECT_EQ(d.view.templates.path, TemplateFile::CodeName("bst")) << stored;
+            d.EndDialog(0);
+        });
+        d.DoModal();
+    }
+}
+
+TEST_F(TzTmpLibTest, CategoryAndLayoutChoicesPersistAndAButtonAlreadyDownDoesNothing)
+{
+    {
+        TzTmpLib d(&owner);
+        hb->Script([&] {
+            ws->PumpUntilIdle();
+            ASSERT_EQ(d.scale1.down, 1) << "layout 4 by default";
+            ClickCentre(d.bcat[9]);
+            EXPECT_EQ(d.Category(), 9);
+            EXPECT_EQ(d.bcat[9].selected + d.bcat[0].selected, 1);
+            EXPECT_EQ(d.view.templates.path, TemplateFile::CodeName("let"));
+            ClickCentre(d.scale2);
+            EXPECT_EQ(d.view.mode, 3);
+            EXPECT_EQ(d.scale2.down, 1);
+            EXPECT_EQ(d.scale1.down, 0);
+            // Pressing the layout that is on changes nothing, not even the stored value.
+            Settings::WriteInt("Tmp", "cols", 77);
+            ClickCentre(d.scale2);
+            EXPECT_EQ(Settings::GetInt("Tmp", "cols", 0), 77);
+            Settings::WriteInt("Tmp", "cols", 3);
+            hb->RequestClose(d.Handle());
+        });
+        d.DoModal();
+    }
+    EXPECT_EQ(Settings::GetInt("Tmp", "cat", -1), 9);
+    TzTmpLib again(&owner);
+    hb->Script([&] {
+        ws->PumpUntilIdle();
+        EXPECT_EQ(again.Category(), 9);
+        EXPECT_EQ(again.scale2.down, 1);
+        EXPECT_EQ(again.view.mode, 3);
+        again.EndDialog(0);
+    });
+    again.DoModal();
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(TzTmpLibTest, LoadAndNewAskTheMainWindowAndClose)
+{
+    const int ids[2] = {TzTmpLib::IDC_TMP_LOAD, TzTmpLib::IDC_TMP_NEW};
+    for (int id : ids) {
+        TzTmpLib d(&owner);
+        hb->Script([&] {
+            ws->PumpUntilIdle();
+            ClickCentre(id == TzTmpLib::IDC_TMP_LOAD ? d.loadprj : d.newprj);
+        });
+        EXPECT_EQ(d.DoModal(), 0);
+        EXPECT_EQ(d.Opened(), 0);
+    }
+    ws->PumpUntilIdle();
+    EXPECT_EQ(owner.files, std::vector<int>({FILE_OPEN, FILE_NEW}));
+}
+
+TEST_F(TzTmpLibTest, AClickOnATemplateCopiesItAndCloses)
+{
+    TzTmpLib d(&owner);
+    int width = 0;
+    hb->Script([&] {
+        ws->PumpUntilIdle();
+        ClickAt(d.view, Point(5, 5));  // the margin: nothing chosen, the library stays
+        ASSERT_TRUE(d.IsWindow());
+        width = d.view.templates.scenes[1]->width;
+        ClickAt(d.view, d.view.ViewRect(1).CenterPoint());
+    });
+    EXPECT_EQ(d.DoModal(), 0);
+    EXPECT_EQ(d.Opened(), 1);
+    EXPECT_GT(StBase::gscene->GetCount(), 0);
+    EXPECT_EQ(StBase::gscene->width, width);
+    EXPECT_TRUE(owner.files.empty());
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(TzTmpLibTest, TheWheelOverTheWallScrollsItAndElsewhereDoesNot)
+{
+    Settings::WriteInt("Tmp", "cols", 2);  // large blocks: the wall is taller than the view
+    TzTmpLib d(&owner);
+    hb->Script([&] {
+        ws->PumpUntilIdle();
+        ASSERT_LT(d.scr.min, -50);
+        const Point in = d.view.ClientToScreen(Point(100, 100));
+        hb->Wheel(in, -120);
+        ws->PumpUntilIdle();
+        EXPECT_EQ(d.scr.pos, -25);
+        hb->Wheel(in, 240);
+        ws->PumpUntilIdle();
+        EXPECT_EQ(d.scr.pos, 0) << "the bar clamps";
+        hb->Wheel(d.bcat[0].ClientToScreen(Point(5, 5)), -120);
+        ws->PumpUntilIdle();
+        EXPECT_EQ(d.scr.pos, 0);
+        d.EndDialog(0);
+    });
+    d.DoModal();
+}
+
+class MainWndLibraryTest : public AppTest {};
+
+TEST_F(MainWndLibraryTest, StartUpShowsTheLibraryAndAPickedTemplateIsTheNewDocument)
+{
+    int width = 0;
+    ASSERT_EQ(Start({}, [&] {
+                  ws->PumpUntilIdle();
+                  Wnd* lib = Wnd::FromHandle(ws->Active());
+                  TzTmpLib* d = dynamic_cast<TzTmpLib*>(lib);
+                  ASSERT_NE(d, nullptr);
+                  EXPECT_FALSE(Main().view.IsEnabled()) << "the canvas waits while the library is open";
+                  width = d->view.templates.scenes[0]->width;
+                  hb->Click(d->view.ClientToScreen(d->view.ViewRect(0).CenterPoint()));
+                  ws->PumpUntilIdle();
+              }),
+              1);
+    EXPECT_TRUE(Main().view.IsEnabled());
+    EXPECT_GT(StBase::gscene->GetCount(), 0);
+    EXPECT_EQ(StBase::gscene->width, width);
+    EXPECT_EQ(Title(), "Quillane: New Project");
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(MainWndLibraryTest, TheCommandAsksToSaveFirstAndCancelKeepsTheWork)
+{
+    ASSERT_EQ(Start(), 1);
+    Main().SetProject(home.file("mine.ql4"), "mine");
+    PqObj* o = StBase::gscene->CreateObj(PQO_SHAPE, 1);
+    o->matrix = Mat4::Scale(100);
+    answer = IdCancel;
+    Main().MenuFile(FILE_TEMPLATES);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(StBase::gscene->GetCount(), 1);
+    // No: the library opens; a picked template is a new project, so Save cannot overwrite
+    // the one that was open.
+    answer = IdNo;
+    hb->Script([&] {
+        ws->PumpUntilIdle();
+        TzTmpLib* d = dynamic_cast<TzTmpLib*>(Wnd::FromHandle(ws->Active()));
+        ASSERT_NE(d, nullptr);
+        hb->Click(d->view.ClientToScreen(d->view.ViewRect(0).CenterPoint()));
+        ws->PumpUntilIdle();
+    });
+    Main().MenuFile(FILE_TEMPLATES);
+    ws->PumpUntilIdle();
+    EXPECT_EQ(Main().ProjectPath(), "");
+    EXPECT_EQ(Title(), "Quillane: New Project");
+    EXPECT_TRUE(reports.empty());
+}
