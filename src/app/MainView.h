@@ -133,6 +133,8 @@ private:
     SImage si, bi;
     Rect page;
     float gridstep = 0, gridx = 0, gridy = 0;
+    uint32_t bgkey = 0;     // the background colour bi was built in
+    int32_t transkey = -1;  // and its transparency
     bool built = false;
     // Counts the background's rebuilds, so that a frame knows the whole canvas changed.
     uint64_t bgbuilds = 0;

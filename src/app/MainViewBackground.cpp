@@ -49,14 +49,19 @@ int MainView::MakeBackground(int dx, int dy, Point zpos)
     const float step = hrul ? hrul->pixstep : 0;
     const float gx = hrul ? hrul->firstoff : 0;
     const float gy = vrul ? vrul->firstoff : 0;
-    if (built && sameSize && step == gridstep && gx == gridx && gy == gridy && r == page) return 1;
+    Vec3 rgb;
+    doc->bgcolor.HslToRgb(rgb);
+    const uint32_t bg = Rgb(static_cast<int>(rgb.x * 255), static_cast<int>(rgb.y * 255), static_cast<int>(rgb.z * 255));
+    // A new background colour or transparency from the image options shows at once too.
+    if (built && sameSize && step == gridstep && gx == gridx && gy == gridy && r == page && bg == bgkey &&
+        doc->transparent == transkey)
+        return 1;
     gridstep = step;
     gridx = gx;
     gridy = gy;
     page = r;
-    Vec3 rgb;
-    doc->bgcolor.HslToRgb(rgb);
-    const uint32_t bg = Rgb(static_cast<int>(rgb.x * 255), static_cast<int>(rgb.y * 255), static_cast<int>(rgb.z * 255));
+    bgkey = bg;
+    transkey = doc->transparent;
     if (!VERI(bi.Create(dx, dy, bg))) return 0;
     built = true;
     bgbuilds++;

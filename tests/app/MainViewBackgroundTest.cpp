@@ -84,6 +84,19 @@ TEST_F(BackgroundTest, TransparentBackgroundShowsACheckerboardWithoutGrid)
     EXPECT_NE(Shown(page.TopLeft() + Point(1, 1)), Shown(page.TopLeft() + Point(1, 11 + (o.y - page.top) % 10)));
 }
 
+TEST_F(BackgroundTest, ANewBackgroundColourShowsOnTheNextRedraw)
+{
+    const Point between(305, 235);
+    EXPECT_EQ(Shown(between), 0xFFFFFFu);
+    doc->bgcolor = Vec3(0, 240, 120);  // pure red
+    Redraw();
+    EXPECT_EQ(Shown(between), 0xFF0000u);
+    doc->transparent = 1;
+    Redraw();
+    const uint32_t c = Shown(between);
+    EXPECT_TRUE(c == 0xFFFFFFu || c == 0xD7E6EDu);
+}
+
 TEST_F(BackgroundTest, PageAtTheImageEdgeIsDrawnWithinTheImage)
 {
     // A fixed canvas larger than the view: the page's rim and its corners lie outside.

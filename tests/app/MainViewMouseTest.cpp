@@ -2,6 +2,8 @@
 // rubber bands, as a table of gestures; what the canvas tells the main window.
 #include "MainViewFixture.h"
 
+#include "scene/PqText.h"
+
 #include <string>
 #include <vector>
 
@@ -161,9 +163,16 @@ TEST_F(MouseTest, DoubleClickAsksForTheStylePageOfTheSelection)
         int selected;
         WParam page;
     };
-    // Shapes only: the fill page; nothing: the general page.
-    for (const Case& c : {Case{kA, 2}, Case{0, 1}}) {
+    PqText* t = new PqText;
+    t->text = "Ab";
+    t->matrix = Mat4::Translate(0, 150) * Mat4::Scale(30);
+    doc->objs.push_back(t);
+    // A text alone: the text page; with a shape: the fill page; shapes only: the fill page;
+    // nothing: the general page.
+    const int kText = 4;
+    for (const Case& c : {Case{kText, 11}, Case{kText | kA, 2}, Case{kA, 2}, Case{0, 1}}) {
         Select(c.selected);
+        t->SetSelected(c.selected & kText ? 1 : 0);
         owner->heard.clear();
         view->SendMsg(MSG_LBUTTONDBLCLK, 0, MakePointParam(300, 350));
         Pump();
