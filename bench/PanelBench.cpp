@@ -30,6 +30,11 @@ struct App {
         screen.heightPx = 1080;
         screen.dpi = 96;
         hb->SetScreen(screen);
+        // Start-up shows the template library; close it as a user wanting a blank canvas does.
+        hb->Script([this] {
+            ws->PumpUntilIdle();
+            if (ws->Text(ws->Active()) == "Quillane: Logo Templates") hb->RequestClose(ws->Active());
+        });
         app = std::make_unique<LogoApp>();
         app->InitInstance({});
         ws->PumpUntilIdle();
