@@ -234,10 +234,10 @@ LResult MainWnd::WndProc(unsigned msg, WParam w, LParam l)
         if (static_cast<int>(w) == IDC_SIZE_GRIP) gripdrag = false;
         return 0;
     case WMU_SELECTION:
-        // ToolEdit::ShowButtons of the edit panel, with the document's selected flag.
+        VERI_T("tedit.ShowButtons(StBase::gscene->IsSel())", tedit.ShowButtons(StBase::gscene && StBase::gscene->selected));
         return 0;
     case WMU_CANVASDOWN:
-        // ToolEdit::CloseMenu of the edit panel.
+        tedit.CloseMenu();
         return 0;
     case WMU_EDITSTYLES:
         EditStyles(static_cast<int>(w));
@@ -246,7 +246,7 @@ LResult MainWnd::WndProc(unsigned msg, WParam w, LParam l)
         SaveStyleTemplate();
         return 0;
     case WMU_SCENECHANGED:
-        // Also ToolEdit::ShowButtons of the edit panel, with the document's selected flag.
+        VERI_T("tedit.ShowButtons(StBase::gscene->IsSel())", tedit.ShowButtons(StBase::gscene && StBase::gscene->selected));
         view.UpdateView(w != 0);
         if (w != 0) SetText(TitleText());
         return 0;

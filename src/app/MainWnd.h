@@ -9,6 +9,7 @@
 
 #include "app/ExportProgressUi.h"
 #include "app/MainView.h"
+#include "app/ToolEdit.h"
 #include "app/ToolObjects.h"
 #include "app/ToolStyles.h"
 #include "controls/BarButton.h"
@@ -168,6 +169,7 @@ public:
 
     // The floating panels.
     ToolObjects tobjs;
+    ToolEdit tedit;
     ToolStyles tstyles;
 
     // The children, in the order they are created.

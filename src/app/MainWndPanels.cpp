@@ -18,6 +18,10 @@ int MainWnd::CreateTools()
     const Rect r3(rc.right - 25 - sw, top, rc.right - 25, bottom);
     VERI_T("tstyles.Create(this,r3)", tstyles.Create(this, r3));
     tstyles.SetLimits(sw, 300, 1000, 4000);
+    const int ew = 20 + 3 * UiEnv::T(110), eh = 10 + 2 * UiEnv::T(30) + UiEnv::T(25);
+    const int el = rc.left + rc.Width() / 2 - ew / 2, et = rc.top + UiEnv::T(40) / 2;
+    const Rect r2(el, et, el + ew, et + eh);
+    VERI_T("tedit.Create(this,r2)", tedit.Create(this, r2));
     return 1;
 }
 
@@ -25,6 +29,7 @@ void MainWnd::EnableAll(bool on)
 {
     Enable(on);
     tobjs.Enable(on);
+    tedit.Enable(on);
     tstyles.Enable(on);
     view.Enable(on);
 }
@@ -33,6 +38,7 @@ void MainWnd::EnableAll(bool on)
 void MainWnd::RedrawAll()
 {
     tobjs.UpdateNow();
+    tedit.UpdateNow();
     tstyles.UpdateNow();
     UpdateNow();
 }

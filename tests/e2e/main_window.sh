@@ -29,9 +29,10 @@ pixel_is() { [[ "$(rgb "$1" "$2")" == "$3" ]]; }
 wait_for pixel_is 517 409 ffffff || fail "the canvas page is $(rgb 517 409), not white"
 "$tool" shot "$win" "$shot" || fail "no screenshot"
 
-# The rulers: light, with the tick at the document origin (x 512, 20 pixels into the canvas
-# area) darker than the ruler beside it.
-[[ "$(rgb 515 50)" != "$(rgb 512 58)" ]] || fail "no tick on the horizontal ruler at the origin"
+# The rulers: light, with the ticks darker than the ruler beside them. The edit panel covers
+# the ruler over the middle of the screen, so the tick 200 pixels right of the document
+# origin (x 712, 20 pixels into the canvas area) is the one looked at.
+[[ "$(rgb 715 50)" != "$(rgb 712 58)" ]] || fail "no tick on the horizontal ruler 200 right of the origin"
 
 # The band at the top: the gradient's blue end in its first rows, lighter further down.
 blue_over_red() { local c; c=$(rgb "$1" "$2"); (( 16#${c:4:2} > 16#${c:0:2} )); }

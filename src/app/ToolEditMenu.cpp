@@ -1,0 +1,277 @@
+// The edit panel's six menus: their rows, what the rows do and the live sliders.
+#include "app/ToolEdit.h"
+
+#include "app/InstallFonts.h"
+#include "app/MainWnd.h"
+#include "controls/StyleDlg.h"
+#include "controls/UiEnv.h"
+#include "imaging/Veri.h"
+#include "scene/PqScene.h"
+#include "scene/PqText.h"
+#include "scene/StBase.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kDisabled = 3, kToggle = 2;
+constexpr const char* kClose = "door_out.png";
+
+PqScene& Doc() { return *StBase::gscene; }
+
+} // namespace
+
+int ToolEdit::InitMenuScale(SMenu* m)
+{
+    m->AddText(1, "Keep Proportions", "lock.png", kToggle);
+    m->Separator();
+    m->AddSlider(2, "Width 100%");
+    m->AddSlider(3, "Height 100%");
+    m->Separator();
+    m->AddText(4, "Close", kClose);
+    keepprop = 1;
+    m->ShowIcon(1);
+    SetPivot();
+    wfactor = hfactor = 1.0f;
+    return 1;
+}
+
+int ToolEdit::InitMenuRotate(SMenu* m)
+{
+    m->AddSlider(1, "Rotate 0");
+    m->Separator();
+    m->AddSlider(2, "Flip (Horizontal) 0");
+    m->AddSlider(3, "Flip (Vertical) 0");
+    m->Separator();
+    m->AddText(6, "Close", kClose);
+    SetPivot();
+    fhangle = fvangle = rotangle = 0;
+    kx = ky = 0;
+    return 1;
+}
+
+int ToolEdit::InitMenuColors(SMenu* m)
+{
+    // One undo step for every change the sliders make while the menu is open.
+    Doc().SaveUndo();
+    m->AddSlider(1, "Hue: 0");
+    m->AddSlider(2, "Saturation: 0");
+    m->AddSlider(3, "Lightness: 0");
+    m->Separator();
+    m->AddText(4, "Advanced...", "lightning.png");
+    m->AddText(5, "Close", kClose);
+    hshift = sshift = lshift = 0;
+    clrs.clear();
+    Doc().GetColorRefs(clrs, 1);
+    clrs0.clear();
+    for (const Vec3* c : clrs) clrs0.push_back(*c);
+    return 1;
+}
+
+int ToolEdit::InitMenuCompose(SMenu* m)
+{
+    const PqScene& d = Doc();
+    auto row = [m](int id, const char* text, const char* icon, int on) { m->AddText(id, text, icon, on ? 0 : kDisabled); };
+    row(1, "Bring Closer#Ctrl+C", "shape_move_front.png", d.CanBringForward());
+    row(2, "Send Farther#Ctrl+F", "shape_move_back.png", d.CanSendBackward());
+    row(3, "Bring to Front", nullptr, d.CanBringToFront());
+    row(4, "Send to Back", nullptr, d.CanSendToBack());
+    m->Separator();
+    row(5, "Group", "shape_handles.png", d.CanGroup());
+    const int ungroup = d.CanUngroup();
+    row(6, ungroup < 2 ? "Ungroup" : "Disjoin Shape", "shape_group.png", ungroup > 0);
+    m->Separator();
+    m->AddText(7, "Remove#Ctrl+Del", "cross_circle.png");
+    m->AddText(8, "Duplicate#Ctrl+D", "books.png");
+    m->Separator();
+    m->AddText(9, "Close", kClose);
+    return 1;
+}
+
+int ToolEdit::InitMenuStyles(SMenu* m)
+{
+    PqScene& d = Doc();
+    const int n = d.CountSelected(PQO_SHAPE) + d.CountSelected(PQO_TEXT);
+    m->AddText(1, "General...#Ctrl S", "application_view_detail.png");
+    m->Separator();
+    static const struct {
+        int id;
+        const char* text;
+    } kEffects[] = {{2, "Fill Shape..."},     {3, "Drop Shadow..."}, {4, "Outer Glow..."}, {5, "Inner Shadow..."},
+                    {6, "Inner Glow..."},     {8, "Stroke..."},      {9, "Gloss..."},      {10, "Reflection..."}};
+    for (const auto& e : kEffects) {
+        const bool on = e.id == PqScene::kPageFill ? n > 0 : d.GetEffectState(e.id) == 1;
+        const bool always = e.id == PqScene::kPageGlitter || e.id == PqScene::kPageReflect;
+        m->AddText(e.id, e.text, on ? "tick_circle.png" : nullptr, n > 0 || always ? 0 : kDisabled);
+    }
+    m->Separator();
+    m->AddText(11, "Close", kClose);
+    return 1;
+}
+
+int ToolEdit::InitMenuText(SMenu* m)
+{
+    // A font chosen from the list is one undo step.
+    Doc().SaveUndo();
+    m->AddText(1, Doc().CountSelected(PQO_TEXT) > 0 ? "Styles..." : "New Line");
+    m->Separator();
+    m->AddFontList(UiEnv::T(275), UiEnv::T(200));
+    m->Separator();
+    m->AddText(3, "Add Fonts...");
+    m->Separator();
+    m->AddText(4, "Close", kClose);
+    return 1;
+}
+
+// The style dialog over the main window on a page (it deletes itself when it closes).
+void ToolEdit::OpenStyles(int page)
+{
+    Wnd* prnt = GetOwner();
+    if (VERI_T("prnt!=NULL", prnt != nullptr)) StyleDlg::Open(prnt, page);
+}
+
+int ToolEdit::ClickMenuScale(int id)
+{
+    if (id != 1 || !menu) return 1;
+    keepprop = !keepprop;
+    menu->ShowIcon(keepprop);
+    if (keepprop) {
+        menu->SetSPos(2, 100);
+        menu->SetSPos(3, 100);
+        VERI_T("Scale(2,100)", Scale(2, 100));
+    }
+    return 1;
+}
+
+int ToolEdit::ClickMenuRotate(int) { return 1; }
+
+int ToolEdit::ClickMenuColors(int id)
+{
+    if (id == 4) OpenStyles(PqScene::kPageFill);
+    return 1;
+}
+
+int ToolEdit::ClickMenuCompose(int id)
+{
+    switch (id) {
+    case 1: MainWnd::SceneBringCloser(); break;
+    case 2: MainWnd::SceneSendFarther(); break;
+    case 3: MainWnd::SceneBringToFront(); break;
+    case 4: MainWnd::SceneSendToBack(); break;
+    case 5: MainWnd::SceneGroup(); break;
+    case 6: MainWnd::SceneUngroup(); break;
+    case 7: MainWnd::SceneRemove(); break;
+    case 8: MainWnd::SceneDuplicate(); break;
+    default: break;
+    }
+    NotifyMain(WMU_SELECTION);
+    NotifyMain(WMU_SCENECHANGED, 0);
+    return 1;
+}
+
+int ToolEdit::ClickMenuStyles(int id)
+{
+    if (id != 11) OpenStyles(id);
+    return 1;
+}
+
+int ToolEdit::ClickMenuText(int id)
+{
+    PqScene& d = Doc();
+    if (id == 1) {
+        if (d.CountSelected(PQO_TEXT) == 0) {
+            d.SaveUndo();
+            d.Invalidate();
+            if (PqObj* o = d.CreateObj(PQO_TEXT, 1)) {
+                static_cast<PqText*>(o)->text = "New Text";
+                d.SelectOnly(o);
+            }
+            NotifyMain(WMU_SCENECHANGED, 0);
+        }
+        OpenStyles(PqScene::kPageText);
+    } else if (id == 3) {
+        InstallFonts dlg(this);
+        dlg.DoModal();
+    }
+    return 1;
+}
+
+int ToolEdit::ScalePercent(int p)
+{
+    double f;
+    if (p >= 100) f = (std::exp((p - 100) * 0.04158883084) * 0.1428571429) + 0.8571428571;
+    else f = 1.0 / (std::exp((100 - p) * 0.09169934958) * 0.01030927835 + 0.9896907216);
+    return int(f * 100 + 0.5);
+}
+
+int ToolEdit::Scale(int id, int p)
+{
+    if (id != 2 && id != 3) return 1;
+    if (!menu || !menu->open || !MenuStillValid()) {
+        CloseMenu();
+        return 1;
+    }
+    if (keepprop) {
+        menu->SetSPos(2, p);
+        menu->SetSPos(3, p);
+    }
+    const int c = ScalePercent(p);
+    if (id == 2 || keepprop) {
+        SetLabel(2, "Width %d%%", c);
+        wfactor = float(c) / 100.0f;
+    }
+    if (id == 3 || keepprop) {
+        SetLabel(3, "Height %d%%", c);
+        hfactor = float(c) / 100.0f;
+    }
+    Doc().ScaleSel(wfactor, hfactor, pivot, 0);
+    NotifyMain(WMU_SCENECHANGED, 0);
+    return 1;
+}
+
+int ToolEdit::Rotate(int id, int p)
+{
+    if (id < 1 || id > 3) return 1;
+    if (!menu || !menu->open || !MenuStillValid()) {
+        CloseMenu();
+        return 1;
+    }
+    const int d = (p - 100) * 180 / 100;
+    const float a = float(d) * 3.1415927f / 180.0f;
+    static const char* const kLabels[] = {"Rotate %d", "Flip (Horizontal) %d", "Flip (Vertical) %d"};
+    SetLabel(id, kLabels[id - 1], d);
+    (id == 1 ? rotangle : id == 2 ? fhangle : fvangle) = a;
+    Doc().RotateSel(fhangle, fvangle, pivot, rotangle, kx, ky);
+    NotifyMain(WMU_SCENECHANGED, 0);
+    return 1;
+}
+
+Vec3 ToolEdit::ShiftColor(const Vec3& c, float dh, float ds, float dl)
+{
+    float h = c.x + dh;
+    if (h > 239.0f) h -= 239.0f;
+    if (h < 0.0f) h += 239.0f;
+    return Vec3(h, std::clamp(c.y + ds, 0.0f, 240.0f), std::clamp(c.z + dl, 0.0f, 240.0f));
+}
+
+int ToolEdit::Colors(int id, int p)
+{
+    if (id < 1 || id > 3) return 1;
+    if (!menu || !menu->open || !MenuStillValid()) {
+        CloseMenu();
+        return 1;
+    }
+    const int v = p - 100;
+    static const char* const kLabels[] = {"Hue: %d", "Saturation: %d", "Lightness: %d"};
+    SetLabel(id, kLabels[id - 1], v);
+    if (id == 1) hshift = float(v) * 1.195f;
+    else if (id == 2) sshift = float(v) * 2.4f;
+    else lshift = float(v) * 2.4f;
+    const size_t nc = clrs.size();
+    if (!VERI_T("clrs0.size()==nc", clrs0.size() == nc)) return 1;
+    for (size_t i = 0; i < nc; ++i) *clrs[i] = ShiftColor(clrs0[i], hshift, sshift, lshift);
+    Doc().InvalidateSelected();
+    NotifyMain(WMU_SCENECHANGED, 0);
+    return 1;
+}
