@@ -10,6 +10,7 @@ source "$(dirname "$0")/xvfb.bash"
 require_tools Xvfb xdotool xwininfo python3 rsvg-convert
 program="$build/quillane"
 pixel="$build/e2e_pixel"
+ink="$build/e2e_ink_count"
 tool="$build/e2e_window_tool"
 work=$(mktemp -d)
 xvfb_pid=""
@@ -135,14 +136,29 @@ run_path() {
         return 1
     }
     wait_for text_shown || fail "$pass: New Text put no text on the canvas"
-    # Typing a word and the style dialog's drop shadow follow once the canvas takes typed
-    # text and the main window opens the style dialog; until then they are reported here.
-    if find_named "^Shape & Text Styles$" || wait_short find_named "^Shape & Text Styles$"; then
-        xdotool type --delay 20 "Logo"
-        xdotool key Escape
-    else
-        not_run+=("$pass: typing a word and the drop shadow (no style dialog opens yet)")
-    fi
+    # New Text opens the style dialog on the text's page, with the focus in the page list:
+    # two pages down is Drop Shadow, three Tabs reach its "Enable Shadow" box, Space ticks it
+    # and Return presses Close. The shadow adds ink round the letters.
+    wait_for find_named "^Shape & Text Styles$" || fail "$pass: New Text did not open the style dialog"
+    local dlg=$found
+    wait_focus "$dlg"
+    local ink0
+    ink0=$("$ink" "$win" 290 250 600 560)
+    xdotool key Down Down Tab Tab Tab space
+    shadowed() { (( $("$ink" "$win" 290 250 600 560) > ink0 + 300 )); }
+    wait_for shadowed || fail "$pass: the drop shadow did not show on the canvas"
+    xdotool key Return
+    wait_for gone "^Shape & Text Styles$" || fail "$pass: Close did not close the style dialog"
+    # A click on the selected text gives the canvas the keyboard and puts the caret in the
+    # text: a typed word goes into it and widens it.
+    wait_focus "$win"
+    xdotool mousemove --sync 512 404 click 1
+    local ink1
+    ink1=$("$ink" "$win" 200 250 830 560)
+    xdotool type --delay 30 "Logo"
+    typed() { (( $("$ink" "$win" 200 250 830 560) > ink1 + 300 )); }
+    wait_for typed || fail "$pass: the typed word did not reach the text"
+    "$tool" shot "$win" "$build/e2e-whole-$pass-text.png" || true
     : "$centre"
 
     # 4. Export PNG and SVG through File > Save As..., the first row of the File menu.
@@ -204,16 +220,6 @@ run_path() {
     return 0
 }
 
-# A shorter bounded poll for what may not be there: 20 tries, 0.1 s apart.
-wait_short() {
-    local i
-    for ((i = 0; i < 20; i++)); do
-        if "$@"; then return 0; fi
-        sleep 0.1
-    done
-    return 1
-}
-not_run=()
 
 start_xvfb 1024x768x24
 run_path bare
@@ -222,5 +228,4 @@ if command -v openbox > /dev/null; then
     wm_pid=$!
     run_path openbox
 fi
-for step in "${not_run[@]}"; do echo "not run yet: $step"; done
 echo "whole program end-to-end: passed"
