@@ -1,6 +1,7 @@
 // Writes the seed corpora of the fuzz targets: for each reader a few well-formed files made by
 // the program's own writers, so that fuzzing starts from inputs that reach deep into the
 // records. Usage: fuzz_seeds <folder>; each reader's seeds go to <folder>/<reader>/.
+#include "controls/GradPreset.h"
 #include "imaging/FtLib.h"
 #include "imaging/JpegWriter.h"
 #include "imaging/PackedFile.h"
@@ -207,6 +208,16 @@ void Libraries()
     if (const PqShape* s = dynamic_cast<const PqShape*>(doc.objs[0])) shapes.AddShape(s->outline, 0);
     shapes.AddShapes({doc.objs[0], doc.objs[1]}, 0);
     shapes.Save(Seed("shapelib", "shapes.dat"));
+
+    GradPresetList presets;
+    for (const char* name : {"Gold", "Sky"}) {
+        auto p = std::make_unique<GradPreset>();
+        p->name = name;
+        p->gd.AddStop(0, 1, Vec3(1, 0.8f, 0.2f));
+        p->gd.AddStop(1, 0.5f, Vec3(0.2f, 0.4f, 1));
+        presets.push_back(std::move(p));
+    }
+    GradPresets::Save(Seed("gradpreset", "gset.dat"), presets);
 
     Put("settings", "settings.ini", "[Main]\nZoom=3\nName=a b c\n\n[Recent]\nFile1=/tmp/x.ql4\n; note\nbroken line\n");
 }
