@@ -31,24 +31,6 @@ const Category kCategoryList[TzTmpLib::kCategories] = {
 // The layout modes of the three layout buttons.
 constexpr int kModes[3] = {4, 3, 2};
 
-struct Stop {
-    float pos;
-    uint32_t rgb;
-    float opacity;
-};
-
-// A linear gradient from p1 to p2 over r.
-void Fill(SImage& si, const Rect& r, Point p1, Point p2, std::initializer_list<Stop> stops)
-{
-    GradData gd;
-    gd.Clear();
-    for (const Stop& s : stops) gd.AddStop(s.pos, s.opacity, HslFromRgb(s.rgb));
-    gd.rct = r;
-    gd.p1 = p1;
-    gd.p2 = p2;
-    FillGradient(si, gd);
-}
-
 DlgTemplate LibTemplate()
 {
     DlgTemplate t;
@@ -166,15 +148,15 @@ void TzTmpLib::BuildBackground(int w, int h)
     bgi.Create(w, h, 0x00E0E8EEu);
     const int left = UiEnv::T(200), b = h - (20 + UiEnv::T(30)), header = 15 + UiEnv::T(20);
     constexpr uint32_t kWhite = 0xFFFFFF, kBlue = 0x86B4CA, kMist = 0xECECF1, kIce = 0xE0E8EE;
-    Fill(bgi, Rect(0, 0, w, h), Point(0, 0), Point(0, h), {{0, kIce, 1}, {0.25f, kMist, 1}, {1, 0xBDD4E0, 1}});
-    Fill(bgi, Rect(0, 0, left, h), Point(0, 0), Point(0, h),
-         {{0, kBlue, 0.1f}, {0.33f, kBlue, 0.5f}, {0.67f, kBlue, 0.8f}, {1, kBlue, 0}});
-    Fill(bgi, Rect(left - 1, 0, left, h), Point(0, 0), Point(0, h),
-         {{0, 0x435A65, 0.1f}, {0.33f, 0x435A65, 0.5f}, {0.67f, 0x435A65, 0.3f}, {1, 0x435A65, 0}});
-    Fill(bgi, Rect(left, 0, w, 10), Point(w, 0), Point(left, 0), {{0, kMist, 0.5f}, {0.5f, kWhite, 0.9f}, {1, kIce, 0}});
-    Fill(bgi, Rect(left, 9, w, 10), Point(w, h), Point(left, 0), {{0, kBlue, 1}, {0.5f, kBlue, 0.8f}, {1, 0, 0}});
-    Fill(bgi, Rect(left, b, w, h), Point(w, 0), Point(left, 0), {{0, kMist, 0.8f}, {0.5f, kWhite, 0.9f}, {1, kIce, 0}});
-    Fill(bgi, Rect(left, b, w, b + 1), Point(w, 0), Point(left, 0), {{0, kBlue, 1}, {0.5f, kBlue, 0.8f}, {1, 0, 0}});
+    FillLinear(bgi, Rect(0, 0, w, h), Point(0, 0), Point(0, h), {{0, 1, kIce}, {0.25f, 1, kMist}, {1, 1, 0xBDD4E0}});
+    FillLinear(bgi, Rect(0, 0, left, h), Point(0, 0), Point(0, h),
+               {{0, 0.1f, kBlue}, {0.33f, 0.5f, kBlue}, {0.67f, 0.8f, kBlue}, {1, 0, kBlue}});
+    FillLinear(bgi, Rect(left - 1, 0, left, h), Point(0, 0), Point(0, h),
+               {{0, 0.1f, 0x435A65}, {0.33f, 0.5f, 0x435A65}, {0.67f, 0.3f, 0x435A65}, {1, 0, 0x435A65}});
+    FillLinear(bgi, Rect(left, 0, w, 10), Point(w, 0), Point(left, 0), {{0, 0.5f, kMist}, {0.5f, 0.9f, kWhite}, {1, 0, kIce}});
+    FillLinear(bgi, Rect(left, 9, w, 10), Point(w, h), Point(left, 0), {{0, 1, kBlue}, {0.5f, 0.8f, kBlue}, {1, 0, 0}});
+    FillLinear(bgi, Rect(left, b, w, h), Point(w, 0), Point(left, 0), {{0, 0.8f, kMist}, {0.5f, 0.9f, kWhite}, {1, 0, kIce}});
+    FillLinear(bgi, Rect(left, b, w, b + 1), Point(w, 0), Point(left, 0), {{0, 1, kBlue}, {0.5f, 0.8f, kBlue}, {1, 0, 0}});
     UiText ut(0, "Logo Templates", 5);
     ut.SetFont(FontNames::kCaptionFont);
     ut.SetColor(1.0f, kBlue);

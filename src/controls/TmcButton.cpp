@@ -8,25 +8,6 @@
 
 #include <numbers>
 
-namespace {
-
-struct Stop {
-    float pos, opacity;
-    uint32_t rgb;
-};
-
-void FillLinear(SImage& si, const Rect& r, Point p1, Point p2, std::initializer_list<Stop> stops)
-{
-    GradData gd;
-    gd.Clear();
-    for (const Stop& s : stops) gd.AddStop(s.pos, s.opacity, HslFromRgb(s.rgb));
-    gd.rct = r;
-    gd.p1 = p1;
-    gd.p2 = p2;
-    FillGradient(si, gd);
-}
-
-} // namespace
 
 void TmcButton::Draw(PaintDc& dc, const Rect& client)
 {

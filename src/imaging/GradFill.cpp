@@ -225,3 +225,14 @@ void FillGradientMask(SImage& si, const PqAlpha& mask, Point pos, const GradData
         }
     });
 }
+
+void FillLinear(SImage& si, const Rect& r, Point p1, Point p2, std::initializer_list<LinearStop> stops)
+{
+    GradData gd;
+    gd.Clear();
+    for (const LinearStop& s : stops) gd.AddStop(s.pos, s.opacity, HslFromRgb(s.rgb));
+    gd.rct = r;
+    gd.p1 = p1;
+    gd.p2 = p2;
+    FillGradient(si, gd);
+}

@@ -8,6 +8,7 @@
 #include "platform/Rect.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 class PqAlpha;
 class SImage;
@@ -15,6 +16,15 @@ class SImage;
 // The linear gradient from gd.p1 to gd.p2 over the pixels of gd.rct: opaque entries replace a
 // pixel, translucent ones are laid over it.
 void FillGradient(SImage& si, const GradData& gd);
+
+// A stop of a fill written out in code: position, opacity and colour 0xRRGGBB.
+struct LinearStop {
+    float pos, opacity;
+    uint32_t rgb;
+};
+// FillGradient of a gradient made of these stops, from p1 to p2 over r: the backgrounds the
+// interface paints.
+void FillLinear(SImage& si, const Rect& r, Point p1, Point p2, std::initializer_list<LinearStop> stops);
 
 // Lightens the pixels of gd.rct toward white by the gradient's alpha times mask (one byte per
 // pixel of gd.rct, rows of its width); alpha is kept.
