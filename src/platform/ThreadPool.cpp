@@ -5,6 +5,8 @@
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 // Set on the pool's own threads and on a caller while its call runs: a call made from there
 // runs inline instead of waiting on the pool it is part of.
 thread_local bool tInsideCall = false;
@@ -23,6 +25,19 @@ int ThreadsFromEnvironment()
         if (end != v && *end == '\0' && n > 0) return int(std::min(n, 256L));
     }
     return 0;
+}
+
+// One step of a busy wait: a hint to the processor, and now and then the rest of the time
+// slice, so that a waiting thread never holds a core that a piece's thread needs.
+void Relax(unsigned& step)
+{
+    if (++step % 64 == 0) {
+        std::this_thread::yield();
+        return;
+    }
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
 }
 
 } // namespace
@@ -68,52 +83,79 @@ void ThreadPool::Run(int64_t n, int64_t grain, PieceFn fn, const void* ctx)
         return;
     }
     Job job{fn, ctx, n, pieces};
-    {
-        std::lock_guard lk(mu_);
-        Start(pieces - 1);
-        job_ = &job;
-        generation_++;
-    }
-    wake_.notify_all();
+    Start(pieces - 1);
+    Publish(job);
     tInsideCall = true;
     Work(job);
     tInsideCall = false;
-    std::unique_lock lk(mu_);
-    // The job lives on this stack: no worker may still hold it when the call returns.
-    finished_.wait(lk, [&] { return job.done == job.pieces && busy_ == 0; });
-    job_ = nullptr;
+    Finish(job);
+}
+
+// Hands the call out: watching workers see the new generation at once; sleeping ones are
+// woken only as many as there are pieces left for them.
+void ThreadPool::Publish(Job& job)
+{
+    job_.store(&job);
+    generation_.fetch_add(1);
+    const int asleep = sleeping_.load();
+    if (asleep == 0) return;
+    std::lock_guard lk(mu_);
+    if (asleep >= job.pieces - 1)
+        wake_.notify_all();
+    else
+        for (int i = 1; i < job.pieces; i++) wake_.notify_one();
+}
+
+// Every piece has been taken when the caller's own Work returns. The job lives on the
+// caller's stack, so after it is withdrawn the caller waits for the last piece and for every
+// worker that may still have read its address.
+void ThreadPool::Finish(Job& job)
+{
+    job_.store(nullptr);
+    unsigned step = 0;
+    while (job.done.load(std::memory_order_acquire) != job.pieces || busy_.load() != 0) Relax(step);
 }
 
 void ThreadPool::Work(Job& job)
 {
-    for (;;) {
-        int i;
-        {
-            std::lock_guard lk(mu_);
-            if (job.next == job.pieces) return;
-            i = job.next++;
-        }
+    for (int i; (i = job.next.fetch_add(1)) < job.pieces;) {
         job.fn(job.ctx, job.n * i / job.pieces, job.n * (i + 1) / job.pieces);
-        std::lock_guard lk(mu_);
-        if (++job.done == job.pieces) finished_.notify_all();
+        job.done.fetch_add(1, std::memory_order_release);
     }
+}
+
+// Waits until a call after generation seen is handed out (or the pool stops) and returns
+// its generation.
+uint64_t ThreadPool::AwaitCall(uint64_t seen)
+{
+    const Clock::time_point until = Clock::now() + kSpin;
+    unsigned step = 0;
+    for (;;) {
+        const uint64_t g = generation_.load();
+        if (g != seen || stop_) return g;
+        if (step % 64 == 63 && Clock::now() > until) break;
+        Relax(step);
+    }
+    std::unique_lock lk(mu_);
+    sleeping_++;
+    uint64_t g = seen;
+    // sleeping_ is counted before the generation is looked at again, so a call handed out
+    // meanwhile either is seen here or finds this worker asleep and wakes it.
+    wake_.wait(lk, [&] { return stop_ || (g = generation_.load()) != seen; });
+    sleeping_--;
+    return g;
 }
 
 void ThreadPool::Worker()
 {
     tInsideCall = true;
-    uint64_t seen = 0;
-    std::unique_lock lk(mu_);
-    for (;;) {
-        wake_.wait(lk, [&] { return stop_ || generation_ != seen; });
+    uint64_t seen = generation_.load();
+    while (!stop_) {
+        seen = AwaitCall(seen);
         if (stop_) return;
-        seen = generation_;
-        Job* job = job_;
-        if (!job) continue;
+        // Counted before the address is read: Finish waits for this worker if it read it.
         busy_++;
-        lk.unlock();
-        Work(*job);
-        lk.lock();
-        if (--busy_ == 0) finished_.notify_all();
+        if (Job* job = job_.load()) Work(*job);
+        busy_--;
     }
 }

@@ -6,8 +6,16 @@
 // Pieces are consecutive, disjoint ranges; a kernel whose rows do not depend on each other
 // gives the same bytes however its rows are split, which the tests check by running with one
 // thread and with several.
+//
+// A frame makes hundreds of calls with short serial steps between them (an outline turned into
+// a mask, a small blur). Waking a sleeping thread costs a system call and, on a virtual machine,
+// an interrupt to another processor, which can cost more than the piece itself; so an idle
+// worker first watches for the next call for a moment (kSpin) and only then sleeps, and the
+// caller waits for its pieces the same way.
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -16,8 +24,10 @@
 
 class ThreadPool {
 public:
-    // Work below this many pixels per piece costs less than waking a thread.
+    // Work below this many pixels per piece costs less than handing it to a thread.
     static constexpr int64_t kMinPiecePixels = int64_t(1) << 15;
+    // How long an idle worker keeps watching for the next call before it sleeps.
+    static constexpr std::chrono::microseconds kSpin{500};
 
     // The pool of the process, made on first use. Its size comes from QUILLANE_THREADS when
     // that holds a positive number, one thread per core otherwise.
@@ -48,24 +58,28 @@ private:
         const void* ctx;
         int64_t n;
         int pieces;
-        int next = 0;  // the next piece to take, under mu_
-        int done = 0;
+        std::atomic<int> next{0};  // the next piece to take
+        std::atomic<int> done{0};
     };
 
     ThreadPool();
     void Run(int64_t n, int64_t grain, PieceFn fn, const void* ctx);
-    void Work(Job& job);
+    void Publish(Job& job);
+    void Finish(Job& job);
+    static void Work(Job& job);
     void Worker();
+    uint64_t AwaitCall(uint64_t seen);
     void Start(int workers);
 
     int threads_ = 1;
     std::mutex submit_;  // one call at a time
-    std::mutex mu_;
-    std::condition_variable wake_, finished_;
-    Job* job_ = nullptr;
-    uint64_t generation_ = 0;
-    int busy_ = 0;  // workers inside job_
-    bool stop_ = false;
+    std::atomic<Job*> job_{nullptr};
+    std::atomic<uint64_t> generation_{0};  // counts the calls handed out
+    std::atomic<int> busy_{0};             // workers that may hold job_
+    std::atomic<int> sleeping_{0};         // workers waiting on wake_
+    std::atomic<bool> stop_{false};
+    std::mutex mu_;  // guards the sleep on wake_
+    std::condition_variable wake_;
     std::vector<std::thread> workers_;
 };
 

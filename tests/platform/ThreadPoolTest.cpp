@@ -99,4 +99,34 @@ TEST(ThreadPool, RepeatedCallsSeeEveryWrite)
     for (int x : v) ASSERT_EQ(x, 200);
 }
 
+// Calls that find the workers watching, calls that find them asleep, and calls from a second
+// thread while the first one holds the pool: every item is done exactly once each time.
+TEST(ThreadPool, CallsAfterPausesAndFromTwoThreadsDoEveryItemOnce)
+{
+    PoolSize size(4);
+    const auto sum = [](int64_t n) {
+        std::atomic<int64_t> total{0};
+        ThreadPool::Get().For(n, 1, [&](int64_t b, int64_t e) {
+            int64_t s = 0;
+            for (int64_t i = b; i < e; i++) s += i + 1;
+            total += s;
+        });
+        return total.load();
+    };
+    for (int round = 0; round < 20; round++) {
+        ASSERT_EQ(sum(1000), 500500);
+        // Longer than the workers watch for the next call, so that some calls wake them.
+        if (round % 4 == 3) std::this_thread::sleep_for(ThreadPool::kSpin * 3);
+    }
+    std::atomic<bool> wrong{false};
+    std::thread other([&] {
+        for (int i = 0; i < 200; i++)
+            if (sum(777) != 777 * 778 / 2) wrong = true;
+    });
+    for (int i = 0; i < 200; i++)
+        if (sum(999) != 999 * 1000 / 2) wrong = true;
+    other.join();
+    EXPECT_FALSE(wrong);
+}
+
 } // namespace
