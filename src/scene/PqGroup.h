@@ -113,6 +113,12 @@ public:
     // from this group) and returned; otherwise this group is returned.
     PqObj* Collapse();
 
+    // While a large target is drawn slice by slice (an export), a child's images are of no
+    // use once they are composed into this group's, and every slice draws them anew: dropping
+    // them at once keeps one child's images alive at a time instead of all of them. Applies to
+    // the nested groups too.
+    void DropChildImages(bool drop);
+
     std::vector<PqObj*> objs;
 
 private:
@@ -131,6 +137,7 @@ private:
 
     Composition composed_;
     Mat4 view_;  // the view of the last Update
+    bool dropChildImages_ = false;
 
     // budget counts down the objects a record may still hold.
     int LoadAt(Archive& ar, int depth, int& budget);

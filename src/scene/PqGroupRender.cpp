@@ -64,7 +64,10 @@ bool PqGroup::Composed(const Rect& window) const
 void PqGroup::Compose(const Rect& window)
 {
     const Point p(-grect.left, -grect.top);
-    for (PqObj* c : objs) VERI_EC_T("(*it)->Render(gimg,-grect.TopLeft())", c->Render(gimg, p));
+    for (PqObj* c : objs) {
+        VERI_EC_T("(*it)->Render(gimg,-grect.TopLeft())", c->Render(gimg, p));
+        if (dropChildImages_) c->FreeImages();
+    }
     glitter.Render(1.0f, gimg, p);
     reflect.Render(gimg, p);
     Composition& c = composed_;
@@ -78,6 +81,13 @@ void PqGroup::Compose(const Rect& window)
         c.blends.push_back(o->blend);
     }
     stamp = NewStamp();
+}
+
+void PqGroup::DropChildImages(bool drop)
+{
+    dropChildImages_ = drop;
+    for (PqObj* c : objs)
+        if (c->type == PQO_GROUP) static_cast<PqGroup*>(c)->DropChildImages(drop);
 }
 
 std::unique_ptr<PqOutline> PqGroup::GetOutline() const

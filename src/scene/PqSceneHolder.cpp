@@ -1,5 +1,6 @@
 #include "scene/PqSceneHolder.h"
 
+#include "imaging/SImageRows.h"
 #include "imaging/Veri.h"
 
 #include <algorithm>
@@ -8,9 +9,10 @@
 
 namespace {
 
-// Slices of an export drawing: about a million pixels, and a few rows at least so that the
-// margins that blurs read beyond a slice stay small beside it.
-constexpr int kSlicePixels = 1000000;
+// Slices of an export drawing: a few million pixels, and a few rows at least so that the
+// margins that blurs read beyond a slice stay small beside it. Larger slices spend less of
+// their time on those margins; the memory is a few images of a slice.
+constexpr int kSlicePixels = 3000000;
 constexpr int kMinSliceRows = 16;
 
 } // namespace
@@ -61,34 +63,26 @@ Rect PqSceneHolder::GetExportRect(float scale)
     return r;
 }
 
+int PqSceneHolder::SliceRows(int w) { return std::max(kMinSliceRows, kSlicePixels / std::max(w, 1)); }
+
 int PqSceneHolder::ExportRender(SImage& img, Point offset, float scale)
 {
     const Mat4 m1 = Mat4::Scale(scale);
-    // Every object keeps an image of its part of the target until the drawing ends, so a
-    // large target is drawn in slices of rows, each freed before the next: the memory then
-    // stays that of one slice however large the export. Slices meet without seams, as the
-    // bands of an export do.
-    const int rows = std::max(kMinSliceRows, kSlicePixels / std::max(img.w, 1));
-    if (img.h <= rows) {
-        Invalidate();
-        VERI_EC_T("PqGroup::Update(m1,m1,m1)", PqGroup::Update(m1, m1, m1));
-        VERI_EC_T("PqGroup::Render(img,zpos)", PqGroup::Render(img, offset));
-        FreeImages();
-        Invalidate();
-        return 0;
-    }
-    SImage part;
+    // The geometry does not depend on the window, so it is brought up to date once. Every
+    // object keeps an image of its part of the target until it is composed, so a large target
+    // is drawn in slices of rows, straight into the target's own rows, each slice's images
+    // freed before the next: the memory then stays that of one slice however large the
+    // export. Slices meet without seams, as the bands of an export do.
+    Invalidate();
+    VERI_EC_T("PqGroup::Update(m1,m1,m1)", PqGroup::Update(m1, m1, m1));
+    const int rows = SliceRows(img.w);
+    DropChildImages(true);
     for (int y0 = 0; y0 < img.h; y0 += rows) {
-        const int n = std::min(rows, img.h - y0);
-        if (part.h != n && !VERI(part.Create(img.w,n,0,0))) return 1;
-        const size_t bytes = size_t(img.w) * size_t(n) * 4;
-        std::memcpy(part.buf, img.buf + size_t(y0) * img.w, bytes);
-        Invalidate();
-        VERI_EC_T("PqGroup::Update(m1,m1,m1)", PqGroup::Update(m1, m1, m1));
-        VERI_EC_T("PqGroup::Render(img,zpos)", PqGroup::Render(part, Point(offset.x, offset.y - y0)));
+        SImageRows part(img, y0, std::min(rows, img.h - y0));
+        VERI_EC_T("PqGroup::Render(img,zpos)", PqGroup::Render(part.Image(), Point(offset.x, offset.y - y0)));
         FreeImages();
-        Invalidate();
-        std::memcpy(img.buf + size_t(y0) * img.w, part.buf, bytes);
     }
+    DropChildImages(false);
+    Invalidate();
     return 0;
 }

@@ -38,6 +38,9 @@ public:
     // Draws the objects alone (no selection frames, no caret) at the scale into img, the
     // document origin at offset. Leaves the objects invalidated. Returns 0 or an error code.
     int ExportRender(SImage& img, Point offset, float scale = 1.0f);
+    // Rows of the slices in which ExportRender draws a target w pixels wide: a target of no
+    // more rows is drawn in one piece.
+    static int SliceRows(int w);
 
     int32_t fixed = 0;
     int32_t width = 800;

@@ -3,6 +3,7 @@
 #include "imaging/JpegWriter.h"
 #include "imaging/PngWriter.h"
 #include "imaging/SImage.h"
+#include "imaging/SImageRows.h"
 #include "imaging/Veri.h"
 #include "platform/MessageBox.h"
 #include "platform/Settings.h"
@@ -15,6 +16,7 @@
 
 #include <webp/encode.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <strings.h>
@@ -185,17 +187,26 @@ int RasterExport::ExportBanded(ExportSource& scene, Wnd* mw, int imt, float scal
     ProgressScope progress(mw, n >= 2);
     BandEncoder enc;
     if (!enc.Begin(file.Get(), w, h, imt, scene.Dpi())) return kEncoderError;
+    // A band is drawn and encoded a strip at a time, one image serving every strip: only a
+    // strip's pixels are held, and their memory is had once instead of being mapped and
+    // cleared by the system for each band.
+    const int rows = std::min(h, PqSceneHolder::SliceRows(w));
+    SImage strip;
+    if (!VERI_T("img.Create(r1.Width(),r1.Height())", strip.Create(w, rows, 0, 0))) return kStopped;
     for (int i = 0; i < n; i++) {
         int y0, y1;
         BandRows(r1.top, r1.bottom, n, i, y0, y1);
-        SImage img;
-        if (!VERI_T("img.Create(r1.Width(),r1.Height())", img.Create(w, y1 - y0))) return kStopped;
-        scene.InvalidateView();
-        if (VERI_EC_T("scene->ExportRender(img,-r1.TopLeft(),scale)",
-                      scene.ExportRender(img, Point(-r1.left, -y0), scale)) != 0)
-            return kStopped;
-        for (int y = 0; y < img.h; y++)
-            if (!enc.Row(img.ExportRow(y, bg, imt))) return kEncoderError;
+        for (int top = y0; top < y1; top += rows) {
+            SImageRows part(strip, 0, std::min(rows, y1 - top));
+            SImage& img = part.Image();
+            img.Fill(0);
+            scene.InvalidateView();
+            if (VERI_EC_T("scene->ExportRender(img,-r1.TopLeft(),scale)",
+                          scene.ExportRender(img, Point(-r1.left, -top), scale)) != 0)
+                return kStopped;
+            for (int y = 0; y < img.h; y++)
+                if (!enc.Row(img.ExportRow(y, bg, imt))) return kEncoderError;
+        }
         if (!progress.Step(100 * (i + 1) / n)) return kStopped;
     }
     return enc.End() ? kWritten : kEncoderError;

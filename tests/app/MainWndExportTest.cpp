@@ -7,6 +7,7 @@
 #include "platform/FileSystem.h"
 #include "scene/ExportSource.h"
 #include "scene/ExportUi.h"
+#include "scene/PqSceneHolder.h"
 #include "scene/RasterExport.h"
 
 #include <dirent.h>
@@ -14,15 +15,15 @@
 
 namespace {
 
-// A plain grey picture of 4000 by 3000 pixels: two bands of the export, rendered at once.
+// A plain grey picture of 4000 by 3000 pixels: two bands of the export, each drawn in strips.
 class FlatSource : public ExportSource {
 public:
     Rect GetExportRect(float) override { return Rect(0, 0, 4000, 3000); }
     int ExportRender(SImage& img, Point, float) override
     {
         img.Fill(0xFF808080u);
-        if (onBand) onBand(bands);
-        ++bands;
+        if (onStrip) onStrip(strips);
+        ++strips;
         return 0;
     }
     void InvalidateView() override {}
@@ -30,8 +31,8 @@ public:
     uint32_t Background() const override { return 0xFFFFFF; }
     int Dpi() const override { return 72; }
 
-    int bands = 0;
-    std::function<void(int)> onBand;
+    int strips = 0;
+    std::function<void(int)> onStrip;
 };
 
 int FilesIn(const std::string& dir)
@@ -66,34 +67,37 @@ TEST_F(MainWndExportTest, TheProgressDialogShowsWhileTheBandsAreWrittenAndBlocks
     FlatSource src;
     std::vector<int> seen;
     std::vector<bool> enabled;
-    src.onBand = [&](int) {
+    src.onStrip = [&](int) {
         ExportProgress* p = Ui().Progress();
         ASSERT_NE(p, nullptr);
         seen.push_back(p->Pos());
         enabled.push_back(Main().IsEnabled());
-        if (seen.size() == 2) SaveWindowShot(*hb, p->Handle(), "export_progress");
+        if (seen.size() == 3) SaveWindowShot(*hb, p->Handle(), "export_progress");
     };
     RasterExport job(out + "/big.png");
     ASSERT_EQ(RasterExport::BandCount(4000, 3000), 2);
+    // Each band of 1500 rows is drawn in two strips of 750.
+    ASSERT_EQ(PqSceneHolder::SliceRows(4000), 750);
     EXPECT_EQ(job.Export(src, &Main(), 1.0f), 0);
-    EXPECT_EQ(seen, (std::vector<int>{0, 50}));
-    EXPECT_EQ(enabled, (std::vector<bool>{false, false}));
+    EXPECT_EQ(seen, (std::vector<int>{0, 0, 50, 50}));
+    EXPECT_EQ(enabled, (std::vector<bool>{false, false, false, false}));
     EXPECT_EQ(Ui().Progress(), nullptr);
     EXPECT_TRUE(Main().IsEnabled());
     EXPECT_TRUE(FileExists(out + "/big.png"));
     EXPECT_TRUE(messages.empty());
 }
 
-// The close box of the dialog stops the export between two bands; nothing is left behind.
+// The close box of the dialog stops the export between two bands (after the two strips of
+// the first); nothing is left behind.
 TEST_F(MainWndExportTest, ClosingTheDialogStopsTheExportWithoutAPartialFile)
 {
     FlatSource src;
-    src.onBand = [&](int band) {
-        if (band == 0) hb->RequestClose(Ui().Progress()->Handle());
+    src.onStrip = [&](int strip) {
+        if (strip == 0) hb->RequestClose(Ui().Progress()->Handle());
     };
     RasterExport job(out + "/stopped.png");
     EXPECT_EQ(job.Export(src, &Main(), 1.0f), 1);
-    EXPECT_EQ(src.bands, 1);
+    EXPECT_EQ(src.strips, 2);
     EXPECT_EQ(FilesIn(out), 0);
     EXPECT_TRUE(messages.empty());  // a stop is the user's own choice: no message
     EXPECT_TRUE(Main().IsEnabled());
@@ -104,8 +108,8 @@ TEST_F(MainWndExportTest, ClosingTheDialogStopsTheExportWithoutAPartialFile)
 TEST_F(MainWndExportTest, TheMainWindowCannotBeClosedDuringAnExport)
 {
     FlatSource src;
-    src.onBand = [&](int band) {
-        if (band == 0) hb->RequestClose(Main().Handle());
+    src.onStrip = [&](int strip) {
+        if (strip == 0) hb->RequestClose(Main().Handle());
     };
     RasterExport job(out + "/kept.png");
     EXPECT_EQ(job.Export(src, &Main(), 1.0f), 0);

@@ -102,8 +102,10 @@ TEST_F(RasterExportScene, TheOpenDocumentIsExportedAtTheScale)
 
 TEST_F(RasterExportScene, ExportDrawingInSlicesEqualsOneDrawing)
 {
-    // 2500 by 2000 pixels are drawn in slices of 400 rows; the seams between them cross the
-    // blurred ring and the skewed square.
+    // 2500 by 2000 pixels are drawn in slices of 1200 rows, each child's images dropped as
+    // soon as they are composed; the seam on the document's row 200 crosses the blurred ring
+    // and touches the skewed square.
+    ASSERT_EQ(PqSceneHolder::SliceRows(2500), 1200);
     PqSceneHolder doc;
     BuildSeamDocument(doc);
     const Rect r = doc.GetExportRect(1.0f);

@@ -127,6 +127,30 @@ TEST(RasterExport, BandedPngDecodesLikeOneRender)
     }
 }
 
+// A band wider than a strip's pixels is drawn in strips of whole rows, one image serving
+// them all: 6000 by 2000 makes two bands of 1000 rows, each drawn as two strips of 500.
+TEST(RasterExport, WideBandsAreDrawnInStripsAndDecodeLikeOneRender)
+{
+    TempDir dir;
+    ScriptedUi ui;
+    PatternSource src;
+    src.rect = Rect(-30, 20, 5970, 2020);
+    src.transparent = 1;
+    const std::vector<uint8_t> want = ExpectedRows(src, IMT_PNG_ALPHA, 4);
+    ASSERT_EQ(RasterExport::BandCount(6000, 2000), 2);
+
+    RasterExport job(dir.file("wide.png"));
+    ASSERT_EQ(job.Export(src, nullptr, 1.0f), 0);
+    EXPECT_EQ(src.bandHeights, (std::vector<int>{500, 500, 500, 500}));
+    EXPECT_EQ(src.offsets, (std::vector<Point>{{30, -20}, {30, -520}, {30, -1020}, {30, -1520}}));
+    EXPECT_EQ(ui.steps, (std::vector<int>{50, 100}));
+    const DecodedImage got = DecodePngFile(job.path);
+    ASSERT_TRUE(got.ok);
+    ASSERT_EQ(got.w, 6000);
+    ASSERT_EQ(got.h, 2000);
+    EXPECT_EQ(FirstDifference(got.px, want, got.w, 4), "");
+}
+
 TEST(RasterExport, BandedJpegDecodesLikeOneRender)
 {
     TempDir dir;
