@@ -3,36 +3,59 @@
 
 #include "imaging/PqAlpha.h"
 #include "imaging/Veri.h"
+#include "platform/ThreadPool.h"
 
 #include FT_STROKER_H
 
 #include <cmath>
 #include <vector>
 
-int PqOutline::Render(PqAlpha& ai, Point pos)
+namespace {
+
+// Masks are drawn in strips of rows on the pixel threads once a strip holds this many pixels:
+// each strip walks the whole outline, so strips smaller than this would mostly repeat that.
+constexpr int64_t kMinStripPixels = int64_t(1) << 16;
+
+// Draws mask rows r0 .. r1 − 1 of the outline placed with pos at the mask's origin. Each strip
+// translates a copy of the points of its own (the outline is shared by every strip) and draws
+// into a bitmap of its rows: coverage is exact area, so strips give the bytes of one pass.
+void RenderRows(const FT_Outline& src, PqAlpha& ai, Point pos, int r0, int r1)
 {
-    // An empty outline has nothing to render: reported (code 1), then nothing is drawn.
-    if (VERI_EC(IsEmpty())) return 0;
-    if (!ai.buf || ai.w <= 0 || ai.h <= 0) return 0;
+    std::vector<FT_Vector> points(src.points, src.points + src.n_points);
+    const FT_Pos dx = FT_Pos(pos.x) * 64, dy = (FT_Pos(pos.y) + r0) * 64;
+    for (FT_Vector& p : points) {
+        p.x -= dx;
+        p.y -= dy;
+    }
+    FT_Outline o = src;
+    o.points = points.data();
 
     // A negative pitch makes FreeType write outline row y into buffer row y from the top, so
     // the mask holds the outline the same way up as the image.
     FT_Bitmap bm{};
-    bm.rows = static_cast<unsigned>(ai.h);
+    bm.rows = static_cast<unsigned>(r1 - r0);
     bm.width = static_cast<unsigned>(ai.w);
     bm.pitch = -ai.w;
-    bm.buffer = ai.buf;
+    bm.buffer = ai.buf + size_t(r0) * size_t(ai.w);
     bm.num_grays = 256;
     bm.pixel_mode = FT_PIXEL_MODE_GRAY;
 
     FT_Raster_Params params{};
     params.target = &bm;
     params.flags = FT_RASTER_FLAG_AA;
+    // The smooth rasteriser keeps its work area on the stack: strips may run side by side.
+    FT_Outline_Render(FtLib::library, &o, &params);
+}
 
-    const FT_Pos dx = FT_Pos(pos.x) * 64, dy = FT_Pos(pos.y) * 64;
-    FT_Outline_Translate(&ft, -dx, -dy);
-    FT_Outline_Render(FtLib::library, &ft, &params);
-    FT_Outline_Translate(&ft, dx, dy);
+} // namespace
+
+int PqOutline::Render(PqAlpha& ai, Point pos)
+{
+    // An empty outline has nothing to render: reported (code 1), then nothing is drawn.
+    if (VERI_EC(IsEmpty())) return 0;
+    if (!ai.buf || ai.w <= 0 || ai.h <= 0) return 0;
+    const int64_t grain = (kMinStripPixels + ai.w - 1) / ai.w;
+    ThreadPool::Get().For(ai.h, grain, [&](int64_t r0, int64_t r1) { RenderRows(ft, ai, pos, int(r0), int(r1)); });
     return 0;
 }
 

@@ -60,6 +60,13 @@ int SImage::Create(int _w, int _h, uint32_t color, int fill)
     return 1;
 }
 
+int SImage::Recreate(int _w, int _h)
+{
+    if (!buf || _w != w || _h != h) return Create(_w, _h, 0);
+    Fill(0);
+    return 1;
+}
+
 void SImage::Free()
 {
     std::free(buf);

@@ -37,6 +37,10 @@ public:
     // is shown; after Retry the image is empty and the result 0.
     int Create(int w, int h, uint32_t color = 0, int fill = 1);
     void Free();
+    // Create(w, h, 0) that keeps the buffer when the size is unchanged, clearing it on the
+    // pixel threads: an image drawn again each frame at one size then costs no allocation and
+    // no clearing on the drawing thread.
+    int Recreate(int w, int h);
     // Non-zero when the image has pixels.
     int IsValid() const { return buf != nullptr && w > 0 && h > 0; }
     // Bytes of the pixel buffer (a traced condition: the image must have pixels).

@@ -3,6 +3,7 @@
 
 #include "imaging/SImagePixel.h"
 #include "imaging/Veri.h"
+#include "platform/ThreadPool.h"
 #include "platform/kernels/ImagePrims.h"
 
 #include <algorithm>
@@ -75,22 +76,24 @@ void SImage::TintRect(const Rect& rc, uint32_t argb, int mode)
     const uint32_t a = argb >> 24, inv = 256 - a;
     uint32_t p[3];
     for (int i = 0; i < 3; i++) p[i] = (Ch(argb, 8 * i) * (a + 1)) >> 8;
-    for (int y = r.top; y < r.bottom; y++) {
-        uint32_t* row = buf + size_t(y) * w;
-        for (int x = r.left; x < r.right; x++) {
-            const uint32_t px = row[x], A = px >> 24;
-            uint32_t out;
-            if (mode == 1) {
-                out = (((A * inv) >> 8) + a) << 24;
-                for (int i = 0; i < 3; i++) out |= (((Ch(px, 8 * i) * inv) >> 8) + p[i]) << (8 * i);
-            } else {
-                if (A == 0) continue;
-                out = A << 24;
-                for (int i = 0; i < 3; i++) out |= ((Ch(px, 8 * i) * inv + A * p[i]) >> 8) << (8 * i);
+    ParallelRows(r.Height(), r.Width(), [&](int i0, int i1) {
+        for (int y = r.top + i0; y < r.top + i1; y++) {
+            uint32_t* row = buf + size_t(y) * w;
+            for (int x = r.left; x < r.right; x++) {
+                const uint32_t px = row[x], A = px >> 24;
+                uint32_t out;
+                if (mode == 1) {
+                    out = (((A * inv) >> 8) + a) << 24;
+                    for (int i = 0; i < 3; i++) out |= (((Ch(px, 8 * i) * inv) >> 8) + p[i]) << (8 * i);
+                } else {
+                    if (A == 0) continue;
+                    out = A << 24;
+                    for (int i = 0; i < 3; i++) out |= ((Ch(px, 8 * i) * inv + A * p[i]) >> 8) << (8 * i);
+                }
+                row[x] = out;
             }
-            row[x] = out;
         }
-    }
+    });
 }
 
 void SImage::TintOutside(const Rect& r, uint32_t argb)
@@ -121,25 +124,33 @@ uint32_t BlendArgb(uint32_t dst, uint32_t argb)
 
 int SImage::ReflectFade(SImage& dest, int ys, int a, int b, float opacity) const
 {
-    for (int i = 0; i < dest.h; i++, ys--) {
-        if (!VERI((ys>=0)&&(ys<h)&&(dest.w==w))) return 0;
-        // The factor falls from opacity·65536 at row a to 0 at row b, clamped to 0..65536
-        // outside a..b; a fade of no height ends at once.
-        float f = b != a ? opacity * 65536.0f * (1.0f - float(i - a) / float(b - a))
-                         : (i < a ? opacity * 65536.0f : 0.0f);
-        f = std::clamp(f, 0.0f, 65536.0f);
-        if (!(f >= 1.0f)) continue;  // also catches a NaN opacity
-        const uint32_t F = static_cast<uint32_t>(f);
-        const uint32_t* s = buf + size_t(ys) * w;
-        uint32_t* d = dest.buf + size_t(i) * dest.w;
-        for (int x = 0; x < w; x++) {
-            const uint32_t px = s[x];
-            if (px == 0) continue;
-            uint32_t out = 0;
-            for (int sh = 0; sh < 32; sh += 8) out |= ((Ch(px, sh) * F) >> 16) << sh;
-            d[x] = out;
+    // Rows are independent: those whose source row lies in the image are faded together, and
+    // the first that does not is the traced failure, after the rows before it, as row by row.
+    const int rows = dest.w == w && ys < h ? std::clamp(ys + 1, 0, std::max(dest.h, 0)) : 0;
+    const int top = ys;
+    ParallelRows(rows, w, [&](int i0, int i1) {
+        for (int i = i0; i < i1; i++) {
+            // The factor falls from opacity·65536 at row a to 0 at row b, clamped to 0..65536
+            // outside a..b; a fade of no height ends at once.
+            float f = b != a ? opacity * 65536.0f * (1.0f - float(i - a) / float(b - a))
+                             : (i < a ? opacity * 65536.0f : 0.0f);
+            f = std::clamp(f, 0.0f, 65536.0f);
+            if (!(f >= 1.0f)) continue;  // also catches a NaN opacity
+            const uint32_t F = static_cast<uint32_t>(f);
+            const uint32_t* s = buf + size_t(top - i) * w;
+            uint32_t* d = dest.buf + size_t(i) * dest.w;
+            for (int x = 0; x < w; x++) {
+                const uint32_t px = s[x];
+                if (px == 0) continue;
+                uint32_t out = 0;
+                for (int sh = 0; sh < 32; sh += 8) out |= ((Ch(px, sh) * F) >> 16) << sh;
+                d[x] = out;
+            }
         }
-    }
+    });
+    if (rows >= dest.h) return 1;
+    ys -= rows;
+    if (!VERI((ys>=0)&&(ys<h)&&(dest.w==w))) return 0;
     return 1;
 }
 

@@ -40,7 +40,7 @@ int PqGroup::Render(SImage& img, Point zpos)
     }
     if (!(vis == grect) || !Composed(window)) {
         grect = vis;
-        if (!gimg.Create(vis.Width(), vis.Height(), 0)) return 0;
+        if (!gimg.Recreate(vis.Width(), vis.Height())) return 0;
         Compose(window);
     }
     VERI_T("reflect.Overlay(img,zpos,blend)", reflect.Composite(img, zpos, blend, gimg, grect.TopLeft()));

@@ -107,7 +107,7 @@ void PqShape::RebuildImage(const Rect& window)
     ai.Free();
     if (!rclip.IsRectEmpty()) BuildMask();
 
-    gimg.Create(grect.Width(), grect.Height(), 0);
+    gimg.Recreate(grect.Width(), grect.Height());
     const Point p(-grect.left, -grect.top);
     grad.Render(gimg, p, ai, rclip, opacity);
     glitter.Render(opacity, gimg, p);

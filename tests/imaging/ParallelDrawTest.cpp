@@ -1,12 +1,18 @@
 // The drawing steps that split their rows over the pixel threads give the same image on one
-// thread and on several: mask drawing in every mode, the emboss and the gradient fills.
+// thread and on several: outlines drawn into masks, mask drawing in every mode, the emboss
+// and the gradient fills.
+#include "imaging/FtLib.h"
 #include "imaging/GradFill.h"
 #include "imaging/PqAlpha.h"
+#include "imaging/PqOutline.h"
 #include "imaging/SImage.h"
 #include "platform/ThreadPool.h"
 
 #include <gtest/gtest.h>
+#include <json/json.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -91,6 +97,50 @@ TEST(ParallelDraw, GradientFills)
     std::vector<uint8_t> gloss(size_t(gd.rct.Width()) * gd.rct.Height());
     for (size_t i = 0; i < gloss.size(); i++) gloss[i] = uint8_t(i * 13 % 256);
     ExpectSameOnThreads("gloss", [&](SImage& img) { GlossGradient(img, gloss.data(), gd); });
+}
+
+// Outlines are drawn into masks in strips of rows, one per thread: curves, a hole and edges
+// that cross the strips' seams at every slope give the bytes of one pass, also placed partly
+// outside the mask.
+TEST(ParallelDraw, OutlineMasks)
+{
+    FtLib::InitLibrary();
+    Json::Value d(Json::arrayValue);
+    const auto cmd = [&](int code, std::initializer_list<double> xy) {
+        Json::Value c(Json::arrayValue);
+        c.append(code);
+        for (double v : xy) c.append(v);
+        d.append(c);
+    };
+    const double pi = 3.14159265358979;
+    for (int i = 0; i < 14; i++) {
+        const double a = i * pi / 7, r = i % 2 ? 90 : 330;
+        cmd(i == 0 ? 0 : 1, {360 + std::cos(a) * r, 250 + std::sin(a) * r * 0.8});
+    }
+    cmd(0, {300, 200});
+    cmd(2, {420, 150, 430, 260});
+    cmd(3, {400, 320, 330, 330, 300, 200});
+    PqOutline ol;
+    ASSERT_EQ(ol.LoadJson(d), 1);
+    for (const Point pos : {Point(0, 0), Point(-30, 45)}) {
+        std::vector<uint8_t> one;
+        for (int threads : {1, 3, 8}) {
+            const int old = ThreadPool::Get().Threads();
+            ThreadPool::Get().SetThreads(threads);
+            PqAlpha m;
+            ASSERT_NE(m.Init(kW, kH), nullptr);
+            EXPECT_EQ(ol.Render(m, pos), 0);
+            ThreadPool::Get().SetThreads(old);
+            std::vector<uint8_t> got(m.buf, m.buf + size_t(kW) * kH);
+            if (threads == 1) {
+                one = got;
+                EXPECT_GT(std::count(one.begin(), one.end(), 255), 10000) << "draws the star";
+                EXPECT_GT(std::count_if(one.begin(), one.end(), [](uint8_t v) { return v > 0 && v < 255; }), 1000);
+            } else {
+                EXPECT_TRUE(got == one) << threads << " threads at " << pos.x << "," << pos.y;
+            }
+        }
+    }
 }
 
 } // namespace
