@@ -137,7 +137,7 @@ void BM_Export(benchmark::State& state, const char* ext)
 // The 400 by 300 cases are the test suite's smoke run.
 EXPORT_CASE(png, "png")->Args({400, 300, 1})->Args({400, 300, 0})->Args({4000, 3000, 1})->Args({4000, 3000, 0})
     ->Args({10000, 10000, 1})->Args({10000, 10000, 0})
-    ->Args({20000, 20000, 0})->Args({60000, 60000, 0});
+    ->Args({20000, 20000, 1})->Args({20000, 20000, 0})->Args({60000, 60000, 0});
 EXPORT_CASE(jpeg, "jpg")->Args({400, 300, 0})->Args({4000, 3000, 0})->Args({10000, 10000, 0});
 EXPORT_CASE(webp, "webp")->Args({400, 300, 0})->Args({4000, 3000, 0})->Args({10000, 10000, 0});
 

@@ -48,7 +48,8 @@ struct FiReflect {
     void Measure(const Rect& r);
     // Called with the object's target window before it clips its effects: takes the visible
     // part of the reflection (r2c) and widens window by the object rows it mirrors, so that an
-    // object above the window still renders what its reflection shows.
+    // object above the window still renders what its reflection shows; a window wholly below
+    // the object becomes those rows alone.
     void ExtendWindow(Rect& window);
     // Builds rimg from the object's finished image gimg (p maps device pixels into gimg), which
     // must span the rows ExtendWindow asked for and r2c's columns.

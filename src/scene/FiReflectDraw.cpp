@@ -37,6 +37,14 @@ void FiReflect::ExtendWindow(Rect& window)
     up.OffsetRect(0, -Gap(rsrc, pos));
     r2c_.SetRect(up.left, 2 * rsrc.bottom - up.bottom, up.right, 2 * rsrc.bottom - up.top);
     VERI_T("r2c_.IsRectEmpty()==0", r2c_.IsRectEmpty() == 0);
+    // A window wholly below the object shows none of the object itself, only its reflection:
+    // the mirrored rows alone are rendered then, not every row between them and the window
+    // (which, for the slices of a large export far down a reflection, would be most of the
+    // object at every slice).
+    if (window.top >= rsrc.bottom) {
+        window = r2c_;
+        return;
+    }
     VERI_T("rwnd.UnionRect(rwnd,r2c_)", window.UnionRect(window, r2c_));
 }
 

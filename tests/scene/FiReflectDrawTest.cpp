@@ -117,17 +117,18 @@ TEST(FiReflectDraw, OverlappingReflectionStartsFromTheLastRow)
 }
 
 // Only the lower half of the reflection is in the window: the object lies wholly above it
-// and still renders the mirrored rows, and the result is the same rows of a full render.
+// and renders the mirrored rows alone (not the rows between them and the window), and the
+// result is the same rows of a full render.
 TEST(FiReflectDraw, PartialWindowMatchesTheFullRender)
 {
-    for (int blend : {PQB_OVERLAY, PQB_KNOCKOUT, PQB_ADD}) {
+    for (int blend : {PQB_OVERLAY, PQB_KNOCKOUT, PQB_CLIP, PQB_INTERSECT, PQB_ADD}) {
         SImage full, part;
         full.Create(80, 200, 0xFF204060u);
         part.Create(80, 75, 0xFF204060u);  // device rows 125..200
         Scene a(0.6f), b(0.6f);
         a.Render(full, Point(), blend);
         b.Render(part, Point(0, -125), blend);
-        EXPECT_EQ(b.grect, Rect(10, 50, 60, 100)) << "rendered from the first mirrored row on";
+        EXPECT_EQ(b.grect, Rect(10, 50, 60, 75)) << "rendered: the mirrored rows";
         for (int y = 0; y < part.h; y++)
             for (int x = 0; x < part.w; x++)
                 ASSERT_EQ(*part.Pixel(x, y), *full.Pixel(x, y + 125)) << blend << " at " << x << "," << y;

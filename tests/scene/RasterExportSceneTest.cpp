@@ -14,7 +14,7 @@
 namespace {
 
 // A 2500 by 2000 canvas centred on the origin: the two bands meet on the document's row 0,
-// which a blurred disc, a skewed square and a gradient star all cross.
+// which a blurred ring, a skewed square, a thin bar and a glowing, reflected ring all cross.
 void BuildSeamDocument(PqSceneHolder& doc)
 {
     doc.fixed = 1;
@@ -32,6 +32,15 @@ void BuildSeamDocument(PqSceneHolder& doc)
     doc.objs.push_back(square);
     PqShape* edge = ShapeAt(Rect(-1250, -1, 1250, 1), Vec3(80, 240, 60));  // two rows on the seam
     doc.objs.push_back(edge);
+    // A glowing disc with a full-height reflection below it, which the slices of an export
+    // cross too: the slice below the disc shows only the reflection.
+    PqShape* mirrored = ShapeAt(Rect(800, -60, 1000, 140), Vec3(20, 240, 100));
+    mirrored->SetOutline(RingOutline());
+    mirrored->outglow.enable = 1;
+    mirrored->reflect.enable = 1;
+    mirrored->reflect.size = 1.0f;
+    mirrored->reflect.opacity = 0.8f;
+    doc.objs.push_back(mirrored);
 }
 
 }  // namespace
@@ -104,7 +113,7 @@ TEST_F(RasterExportScene, ExportDrawingInSlicesEqualsOneDrawing)
 {
     // 2500 by 2000 pixels are drawn in slices of 1200 rows, each child's images dropped as
     // soon as they are composed; the seam on the document's row 200 crosses the blurred ring
-    // and touches the skewed square.
+    // and the reflection of the glowing ring, and touches the skewed square.
     ASSERT_EQ(PqSceneHolder::SliceRows(2500), 1200);
     PqSceneHolder doc;
     BuildSeamDocument(doc);
