@@ -35,9 +35,8 @@ void FillStyleLib()
 {
     StBase::stlib.DeleteAll();
     for (const char* name : {PqStyleLib::kRecentName, "Red"}) {
-        PqShape* s = new PqShape;
+        PqShape* s = StBase::stlib.objs.push_back(std::make_unique<PqShape>());
         s->objname = name;
-        StBase::stlib.objs.push_back(s);
     }
     Vec3 red(0, 240, 120);
     StBase::stlib.objs[1]->SetSelected(1);
@@ -199,7 +198,7 @@ TEST_F(GalleryTest, StylesGalleryNarrowerThanACellHasNoGrid)
 
 TEST_F(GalleryTest, StyleGoesToTheSelectedShapesAsOneUndoStep)
 {
-    PqObj* s = doc.CreateObj(PQO_SHAPE, 1);
+    PqObj* s = doc.CreateObj(PQO_SHAPE);
     s->SetSelected(1);
     doc.selected = 1;
     StyleLibCtrl g;
