@@ -3,7 +3,8 @@
 #include "scene/PqObj.h"
 #include "scene/TmpScene.h"
 
-#include <algorithm>
+#include <iterator>
+#include <utility>
 
 template <class T>
 size_t OwnedList<T>::IndexOf(const T* o) const

@@ -100,6 +100,14 @@ public:
     }
     // Moves every element of from to index at, in order, leaving from empty; returns how many.
     size_t splice(size_t at, OwnedList& from);
+    // Hands every element in order to f(std::unique_ptr<T>), leaving the list empty first.
+    template <class F>
+    void drain(F f)
+    {
+        Store all = std::move(items_);
+        items_.clear();
+        for (std::unique_ptr<T>& o : all) f(std::move(o));
+    }
     void swap(size_t a, size_t b);
     // Takes element from out and puts it back at index to (counted after the removal).
     void move(size_t from, size_t to);

@@ -40,11 +40,10 @@ void UnionLeafBoxes(const PqGroup& g, Rect& r, bool& any)
 // Moves the leaves of g, in order, to the end of out; the nested groups go.
 void Flatten(PqGroup& g, OwnedList<PqObj>& out)
 {
-    while (!g.objs.empty()) {
-        std::unique_ptr<PqObj> o = g.objs.take(0);
+    g.objs.drain([&out](std::unique_ptr<PqObj> o) {
         if (PqGroup* c = dynamic_cast<PqGroup*>(o.get())) Flatten(*c, out);
         else out.push_back(std::move(o));
-    }
+    });
 }
 
 } // namespace

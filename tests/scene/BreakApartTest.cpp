@@ -100,7 +100,7 @@ TEST_F(BreakApartTest, ShapesBreakIntoTheirContoursAsOneUndoStep)
         PqShape* shape = AddShape(c.outline(), c.what);
         ASSERT_EQ(static_cast<size_t>(shape->outline.NumContours()), c.pieces) << c.what;
         AddShape(SquareOutline(), "above", 0);
-        std::unique_ptr<PqShape> before(new PqShape);
+        auto before = std::make_unique<PqShape>();
         shape->CopyTo(before.get());
         ASSERT_EQ(doc.CanUngroup(), 2) << c.what;
 

@@ -103,6 +103,21 @@ TEST_F(OwnedListTest, SpliceMovesEveryElementAcross)
     EXPECT_EQ(Names(into), "axyzb");
 }
 
+TEST_F(OwnedListTest, DrainHandsOverEveryElementInOrder)
+{
+    OwnedList<PqObj> list, kept;
+    Fill(list, "abcd");
+    std::string seen;
+    list.drain([&](std::unique_ptr<PqObj> o) {
+        seen += o->objname;
+        EXPECT_TRUE(list.empty()) << "the list lets go before the first call";
+        if (o->objname == "b" || o->objname == "d") kept.push_back(std::move(o));
+    });
+    EXPECT_EQ(seen, "abcd");
+    EXPECT_EQ(Names(kept), "bd");
+    EXPECT_EQ(alive, 2) << "what f does not keep goes";
+}
+
 TEST_F(OwnedListTest, ReadsLikeAListOfPointers)
 {
     OwnedList<PqObj> list;

@@ -93,7 +93,9 @@ Rect CanvasBounds(TmpScene& t, PqObj& o)
 // Bounds of the object's outline alone: a copy without its effects.
 Rect BareBounds(TmpScene& t, const PqObj& o)
 {
-    std::unique_ptr<PqShape> bare(dynamic_cast<const PqText*>(&o) ? new PqText : new PqShape);
+    std::unique_ptr<PqShape> bare;
+    if (dynamic_cast<const PqText*>(&o)) bare = std::make_unique<PqText>();
+    else bare = std::make_unique<PqShape>();
     o.CopyTo(bare.get());
     bare->stroke.enable = bare->outshad.enable = bare->outglow.enable = 0;
     return CanvasBounds(t, *bare);
