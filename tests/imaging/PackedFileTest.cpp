@@ -218,9 +218,9 @@ TEST(Scrambler, KeystreamDependsOnlyOnPositionAndStepAndInverts)
     for (size_t i = 0; i < data.size(); ++i)
         ASSERT_EQ(scrambled[i], static_cast<uint8_t>(data[i] + zeros[i])) << i;
 
-    // The keystream is part of the file format: these are the first key bytes of two steps
-    // for good. Byte 0 of step C comes from the state 0x7F5DB876 (the seed plus one step):
-    // (0x76 & 0xB8 | 0x5D) + 0x7F = 0xFC.
+    // The keystream is part of the file format, fixed for good: the first key bytes of two
+    // steps. Byte 0 of step C comes from the state 0x7F5DB876 (the seed plus one step), whose
+    // bytes give (0x76 & 0xB8 | 0x5D) + 0x7F = 0xFC.
     EXPECT_EQ(std::vector<uint8_t>(zeros.begin(), zeros.begin() + 6),
               std::vector<uint8_t>({0xFC, 0x4B, 0xB2, 0x1E, 0x13, 0x34}));
     std::vector<uint8_t> keysA(6, 0);
