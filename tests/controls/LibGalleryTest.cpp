@@ -76,9 +76,11 @@ protected:
     static Point In(const Wnd& w, int x, int y) { return w.ClientToScreen(Point(x, y)); }
     void PressOn(const Wnd& w, int x, int y, MouseButton b = MOUSE_LEFT)
     {
-        hb->Press(b, In(w, x, y));
+        // Choosing a menu row closes the menu and the row with it: the point outlives w.
+        const Point at = In(w, x, y);
+        hb->Press(b, at);
         Pump();
-        hb->Release(b, In(w, x, y));
+        hb->Release(b, at);
         Pump();
     }
 
