@@ -43,9 +43,9 @@ inline PqOutline Outline(int n)
     return o;
 }
 
-inline PqShape* Shape(int points, float cx, float cy, float size, float hue, int blend = PQB_OVERLAY)
+inline std::unique_ptr<PqShape> Shape(int points, float cx, float cy, float size, float hue, int blend = PQB_OVERLAY)
 {
-    PqShape* s = new PqShape;
+    auto s = std::make_unique<PqShape>();
     s->SetOutline(Outline(points));
     s->matrix = Mat4::Translate(cx, cy) * Mat4::Scale(size);
     s->grad.color = Vec3(hue, 220, 120);
@@ -85,48 +85,42 @@ inline void AddEffects(PqShape& lin, PqShape& rad, PqShape& soft, PqShape& bold)
 inline void BuildReference(PqGroup& doc)
 {
     doc.objs.push_back(Shape(0, 960, 540, 1000, 140));  // backdrop disc
-    PqShape* lin = Shape(5, 500, 400, 600, 20);
+    PqShape* lin = doc.objs.push_back(Shape(5, 500, 400, 600, 20));
     lin->grad.fill = FiGradient::kLinear;
     lin->grad.angle = 0.6f;
     lin->stroke.enable = 1;
     lin->outshad.enable = 1;
     lin->glitter.enable = 1;
-    doc.objs.push_back(lin);
-    PqShape* rad = Shape(0, 1400, 420, 550, 200);
+    PqShape* rad = doc.objs.push_back(Shape(0, 1400, 420, 550, 200));
     rad->grad.fill = FiGradient::kRadial;
     rad->inshad.enable = 1;
     rad->outglow.enable = 1;
     rad->reflect.enable = 1;
-    doc.objs.push_back(rad);
     doc.objs.push_back(Shape(8, 900, 700, 450, 60, PQB_ADD));
     doc.objs.push_back(Shape(0, 700, 450, 300, 0, PQB_KNOCKOUT));
-    PqShape* soft = Shape(6, 1250, 800, 400, 100);
+    PqShape* soft = doc.objs.push_back(Shape(6, 1250, 800, 400, 100));
     soft->blur = 4;
     soft->opacity = 0.8f;
-    doc.objs.push_back(soft);
-    PqShape* bold = Shape(12, 1650, 850, 350, 170);
+    PqShape* bold = doc.objs.push_back(Shape(12, 1650, 850, 350, 170));
     bold->embolden = 0.5f;
     bold->inglow.enable = 1;
     bold->emboss.enable = 1;
     bold->glitter.enable = 1;
-    doc.objs.push_back(bold);
     doc.objs.push_back(Shape(4, 1100, 520, 500, 220, PQB_INTERSECT));
     AddEffects(*lin, *rad, *soft, *bold);
 
     // A badge: a base shape with pattern stripes that show only inside it.
-    PqGroup* badge = new PqGroup;
+    PqGroup* badge = doc.objs.push_back(std::make_unique<PqGroup>());
     badge->objs.push_back(Shape(0, 300, 850, 350, 30));
     for (int i = 0; i < 3; i++) badge->objs.push_back(Shape(4, 200.0f + 100 * i, 850, 160, 90 + 30 * i, PQB_INTERSECT));
     badge->matrix = Mat4::Translate(300, 850) * Mat4::Scale(350);  // the group's unit square on its bounds
     badge->glitter.enable = 1;
     badge->reflect.enable = 1;
-    doc.objs.push_back(badge);
     // A framed group: everything outside the frame's disc is cleared.
-    PqGroup* framed = new PqGroup;
+    PqGroup* framed = doc.objs.push_back(std::make_unique<PqGroup>());
     framed->objs.push_back(Shape(7, 1600, 250, 420, 10));
     framed->objs.push_back(Shape(3, 1700, 330, 300, 180));
     framed->objs.push_back(Shape(0, 1620, 280, 360, 0, PQB_CLIP));
-    doc.objs.push_back(framed);
 }
 
 }  // namespace reference

@@ -12,7 +12,8 @@ if [[ "${QUILLANE_SANITIZE:-0}" == 1 ]]; then
   # Allocation failures are handled (an impossible mask or image size returns null), so let
   # the sanitizer's allocator return null as the real one does instead of aborting.
   export ASAN_OPTIONS="allocator_may_return_null=1:${ASAN_OPTIONS:-}"
-  export LSAN_OPTIONS="suppressions=$top/scripts/lsan.supp:${LSAN_OPTIONS:-}"
+  # The list of suppressions used goes to stderr, where the end-to-end runs count it as errors.
+  export LSAN_OPTIONS="suppressions=$top/scripts/lsan.supp:print_suppressions=0:${LSAN_OPTIONS:-}"
 fi
 # QUILLANE_JOBS limits the build and test jobs (the default is one per core).
 jobs=${QUILLANE_JOBS:-$(nproc)}

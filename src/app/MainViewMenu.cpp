@@ -120,7 +120,7 @@ bool MainView::PickHit(int k)
     PqScene* doc = StBase::gscene;
     if (k < 0 || static_cast<size_t>(k) >= hits.size()) return false;
     PqObj* o = hits[static_cast<size_t>(k)];
-    if (std::find(doc->objs.begin(), doc->objs.end(), o) == doc->objs.end()) return false;
+    if (doc->objs.IndexOf(o) == doc->objs.size()) return false;
     doc->SelectAll(0);
     doc->SelectOnly(o);
     return true;

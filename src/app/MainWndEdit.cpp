@@ -35,7 +35,7 @@ void MainWnd::EditNewText()
     if (!doc) return;
     doc->SaveUndo();
     doc->Invalidate();
-    PqText* t = static_cast<PqText*>(doc->CreateObj(PQO_TEXT, 1));
+    PqText* t = static_cast<PqText*>(doc->CreateObj(PQO_TEXT));
     if (!t) return;
     t->text = "New Text Line";
     doc->SelectOnly(t);
@@ -52,7 +52,7 @@ void MainWnd::EditNewShape()
     if (!doc || !item) return;
     doc->SaveUndo();
     doc->Invalidate();
-    PqObj* o = doc->CreateObj(PQO_SHAPE, 1);
+    PqObj* o = doc->CreateObj(PQO_SHAPE);
     if (!o) return;
     item->CopyTo(o);
     doc->SelectOnly(o);

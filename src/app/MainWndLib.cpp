@@ -26,7 +26,7 @@ int MainWnd::LibControl(int cat, int index, int)
     if (doc->CountSelected(PQO_SHAPE) < 1) {
         doc->SaveUndo();
         doc->Invalidate();
-        PqObj* o = doc->CreateObj(item->type, 1);
+        PqObj* o = doc->CreateObj(item->type);
         if (!o) return 1;
         item->CopyTo(o);
         doc->SelectOnly(o);

@@ -183,7 +183,7 @@ int ToolEdit::ClickMenuText(int id)
         if (d.CountSelected(PQO_TEXT) == 0) {
             d.SaveUndo();
             d.Invalidate();
-            if (PqObj* o = d.CreateObj(PQO_TEXT, 1)) {
+            if (PqObj* o = d.CreateObj(PQO_TEXT)) {
                 static_cast<PqText*>(o)->text = "New Text";
                 d.SelectOnly(o);
             }

@@ -3,7 +3,7 @@
 #include "controls/VeForm.h"
 #include "imaging/Veri.h"
 
-FcComboBox::FcComboBox(std::string label, std::vector<std::string> items, int tm)
+FcComboBox::FcComboBox(std::string label, Items items, int tm)
     : text(std::move(label)), plist(std::move(items)), textmode(tm)
 {
 }

@@ -12,9 +12,10 @@
 class FcComboBox : public FcCtrl {
 public:
     static constexpr int kListHeight = 300;  // pixels of the opened list
+    using Items = std::vector<std::string>;
 
     // items: the entries in order; textmode: the value is the chosen text.
-    FcComboBox(std::string label, std::vector<std::string> items, int textmode = 0);
+    FcComboBox(std::string label, Items items, int textmode = 0);
 
     int Create(VeForm* form, std::shared_ptr<const UiFont> font, Rect r1, int szx, int& cid) override;
     int OnNotify(int id, unsigned code) override;

@@ -6,12 +6,13 @@
 
 void FoEmboss::BuildCtrls()
 {
-    AddRow(new FcCheckBox("Enable Emboss"), "styles.emboss.enable");
-    AddRow(new FcSlider("Depth, (%d%%)", 0, 150), "styles.emboss.depth");
-    AddRow(new FcSlider("Size, (%d)", 1, 10), "styles.emboss.size");
-    AddRow(new FcSlider("Soften, (%d)", 1, 10), "styles.emboss.soften");
-    AddRow(new FcSlider("Angle, (%d')", 0, 360), "styles.emboss.angle");
-    AddRow(new FcComboBox("Contour:", {"Linear", "Exponent", "Logarithm", "U-shape", "W-shape", "Sine", "Stairs", "Gaussian"}),
+    AddRow(std::make_unique<FcCheckBox>("Enable Emboss"), "styles.emboss.enable");
+    AddRow(std::make_unique<FcSlider>("Depth, (%d%%)", 0, 150), "styles.emboss.depth");
+    AddRow(std::make_unique<FcSlider>("Size, (%d)", 1, 10), "styles.emboss.size");
+    AddRow(std::make_unique<FcSlider>("Soften, (%d)", 1, 10), "styles.emboss.soften");
+    AddRow(std::make_unique<FcSlider>("Angle, (%d')", 0, 360), "styles.emboss.angle");
+    AddRow(std::make_unique<FcComboBox>("Contour:",
+                                        FcComboBox::Items{"Linear", "Exponent", "Logarithm", "U-shape", "W-shape", "Sine", "Stairs", "Gaussian"}),
            "styles.emboss.contour", 100);
     OnValueChanged("enable", GetCtrlValue("enable"), 0);
 }

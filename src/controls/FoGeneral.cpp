@@ -6,9 +6,10 @@
 
 void FoGeneral::BuildCtrls()
 {
-    AddRow(new FcComboBox("Composition:", {"Overlay (Default)", "Knockout Mask", "Clipping Mask", "Intersection", "Addition"}),
+    AddRow(std::make_unique<FcComboBox>("Composition:",
+                                        FcComboBox::Items{"Overlay (Default)", "Knockout Mask", "Clipping Mask", "Intersection", "Addition"}),
            "styles.general.blend");
-    AddRow(new FcSlider("Opacity, (%d%%)", 0, 100), "styles.general.opacity");
-    AddRow(new FcSlider("Shape Spread, (%d%%)", -100, 100), "styles.general.embolden");
-    AddRow(new FcEditLine("Object ID:"), "styles.general.objname");
+    AddRow(std::make_unique<FcSlider>("Opacity, (%d%%)", 0, 100), "styles.general.opacity");
+    AddRow(std::make_unique<FcSlider>("Shape Spread, (%d%%)", -100, 100), "styles.general.embolden");
+    AddRow(std::make_unique<FcEditLine>("Object ID:"), "styles.general.objname");
 }

@@ -19,16 +19,16 @@ const FoGlitter::Preset FoGlitter::kPreset[kPresets] = {
 
 void FoGlitter::BuildCtrls()
 {
-    AddRow(new FcCheckBox("Enable Gloss"), "styles.glitter.enable");
-    AddRow(new FcSlider("Opacity, (%d%%)", 0, 100), "styles.glitter.opacity");
+    AddRow(std::make_unique<FcCheckBox>("Enable Gloss"), "styles.glitter.enable");
+    AddRow(std::make_unique<FcSlider>("Opacity, (%d%%)", 0, 100), "styles.glitter.opacity");
     std::vector<std::string> names{"Custom"};
     for (const Preset& p : kPreset) names.push_back(p.name);
-    AddRow(new FcComboBox("Shape Presets:", names), "presets");
+    AddRow(std::make_unique<FcComboBox>("Shape Presets:", names), "presets");
     ShowCustom();
-    AddRow(new FcSlider("Angle, (%d')", -180, 180), "styles.glitter.rotate");
-    AddRow(new FcGloss, "styles.glitter.shape", 0, 4);
-    AddRow(new FcSlider("Gradient, (%d%%)", 0, 100), "styles.glitter.grad");
-    AddRow(new FcSlider("Gradient Angle, (%d')", 0, 360), "styles.glitter.grada");
+    AddRow(std::make_unique<FcSlider>("Angle, (%d')", -180, 180), "styles.glitter.rotate");
+    AddRow(std::make_unique<FcGloss>(), "styles.glitter.shape", 0, 4);
+    AddRow(std::make_unique<FcSlider>("Gradient, (%d%%)", 0, 100), "styles.glitter.grad");
+    AddRow(std::make_unique<FcSlider>("Gradient Angle, (%d')", 0, 360), "styles.glitter.grada");
 }
 
 GlossBtn* FoGlitter::Editor() const

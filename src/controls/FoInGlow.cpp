@@ -7,12 +7,12 @@
 
 void FoInGlow::BuildCtrls()
 {
-    AddRow(new FcCheckBox("Enable Inner Glow"), "styles.inglow.enable");
-    AddRow(new FcSlider("Opacity, (%d%%)", 0, 100), "styles.inglow.opacity");
-    AddRow(new FcSlider("Size, (%d%%)", 0, 100), "styles.inglow.size");
-    AddRow(new FcSlider("Choke, (%d%%)", 0, 100), "styles.inglow.choke");
-    AddRow(new FcComboBox("Style:", {"Edge", "Center"}), "styles.inglow.style", 70);
-    AddRow(new FcColorSel("Color:", 0), "styles.inglow.color", 70);
+    AddRow(std::make_unique<FcCheckBox>("Enable Inner Glow"), "styles.inglow.enable");
+    AddRow(std::make_unique<FcSlider>("Opacity, (%d%%)", 0, 100), "styles.inglow.opacity");
+    AddRow(std::make_unique<FcSlider>("Size, (%d%%)", 0, 100), "styles.inglow.size");
+    AddRow(std::make_unique<FcSlider>("Choke, (%d%%)", 0, 100), "styles.inglow.choke");
+    AddRow(std::make_unique<FcComboBox>("Style:", FcComboBox::Items{"Edge", "Center"}), "styles.inglow.style", 70);
+    AddRow(std::make_unique<FcColorSel>("Color:", 0), "styles.inglow.color", 70);
 }
 
 void FoInGlow::OnValueChanged(const std::string& name, intptr_t value, int)

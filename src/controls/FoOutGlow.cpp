@@ -6,11 +6,11 @@
 
 void FoOutGlow::BuildCtrls()
 {
-    AddRow(new FcCheckBox("Enable Glow"), "styles.outglow.enable");
-    AddRow(new FcColorSel("Color:", 0), "styles.outglow.color", 60);
-    AddRow(new FcSlider("Opacity, (%d%%)", 0, 100), "styles.outglow.opacity");
-    AddRow(new FcSlider("Size, (%d%%)", 0, 100), "styles.outglow.size");
-    AddRow(new FcSlider("Spread, (%d%%)", 0, 100), "styles.outglow.spread");
+    AddRow(std::make_unique<FcCheckBox>("Enable Glow"), "styles.outglow.enable");
+    AddRow(std::make_unique<FcColorSel>("Color:", 0), "styles.outglow.color", 60);
+    AddRow(std::make_unique<FcSlider>("Opacity, (%d%%)", 0, 100), "styles.outglow.opacity");
+    AddRow(std::make_unique<FcSlider>("Size, (%d%%)", 0, 100), "styles.outglow.size");
+    AddRow(std::make_unique<FcSlider>("Spread, (%d%%)", 0, 100), "styles.outglow.spread");
 }
 
 void FoOutGlow::OnValueChanged(const std::string& name, intptr_t value, int)

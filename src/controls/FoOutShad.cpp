@@ -6,13 +6,13 @@
 
 void FoOutShad::BuildCtrls()
 {
-    AddRow(new FcCheckBox("Enable Shadow"), "styles.outshad.enable");
-    AddRow(new FcColorSel("Color:", 0), "styles.outshad.color", 60);
-    AddRow(new FcSlider("Opacity, (%d%%)", 0, 100), "styles.outshad.opacity");
-    AddRow(new FcSlider("Size, (%d%%)", 0, 100), "styles.outshad.size");
-    AddRow(new FcSlider("Spread, (%d%%)", 0, 100), "styles.outshad.spread");
-    AddRow(new FcSlider("Distance, (%d%%)", 0, 100), "styles.outshad.distance");
-    AddRow(new FcSlider("Angle, (%d')", 0, 360), "styles.outshad.angle");
+    AddRow(std::make_unique<FcCheckBox>("Enable Shadow"), "styles.outshad.enable");
+    AddRow(std::make_unique<FcColorSel>("Color:", 0), "styles.outshad.color", 60);
+    AddRow(std::make_unique<FcSlider>("Opacity, (%d%%)", 0, 100), "styles.outshad.opacity");
+    AddRow(std::make_unique<FcSlider>("Size, (%d%%)", 0, 100), "styles.outshad.size");
+    AddRow(std::make_unique<FcSlider>("Spread, (%d%%)", 0, 100), "styles.outshad.spread");
+    AddRow(std::make_unique<FcSlider>("Distance, (%d%%)", 0, 100), "styles.outshad.distance");
+    AddRow(std::make_unique<FcSlider>("Angle, (%d')", 0, 360), "styles.outshad.angle");
 }
 
 void FoOutShad::OnValueChanged(const std::string& name, intptr_t value, int)

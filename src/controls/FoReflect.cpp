@@ -5,10 +5,10 @@
 
 void FoReflect::BuildCtrls()
 {
-    AddRow(new FcCheckBox("Enable Reflections"), "styles.reflect.enable");
-    AddRow(new FcSlider("Opacity, (%d%%)", 0, 100), "styles.reflect.opacity");
-    AddRow(new FcSlider("Distance, (%d%%)", -100, 100), "styles.reflect.pos");
-    AddRow(new FcSlider("Size, (%d%%)", 0, 100), "styles.reflect.size");
+    AddRow(std::make_unique<FcCheckBox>("Enable Reflections"), "styles.reflect.enable");
+    AddRow(std::make_unique<FcSlider>("Opacity, (%d%%)", 0, 100), "styles.reflect.opacity");
+    AddRow(std::make_unique<FcSlider>("Distance, (%d%%)", -100, 100), "styles.reflect.pos");
+    AddRow(std::make_unique<FcSlider>("Size, (%d%%)", 0, 100), "styles.reflect.size");
 }
 
 void FoReflect::OnValueChanged(const std::string& name, intptr_t value, int)

@@ -7,15 +7,17 @@
 
 void FoStroke::BuildCtrls()
 {
-    AddRow(new FcCheckBox("Enable Stroke"), "styles.stroke.enable");
-    AddRow(new FcComboBox("Style:", {"Center", "Outside", "Inside"}), "styles.stroke.style", 80);
-    AddRow(new FcSlider("Opacity, (%d%%)", 0, 100), "styles.stroke.opacity");
-    AddRow(new FcSlider("Size, (%d%%)", 1, 100), "styles.stroke.size");
-    AddRow(new FcComboBox("Fill Type:", {"Solid Color", "Linear Gradient", "Radial Gradient"}), "styles.stroke.fill");
-    AddRow(new FcColorSel("Solid Color:", 0), "styles.stroke.color", 80);
-    AddRow(new FcColorSel("Gradient:", 1), "styles.stroke.gd");
-    AddRow(new FcSlider("Gradient Angle, (%d')", 0, 360), "styles.stroke.gangle");
-    AddRow(new FcSlider("Gradient Scale, (%d%%)", 50, 150), "styles.stroke.gscale");
+    AddRow(std::make_unique<FcCheckBox>("Enable Stroke"), "styles.stroke.enable");
+    AddRow(std::make_unique<FcComboBox>("Style:",
+                                        FcComboBox::Items{"Center", "Outside", "Inside"}), "styles.stroke.style", 80);
+    AddRow(std::make_unique<FcSlider>("Opacity, (%d%%)", 0, 100), "styles.stroke.opacity");
+    AddRow(std::make_unique<FcSlider>("Size, (%d%%)", 1, 100), "styles.stroke.size");
+    AddRow(std::make_unique<FcComboBox>("Fill Type:",
+                                        FcComboBox::Items{"Solid Color", "Linear Gradient", "Radial Gradient"}), "styles.stroke.fill");
+    AddRow(std::make_unique<FcColorSel>("Solid Color:", 0), "styles.stroke.color", 80);
+    AddRow(std::make_unique<FcColorSel>("Gradient:", 1), "styles.stroke.gd");
+    AddRow(std::make_unique<FcSlider>("Gradient Angle, (%d')", 0, 360), "styles.stroke.gangle");
+    AddRow(std::make_unique<FcSlider>("Gradient Scale, (%d%%)", 50, 150), "styles.stroke.gscale");
 }
 
 void FoStroke::OnValueChanged(const std::string& name, intptr_t, int)

@@ -27,15 +27,16 @@ std::vector<std::string> FontNames()
 
 void FoText::BuildCtrls()
 {
-    AddRow(new FcEditLine("Text:"), "text.text");
-    AddRow(new FcComboBox("Font:", FontNames(), 1), "text.font");
-    AddRow(new FcSlider("Bold, (%d%%)", -100, 100), "text.bold");
-    AddRow(new FcSlider("Italic, (%d%%)", -100, 100), "text.italic");
-    AddRow(new FcSlider("Char Spacing, (%d%%)", -20, 100), "text.spacing");
-    AddRow(new FcComboBox("Warp:", {"None", "Circle Inside", "Circle Outside", "Arc Lower", "Arc Upper", "Bulge", "Arch"}),
+    AddRow(std::make_unique<FcEditLine>("Text:"), "text.text");
+    AddRow(std::make_unique<FcComboBox>("Font:", FontNames(), 1), "text.font");
+    AddRow(std::make_unique<FcSlider>("Bold, (%d%%)", -100, 100), "text.bold");
+    AddRow(std::make_unique<FcSlider>("Italic, (%d%%)", -100, 100), "text.italic");
+    AddRow(std::make_unique<FcSlider>("Char Spacing, (%d%%)", -20, 100), "text.spacing");
+    AddRow(std::make_unique<FcComboBox>("Warp:",
+                                        FcComboBox::Items{"None", "Circle Inside", "Circle Outside", "Arc Lower", "Arc Upper", "Bulge", "Arch"}),
            "text.warp0", 100);
-    AddRow(new FcSlider("Warp Size, (%d%%)", 0, 100), "text.warp1");
-    AddRow(new FcSlider("Warp Origin, (%d%%)", -100, 100), "text.warp2");
+    AddRow(std::make_unique<FcSlider>("Warp Size, (%d%%)", 0, 100), "text.warp1");
+    AddRow(std::make_unique<FcSlider>("Warp Origin, (%d%%)", -100, 100), "text.warp2");
 }
 
 void FoText::OnValueChanged(const std::string& name, intptr_t, int user)

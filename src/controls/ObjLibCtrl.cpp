@@ -38,7 +38,7 @@ int ObjLibCtrl::SetScrollPos(int y)
 void ObjLibCtrl::DrawCell(SImage& si, const Rect& cell, int index, bool hot)
 {
     PqObj* shape = StBase::slib.GetShape(category, index);
-    std::unique_ptr<PqObj> shp(shape ? NewSceneObj(shape->type) : nullptr);
+    std::unique_ptr<PqObj> shp = shape ? NewSceneObj(shape->type) : nullptr;
     if (!VERI_T("shp!=NULL", shp != nullptr)) return;
     shape->CopyTo(shp.get());
     // Selected, so that it answers the property path of its fill.

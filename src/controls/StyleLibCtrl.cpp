@@ -52,7 +52,7 @@ void StyleLibCtrl::BuildThumbnails(int w, int h)
     const int size = UiEnv::T(30);
     for (int j = 0; j < rows; ++j) {
         for (int i = 0; i < cols; ++i) {
-            std::unique_ptr<PqObj> item(StBase::stlib.MakeItem(category, j, i, rows, cols));
+            std::unique_ptr<PqObj> item = StBase::stlib.MakeItem(category, j, i, rows, cols);
             if (!item) continue;
             const Point centre(IROUND((i + 0.5) * cellw), IROUND((j + 0.5) * cellh));
             VERI_T("StBase::stlib.DrawItem(img,pt,item,size)", StBase::stlib.DrawItem(img, centre, item.get(), size));
@@ -113,7 +113,7 @@ int StyleLibCtrl::OnLButtonDown(unsigned, int x, int y)
 {
     CellAt(Point(x, y), hovcol, hovrow);
     if (hovcol < 0 || hovrow < 0) return 1;
-    pending.reset(StBase::stlib.MakeItem(category, hovrow, hovcol, rows, cols));
+    pending = StBase::stlib.MakeItem(category, hovrow, hovcol, rows, cols);
     // An empty cell has no style to give.
     if (!pending) return 1;
     PqScene* doc = StBase::gscene;
@@ -152,7 +152,7 @@ void StyleLibCtrl::ApplyToNew(int row)
     if (row == ROW_NEWSHAPE && !shape) return;
     doc->SaveUndo();
     doc->Invalidate();
-    PqObj* o = doc->CreateObj(row == ROW_NEWSHAPE ? PQO_SHAPE : PQO_TEXT, 1);
+    PqObj* o = doc->CreateObj(row == ROW_NEWSHAPE ? PQO_SHAPE : PQO_TEXT);
     if (!o) return;
     if (shape) shape->CopyTo(o);
     else static_cast<PqText*>(o)->text = "New Text";

@@ -223,12 +223,7 @@ void UnwrapLoneGroups(PqGroup& doc)
             ++i;
             continue;
         }
-        std::vector<PqObj*> kids = std::move(g->objs);
-        g->objs.clear();
-        delete g;
-        doc.objs.erase(doc.objs.begin() + static_cast<std::ptrdiff_t>(i));
-        doc.objs.insert(doc.objs.begin() + static_cast<std::ptrdiff_t>(i), kids.begin(), kids.end());
-        i += kids.size();
+        i += doc.Dissolve(i);
     }
 }
 

@@ -58,11 +58,11 @@ void VeForm::NextRow(int n)
     Move(Rect(0, 0, GetClientRect().Width(), rowtop + rowheight + margin));
 }
 
-int VeForm::AddCtrl(FcCtrl* c, int width, const char* key)
+int VeForm::AddCtrl(std::unique_ptr<FcCtrl> row, int width, const char* key)
 {
-    if (!VERI_T("c!=NULL", c != nullptr)) return 1;
-    std::unique_ptr<FcCtrl> row(c);
+    if (!VERI_T("c!=NULL", row != nullptr)) return 1;
     if (!VERI_T("ctrl.GetSize()<100", RowCount() < kMaxRows)) return 1;
+    FcCtrl* c = row.get();
     Rect r1(margin, rowtop, -1, rowtop + rowheight);
     if (width >= 1) r1.right = margin + MapDialogRect(DlgRect{0, 0, width, 0}).Width();
     row->form = this;

@@ -33,13 +33,13 @@ public:
     // Starts a new row n row units high, below the last one, and grows the form to hold it.
     void NextRow(int n);
     // Places, creates, registers and fills one row; width in horizontal dialog units, below 1
-    // to stretch to the right edge. The form owns the row.
-    int AddCtrl(FcCtrl* c, int width, const char* key);
+    // to stretch to the right edge.
+    int AddCtrl(std::unique_ptr<FcCtrl> c, int width, const char* key);
     // A new row of units row units holding c: NextRow, then AddCtrl.
-    void AddRow(FcCtrl* c, const char* key, int width = 0, int units = 1)
+    void AddRow(std::unique_ptr<FcCtrl> c, const char* key, int width = 0, int units = 1)
     {
         NextRow(units);
-        AddCtrl(c, width, key);
+        AddCtrl(std::move(c), width, key);
     }
     // The first row whose name (the key's last part) equals name, ignoring case.
     FcCtrl* FindCtrl(const std::string& name) const;

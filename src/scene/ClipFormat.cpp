@@ -107,7 +107,7 @@ int PastePicture(PqScene& scene)
         return 1;
     }
     scene.viewvalid = 0;
-    if (PqObj* o = scene.CreateObj(PQO_BITMAP, 1))
+    if (PqObj* o = scene.CreateObj(PQO_BITMAP))
         static_cast<PqBitmap*>(o)->SetBitmap(id, kPastedPictureName);
     return 1;
 }

@@ -7,10 +7,10 @@
 
 namespace {
 
-PqObj* MakeGroup() { return new PqGroup; }
-PqObj* MakeText() { return new PqText; }
-PqObj* MakeShape() { return new PqShape; }
-PqObj* MakeBitmap() { return new PqBitmap; }
+std::unique_ptr<PqObj> MakeGroup() { return std::make_unique<PqGroup>(); }
+std::unique_ptr<PqObj> MakeText() { return std::make_unique<PqText>(); }
+std::unique_ptr<PqObj> MakeShape() { return std::make_unique<PqShape>(); }
+std::unique_ptr<PqObj> MakeBitmap() { return std::make_unique<PqBitmap>(); }
 
 constexpr int kFirst = -1, kLast = 2;
 
@@ -19,7 +19,7 @@ ObjMaker makers[kLast - kFirst + 1] = {MakeGroup, MakeText, MakeShape, MakeBitma
 
 } // namespace
 
-PqObj* NewSceneObj(int type)
+std::unique_ptr<PqObj> NewSceneObj(int type)
 {
     if (type < kFirst || type > kLast) return nullptr;
     ObjMaker make = makers[type - kFirst];

@@ -15,7 +15,7 @@ int ImportPicture(PqScene& scene, const std::string& path)
         return 0;
     }
     scene.viewvalid = 0;
-    PqObj* o = scene.CreateObj(PQO_BITMAP, 1);
+    PqObj* o = scene.CreateObj(PQO_BITMAP);
     if (!o)
         return 0;
     static_cast<PqBitmap*>(o)->SetBitmap(id, FileTitle(path));

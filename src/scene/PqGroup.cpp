@@ -7,18 +7,13 @@ PqGroup::PqGroup() { type = PQO_GROUP; }
 
 PqGroup::~PqGroup() { DeleteAll(); }
 
-void PqGroup::DeleteAll()
-{
-    for (PqObj* o : objs) delete o;
-    objs.clear();
-}
+void PqGroup::DeleteAll() { objs.clear(); }
 
-PqObj* PqGroup::CreateObj(int t, int add)
+PqObj* PqGroup::CreateObj(int t)
 {
-    PqObj* o = NewSceneObj(t);
-    VERI_T("o!=NULL", o != nullptr);
-    if (o && add) objs.push_back(o);
-    return o;
+    std::unique_ptr<PqObj> o = NewSceneObj(t);
+    if (!VERI_T("o!=NULL", o != nullptr)) return nullptr;
+    return objs.push_back(std::move(o));
 }
 
 void PqGroup::CopyStyles(const PqObj* src)
@@ -40,7 +35,7 @@ PqObj* PqGroup::FirstShape()
 void PqGroup::CopyChildrenTo(PqGroup* dst) const
 {
     for (const PqObj* o : objs)
-        if (PqObj* c = dst->CreateObj(o->type, 1)) o->CopyTo(c);
+        if (PqObj* c = dst->CreateObj(o->type)) o->CopyTo(c);
 }
 
 void PqGroup::CopyTo(PqObj* dst) const
@@ -54,7 +49,7 @@ void PqGroup::CopySelectedTo(PqGroup* dst) const
     PqObj::CopyTo(dst);
     for (const PqObj* o : objs)
         if (o->selected)
-            if (PqObj* c = dst->CreateObj(o->type, 1)) o->CopyTo(c);
+            if (PqObj* c = dst->CreateObj(o->type)) o->CopyTo(c);
 }
 
 int PqGroup::IsEqual(const PqObj* o) const

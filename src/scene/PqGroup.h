@@ -4,8 +4,10 @@
 // not move the children, whose placements stay absolute.
 #pragma once
 
+#include "scene/OwnedList.h"
 #include "scene/PqObj.h"
 
+#include <memory>
 #include <vector>
 
 class PqShape;
@@ -68,9 +70,9 @@ public:
     int ExportReflect(SvgEx* svg, PqObj* child);
     int ExportGlitter(SvgEx* svg, PqObj* child);
 
-    // The factory: a new object of a type code with its class defaults, appended when add is
-    // nonzero; null (a traced failure) for an unknown code.
-    PqObj* CreateObj(int type, int add);
+    // The factory: a new object of a type code with its class defaults, appended; null (a
+    // traced failure) for an unknown code.
+    PqObj* CreateObj(int type);
     int GetCount() const { return static_cast<int>(objs.size()); }
     void DeleteAll();
     // The group's base copy into dst, then a deep copy of every selected child appended to it.
@@ -100,6 +102,9 @@ public:
     int CanBringForward() const;
     void BringForward();
     void DeleteSelected();
+    // Child group i hands its children, in order, to this group in its place and goes;
+    // returns how many took its place.
+    size_t Dissolve(size_t i);
     // A copy of each selected child above it, moved by (10, 10); only the copies stay selected.
     void DuplicateSelected();
 
@@ -109,9 +114,9 @@ public:
     // Centres the children on the origin, scales them so that the larger side of their
     // outlines' box is 1 and gives every shape the styles of a default shape.
     void Normalize();
-    // Flattens nested groups into this one. When one child is left it is handed over (removed
-    // from this group) and returned; otherwise this group is returned.
-    PqObj* Collapse();
+    // Flattens nested groups into g. When one child is left it comes out alone (g goes);
+    // otherwise g is returned.
+    static std::unique_ptr<PqObj> Collapse(std::unique_ptr<PqGroup> g);
 
     // While a large target is drawn slice by slice (an export), a child's images are of no
     // use once they are composed into this group's, and every slice draws them anew: dropping
@@ -119,7 +124,7 @@ public:
     // the nested groups too.
     void DropChildImages(bool drop);
 
-    std::vector<PqObj*> objs;
+    OwnedList<PqObj> objs;
 
 private:
     // What gimg was last composed from. A frame whose children would all composite the

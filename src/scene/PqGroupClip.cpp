@@ -34,7 +34,7 @@ namespace {
 
 // The merged outlines of the plain (code 0) siblings below index i, nearest first; null when
 // none has an outline.
-std::unique_ptr<PqOutline> OverlaysBelow(const std::vector<PqObj*>& objs, size_t i)
+std::unique_ptr<PqOutline> OverlaysBelow(const OwnedList<PqObj>& objs, size_t i)
 {
     std::unique_ptr<PqOutline> clp;
     for (size_t j = i; j-- > 0;) {
@@ -49,7 +49,7 @@ std::unique_ptr<PqOutline> OverlaysBelow(const std::vector<PqObj*>& objs, size_t
     return clp;
 }
 
-void ClipsFromMasksAbove(const std::vector<PqObj*>& objs, size_t i)
+void ClipsFromMasksAbove(const OwnedList<PqObj>& objs, size_t i)
 {
     PqObj* c = objs[i];
     for (size_t j = i + 1; j < objs.size(); j++) {

@@ -3,6 +3,7 @@
 #include "scene/PqGroup.h"
 
 #include "imaging/Veri.h"
+#include "scene/ObjFactory.h"
 #include "scene/PqShape.h"
 
 #include <algorithm>
@@ -18,7 +19,7 @@ int PqGroup::CanGroup() const { return SelCount() > 1 ? 1 : 0; }
 void PqGroup::GroupSelected(float zoom)
 {
     if (SelCount() <= 1) return;
-    PqGroup* g = new PqGroup;
+    auto made = std::make_unique<PqGroup>();
     Rect r;
     size_t at = 0;
     for (size_t i = 0; i < objs.size();) {
@@ -27,13 +28,12 @@ void PqGroup::GroupSelected(float zoom)
             continue;
         }
         objs[i]->MergeRect(r);
-        g->objs.push_back(objs[i]);
-        objs.erase(objs.begin() + static_cast<std::ptrdiff_t>(i));
+        made->objs.push_back(objs.take(i));
         at = i;
     }
-    VERI_T("g->objs.size()>1", g->objs.size() > 1);
+    VERI_T("g->objs.size()>1", made->objs.size() > 1);
     // The group takes the stacking place of the topmost grouped object.
-    objs.insert(objs.begin() + static_cast<std::ptrdiff_t>(at), g);
+    PqGroup* g = objs.insert(at, std::move(made));
     g->SetSelected(1);
     // The unit square onto the grouped bounds, from device pixels back to document pixels.
     const float cx = static_cast<float>(r.left + r.right) / 2.0f;
@@ -75,14 +75,14 @@ void PqGroup::Ungroup()
             continue;
         }
         // A group of any size dissolves: loading and storing can leave one with a single child.
-        PqGroup* g = static_cast<PqGroup*>(o);
-        std::vector<PqObj*> freed;
-        freed.swap(g->objs);
-        objs.erase(objs.begin() + static_cast<std::ptrdiff_t>(i));
-        objs.insert(objs.begin() + static_cast<std::ptrdiff_t>(i), freed.begin(), freed.end());
-        delete g;
-        i += freed.size();
+        i += Dissolve(i);
     }
+}
+
+size_t PqGroup::Dissolve(size_t i)
+{
+    std::unique_ptr<PqObj> o = objs.take(i);
+    return objs.splice(i, static_cast<PqGroup&>(*o).objs);
 }
 
 void PqGroup::BreakSelected()
@@ -100,8 +100,7 @@ void PqGroup::BreakSelected()
             i++;
             continue;
         }
-        objs.erase(objs.begin() + static_cast<std::ptrdiff_t>(i));
-        delete o;
+        objs.erase(i);
         i += static_cast<size_t>(made);
     }
 }
@@ -111,7 +110,7 @@ namespace {
 bool Sel(const PqObj* o) { return o->selected != 0; }
 
 // The lowest unselected child with a selected one somewhere above it: {unselected, selected}.
-bool FindSelectedAbove(const std::vector<PqObj*>& v, size_t& u, size_t& s)
+bool FindSelectedAbove(const OwnedList<PqObj>& v, size_t& u, size_t& s)
 {
     size_t i = 0;
     while (i < v.size() && Sel(v[i])) i++;
@@ -126,7 +125,7 @@ bool FindSelectedAbove(const std::vector<PqObj*>& v, size_t& u, size_t& s)
 }
 
 // The highest unselected child with a selected one somewhere below it.
-bool FindSelectedBelow(const std::vector<PqObj*>& v, size_t& u, size_t& s)
+bool FindSelectedBelow(const OwnedList<PqObj>& v, size_t& u, size_t& s)
 {
     size_t i = v.size();
     while (i > 0 && Sel(v[i - 1])) i--;
@@ -140,13 +139,6 @@ bool FindSelectedBelow(const std::vector<PqObj*>& v, size_t& u, size_t& s)
     return false;
 }
 
-void Move(std::vector<PqObj*>& v, size_t from, size_t to)
-{
-    PqObj* o = v[from];
-    v.erase(v.begin() + static_cast<std::ptrdiff_t>(from));
-    v.insert(v.begin() + static_cast<std::ptrdiff_t>(to), o);
-}
-
 } // namespace
 
 int PqGroup::CanSendToBack() const
@@ -158,7 +150,7 @@ int PqGroup::CanSendToBack() const
 void PqGroup::SendToBack()
 {
     size_t u, s;
-    while (FindSelectedAbove(objs, u, s)) Move(objs, s, u);
+    while (FindSelectedAbove(objs, u, s)) objs.move(s, u);
 }
 
 int PqGroup::CanBringToFront() const
@@ -170,7 +162,7 @@ int PqGroup::CanBringToFront() const
 void PqGroup::BringToFront()
 {
     size_t u, s;
-    while (FindSelectedBelow(objs, u, s)) Move(objs, s, u);
+    while (FindSelectedBelow(objs, u, s)) objs.move(s, u);
 }
 
 int PqGroup::CanSendBackward() const
@@ -183,7 +175,7 @@ int PqGroup::CanSendBackward() const
 void PqGroup::SendBackward()
 {
     for (size_t i = 1; i < objs.size(); i++)
-        if (Sel(objs[i]) && !Sel(objs[i - 1])) std::swap(objs[i], objs[i - 1]);
+        if (Sel(objs[i]) && !Sel(objs[i - 1])) objs.swap(i, i - 1);
 }
 
 int PqGroup::CanBringForward() const
@@ -196,16 +188,12 @@ int PqGroup::CanBringForward() const
 void PqGroup::BringForward()
 {
     for (size_t i = objs.size(); i-- > 1;)
-        if (Sel(objs[i - 1]) && !Sel(objs[i])) std::swap(objs[i - 1], objs[i]);
+        if (Sel(objs[i - 1]) && !Sel(objs[i])) objs.swap(i - 1, i);
 }
 
 void PqGroup::DeleteSelected()
 {
-    std::erase_if(objs, [](PqObj* o) {
-        if (!Sel(o)) return false;
-        delete o;
-        return true;
-    });
+    objs.erase_if(Sel);
 }
 
 void PqGroup::DuplicateSelected()
@@ -213,11 +201,11 @@ void PqGroup::DuplicateSelected()
     for (size_t i = 0; i < objs.size(); i++) {
         PqObj* o = objs[i];
         if (!Sel(o)) continue;
-        PqObj* c = CreateObj(o->type, 0);
-        if (!c) continue;
-        o->CopyTo(c);
+        std::unique_ptr<PqObj> c = NewSceneObj(o->type);
+        if (!VERI_T("o!=NULL", c != nullptr)) continue;
+        o->CopyTo(c.get());
         c->Transform(Mat4::Translate(10.0f, 10.0f));
-        objs.insert(objs.begin() + static_cast<std::ptrdiff_t>(i) + 1, c);
+        objs.insert(i + 1, std::move(c));
         o->SetSelected(0);
         i++;  // skip the copy
     }

@@ -8,11 +8,7 @@
 int PqGroup::Store(Archive& ar)
 {
     // Objects with nothing to draw (texts without characters) are not kept.
-    std::erase_if(objs, [](PqObj* o) {
-        if (!o->empty) return false;
-        delete o;
-        return true;
-    });
+    objs.erase_if([](const PqObj* o) { return o->empty != 0; });
     if (!PqObj::Store(ar)) return 0;
     ar << kGroupVersion << static_cast<int32_t>(objs.size());
     int ok = 1;
@@ -42,7 +38,7 @@ int PqGroup::LoadAt(Archive& ar, int depth, int& budget)
     for (int32_t i = 0; i < count; i++) {
         const int32_t t = ar.ReadInt();
         if (t < PQO_GROUP || t > PQO_BITMAP) return 0;
-        PqObj* o = --budget >= 0 ? CreateObj(t, 1) : nullptr;
+        PqObj* o = --budget >= 0 ? CreateObj(t) : nullptr;
         if (!o || !LoadChild(ar, o, depth, budget)) {
             // A record beyond the budget is refused whole: what it built so far goes too.
             if (budget < 0) DeleteAll();
@@ -62,25 +58,19 @@ int PqGroup::LoadChild(Archive& ar, PqObj* o, int depth, int& budget)
         PqGroup* g = o->type == PQO_GROUP ? dynamic_cast<PqGroup*>(o) : nullptr;
         ok = g ? g->LoadAt(ar, depth + 1, budget) : o->Load(ar);
     } catch (...) {
-        objs.pop_back();
-        delete o;
+        objs.erase(objs.size() - 1);
         throw;
     }
-    if (!ok) {
-        objs.pop_back();
-        delete o;
-    }
+    if (!ok) objs.erase(objs.size() - 1);
     return ok;
 }
 
 void PqGroup::DropEmptyTexts()
 {
-    std::erase_if(objs, [](PqObj* o) {
+    objs.erase_if([](const PqObj* o) {
         if (o->type != PQO_TEXT) return false;
         const std::string* text = TextOf(*o);
-        if (text && !text->empty()) return false;
-        delete o;
-        return true;
+        return !text || text->empty();
     });
 }
 
@@ -150,7 +140,7 @@ int PqGroup::LoadJsonItem(const Json::Value& item, int depth)
     if (kind == 2) return 1;
     if (kind == 3) return 0;
     if (code == PQO_SHAPE && item["pat"].isObject()) return LoadJsonPattern(item);
-    PqObj* o = CreateObj(code, 1);
+    PqObj* o = CreateObj(code);
     if (!o) return 0;
     PqGroup* g = code == PQO_GROUP ? dynamic_cast<PqGroup*>(o) : nullptr;
     return g ? g->LoadJsonAt(item, depth + 1) : o->LoadJson(item);
@@ -168,12 +158,12 @@ int PqGroup::LoadJsonPattern(const Json::Value& item)
     double x0, y0, x1, y1;
     if (!bb.isObject() || !Point2(bb, "v0", x0, y0) || !Point2(bb, "v1", x1, y1)) return 0;
 
-    PqGroup* group = static_cast<PqGroup*>(CreateObj(PQO_GROUP, 1));
+    PqGroup* group = static_cast<PqGroup*>(CreateObj(PQO_GROUP));
     if (!group) return 0;
-    PqObj* base = group->CreateObj(PQO_SHAPE, 1);
+    PqObj* base = group->CreateObj(PQO_SHAPE);
     if (!base || !base->LoadJson(item)) return 0;
     for (Json::ArrayIndex i = 0; i < pat.size(); i++) {
-        PqObj* s = group->CreateObj(PQO_SHAPE, 1);
+        PqObj* s = group->CreateObj(PQO_SHAPE);
         if (!s || !pat[i].isObject() || !s->LoadJson(pat[i])) return 0;
         s->blend = PQB_INTERSECT;
     }

@@ -37,17 +37,13 @@ void UnionLeafBoxes(const PqGroup& g, Rect& r, bool& any)
     }
 }
 
-void Flatten(PqGroup& g, std::vector<PqObj*>& out)
+// Moves the leaves of g, in order, to the end of out; the nested groups go.
+void Flatten(PqGroup& g, OwnedList<PqObj>& out)
 {
-    for (PqObj* o : g.objs) {
-        if (PqGroup* c = dynamic_cast<PqGroup*>(o)) {
-            Flatten(*c, out);
-            delete c;
-        } else {
-            out.push_back(o);
-        }
-    }
-    g.objs.clear();
+    g.objs.drain([&out](std::unique_ptr<PqObj> o) {
+        if (PqGroup* c = dynamic_cast<PqGroup*>(o.get())) Flatten(*c, out);
+        else out.push_back(std::move(o));
+    });
 }
 
 } // namespace
@@ -88,13 +84,11 @@ void PqGroup::Normalize()
     Transform(Mat4::Scale(k) * Mat4::Translate(-cx, -cy));
 }
 
-PqObj* PqGroup::Collapse()
+std::unique_ptr<PqObj> PqGroup::Collapse(std::unique_ptr<PqGroup> g)
 {
-    std::vector<PqObj*> flat;
-    Flatten(*this, flat);
-    objs = std::move(flat);
-    if (objs.size() != 1) return this;
-    PqObj* only = objs.front();
-    objs.clear();
-    return only;
+    OwnedList<PqObj> flat;
+    Flatten(*g, flat);
+    g->objs = std::move(flat);
+    if (g->objs.size() == 1) return g->objs.take(0);
+    return g;
 }

@@ -8,7 +8,7 @@ PqScene::PqScene()
     type = PQO_SCENE;
     // The recent styles start as black, two greys and white.
     for (int i = 0; i < 4; i++) {
-        PqObj* s = recent.CreateObj(PQO_SHAPE, 1);
+        PqObj* s = recent.CreateObj(PQO_SHAPE);
         if (!s) continue;
         s->SetSelected(1);
         Vec3 color(0, 0, static_cast<float>(i * 240 / 3));
@@ -139,12 +139,9 @@ void PqScene::UpdateRecent()
     CollectStyles(&recent);
 }
 
-std::vector<PqObj*>& PqScene::TrimRecent(int n)
+const OwnedList<PqObj>& PqScene::TrimRecent(int n)
 {
     const size_t keep = n < 0 ? 0 : static_cast<size_t>(n);
-    while (recent.objs.size() > keep) {
-        delete recent.objs.back();
-        recent.objs.pop_back();
-    }
+    while (recent.objs.size() > keep) recent.objs.erase(recent.objs.size() - 1);
     return recent.objs;
 }

@@ -89,7 +89,7 @@ public:
     // enable value (1 for pages that are always on).
     int GetEffectState(int sid);
     void UpdateRecent();
-    std::vector<PqObj*>& TrimRecent(int n);
+    const OwnedList<PqObj>& TrimRecent(int n);
 
     // Undo history.
     // Records the present state before a change; 0 when it equals the current snapshot.

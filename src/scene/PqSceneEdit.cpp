@@ -38,15 +38,15 @@ Mat4 AboutPivot(const Mat4& m, Point pivot)
 
 // One shape carrying the outlines of every shape child of g, styled as the first; null when
 // g has none.
-PqShape* MergeShapes(const PqGroup& g)
+std::unique_ptr<PqShape> MergeShapes(const PqGroup& g)
 {
-    PqShape* s = nullptr;
+    std::unique_ptr<PqShape> s;
     for (const PqObj* o : g.objs) {
         const PqShape* c = o->type == PQO_SHAPE ? dynamic_cast<const PqShape*>(o) : nullptr;
         if (!c) continue;
         if (!s) {
-            s = new PqShape;
-            c->CopyTo(s);
+            s = std::make_unique<PqShape>();
+            c->CopyTo(s.get());
         } else {
             s->AppendOutline(*c);
         }
@@ -116,9 +116,9 @@ void PqScene::ReplaceSel(const PqObj* item)
 void PqScene::ReplaceOne(size_t index, const PqObj* item)
 {
     PqObj* o = objs[index];
-    PqObj* x = NewSceneObj(item->type);
+    std::unique_ptr<PqObj> x = NewSceneObj(item->type);
     if (!VERI_T("x!=NULL", x != nullptr)) return;
-    item->CopyTo(x);
+    item->CopyTo(x.get());
     x->SetSelected(1);
 
     int b = 0;
@@ -127,13 +127,9 @@ void PqScene::ReplaceOne(size_t index, const PqObj* item)
     if (mask) {
         // The base of a pattern must stay one shape: a group item gives its outlines.
         if (x->type == PQO_GROUP) {
-            PqShape* s = MergeShapes(*static_cast<PqGroup*>(x));
-            if (!VERI_T("s!=NULL", s != nullptr)) {
-                delete x;
-                return;
-            }
-            delete x;
-            x = s;
+            std::unique_ptr<PqShape> s = MergeShapes(*static_cast<PqGroup*>(x.get()));
+            if (!VERI_T("s!=NULL", s != nullptr)) return;
+            x = std::move(s);
             x->SetSelected(1);
         }
         x->CopyStyles(og->objs[static_cast<size_t>(b)]);
@@ -149,22 +145,17 @@ void PqScene::ReplaceOne(size_t index, const PqObj* item)
     const double t = MeanSize(ob);
 
     edittext = nullptr;
-    if (mask) {
-        delete og->objs[static_cast<size_t>(b)];
-        og->objs[static_cast<size_t>(b)] = x;
-    } else {
-        delete o;
-        objs[index] = x;
-    }
+    // The list destroys o (or the pattern's base) and keeps the new object in its place.
+    PqObj* n = mask ? og->objs.replace(static_cast<size_t>(b), std::move(x)) : objs.replace(index, std::move(x));
 
     // A box of no area has no size to keep: the item then keeps its own.
-    if (t > 0) x->TransformSelected(id, Mat4::Scale(static_cast<float>(t)));
-    x->Update(id, id, id);
-    const Rect g = x->obox;
+    if (t > 0) n->TransformSelected(id, Mat4::Scale(static_cast<float>(t)));
+    n->Update(id, id, id);
+    const Rect g = n->obox;
     const double s = MeanSize(g);
     const float k = t > 0 && s > 0 ? static_cast<float>(t / s) : 1.0f;
     const Mat4 fit = Mat4::Translate(cx / 64.0f, cy / 64.0f) * Mat4::Scale(k) *
                      Mat4::Translate(-((g.left + g.right) / 2) / 64.0f, -((g.top + g.bottom) / 2) / 64.0f);
-    x->TransformSelected(id, fit);
-    x->Invalidate();
+    n->TransformSelected(id, fit);
+    n->Invalidate();
 }

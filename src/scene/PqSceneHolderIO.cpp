@@ -85,7 +85,7 @@ int PqSceneHolder::LoadLegacy(Archive& ar, int32_t version)
         if (!ReadOldObj(ar, rec)) return 0;
         if (rec.objtype == PQO_TEXT && rec.text.empty()) continue;
         if (rec.objtype != PQO_TEXT && rec.objtype != PQO_SHAPE) continue;
-        if (PqObj* o = CreateObj(rec.objtype, 1)) o->ImportLegacy(rec);
+        if (PqObj* o = CreateObj(rec.objtype)) o->ImportLegacy(rec);
     }
     return 1;
 }

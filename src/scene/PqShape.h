@@ -10,6 +10,7 @@
 
 #include "imaging/PqAlpha.h"
 #include "imaging/PqOutline.h"
+#include "scene/OwnedList.h"
 #include "scene/PqObj.h"
 #include "scene/effects/FiEmboss.h"
 #include "scene/effects/FiGradient.h"
@@ -64,7 +65,7 @@ public:
     void AppendOutline(const PqShape& other);
     // One new shape per contour, each placed where the contour was, inserted into list from
     // index on; holes are filled black. Returns how many were inserted.
-    int BreakApart(std::vector<PqObj*>& list, int index) const;
+    int BreakApart(OwnedList<PqObj>& list, int index) const;
 
     PqOutline outline;  // base outline, 26.6, in its own coordinates
     FiGradient grad;

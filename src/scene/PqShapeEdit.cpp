@@ -31,10 +31,10 @@ void PqShape::CollectStyles(PqGroup* list)
         if (StylesEqual(o)) return;
     }
     // A plain shape even when this is a text: the list keeps styles, not characters.
-    PqShape* s = new PqShape;
-    CopyShapeTo(s);
+    auto s = std::make_unique<PqShape>();
+    CopyShapeTo(s.get());
     s->type = PQO_SHAPE;
-    list->objs.insert(list->objs.begin() + 4, s);
+    list->objs.insert(4, std::move(s));
 }
 
 void PqShape::ImportLegacy(const PqOldObj& rec)
@@ -132,7 +132,7 @@ void PqShape::AppendOutline(const PqShape& other)
     Invalidate();
 }
 
-int PqShape::BreakApart(std::vector<PqObj*>& list, int index) const
+int PqShape::BreakApart(OwnedList<PqObj>& list, int index) const
 {
     PqOutline base;
     outline.CopyTo(&base);
@@ -148,14 +148,14 @@ int PqShape::BreakApart(std::vector<PqObj*>& list, int index) const
         Mat4 ui;
         if (piece.GetUnitMatrix(ui, nullptr, nullptr)) continue;  // a flat piece has no shape
         const bool hole = piece.GetOrientation() == FT_ORIENTATION_POSTSCRIPT;
-        PqShape* s = new PqShape;
-        CopyShapeTo(s);
+        auto s = std::make_unique<PqShape>();
+        CopyShapeTo(s.get());
         s->type = PQO_SHAPE;
         piece.FixOrientation();
         s->outline = std::move(piece);
         s->matrix = matrix * u0 * ui.Invert();
         if (hole) s->grad.color.z = 0.0f;
-        list.insert(list.begin() + index + made, s);
+        list.insert(static_cast<size_t>(index + made), std::move(s));
         made++;
     }
     return made;

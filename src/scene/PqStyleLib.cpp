@@ -57,12 +57,8 @@ int PqStyleLib::LoadPayload(const std::string& path)
 void PqStyleLib::FixEntry0()
 {
     // What a failed load left behind is kept only as far as it holds styles.
-    std::erase_if(objs, [](PqObj* o) {
-        if (o->type == PQO_SHAPE) return false;
-        delete o;
-        return true;
-    });
-    if (objs.empty()) CreateObj(PQO_SHAPE, 1);
+    objs.erase_if([](const PqObj* o) { return o->type != PQO_SHAPE; });
+    if (objs.empty()) CreateObj(PQO_SHAPE);
     if (!objs.empty()) objs.front()->objname = kRecentName;
 }
 
@@ -88,9 +84,6 @@ void PqStyleLib::GetNames(StrArray& names) const
 
 int PqStyleLib::RemoveStyle(int n)
 {
-    if (n > 0 && n < GetCount()) {
-        delete objs[size_t(n)];
-        objs.erase(objs.begin() + n);
-    }
+    if (n > 0 && n < GetCount()) objs.erase(size_t(n));
     return 1;
 }

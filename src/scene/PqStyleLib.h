@@ -37,9 +37,9 @@ public:
     int LoadFailed() const { return loadfailed; }
 
     void GetNames(StrArray& names) const;
-    // A new sample (owned by the caller) for the tile at (row, col) of a page of rows x cols
-    // tiles showing entry ns, or null when ns is not an entry.
-    PqObj* MakeItem(int ns, int row, int col, int rows, int cols);
+    // A new sample for the tile at (row, col) of a page of rows x cols tiles showing entry
+    // ns, or null when ns is not an entry.
+    std::unique_ptr<PqObj> MakeItem(int ns, int row, int col, int rows, int cols);
     // Draws the sample at pos, size pixels wide. Returns 1.
     int DrawItem(SImage& img, Point pos, PqObj* item, int size);
     // Appends the style of the document's one selected shape or text, named name. Returns 1.

@@ -18,20 +18,20 @@ constexpr int kMinRecent = 4;
 
 } // namespace
 
-PqObj* PqStyleLib::MakeItem(int ns, int row, int col, int rows, int cols)
+std::unique_ptr<PqObj> PqStyleLib::MakeItem(int ns, int row, int col, int rows, int cols)
 {
     if (ns < 0 || ns >= GetCount()) return nullptr;
     if (!VERI_T("(ns<(int)objs.size())&&(objs[ns]->type==1)", objs[size_t(ns)]->type == PQO_SHAPE))
         return nullptr;
-    PqShape* x = new PqShape;
-    objs[size_t(ns)]->CopyTo(x);
+    auto x = std::make_unique<PqShape>();
+    objs[size_t(ns)]->CopyTo(x.get());
     CuShape sample;
     sample.MakeRoundRect(kSampleSide, kSampleCorner);
     x->SetOutline(sample);
     x->SetSelected(1);
     x->matrix = Mat4::Identity();
-    if (ns > 0) VaryColors(x, row, col, std::max(rows, 1), std::max(cols, 1));
-    else FillRecentTile(x, row, col, std::max(rows, 1), std::max(cols, 1));
+    if (ns > 0) VaryColors(x.get(), row, col, std::max(rows, 1), std::max(cols, 1));
+    else FillRecentTile(x.get(), row, col, std::max(rows, 1), std::max(cols, 1));
     return x;
 }
 
@@ -56,8 +56,8 @@ void PqStyleLib::VaryColors(PqObj* x, int row, int col, int rows, int cols) cons
 
 void PqStyleLib::FillRecentTile(PqObj* x, int row, int col, int rows, int cols) const
 {
-    std::vector<PqObj*> none;
-    std::vector<PqObj*>& recent =
+    const OwnedList<PqObj> none;
+    const OwnedList<PqObj>& recent =
         StBase::gscene ? StBase::gscene->TrimRecent(std::max(rows * cols / 2, kMinRecent)) : none;
     // The tiles are numbered down the columns.
     const int k = row + col * rows;
@@ -87,13 +87,10 @@ int PqStyleLib::AddStyle(const std::string& name)
     if (!doc) return 1;
     const int all = doc->CountSelected(-1);
     if (all != 1 || all != doc->CountSelected(PQO_TEXT) + doc->CountSelected(PQO_SHAPE)) return 1;
-    PqShape* s = new PqShape;
-    if (!doc->GetSelStyle(s)) {
-        delete s;
-        return 1;
-    }
+    auto s = std::make_unique<PqShape>();
+    if (!doc->GetSelStyle(s.get())) return 1;
     s->objname = name;
     s->SetSelected(0);
-    objs.push_back(s);
+    objs.push_back(std::move(s));
     return 1;
 }

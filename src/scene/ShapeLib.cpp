@@ -94,7 +94,7 @@ std::string ShapeLib::GetCatName(int cat) const
 
 void ShapeLib::AddCat(const std::string& name)
 {
-    PqObj* g = CreateObj(PQO_GROUP, 1);
+    PqObj* g = CreateObj(PQO_GROUP);
     if (VERI_T("g != NULL", g != nullptr)) g->objname = name;
 }
 
@@ -112,7 +112,7 @@ void ShapeLib::AddShape(const PqOutline& outline, int cat)
 {
     PqGroup* g = TargetCat(cat);
     if (!g) return;
-    if (PqShape* s = dynamic_cast<PqShape*>(g->CreateObj(PQO_SHAPE, 1))) s->SetOutline(outline);
+    if (PqShape* s = dynamic_cast<PqShape*>(g->CreateObj(PQO_SHAPE))) s->SetOutline(outline);
 }
 
 void ShapeLib::AddShapes(const std::vector<const PqObj*>& shapes, int cat)
@@ -121,10 +121,10 @@ void ShapeLib::AddShapes(const std::vector<const PqObj*>& shapes, int cat)
     PqGroup* g = TargetCat(cat);
     if (!g) return;
     PqGroup* into = g;
-    if (shapes.size() > 1) into = static_cast<PqGroup*>(g->CreateObj(PQO_GROUP, 1));
+    if (shapes.size() > 1) into = static_cast<PqGroup*>(g->CreateObj(PQO_GROUP));
     if (!into) return;
     for (const PqObj* s : shapes)
-        if (PqObj* c = into->CreateObj(s->type, 1)) s->CopyTo(c);
+        if (PqObj* c = into->CreateObj(s->type)) s->CopyTo(c);
 }
 
 PqGroup* ShapeLib::ItemCat(int cat, int n)
@@ -137,49 +137,36 @@ PqGroup* ShapeLib::ItemCat(int cat, int n)
 void ShapeLib::MoveShapeUp(int cat, int n)
 {
     PqGroup* g = ItemCat(cat, n);
-    if (g && n > 0) std::swap(g->objs[size_t(n)], g->objs[size_t(n - 1)]);
+    if (g && n > 0) g->objs.swap(size_t(n), size_t(n - 1));
 }
 
 void ShapeLib::MoveShapeDown(int cat, int n)
 {
     PqGroup* g = ItemCat(cat, n);
-    if (g && n + 1 < g->GetCount()) std::swap(g->objs[size_t(n)], g->objs[size_t(n + 1)]);
+    if (g && n + 1 < g->GetCount()) g->objs.swap(size_t(n), size_t(n + 1));
 }
-
-namespace {
-
-// Takes item n out and puts it back at position to (counted after the removal).
-void MoveItem(PqGroup& g, int n, int to)
-{
-    PqObj* o = g.objs[size_t(n)];
-    g.objs.erase(g.objs.begin() + n);
-    g.objs.insert(g.objs.begin() + to, o);
-}
-
-} // namespace
 
 void ShapeLib::MoveShapeFirst(int cat, int n)
 {
-    if (PqGroup* g = ItemCat(cat, n)) MoveItem(*g, n, 0);
+    if (PqGroup* g = ItemCat(cat, n)) g->objs.move(size_t(n), 0);
 }
 
 void ShapeLib::MoveShapeLast(int cat, int n)
 {
-    if (PqGroup* g = ItemCat(cat, n)) MoveItem(*g, n, g->GetCount() - 1);
+    if (PqGroup* g = ItemCat(cat, n)) g->objs.move(size_t(n), size_t(g->GetCount() - 1));
 }
 
 void ShapeLib::MoveShapeDown10(int cat, int n)
 {
     PqGroup* g = ItemCat(cat, n);
-    if (g && n < g->GetCount() - 11) MoveItem(*g, n, n + 10);
+    if (g && n < g->GetCount() - 11) g->objs.move(size_t(n), size_t(n + 10));
 }
 
 void ShapeLib::DeleteShape(int cat, int n)
 {
     PqGroup* g = ItemCat(cat, n);
     if (!g) return;
-    delete g->objs[size_t(n)];
-    g->objs.erase(g->objs.begin() + n);
+    g->objs.erase(size_t(n));
 }
 
 void ShapeLib::MoveShapeToCat(int cat, int n, int cat0)
@@ -189,10 +176,7 @@ void ShapeLib::MoveShapeToCat(int cat, int n, int cat0)
         return;
     PqGroup* g = Cat(cat);
     if (n < 0 || n >= g->GetCount()) return;
-    PqObj* o = g->objs[size_t(n)];
-    g->objs.erase(g->objs.begin() + n);
-    PqGroup* d = Cat(cat0);
-    d->objs.insert(d->objs.begin(), o);
+    Cat(cat0)->objs.insert(0, g->objs.take(size_t(n)));
 }
 
 int ShapeLib::Save(const std::string& path)

@@ -10,22 +10,15 @@ void ShapeLib::AddSelShape(int cat, int n)
     PqScene* doc = StBase::gscene;
     if (!doc) return;
     doc->viewvalid = 0;
-    PqGroup* g = new PqGroup;
-    doc->CopySelectedTo(g);
+    auto g = std::make_unique<PqGroup>();
+    doc->CopySelectedTo(g.get());
     g->type = PQO_GROUP;
     g->Normalize();
-    PqObj* item = g->Collapse();
-    if (item != g) delete g;
+    std::unique_ptr<PqObj> item = Collapse(std::move(g));
     item->SetSelected(0);
-    if (!VERI_T("(c < CountCats())", cat >= 0 && cat < CountCats())) {
-        delete item;
-        return;
-    }
+    if (!VERI_T("(c < CountCats())", cat >= 0 && cat < CountCats())) return;
     PqGroup* g0 = Cat(cat);
     // Inserting at the end is allowed too: an empty category takes its first item.
-    if (!VERI_T("(n >= 0) && (n < (int)g0->objs.size())", n >= 0 && n <= g0->GetCount())) {
-        delete item;
-        return;
-    }
-    g0->objs.insert(g0->objs.begin() + n, item);
+    if (!VERI_T("(n >= 0) && (n < (int)g0->objs.size())", n >= 0 && n <= g0->GetCount())) return;
+    g0->objs.insert(size_t(n), std::move(item));
 }

@@ -19,15 +19,9 @@ std::string WritePathOf(const std::string& name) { return IsProgramName(name) ? 
 
 } // namespace
 
-TemplateFile::~TemplateFile() { Clear(); }
-
 std::string TemplateFile::CodeName(const std::string& code) { return "\\tmpf\\" + code + ".dat"; }
 
-void TemplateFile::Clear()
-{
-    for (TmpScene* s : scenes) delete s;
-    scenes.clear();
-}
+void TemplateFile::Clear() { scenes.clear(); }
 
 int TemplateFile::Load(const std::string& name)
 {
@@ -60,8 +54,7 @@ int TemplateFile::LoadPayload(const std::string& file)
     if (magic != kMagic || version > static_cast<uint32_t>(kVersion) || count < 0) return 0;
     // A damaged count ends in the archive's end-of-data error: each template takes bytes.
     for (int32_t i = 0; i < count; i++) {
-        TmpScene* s = new TmpScene;
-        scenes.push_back(s);
+        TmpScene* s = scenes.push_back(std::make_unique<TmpScene>());
         if (!s->Load(ar)) return 0;
         s->marked = version >= 2 ? (ar.ReadInt() != 0 ? 1 : 0) : 1;
         s->Measure();
@@ -93,17 +86,6 @@ int TemplateFile::Save()
     return 1;
 }
 
-namespace {
-
-void MoveTo(std::vector<TmpScene*>& v, int n, int to)
-{
-    TmpScene* s = v[size_t(n)];
-    v.erase(v.begin() + n);
-    v.insert(v.begin() + to, s);
-}
-
-} // namespace
-
 void TemplateFile::Reorder(int n, int op)
 {
     const int count = Count();
@@ -111,12 +93,12 @@ void TemplateFile::Reorder(int n, int op)
     const bool notFirst = n >= 1 && n < count;
     const bool notLast = n >= 0 && n < count - 1;
     switch (op) {
-    case kFirst: if (notFirst) MoveTo(scenes, n, 0); break;
-    case kLast: if (notLast) MoveTo(scenes, n, count - 1); break;
-    case kUp: if (notFirst) std::swap(scenes[size_t(n)], scenes[size_t(n - 1)]); break;
-    case kDown: if (notLast) std::swap(scenes[size_t(n)], scenes[size_t(n + 1)]); break;
-    case kUp10: if (notFirst) MoveTo(scenes, n, std::max(n - 10, 0)); break;
-    case kDown10: if (notLast) MoveTo(scenes, n, std::min(n + 10, count - 1)); break;
+    case kFirst: if (notFirst) scenes.move(size_t(n), 0); break;
+    case kLast: if (notLast) scenes.move(size_t(n), size_t(count - 1)); break;
+    case kUp: if (notFirst) scenes.swap(size_t(n), size_t(n - 1)); break;
+    case kDown: if (notLast) scenes.swap(size_t(n), size_t(n + 1)); break;
+    case kUp10: if (notFirst) scenes.move(size_t(n), size_t(std::max(n - 10, 0))); break;
+    case kDown10: if (notLast) scenes.move(size_t(n), size_t(std::min(n + 10, count - 1))); break;
     case kUnmark: if (any) scenes[size_t(n)]->marked = 0; break;
     case kMark: if (any) scenes[size_t(n)]->marked = 1; break;
     default: VERI_T("0", false); break;
@@ -127,20 +109,20 @@ void TemplateFile::Reorder(int n, int op)
 int TemplateFile::MoveScene(int n, const char* code)
 {
     if (n < 0 || n >= Count()) return 1;
-    TmpScene* s = scenes[size_t(n)];
     if (code) {
         TemplateFile dst;
         // Into its own collection it would only be lost.
         if (CodeName(code) == path) return 1;
         dst.Load(CodeName(code));
-        dst.scenes.insert(dst.scenes.begin(), s);
-        const bool written = dst.Write();
-        // Until this collection lets go, it owns the template.
-        dst.scenes.erase(dst.scenes.begin());
-        if (!written) return 1;
+        dst.scenes.insert(0, scenes.take(size_t(n)));
+        // Until the destination is written, the template stays in this collection.
+        if (!dst.Write()) {
+            scenes.insert(size_t(n), dst.scenes.take(0));
+            return 1;
+        }
+    } else {
+        scenes.erase(size_t(n));
     }
-    scenes.erase(scenes.begin() + n);
-    delete s;
     Save();
     return 1;
 }
@@ -148,8 +130,8 @@ int TemplateFile::MoveScene(int n, const char* code)
 void TemplateFile::AddScene(const PqSceneHolder& holder, const std::string& code)
 {
     Load(CodeName(code));
-    TmpScene* s = new TmpScene;
-    holder.CopyScene(s);
-    scenes.insert(scenes.begin(), s);
+    auto s = std::make_unique<TmpScene>();
+    holder.CopyScene(s.get());
+    scenes.insert(0, std::move(s));
     Save();
 }

@@ -7,10 +7,10 @@
 // but failed to load is never saved, so a damaged file loses nothing more.
 #pragma once
 
+#include "scene/OwnedList.h"
 #include "scene/TmpScene.h"
 
 #include <string>
-#include <vector>
 
 class TemplateFile {
 public:
@@ -21,7 +21,6 @@ public:
     enum Op { kFirst = 1, kLast, kUp, kDown, kUp10, kDown10, kUnmark, kMark };
 
     TemplateFile() = default;
-    ~TemplateFile();
     TemplateFile(const TemplateFile&) = delete;
     TemplateFile& operator=(const TemplateFile&) = delete;
 
@@ -48,7 +47,7 @@ public:
     int LoadFailed() const { return loadfailed; }
 
     std::string path;
-    std::vector<TmpScene*> scenes;
+    OwnedList<TmpScene> scenes;
 
 private:
     int LoadPayload(const std::string& file);

@@ -18,10 +18,10 @@ void TemplateFile::ImportFolder(const std::string& pattern, const std::string& n
         const std::string file = JoinPath(folder, title);
         PqScene scene;
         if (!VERI_T("scene.Read(finder.GetFilePath())", scene.Read(file))) continue;
-        TmpScene* s = new TmpScene;
-        scene.CopyScene(s);
+        auto s = std::make_unique<TmpScene>();
+        scene.CopyScene(s.get());
         s->marked = 1;
-        scenes.push_back(s);
+        scenes.push_back(std::move(s));
     }
     path = name;
     Save();

@@ -123,7 +123,7 @@ protected:
     std::string WriteProject()
     {
         PqScene doc;
-        PqShape* s = static_cast<PqShape*>(doc.CreateObj(PQO_SHAPE, 1));
+        PqShape* s = static_cast<PqShape*>(doc.CreateObj(PQO_SHAPE));
         s->matrix = Mat4::Scale(100);
         const std::string path = home.file("logo.ql4");
         EXPECT_EQ(doc.Write(path), 1);

@@ -60,8 +60,7 @@ protected:
     PqShape* AddShape(Rect r, const Vec3& hsl = Vec3(0, 240, 120))
     {
         r.OffsetRect(-Origin().x, -Origin().y);
-        PqShape* s = ShapeAt(r, hsl);
-        doc->objs.push_back(s);
+        PqShape* s = doc->objs.push_back(ShapeAt(r, hsl));
         Redraw();
         return s;
     }

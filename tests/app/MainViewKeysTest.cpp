@@ -13,11 +13,10 @@ class KeysTest : public ViewTest {
 protected:
     PqText* AddText(const char* chars, Point centre)
     {
-        PqText* t = new PqText;
+        PqText* t = doc->objs.push_back(std::make_unique<PqText>());
         t->font = kLabel;
         t->text = chars;
         t->matrix = Mat4::Translate(float(centre.x - Origin().x), float(centre.y - Origin().y)) * Mat4::Scale(40);
-        doc->objs.push_back(t);
         return t;
     }
     void Type(char32_t ch)

@@ -163,10 +163,9 @@ TEST_F(MouseTest, DoubleClickAsksForTheStylePageOfTheSelection)
         int selected;
         WParam page;
     };
-    PqText* t = new PqText;
+    PqText* t = doc->objs.push_back(std::make_unique<PqText>());
     t->text = "Ab";
     t->matrix = Mat4::Translate(0, 150) * Mat4::Scale(30);
-    doc->objs.push_back(t);
     // A text alone: the text page; with a shape: the fill page; shapes only: the fill page;
     // nothing: the general page.
     const int kText = 4;

@@ -26,12 +26,11 @@ TEST_F(ShotTest, EmptyPage)
 
 TEST_F(ShotTest, SelectedText)
 {
-    PqText* t = new PqText;
+    PqText* t = doc->objs.push_back(std::make_unique<PqText>());
     t->font = kLabel;
     t->text = "Quillane";
     t->matrix = Mat4::Scale(80);
     t->grad.color = Vec3(140, 200, 100);
-    doc->objs.push_back(t);
     doc->SelectOnly(t);
     view->SetFocus();
     Redraw();

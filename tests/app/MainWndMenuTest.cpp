@@ -43,7 +43,7 @@ protected:
     // The library's square, 100 pixels across, x pixels right of the origin.
     PqObj* AddShape(float x = 0)
     {
-        PqObj* o = Doc().CreateObj(PQO_SHAPE, 1);
+        PqObj* o = Doc().CreateObj(PQO_SHAPE);
         StBase::slib.GetShape(0, 2)->CopyTo(o);
         o->matrix = Mat4::Translate(x, 0) * Mat4::Scale(100);
         return o;

@@ -148,7 +148,7 @@ TEST_F(MainWndTest, MinimumSizeHoldsForTheGripAndForCalls)
 
 TEST_F(MainWndTest, ClosingAModifiedDocumentAsksAndCancelKeepsTheWindow)
 {
-    PqShape* s = static_cast<PqShape*>(StBase::gscene->CreateObj(PQO_SHAPE, 1));
+    PqShape* s = static_cast<PqShape*>(StBase::gscene->CreateObj(PQO_SHAPE));
     s->matrix = Mat4::Scale(100);
     ASSERT_EQ(StBase::gscene->IsModified(), 1);
     answer = IdCancel;
@@ -170,7 +170,7 @@ TEST_F(MainWndTest, YesSavesToTheProjectPathBeforeClosing)
 {
     const std::string path = home.file("saved.ql4");
     Main().SetProject(path, path);
-    StBase::gscene->CreateObj(PQO_SHAPE, 1)->matrix = Mat4::Scale(100);
+    StBase::gscene->CreateObj(PQO_SHAPE)->matrix = Mat4::Scale(100);
     answer = IdYes;
     hb->RequestClose(Main().Handle());
     ws->PumpUntilIdle();
@@ -213,7 +213,7 @@ protected:
     }
     PqObj* AddText()
     {
-        PqText* t = static_cast<PqText*>(StBase::gscene->CreateObj(PQO_TEXT, 1));
+        PqText* t = static_cast<PqText*>(StBase::gscene->CreateObj(PQO_TEXT));
         t->text = "Abc";
         t->matrix = Mat4::Scale(40);
         return t;

@@ -44,7 +44,7 @@ protected:
     PqShape* AddShape(Vec3 color = Vec3(200, 100, 100))
     {
         PqScene* doc = StBase::gscene;
-        PqShape* s = static_cast<PqShape*>(doc->CreateObj(PQO_SHAPE, 1));
+        PqShape* s = static_cast<PqShape*>(doc->CreateObj(PQO_SHAPE));
         CuShape sq;
         sq.MakeRoundRect(500, 100);
         s->SetOutline(sq);

@@ -239,7 +239,7 @@ TEST_F(MainWndLibraryTest, TheCommandAsksToSaveFirstAndCancelKeepsTheWork)
 {
     ASSERT_EQ(Start(), 1);
     Main().SetProject(home.file("mine.ql4"), "mine");
-    PqObj* o = StBase::gscene->CreateObj(PQO_SHAPE, 1);
+    PqObj* o = StBase::gscene->CreateObj(PQO_SHAPE);
     o->matrix = Mat4::Scale(100);
     answer = IdCancel;
     Main().MenuFile(FILE_TEMPLATES);

@@ -53,7 +53,7 @@ TEST_F(FcCtrlTest, NumberFieldAcceptsOnlyNumbersInRange)
 {
     AddShape();
     // A range wider than the slider has pixels moves in steps of more than one.
-    Build(form, [](RowForm& f) { f.AddRow(new FcSlider("Angle, (%d')", 0, 1500), "styles.gradient.angle"); });
+    Build(form, [](RowForm& f) { f.AddRow(std::make_unique<FcSlider>("Angle, (%d')", 0, 1500), "styles.gradient.angle"); });
     auto* row = dynamic_cast<FcSlider*>(form.FindCtrl("angle"));
     ASSERT_GT(row->slider.step, 1);
     const struct {
@@ -86,12 +86,13 @@ TEST_F(FcCtrlTest, SettingAValueShowsItClampedAndPostsNothing)
 {
     AddText();
     Build(form, [](RowForm& f) {
-        f.AddRow(new FcSlider("Italic, (%d%%)", -100, 100), "text.italic");
-        f.AddRow(new FcCheckBox("Enable Shadow"), "styles.outshad.enable");
-        f.AddRow(new FcComboBox("Warp:", {"None", "Arc"}), "text.warp0");
-        f.AddRow(new FcComboBox("Font:", {"Alpha Bold", "Beta Regular"}, 1), "text.font");
-        f.AddRow(new FcEditLine("Text:"), "text.text");
-        f.AddRow(new FcColorSel("Color:", 0), "styles.outshad.color");
+        f.AddRow(std::make_unique<FcSlider>("Italic, (%d%%)", -100, 100), "text.italic");
+        f.AddRow(std::make_unique<FcCheckBox>("Enable Shadow"), "styles.outshad.enable");
+        f.AddRow(std::make_unique<FcComboBox>("Warp:", FcComboBox::Items{"None", "Arc"}), "text.warp0");
+        f.AddRow(std::make_unique<FcComboBox>("Font:",
+                                              FcComboBox::Items{"Alpha Bold", "Beta Regular"}, 1), "text.font");
+        f.AddRow(std::make_unique<FcEditLine>("Text:"), "text.text");
+        f.AddRow(std::make_unique<FcColorSel>("Color:", 0), "styles.outshad.color");
     });
     auto* slider = dynamic_cast<FcSlider*>(form.FindCtrl("italic"));
     const std::string font = "beta regular", text = "Quill";
@@ -127,8 +128,10 @@ TEST_F(FcCtrlTest, SettingAValueShowsItClampedAndPostsNothing)
 TEST_F(FcCtrlTest, ListsFallBackToTheirFirstEntryQuietly)
 {
     Build(form, [](RowForm& f) {
-        f.AddRow(new FcComboBox("Style:", {"Edge", "Center", "", "Hidden"}), "styles.inglow.style");
-        f.AddRow(new FcComboBox("Font:", {"Alpha Bold", "Beta Regular"}, 1), "text.font");
+        f.AddRow(std::make_unique<FcComboBox>("Style:",
+                                              FcComboBox::Items{"Edge", "Center", "", "Hidden"}), "styles.inglow.style");
+        f.AddRow(std::make_unique<FcComboBox>("Font:",
+                                              FcComboBox::Items{"Alpha Bold", "Beta Regular"}, 1), "text.font");
     });
     auto* index = dynamic_cast<FcComboBox*>(form.FindCtrl("style"));
     auto* named = dynamic_cast<FcComboBox*>(form.FindCtrl("font"));
@@ -152,8 +155,8 @@ TEST_F(FcCtrlTest, ListsFallBackToTheirFirstEntryQuietly)
 TEST_F(FcCtrlTest, ABusyRowAnswersMinusOneAndRoutingGoesOn)
 {
     Build(form, [](RowForm& f) {
-        f.AddRow(new FcCheckBox("Enable Glow"), "styles.outglow.enable");
-        f.AddRow(new FcCheckBox("Enable Shadow"), "styles.outshad.enable");
+        f.AddRow(std::make_unique<FcCheckBox>("Enable Glow"), "styles.outglow.enable");
+        f.AddRow(std::make_unique<FcCheckBox>("Enable Shadow"), "styles.outshad.enable");
     });
     auto* glow = dynamic_cast<FcCheckBox*>(form.FindCtrl("enable"));
     auto* shadow = dynamic_cast<FcCheckBox*>(form.Row(1));

@@ -63,13 +63,13 @@ protected:
     }
     PqShape* AddShape(int select = 1)
     {
-        auto* s = static_cast<PqShape*>(doc->CreateObj(PQO_SHAPE, 1));
+        auto* s = static_cast<PqShape*>(doc->CreateObj(PQO_SHAPE));
         if (select) doc->SelectOnly(s);
         return s;
     }
     PqText* AddText(int select = 1)
     {
-        auto* t = static_cast<PqText*>(doc->CreateObj(PQO_TEXT, 1));
+        auto* t = static_cast<PqText*>(doc->CreateObj(PQO_TEXT));
         t->text = "Logo";
         if (select) doc->SelectOnly(t);
         return t;

@@ -3,7 +3,6 @@
 #include "CtrlFixture.h"
 
 #include "controls/GlossBtn.h"
-#include "platform/ui/SysColor.h"
 
 #include <cmath>
 
@@ -191,10 +190,9 @@ TEST_F(GlossBtnTest, PreviewShowsGlossHandlesAndTheDisabledVeil)
     gb.Enable(0);
     Pump();
     Keep(Frame(), "glossbtn_disabled");
-    const uint32_t face = GetSysColor(COLOR_BTNFACE) & 0xFFFFFF;
     const uint32_t veiled = PixelAt(kX + gb.handles[1].x + 2, kY + gb.handles[1].y + 2);
-    // 180/255 of the face over the handle's grey.
-    EXPECT_NEAR(int(veiled & 0xFF), (int(face & 0xFF) * 180 + 0x64 * 75) / 255, 2);
+    // 180/255 of the face (220) over the handle's grey (100): 184.7.
+    EXPECT_NEAR(int(veiled & 0xFF), 185, 2);
 }
 
 } // namespace

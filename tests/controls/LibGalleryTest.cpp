@@ -35,9 +35,8 @@ void FillStyleLib()
 {
     StBase::stlib.DeleteAll();
     for (const char* name : {PqStyleLib::kRecentName, "Red"}) {
-        PqShape* s = new PqShape;
+        PqShape* s = StBase::stlib.objs.push_back(std::make_unique<PqShape>());
         s->objname = name;
-        StBase::stlib.objs.push_back(s);
     }
     Vec3 red(0, 240, 120);
     StBase::stlib.objs[1]->SetSelected(1);
@@ -77,9 +76,11 @@ protected:
     static Point In(const Wnd& w, int x, int y) { return w.ClientToScreen(Point(x, y)); }
     void PressOn(const Wnd& w, int x, int y, MouseButton b = MOUSE_LEFT)
     {
-        hb->Press(b, In(w, x, y));
+        // Choosing a menu row closes the menu and the row with it: the point outlives w.
+        const Point at = In(w, x, y);
+        hb->Press(b, at);
         Pump();
-        hb->Release(b, In(w, x, y));
+        hb->Release(b, at);
         Pump();
     }
 
@@ -199,7 +200,7 @@ TEST_F(GalleryTest, StylesGalleryNarrowerThanACellHasNoGrid)
 
 TEST_F(GalleryTest, StyleGoesToTheSelectedShapesAsOneUndoStep)
 {
-    PqObj* s = doc.CreateObj(PQO_SHAPE, 1);
+    PqObj* s = doc.CreateObj(PQO_SHAPE);
     s->SetSelected(1);
     doc.selected = 1;
     StyleLibCtrl g;

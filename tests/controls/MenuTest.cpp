@@ -279,7 +279,7 @@ TEST_F(MenuTest, AFontListPressSetsTheFontUnderTheCursor)
     ASSERT_EQ(FtLib::LoadFont(0, -1, nullptr, SourceFont("Lato-Regular.ttf").c_str()), 0);
     ASSERT_GE(FtLib::GetFontCount(), 3);
     PqScene scene;
-    PqText* text = static_cast<PqText*>(scene.CreateObj(PQO_TEXT, 1));
+    PqText* text = static_cast<PqText*>(scene.CreateObj(PQO_TEXT));
     ASSERT_NE(text, nullptr);
     text->font = kLabel;
     text->selected = 1;

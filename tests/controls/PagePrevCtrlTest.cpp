@@ -19,15 +19,15 @@ protected:
 
 TEST_F(PagePrevCtrlTest, FullPageImageIsHatchedInsetByTwo)
 {
-    // A4-like page in printer pixels on a 140 by 160 preview: k = max(2100/120, 2970/140).
+    // A4-like page in printer pixels on a 140 by 160 preview: k = max(2100/120, 2970/140), so
+    // the page's height fills the 140 rows and its width is 2100/k = 98.99, truncated to 98;
+    // centred on (70, 80).
     prev.pagew = 2100;
     prev.pageh = 2970;
     prev.imagew = 2100;
     prev.imageh = 2970;
     const PagePrevCtrl::Layout lay = prev.LayOut(140, 160);
-    const float k = 2970.0f / 140.0f;
-    const int pw = int(2100 / k), ph = int(2970 / k);
-    EXPECT_EQ(lay.page, Rect(70 - pw / 2, 80 - ph / 2, 70 - pw / 2 + pw, 80 - ph / 2 + ph));
+    EXPECT_EQ(lay.page, Rect(21, 10, 119, 150));
     Rect inset = lay.page;
     inset.DeflateRect(2, 2);
     EXPECT_EQ(lay.image, inset);

@@ -45,10 +45,10 @@ protected:
         const std::string w = what;
         if (w == "shape") AddShape();
         if (w == "text") AddText();
-        if (w == "picture") doc->SelectOnly(doc->CreateObj(PQO_BITMAP, 1));
+        if (w == "picture") doc->SelectOnly(doc->CreateObj(PQO_BITMAP));
         if (w == "group") {
-            auto* g = static_cast<PqGroup*>(doc->CreateObj(PQO_GROUP, 1));
-            g->CreateObj(PQO_TEXT, 1);
+            auto* g = static_cast<PqGroup*>(doc->CreateObj(PQO_GROUP));
+            g->CreateObj(PQO_TEXT);
             doc->SelectOnly(g);
         }
     }

@@ -13,29 +13,33 @@ namespace {
 
 // A template known by its canvas width, holding a red square in the middle of its canvas
 // (wrapped in a group of its own when grouped).
-TmpScene* Template(int w, int h, bool grouped = false)
+std::unique_ptr<TmpScene> Template(int w, int h, bool grouped = false)
 {
-    TmpScene* s = new TmpScene;
+    auto s = std::make_unique<TmpScene>();
     s->fixed = 1;
     s->width = w;
     s->height = h;
-    PqShape* sq = ShapeAt(Rect(-w / 4, -h / 4, w / 4, h / 4));
-    if (grouped) {
-        PqGroup* g = static_cast<PqGroup*>(s->CreateObj(PQO_GROUP, 1));
-        g->objs.push_back(sq);
-    } else {
-        s->objs.push_back(sq);
-    }
+    PqGroup* into = grouped ? static_cast<PqGroup*>(s->CreateObj(PQO_GROUP)) : s.get();
+    into->objs.push_back(ShapeAt(Rect(-w / 4, -h / 4, w / 4, h / 4)));
     s->Measure();
     return s;
 }
 
-void Save(const std::string& code, std::vector<TmpScene*> scenes)
+void Save(const std::string& code, OwnedList<TmpScene> scenes)
 {
     TemplateFile f;
     f.path = TemplateFile::CodeName(code);
     f.scenes = std::move(scenes);
     f.Save();
+}
+
+// The templates, in order, as the collection of code.
+template <class... Scenes>
+void Save(const std::string& code, std::unique_ptr<Scenes>... scenes)
+{
+    OwnedList<TmpScene> list;
+    (list.push_back(std::move(scenes)), ...);
+    Save(code, std::move(list));
 }
 
 // The widths of a collection on disk, in order.
@@ -79,9 +83,9 @@ protected:
     // Nine 100 x 100 templates, widths 100..108 telling them apart.
     void SaveSquares(const std::string& code, int n)
     {
-        std::vector<TmpScene*> v;
+        OwnedList<TmpScene> v;
         for (int i = 0; i < n; ++i) v.push_back(Template(100 + i, 100));
-        Save(code, v);
+        Save(code, std::move(v));
     }
     Point Centre(int i) const { return view.ViewRect(i).CenterPoint(); }
 
@@ -138,9 +142,9 @@ TEST_F(TzTmpViewTest, AFewTemplatesLeaveNothingToScrollAndAnEmptyCollectionReset
 TEST_F(TzTmpViewTest, ATemplateWithoutACanvasSideGetsNoBlock)
 {
     // A canvas that follows its objects has no side while it holds none.
-    TmpScene* empty = new TmpScene;
+    auto empty = std::make_unique<TmpScene>();
     empty->Measure();
-    Save("flat", {empty, Template(200, 100)});
+    Save("flat", std::move(empty), Template(200, 100));
     view.Load("flat", 3);
     ASSERT_EQ(view.templates.Count(), 2);
     EXPECT_TRUE(view.templates.scenes[0]->crect.IsRectEmpty());
@@ -230,12 +234,11 @@ TEST_F(TzTmpViewTest, OpeningTakesTheTemplateUnderThePressNotAStaleHover)
 
 TEST_F(TzTmpViewTest, AnOpenedTemplateLosesItsLoneGroupsAndIsCentred)
 {
-    TmpScene* off = Template(200, 100, true);
-    TmpScene* loose = new TmpScene;  // a canvas that follows its objects, off the origin
+    auto loose = std::make_unique<TmpScene>();  // a canvas that follows its objects, off the origin
     loose->objs.push_back(ShapeAt(Rect(100, 40, 140, 60)));
     loose->objs.push_back(ShapeAt(Rect(160, 40, 180, 60)));
     loose->Measure();
-    Save("g", {off, loose});
+    Save("g", Template(200, 100, true), std::move(loose));
     view.Load("g", 3);
     Pump();
     Press(Centre(0).x, Centre(0).y);
@@ -256,10 +259,10 @@ TEST_F(TzTmpViewTest, AnOpenedTemplateLosesItsLoneGroupsAndIsCentred)
 
 TEST_F(TzTmpViewTest, AtALargerInterfaceScaleTheOpenedTemplateGrowsByHalfTheStep)
 {
-    TmpScene* loose = new TmpScene;
+    auto loose = std::make_unique<TmpScene>();
     loose->objs.push_back(ShapeAt(Rect(-50, -20, 50, 20)));
     loose->Measure();
-    Save("s", {loose});
+    Save("s", std::move(loose));
     view.Load("s", 3);
     Pump();
     UiEnv::SetScale(2.0f);
@@ -272,8 +275,8 @@ TEST_F(TzTmpViewTest, AtALargerInterfaceScaleTheOpenedTemplateGrowsByHalfTheStep
 
 TEST_F(TzTmpViewTest, MovingTemplatesReordersTheCollectionAndTheWall)
 {
-    Save("a", {Template(100, 100), Template(101, 100), Template(300, 100)});
-    Save("b", {Template(500, 100)});
+    Save("a", Template(100, 100), Template(101, 100), Template(300, 100));
+    Save("b", Template(500, 100));
     view.Load("a", 2);
     view.MoveItem(2, TemplateFile::kFirst);
     EXPECT_EQ(WidthsOnDisk("a"), "300 100 101");

@@ -16,11 +16,12 @@ FcSlider* SliderRow(VeForm& f, const char* name) { return dynamic_cast<FcSlider*
 // Five rows of every plain kind, as the shadow and general pages have them.
 void ShadowRows(RowForm& f)
 {
-    f.AddRow(new FcCheckBox("Enable Shadow"), "styles.outshad.enable");
-    f.AddRow(new FcSlider("Opacity, (%d%%)", 0, 100), "styles.outshad.opacity");
-    f.AddRow(new FcSlider("Angle, (%d')", 0, 360), "styles.outshad.angle");
-    f.AddRow(new FcComboBox("Composition:", {"Overlay (Default)", "Knockout Mask", "Clipping Mask"}), "styles.general.blend");
-    f.AddRow(new FcEditLine("Object ID:"), "styles.general.objname");
+    f.AddRow(std::make_unique<FcCheckBox>("Enable Shadow"), "styles.outshad.enable");
+    f.AddRow(std::make_unique<FcSlider>("Opacity, (%d%%)", 0, 100), "styles.outshad.opacity");
+    f.AddRow(std::make_unique<FcSlider>("Angle, (%d')", 0, 360), "styles.outshad.angle");
+    f.AddRow(std::make_unique<FcComboBox>("Composition:",
+                                          FcComboBox::Items{"Overlay (Default)", "Knockout Mask", "Clipping Mask"}), "styles.general.blend");
+    f.AddRow(std::make_unique<FcEditLine>("Object ID:"), "styles.general.objname");
 }
 
 class VeFormTest : public FormTest {
@@ -114,7 +115,8 @@ TEST_F(VeFormTest, WithNothingSelectedRowsShowTheirZeroStateAndChangesStillNotif
 TEST_F(VeFormTest, AKeyWithoutADotOnlyReachesOnValueChanged)
 {
     PqShape* s = AddShape();
-    Build(form, [](RowForm& f) { f.AddRow(new FcComboBox("Shape Presets:", {"Custom", "Line 1"}), "presets"); });
+    Build(form, [](RowForm& f) { f.AddRow(std::make_unique<FcComboBox>("Shape Presets:",
+                                                                       FcComboBox::Items{"Custom", "Line 1"}), "presets"); });
     form.changes.clear();
     const size_t before = SceneChanges();
     s->cached = 1;

@@ -218,9 +218,14 @@ TEST(Scrambler, KeystreamDependsOnlyOnPositionAndStepAndInverts)
     for (size_t i = 0; i < data.size(); ++i)
         ASSERT_EQ(scrambled[i], static_cast<uint8_t>(data[i] + zeros[i])) << i;
 
-    // The key of byte 0 follows the state after one step from the seed.
-    const uint32_t s = Scrambler::kSeed + Scrambler::kStepC;
-    EXPECT_EQ(zeros[0], static_cast<uint8_t>(((s & (s >> 8)) | (s >> 16)) + (s >> 24)));
+    // The keystream is part of the file format, fixed for good: the first key bytes of two
+    // steps. Byte 0 of step C comes from the state 0x7F5DB876 (the seed plus one step), whose
+    // bytes give (0x76 & 0xB8 | 0x5D) + 0x7F = 0xFC.
+    EXPECT_EQ(std::vector<uint8_t>(zeros.begin(), zeros.begin() + 6),
+              std::vector<uint8_t>({0xFC, 0x4B, 0xB2, 0x1E, 0x13, 0x34}));
+    std::vector<uint8_t> keysA(6, 0);
+    Scrambler::Scramble(keysA.data(), keysA.size(), Scrambler::kStepA);
+    EXPECT_EQ(keysA, std::vector<uint8_t>({0x57, 0x1D, 0xF2, 0xCF, 0x9E, 0x7D}));
 
     Scrambler::Unscramble(scrambled.data(), scrambled.size(), Scrambler::kStepC);
     EXPECT_EQ(scrambled, data);

@@ -92,8 +92,8 @@ TEST(SImageDraw, DimScalesEveryByte)
 {
     SImage img = Filled(2, 1, 0xFFFE8001u);
     img.Dim();
-    EXPECT_EQ(*img.Pixel(0, 0), uint32_t((255 * 150 >> 8) << 24 | (254 * 150 >> 8) << 16 |
-                                         (128 * 150 >> 8) << 8 | (1 * 150 >> 8)));
+    // 150/256 of each byte, truncated: 255 gives 149.4, 254 148.8, 128 75 and 1 0.59.
+    EXPECT_EQ(*img.Pixel(0, 0), 0x95944B00u);
 }
 
 TEST(SImageDraw, LinesClipToTheImage)

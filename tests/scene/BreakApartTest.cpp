@@ -32,7 +32,7 @@ protected:
     // A styled, selected shape of outline ol named name, appended to the document.
     PqShape* AddShape(PqOutline ol, const std::string& name, int selected = 1)
     {
-        PqShape* s = static_cast<PqShape*>(doc.CreateObj(PQO_SHAPE, 1));
+        PqShape* s = static_cast<PqShape*>(doc.CreateObj(PQO_SHAPE));
         s->SetOutline(std::move(ol));
         s->objname = name;
         s->matrix = Mat4::Translate(60, 60) * Mat4::Scale(100);
@@ -69,8 +69,8 @@ TEST_F(BreakApartTest, CanUngroupAnswersForTheSelection)
             const int sel = std::isupper(static_cast<unsigned char>(*p)) ? 1 : 0;
             switch (std::tolower(static_cast<unsigned char>(*p))) {
             case 'g': {
-                PqObj* g = doc.CreateObj(PQO_GROUP, 1);
-                static_cast<PqGroup*>(g)->objs.push_back(new PqShape);
+                PqObj* g = doc.CreateObj(PQO_GROUP);
+                static_cast<PqGroup*>(g)->objs.push_back(std::make_unique<PqShape>());
                 g->selected = sel;
                 break;
             }
@@ -100,7 +100,7 @@ TEST_F(BreakApartTest, ShapesBreakIntoTheirContoursAsOneUndoStep)
         PqShape* shape = AddShape(c.outline(), c.what);
         ASSERT_EQ(static_cast<size_t>(shape->outline.NumContours()), c.pieces) << c.what;
         AddShape(SquareOutline(), "above", 0);
-        std::unique_ptr<PqShape> before(new PqShape);
+        auto before = std::make_unique<PqShape>();
         shape->CopyTo(before.get());
         ASSERT_EQ(doc.CanUngroup(), 2) << c.what;
 

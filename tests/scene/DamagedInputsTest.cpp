@@ -168,7 +168,7 @@ namespace {
 void WithNamelessPicture(PqScene& doc)
 {
     doc.objs.push_back(ShapeAt(Rect(10, 10, 40, 40)));
-    PqBitmap* b = static_cast<PqBitmap*>(doc.CreateObj(PQO_BITMAP, 1));
+    PqBitmap* b = static_cast<PqBitmap*>(doc.CreateObj(PQO_BITMAP));
     b->SetBitmap("", "no id");
 }
 

@@ -82,9 +82,9 @@ protected:
     {
         SceneTest::SetUp();
         // Pictures are real: their ids must reach the image store's bookkeeping.
-        old_[0] = SetObjMaker(PQO_TEXT, [] { return static_cast<PqObj*>(new BoxLeaf(PQO_TEXT)); });
-        old_[1] = SetObjMaker(PQO_SHAPE, [] { return static_cast<PqObj*>(new BoxLeaf(PQO_SHAPE)); });
-        old_[2] = SetObjMaker(PQO_BITMAP, [] { return static_cast<PqObj*>(new PqBitmap); });
+        old_[0] = SetObjMaker(PQO_TEXT, []() -> std::unique_ptr<PqObj> { return std::make_unique<BoxLeaf>(PQO_TEXT); });
+        old_[1] = SetObjMaker(PQO_SHAPE, []() -> std::unique_ptr<PqObj> { return std::make_unique<BoxLeaf>(PQO_SHAPE); });
+        old_[2] = SetObjMaker(PQO_BITMAP, []() -> std::unique_ptr<PqObj> { return std::make_unique<PqBitmap>(); });
         doc = std::make_unique<PqScene>();
     }
     void TearDown() override
@@ -97,7 +97,7 @@ protected:
     // Appends a leaf named name placed by m (the unit square's corners at its bounds).
     BoxLeaf* Add(PqGroup& g, const std::string& name, const Mat4& m, int t = PQO_SHAPE)
     {
-        BoxLeaf* b = static_cast<BoxLeaf*>(g.CreateObj(t, 1));
+        BoxLeaf* b = static_cast<BoxLeaf*>(g.CreateObj(t));
         b->objname = name;
         b->matrix = m;
         b->Update(Mat4(), Mat4(), Mat4());
@@ -108,7 +108,7 @@ protected:
     {
         SImage img;
         img.Create(w, h, 0xFF336699u);
-        PqBitmap* b = static_cast<PqBitmap*>(g.CreateObj(PQO_BITMAP, 1));
+        PqBitmap* b = static_cast<PqBitmap*>(g.CreateObj(PQO_BITMAP));
         b->SetBitmap(StBase::bitman.AddImage(img), name);
         return b;
     }

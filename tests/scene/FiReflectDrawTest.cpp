@@ -91,14 +91,13 @@ TEST(FiReflectDraw, MirrorsTheLastRowsAndFadesOut)
     img.Create(80, 200, 0);
     s.Render(img, Point());
     ASSERT_EQ(s.rf.rimg.h, 50);
-    // The first reflected row copies the object's last row at the reflection opacity.
-    EXPECT_EQ(Red(img, 30, 100), (99 * 16384) >> 16);
-    EXPECT_EQ(Alpha(img, 30, 100), (255 * 16384) >> 16);
-    // Row i mirrors row 99 - i, faded by 1 - i / 50.
-    const int i = 20;
-    const uint32_t f = uint32_t(0.25f * 65536.0f * (1.0f - i / 50.0f));
-    EXPECT_EQ(Red(img, 30, 100 + i), int(((99 - i) * f) >> 16));
-    EXPECT_EQ(Alpha(img, 30, 100 + i), int((255 * f) >> 16));
+    // The first reflected row copies the object's last row at the reflection opacity, a
+    // quarter: red 99 gives 24.75 and alpha 255 gives 63.75, both truncated.
+    EXPECT_EQ(Red(img, 30, 100), 24);
+    EXPECT_EQ(Alpha(img, 30, 100), 63);
+    // Row 20 mirrors row 79, faded by 1 - 20/50 to 0.15 of full: 11.85 and 38.25.
+    EXPECT_EQ(Red(img, 30, 120), 11);
+    EXPECT_EQ(Alpha(img, 30, 120), 38);
     EXPECT_EQ(Alpha(img, 30, 149), 1);  // nearly gone at the far end
     EXPECT_EQ(*img.Pixel(5, 120), 0u);  // nothing beside the object
     EXPECT_EQ(*img.Pixel(30, 150), 0u);
@@ -113,7 +112,7 @@ TEST(FiReflectDraw, OverlappingReflectionStartsFromTheLastRow)
     s.rf.Render(ObjectRows(0, 100), Point(-10, 0));
     ASSERT_EQ(s.rf.rimg.h, 50);
     EXPECT_EQ(Red(s.rf.rimg, 0, 0), 99);  // device row 75 shows row 99
-    EXPECT_EQ(Red(s.rf.rimg, 0, 10), (89 * uint32_t(65536.0f * 0.8f)) >> 16);
+    EXPECT_EQ(Red(s.rf.rimg, 0, 10), 71);  // row 89 faded by 1 - 10/50: 71.2
 }
 
 // Only the lower half of the reflection is in the window: the object lies wholly above it

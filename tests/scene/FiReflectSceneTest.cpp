@@ -22,9 +22,9 @@ protected:
         ASSERT_EQ(doc.Render(out, Point(0, -top)), 0);
     }
     // A shape on r whose reflection spans the rows below it at full opacity.
-    static PqShape* Reflected(const Rect& r, int blend = PQB_OVERLAY, const Vec3& hsl = Vec3(0, 240, 120))
+    static std::unique_ptr<PqShape> Reflected(const Rect& r, int blend = PQB_OVERLAY, const Vec3& hsl = Vec3(0, 240, 120))
     {
-        PqShape* s = ShapeAt(r, hsl, blend);
+        std::unique_ptr<PqShape> s = ShapeAt(r, hsl, blend);
         s->reflect.enable = 1;
         s->reflect.opacity = 1;
         s->reflect.size = 0.5f;
@@ -47,19 +47,16 @@ protected:
 TEST_F(FiReflectScene, PartialWindowEqualsTheSameRowsOfAFullRender)
 {
     auto build = [](PqGroup& doc) {
-        PqShape* a = Reflected(Rect(10, 10, 60, 90));
+        PqShape* a = doc.objs.push_back(Reflected(Rect(10, 10, 60, 90)));
         a->glitter.enable = 1;
         a->stroke.enable = 1;
-        doc.objs.push_back(a);
-        PqShape* b = Reflected(Rect(40, 30, 90, 100), PQB_OVERLAY, Vec3(80, 240, 120));
+        PqShape* b = doc.objs.push_back(Reflected(Rect(40, 30, 90, 100), PQB_OVERLAY, Vec3(80, 240, 120)));
         b->reflect.pos = -0.1f;
         b->opacity = 0.6f;
-        doc.objs.push_back(b);
-        PqGroup* g = new PqGroup;
+        PqGroup* g = doc.objs.push_back(std::make_unique<PqGroup>());
         g->objs.push_back(ShapeAt(Rect(95, 20, 115, 60), Vec3(160, 240, 120)));
         g->reflect.enable = 1;
         g->reflect.opacity = 0.8f;
-        doc.objs.push_back(g);
     };
     PqGroup full, part;
     build(full);
@@ -82,9 +79,8 @@ TEST_F(FiReflectScene, PartialWindowEqualsTheSameRowsOfAFullRender)
 TEST_F(FiReflectScene, ObjectOpacityReachesTheReflectionOnce)
 {
     PqGroup doc;
-    PqShape* s = Reflected(Rect(10, 0, 60, 100));
+    PqShape* s = doc.objs.push_back(Reflected(Rect(10, 0, 60, 100)));
     s->opacity = 0.5f;
-    doc.objs.push_back(s);
     SImage img;
     RenderRows(doc, 80, 160, 0, img);
     // The object's rectangle keeps a margin row (100) that the reflection mirrors first: row
@@ -120,9 +116,8 @@ TEST_F(FiReflectScene, ClippingMaskKeepsWhatItsReflectionCovers)
 TEST_F(FiReflectScene, DisabledReflectionChangesNothing)
 {
     PqGroup with, without;
-    PqShape* s = Reflected(Rect(10, 10, 60, 90));
+    PqShape* s = with.objs.push_back(Reflected(Rect(10, 10, 60, 90)));
     s->reflect.enable = 0;
-    with.objs.push_back(s);
     without.objs.push_back(ShapeAt(Rect(10, 10, 60, 90)));
     SImage a, b;
     RenderRows(with, 80, 60, 100, a);  // below the object: nothing to draw
@@ -158,7 +153,7 @@ TEST_F(FiReflectScene, GlossLightsTheUpperSideOfShapesAndTexts)
     };
     for (const auto& c : cases) {
         PqGroup doc;
-        PqShape* s = c.text ? new PqText : ShapeAt(Rect(0, 0, 100, 100));
+        PqShape* s = c.text ? doc.objs.push_back(std::make_unique<PqText>()) : doc.objs.push_back(ShapeAt(Rect(0, 0, 100, 100)));
         if (c.text) {
             PqText* t = static_cast<PqText*>(s);
             t->font = "DejaVu Sans Book";
@@ -168,7 +163,6 @@ TEST_F(FiReflectScene, GlossLightsTheUpperSideOfShapesAndTexts)
         s->matrix = Mat4::Translate(50, 50) * Mat4::Scale(c.sx, c.sy);
         s->glitter.enable = 1;
         s->glitter.grad = 0;
-        doc.objs.push_back(s);
         SImage img;
         RenderRows(doc, 100, 100, 0, img);
         const Rect r = s->GetRect(0);
@@ -181,15 +175,14 @@ TEST_F(FiReflectScene, PicturesDrawTheirGlossAndReflection)
 {
     SImage pix;
     pix.Create(64, 64, 0xFF7F7F7Fu);
-    PqBitmap* b = new PqBitmap;
+    PqGroup doc;
+    PqBitmap* b = doc.objs.push_back(std::make_unique<PqBitmap>());
     b->SetBitmap(StBase::bitman.AddImage(pix), "pic");
     b->matrix = Mat4::Translate(50, 50);  // covers 18..82 on both axes
     b->glitter.enable = 1;
     b->glitter.grad = 0;
     b->reflect.enable = 1;
     b->reflect.opacity = 1;
-    PqGroup doc;
-    doc.objs.push_back(b);
     SImage img;
     RenderRows(doc, 100, 130, 0, img);
     EXPECT_GT(At(img, 50, 22) & 255, (At(img, 50, 60) & 255) + 30) << "the picture's top is lit";

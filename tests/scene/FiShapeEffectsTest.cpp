@@ -25,7 +25,7 @@ class FiShapeEffectsTest : public ShapeTest {};
 TEST_F(FiShapeEffectsTest, ShapeOutsideTheWindowCastsItsDropShadowOnly)
 {
     // The square lies left of the window; both shadows are moved 100 pixels right, into it.
-    PqShape* s = ShapeAt(Rect(-120, 50, -20, 150));
+    std::unique_ptr<PqShape> s = ShapeAt(Rect(-120, 50, -20, 150));
     s->outshad.enable = 1;
     s->outshad.distance = 150;
     s->outshad.angle = 0;
@@ -45,7 +45,6 @@ TEST_F(FiShapeEffectsTest, ShapeOutsideTheWindowCastsItsDropShadowOnly)
         if ((img.buf[i] & 0xFFFFFF) != 0) coloured++;
     EXPECT_EQ(coloured, 0) << "neither the shape nor its inner shadow";
     EXPECT_TRUE(reports.empty());
-    delete s;
 }
 
 // A square with every effect, its raster render and its SVG side by side.
@@ -76,10 +75,10 @@ protected:
     }
     void TearDown() override
     {
-        delete s;
+        s.reset();
         ShapeTest::TearDown();
     }
-    PqShape* s = nullptr;
+    std::unique_ptr<PqShape> s;
 };
 
 TEST_F(FiShapeSvgTest, DocumentWithEveryEffectIsWellFormedAndRendersLikeTheRaster)

@@ -34,14 +34,11 @@ protected:
     void Build(PqGroup& doc)
     {
         doc.objs.push_back(ShapeAt(Rect(5, 5, 60, 45), Vec3(0, 240, 120)));
-        PqShape* blurred = ShapeAt(Rect(30, 20, 90, 70), Vec3(80, 240, 120));
+        PqShape* blurred = doc.objs.push_back(ShapeAt(Rect(30, 20, 90, 70), Vec3(80, 240, 120)));
         blurred->blur = 2;
-        doc.objs.push_back(blurred);
-        PqGroup* g = new PqGroup;
+        PqGroup* g = doc.objs.push_back(std::make_unique<PqGroup>());
         g->objs.push_back(ShapeAt(Rect(85, 40, 130, 85), Vec3(160, 240, 120)));
-        leaf = new CountingLeaf;
-        g->objs.push_back(leaf);
-        doc.objs.push_back(g);
+        leaf = g->objs.push_back(std::make_unique<CountingLeaf>());
     }
     static void Draw(PqGroup& doc, SImage& img, Point at = Point())
     {
@@ -86,11 +83,8 @@ TEST_F(GroupCacheTest, EveryChangeShowsAsInAFreshDraw)
              s->Invalidate();
          }},
         {"code of a child", [](PqGroup& d) { d.objs[1]->blend = PQB_KNOCKOUT; }},
-        {"order of the children", [](PqGroup& d) { std::swap(d.objs[0], d.objs[1]); }},
-        {"a child removed", [](PqGroup& d) {
-             delete d.objs[0];
-             d.objs.erase(d.objs.begin());
-         }},
+        {"order of the children", [](PqGroup& d) { d.objs.swap(0, 1); }},
+        {"a child removed", [](PqGroup& d) { d.objs.erase(0); }},
         {"a nested shape moved", [](PqGroup& d) {
              PqObj* s = static_cast<PqGroup*>(d.objs[2])->objs[0];
              s->matrix = Mat4::Translate(-30, 0) * s->matrix;

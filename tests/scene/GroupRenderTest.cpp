@@ -28,16 +28,14 @@ protected:
         doc.objs.push_back(ShapeAt(Rect(5, 5, 60, 45), Vec3(0, 240, 120)));
         doc.objs.push_back(ShapeAt(Rect(30, 20, 90, 70), Vec3(80, 240, 120)));
         doc.objs.push_back(ShapeAt(Rect(62, 58, 78, 76), Vec3(40, 240, 120)));  // lower band only
-        PqShape* blurred = ShapeAt(Rect(10, 44, 40, 56), Vec3(120, 200, 100));
+        PqShape* blurred = doc.objs.push_back(ShapeAt(Rect(10, 44, 40, 56), Vec3(120, 200, 100)));
         blurred->blur = 3;
         blurred->opacity = 0.7f;
-        doc.objs.push_back(blurred);
         doc.objs.push_back(ShapeAt(Rect(20, 30, 70, 52), Vec3(160, 240, 120), code));
-        PqGroup* g = new PqGroup;
+        PqGroup* g = doc.objs.push_back(std::make_unique<PqGroup>());
         g->objs.push_back(ShapeAt(Rect(85, 5, 115, 75), Vec3(200, 240, 120)));
         g->objs.push_back(ShapeAt(Rect(95, 48, 118, 72), Vec3(20, 240, 160), code));
         g->blend = code == PQB_CLIP ? PQB_OVERLAY : code;
-        doc.objs.push_back(g);
     }
 };
 
@@ -118,11 +116,10 @@ TEST_F(GroupRenderTest, GroupOutsideTheWindow)
 {
     for (int code : {PQB_OVERLAY, PQB_CLIP}) {
         PqGroup doc;
-        PqGroup* g = new PqGroup;
+        doc.objs.push_back(ShapeAt(Rect(0, 0, 20, 20), Vec3(160, 240, 120)));
+        PqGroup* g = doc.objs.push_back(std::make_unique<PqGroup>());
         g->objs.push_back(ShapeAt(Rect(100, 100, 120, 120)));
         g->blend = code;
-        doc.objs.push_back(ShapeAt(Rect(0, 0, 20, 20), Vec3(160, 240, 120)));
-        doc.objs.push_back(g);
         doc.Update(id, id, id);
         SImage img;
         ASSERT_TRUE(img.Create(40, 40, 0));
@@ -142,9 +139,8 @@ TEST_F(GroupRenderTest, ClipRules)
     doc.objs.push_back(ShapeAt(Rect(40, 0, 60, 20), Vec3(0, 240, 120), PQB_ADD));
     doc.objs.push_back(ShapeAt(Rect(10, 0, 50, 20), Vec3(0, 240, 120), PQB_INTERSECT));
     doc.objs.push_back(ShapeAt(Rect(45, 5, 55, 15), Vec3(0, 240, 120), PQB_KNOCKOUT));
-    PqGroup* empty = new PqGroup;
+    PqGroup* empty = doc.objs.push_back(std::make_unique<PqGroup>());
     empty->blend = PQB_CLIP;
-    doc.objs.push_back(empty);
     doc.Update(id, id, id);
     doc.UpdateClips();
     // The knockout misses the first shape; the outline-less mask adds nothing.
@@ -187,9 +183,8 @@ TEST_F(GroupRenderTest, MaskGroups)
     for (const Case& c : cases) {
         PqGroup g;
         for (size_t i = 0; i < c.types.size(); i++) {
-            PqShape* s = ShapeAt(Rect(int(i) * 5, 0, int(i) * 5 + 20, 20), Vec3(0, 240, 120), c.codes[i]);
+            PqShape* s = g.objs.push_back(ShapeAt(Rect(int(i) * 5, 0, int(i) * 5 + 20, 20), Vec3(0, 240, 120), c.codes[i]));
             s->type = c.types[i];
-            g.objs.push_back(s);
         }
         int index = -1;
         EXPECT_EQ(g.IsMaskGroup(&index), c.pattern) << c.what;
@@ -223,7 +218,7 @@ TEST_F(GroupRenderTest, MergedOutlineOfAllChildren)
     PqGroup g;
     EXPECT_EQ(g.GetOutline(), nullptr);
     g.objs.push_back(ShapeAt(Rect(0, 0, 10, 10)));
-    g.objs.push_back(new PqGroup);  // no outline
+    g.objs.push_back(std::make_unique<PqGroup>());  // no outline
     g.objs.push_back(ShapeAt(Rect(20, 20, 30, 40), Vec3(0, 240, 120), PQB_KNOCKOUT));
     g.Update(id, id, id);
     const std::unique_ptr<PqOutline> ol = g.GetOutline();

@@ -90,21 +90,18 @@ TEST_F(PqGroupEditTest, UngroupDissolvesSelectedGroupsOfAnySize)
 {
     PqGroup doc;
     Fill(doc, "0");
-    auto* g = new PqGroup;
+    auto* g = doc.objs.push_back(std::make_unique<PqGroup>());
     Fill(*g, "10");
     g->objs[0]->objname = "b";
     g->objs[1]->objname = "c";
     g->selected = 1;
-    doc.objs.push_back(g);
-    auto* one = new PqGroup;  // a single child, as loading and storing can leave
+    auto* one = doc.objs.push_back(std::make_unique<PqGroup>());  // a single child, as loading and storing can leave
     Fill(*one, "1");
     one->objs[0]->objname = "d";
     one->selected = 1;
-    doc.objs.push_back(one);
-    auto* kept = new PqGroup;
+    auto* kept = doc.objs.push_back(std::make_unique<PqGroup>());
     Fill(*kept, "0");
     kept->objs[0]->objname = "e";
-    doc.objs.push_back(kept);
     EXPECT_EQ(Order(doc), "aG[Bc]G[D]g[e]");
     ASSERT_EQ(doc.CanUngroup(), 1);
     doc.Ungroup();
@@ -116,14 +113,12 @@ TEST_F(PqGroupEditTest, UngroupDissolvesSelectedGroupsOfAnySize)
 TEST_F(PqGroupEditTest, UngroupLeavesNestedGroups)
 {
     PqGroup doc;
-    auto* outer = new PqGroup;
-    auto* inner = new PqGroup;
+    auto* outer = doc.objs.push_back(std::make_unique<PqGroup>());
+    auto* inner = outer->objs.push_back(std::make_unique<PqGroup>());
     Fill(*inner, "11");
-    outer->objs.push_back(inner);
     Fill(*outer, "1");
     outer->objs[1]->objname = "c";
     outer->SetSelected(1);
-    doc.objs.push_back(outer);
     doc.Ungroup();
     EXPECT_EQ(Order(doc), "G[AB]C");
 }
@@ -157,9 +152,8 @@ TEST_F(PqGroupEditTest, DeleteSelectedKeepsTheOrder)
 TEST_F(PqGroupEditTest, SelectOnly)
 {
     PqGroup doc;
-    auto* g = new PqGroup;
+    auto* g = doc.objs.push_back(std::make_unique<PqGroup>());
     Fill(*g, "00");
-    doc.objs.push_back(g);
     Fill(doc, "00");
     doc.objs[1]->objname = "c";
     doc.objs[2]->objname = "d";
@@ -183,8 +177,7 @@ TEST_F(PqGroupEditTest, SelectOnly)
 TEST_F(PqGroupEditTest, EmptyGroupStaysUnselected)
 {
     PqGroup doc;
-    auto* g = new PqGroup;
-    doc.objs.push_back(g);
+    auto* g = doc.objs.push_back(std::make_unique<PqGroup>());
     Fill(doc, "0");
     doc.SetSelected(1);
     EXPECT_EQ(g->selected, 0);
@@ -215,9 +208,8 @@ TEST_F(PqGroupEditTest, CountsAndSelectionRectangle)
 TEST_F(PqGroupEditTest, DeepCopyAndComparison)
 {
     PqGroup src;
-    auto* inner = new PqGroup;
+    auto* inner = src.objs.push_back(std::make_unique<PqGroup>());
     Fill(*inner, "10");
-    src.objs.push_back(inner);
     Fill(src, "01");
     src.objs[2]->type = PQO_TEXT;
     static_cast<Leaf*>(src.objs[2])->text = "hello";
@@ -241,8 +233,7 @@ TEST_F(PqGroupEditTest, DeepCopyAndComparison)
     PqGroup shorter;
     src.CopyChildrenTo(&shorter);
     shorter.objname = "doc";
-    delete shorter.objs.back();
-    shorter.objs.pop_back();
+    shorter.objs.erase(shorter.objs.size() - 1);
     EXPECT_FALSE(shorter.IsEqual(&src));
 }
 
@@ -261,13 +252,12 @@ TEST_F(PqGroupEditTest, TransformReachesEveryChild)
 TEST_F(PqGroupEditTest, FactoryRefusesUnknownCodes)
 {
     PqGroup g;
-    EXPECT_EQ(g.CreateObj(PQO_GROUP, 1)->type, PQO_GROUP);
-    std::unique_ptr<PqObj> lone(g.CreateObj(PQO_BITMAP, 0));  // not appended
-    EXPECT_EQ(lone->type, PQO_BITMAP);
-    EXPECT_EQ(g.objs.size(), 1u);
+    EXPECT_EQ(g.CreateObj(PQO_GROUP)->type, PQO_GROUP);
+    EXPECT_EQ(g.CreateObj(PQO_BITMAP)->type, PQO_BITMAP);
+    EXPECT_EQ(g.objs.size(), 2u);
     EXPECT_TRUE(reports.empty());
-    EXPECT_EQ(g.CreateObj(5, 1), nullptr);
-    EXPECT_EQ(g.objs.size(), 1u);
+    EXPECT_EQ(g.CreateObj(5), nullptr);
+    EXPECT_EQ(g.objs.size(), 2u);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_NE(reports[0].find("Error in line: o!=NULL"), std::string::npos);
 }

@@ -26,9 +26,8 @@ int LoadFrom(PqGroup& g, std::vector<uint8_t> bytes)
 
 Leaf* AddLeaf(PqGroup& g, int type, const char* name, const char* text = "")
 {
-    Leaf* l = new Leaf(type, name);
+    Leaf* l = g.objs.push_back(std::make_unique<Leaf>(type, name));
     l->text = text;
-    g.objs.push_back(l);
     return l;
 }
 
@@ -36,13 +35,12 @@ Leaf* AddLeaf(PqGroup& g, int type, const char* name, const char* text = "")
 void MakeTree(PqGroup& doc)
 {
     AddLeaf(doc, PQO_SHAPE, "s")->blend = PQB_INTERSECT;
-    auto* g = new PqGroup;
+    auto* g = doc.objs.push_back(std::make_unique<PqGroup>());
     g->objname = "inner";
     g->matrix = Mat4::Scale(40, 20);
     g->glitter.enable = 1;
     AddLeaf(*g, PQO_TEXT, "t", "hello");
     AddLeaf(*g, PQO_BITMAP, "p");
-    doc.objs.push_back(g);
     AddLeaf(doc, PQO_TEXT, "t2", "world");
 }
 
@@ -117,15 +115,11 @@ TEST_F(PqGroupIOTest, TruncatedRecordThrows)
 TEST_F(PqGroupIOTest, DeepNestingIsRefused)
 {
     auto nested = [](int depth) {
-        auto* top = new PqGroup;
-        PqGroup* g = top;
-        for (int i = 0; i < depth; i++) {
-            auto* c = new PqGroup;
-            g->objs.push_back(c);
-            g = c;
-        }
+        auto top = std::make_unique<PqGroup>();
+        PqGroup* g = top.get();
+        for (int i = 0; i < depth; i++) g = g->objs.push_back(std::make_unique<PqGroup>());
         AddLeaf(*g, PQO_SHAPE, "x");
-        return std::unique_ptr<PqGroup>(top);
+        return top;
     };
     PqGroup ok, deep;
     EXPECT_EQ(LoadFrom(ok, Stored(*nested(PqGroup::kMaxDepth))), 1);

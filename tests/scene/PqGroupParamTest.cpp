@@ -9,13 +9,11 @@ protected:
     void SetUp() override
     {
         SceneTest::SetUp();
-        group = new PqGroup;
+        group = doc.objs.push_back(std::make_unique<PqGroup>());
         Fill(*group, "1");
         group->objname = "g";
-        doc.objs.push_back(group);
         Fill(doc, "1101");
-        delete doc.objs[1];
-        doc.objs.erase(doc.objs.begin() + 1);  // drop the extra 'a'
+        doc.objs.erase(1);  // drop the extra 'a'
         doc.objs[1]->objname = "b";
         doc.objs[2]->objname = "c";
         doc.objs[3]->objname = "d";

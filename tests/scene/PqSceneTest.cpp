@@ -101,11 +101,10 @@ TEST_F(DocTest, CaretMovesBetweenSelectedTextsAndWraps)
 {
     // Texts at three heights, and an unselected one between them.
     auto text = [&](const char* name, const Rect& r) {
-        PqText* t = new PqText;
+        PqText* t = doc->objs.push_back(std::make_unique<PqText>());
         t->objname = name;
         t->text = "abc";
         t->rect = r;
-        doc->objs.push_back(t);
         return t;
     };
     PqText* mid = text("b", Rect(0, 40, 10, 50));
@@ -255,7 +254,7 @@ TEST_F(DocTest, EffectStateFollowsTheSelection)
     BoxLeaf* shape = AddAt(*doc, "a", Rect(0, 0, 10, 10));
     shape->effects = {"outshad", "stroke"};
     AddAt(*doc, "b", Rect(0, 0, 10, 10), PQO_TEXT);
-    PqObj* pic = doc->CreateObj(PQO_BITMAP, 1);
+    PqObj* pic = doc->CreateObj(PQO_BITMAP);
     pic->glitter.enable = 1;
     enum { None, Shape, Text, Picture };
     auto select = [&](int which) {
@@ -351,7 +350,7 @@ TEST_F(DocTest, CanvasShowsFramesOfSelectedObjectsButExportsDoNot)
 
 TEST_F(DocTest, ReplacingAMaskGroupReplacesOnlyItsBase)
 {
-    PqGroup* g = static_cast<PqGroup*>(doc->CreateObj(PQO_GROUP, 1));
+    PqGroup* g = static_cast<PqGroup*>(doc->CreateObj(PQO_GROUP));
     Add(*g, "p", Mat4::Translate(0, 0) * Mat4::Scale(100, 100))->blend = PQB_INTERSECT;
     BoxLeaf* base = Add(*g, "a", Mat4::Translate(10, 20) * Mat4::Scale(30, 30));
     base->opacity = 0.5f;
@@ -376,9 +375,8 @@ TEST_F(DocTest, ReplacingAMaskGroupReplacesOnlyItsBase)
 TEST_F(DocTest, CaretShowsInLateFramePhasesOnlyWithFocus)
 {
     ASSERT_EQ(FtLib::InitLibrary(), 0);
-    PqText* t = new PqText;
+    PqText* t = doc->objs.push_back(std::make_unique<PqText>());
     t->text = "abc";
-    doc->objs.push_back(t);
     doc->SelectAll(1);
     ASSERT_EQ(doc->GetEditText(), t);
     doc->Update();

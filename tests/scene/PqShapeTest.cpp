@@ -256,11 +256,13 @@ TEST_F(PqShapeTest, BreakApartARingKeepsThePiecesInPlace)
     ring.matrix = Mat4::Translate(50, 50) * Mat4::Scale(100);
     ring.grad.color = Vec3(80, 240, 120);
     ring.stroke.enable = 1;
-    std::vector<PqObj*> list = {nullptr, nullptr};
+    OwnedList<PqObj> list;
+    PqObj* below = list.push_back(std::make_unique<PqShape>());
+    PqObj* above = list.push_back(std::make_unique<PqShape>());
     ASSERT_EQ(ring.BreakApart(list, 1), 2);
     ASSERT_EQ(list.size(), 4u);
-    EXPECT_EQ(list[0], nullptr);
-    EXPECT_EQ(list[3], nullptr);
+    EXPECT_EQ(list[0], below);
+    EXPECT_EQ(list[3], above);
     PqShape* outer = dynamic_cast<PqShape*>(list[1]);
     PqShape* hole = dynamic_cast<PqShape*>(list[2]);
     ASSERT_TRUE(outer && hole);
@@ -278,8 +280,6 @@ TEST_F(PqShapeTest, BreakApartARingKeepsThePiecesInPlace)
     ASSERT_TRUE(img.Create(100, 100, 0));
     hole->Render(img, Point());
     EXPECT_EQ(At(img, 50, 50), 0xFF000000u);
-    delete outer;
-    delete hole;
 }
 
 TEST_F(PqShapeTest, RecordRoundTripAndRefusals)

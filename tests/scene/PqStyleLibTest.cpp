@@ -16,9 +16,9 @@
 
 namespace {
 
-PqShape* StyleShape(const std::string& name, const Vec3& fill)
+std::unique_ptr<PqShape> StyleShape(const std::string& name, const Vec3& fill)
 {
-    PqShape* s = new PqShape;
+    auto s = std::make_unique<PqShape>();
     s->SetOutline(SquareOutline());
     s->objname = name;
     s->grad.color = fill;
@@ -31,17 +31,16 @@ void FillLib(PqStyleLib& lib)
     lib.objs.push_back(StyleShape("first", Vec3(0, 0, 120)));
     lib.objs.push_back(StyleShape("blue", Vec3(160, 240, 120)));
     lib.objs.push_back(StyleShape("green", Vec3(80, 200, 90)));
-    PqShape* s = StyleShape("warm", Vec3(30, 200, 100));
+    PqShape* s = lib.objs.push_back(StyleShape("warm", Vec3(30, 200, 100)));
     s->stroke.enable = 1;
     s->stroke.color = Vec3(0, 0, 0);
     s->outshad.enable = 1;
     s->outshad.color = Vec3(0, 0, 240);
-    lib.objs.push_back(s);
 }
 
 std::unique_ptr<PqShape> Item(PqStyleLib& lib, int ns, int row, int col, int rows, int cols)
 {
-    return std::unique_ptr<PqShape>(static_cast<PqShape*>(lib.MakeItem(ns, row, col, rows, cols)));
+    return std::unique_ptr<PqShape>(static_cast<PqShape*>(lib.MakeItem(ns, row, col, rows, cols).release()));
 }
 
 void ExpectColor(const Vec3& c, float h, float s, float l)
@@ -148,7 +147,7 @@ TEST_F(StyleLibTest, MakeItemRefusesIndexesOutsideTheLibrary)
 TEST_F(StyleLibTest, EntryZeroShowsRecentStylesThenSolidColours)
 {
     DocScope scope;
-    std::vector<PqObj*>& recent = scope.doc.recent.objs;
+    OwnedList<PqObj>& recent = scope.doc.recent.objs;
     // The four fixed greys plus eleven more recent styles: fifteen in all.
     for (int i = 0; i < 11; i++) recent.push_back(StyleShape("r", Vec3(float(i * 10), 100, 100)));
     PqStyleLib lib;
@@ -210,9 +209,8 @@ TEST_F(StyleLibTest, AddStyleTakesTheOneSelectedShape)
     DocScope scope;
     PqStyleLib lib;
     FillLib(lib);
-    PqShape* a = StyleShape("a", Vec3(40, 240, 120));
-    PqShape* b = StyleShape("b", Vec3(90, 240, 120));
-    scope.doc.objs = {a, b};
+    PqShape* a = scope.doc.objs.push_back(StyleShape("a", Vec3(40, 240, 120)));
+    PqShape* b = scope.doc.objs.push_back(StyleShape("b", Vec3(90, 240, 120)));
     a->selected = b->selected = 1;
     lib.AddStyle("two");
     EXPECT_EQ(lib.GetCount(), 4);  // two selected: nothing added
@@ -225,9 +223,8 @@ TEST_F(StyleLibTest, AddStyleTakesTheOneSelectedShape)
     EXPECT_EQ(e->type, PQO_SHAPE);
 
     a->selected = 0;
-    PqBitmap* pic = new PqBitmap;
+    PqBitmap* pic = scope.doc.objs.push_back(std::make_unique<PqBitmap>());
     pic->selected = 1;
-    scope.doc.objs.push_back(pic);
     lib.AddStyle("picture");
     EXPECT_EQ(lib.GetCount(), 5);
 }
@@ -287,7 +284,7 @@ std::vector<uint8_t> StylePayload(uint32_t magic, int32_t version, bool shapeEnt
 {
     PqStyleLib lib;
     FillLib(lib);
-    if (!shapeEntries) lib.objs.push_back(new PqGroup);
+    if (!shapeEntries) lib.objs.push_back(std::make_unique<PqGroup>());
     MemFile mf;
     Archive ar(mf, Archive::Store);
     ar << magic << version;

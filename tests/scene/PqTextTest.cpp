@@ -165,10 +165,9 @@ TEST_F(PqTextTest, TheCaretSitsBetweenTheGlyphsAtTheirSpacing)
 TEST_F(PqTextTest, BlanksAreEmptyWithACaretAndAreNotStored)
 {
     PqGroup g;
-    PqText* t = new PqText;
+    PqText* t = g.objs.push_back(std::make_unique<PqText>());
     Make(*t, "   ");
     t->CaretToEnd();
-    g.objs.push_back(t);
     Update(*t);
     EXPECT_EQ(t->empty, 1);
     EXPECT_TRUE(t->ol.IsEmpty());

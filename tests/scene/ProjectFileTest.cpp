@@ -135,13 +135,13 @@ TEST_F(ProjectFileTest, CurrentVersionRoundTripsHeaderObjectsAndPictures)
     SImage img;
     img.Create(16, 8, 0xFF102030u);
     img.Pixel(3, 2)[0] = 0xFFFFFFFFu;
-    PqBitmap* pic = static_cast<PqBitmap*>(doc->CreateObj(PQO_BITMAP, 1));
+    PqBitmap* pic = static_cast<PqBitmap*>(doc->CreateObj(PQO_BITMAP));
     const std::string id = StBase::bitman.AddImage(img);
     pic->SetBitmap(id, "pic");
     pic->matrix = Mat4::Translate(3, 4);
     // A picture whose image has gone is kept, but the picture section leaves it out.
-    static_cast<PqBitmap*>(doc->CreateObj(PQO_BITMAP, 1))->SetBitmap("gone", "lost");
-    PqText* text = static_cast<PqText*>(doc->CreateObj(PQO_TEXT, 1));
+    static_cast<PqBitmap*>(doc->CreateObj(PQO_BITMAP))->SetBitmap("gone", "lost");
+    PqText* text = static_cast<PqText*>(doc->CreateObj(PQO_TEXT));
     text->text = "Hello";
     text->font = "DejaVu Sans Book";
     text->matrix = Mat4::Translate(-20, 9) * Mat4::Scale(30);

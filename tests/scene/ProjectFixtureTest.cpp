@@ -62,10 +62,10 @@ void BuildDocument(PqScene& doc, const std::string& picId)
     PqGroup* group = static_cast<PqGroup*>(doc.objs[1]);
     group->objs[1]->blend = PQB_KNOCKOUT;
     group->opacity = 0.5f;
-    PqBitmap* pic = static_cast<PqBitmap*>(doc.CreateObj(PQO_BITMAP, 1));
+    PqBitmap* pic = static_cast<PqBitmap*>(doc.CreateObj(PQO_BITMAP));
     pic->SetBitmap(picId, "pic");
     pic->matrix = Mat4::Translate(3, 4);
-    PqText* text = static_cast<PqText*>(doc.CreateObj(PQO_TEXT, 1));
+    PqText* text = static_cast<PqText*>(doc.CreateObj(PQO_TEXT));
     text->text = "Logo";
     text->font = "DejaVu Sans Book";
     text->matrix = Mat4::Translate(-20, 9) * Mat4::Scale(30);

@@ -11,14 +11,12 @@ protected:
     void SetUp() override
     {
         ShapeTest::SetUp();
-        group = new PqGroup;
-        inner = ShapeAt(Rect(0, 0, 10, 10));
-        text = ShapeAt(Rect(0, 0, 10, 10));
+        group = doc.objs.push_back(std::make_unique<PqGroup>());
+        inner = group->objs.push_back(ShapeAt(Rect(0, 0, 10, 10)));
+        text = group->objs.push_back(ShapeAt(Rect(0, 0, 10, 10)));
         text->type = PQO_TEXT;  // a text's shape part answers the "styles" paths
-        group->objs = {inner, text};
-        picture = new PqBitmap;
-        loose = ShapeAt(Rect(0, 0, 10, 10));
-        doc.objs = {group, picture, loose};
+        picture = doc.objs.push_back(std::make_unique<PqBitmap>());
+        loose = doc.objs.push_back(ShapeAt(Rect(0, 0, 10, 10)));
         doc.SetSelected(0);
         group->SetSelected(1);
         picture->selected = 1;

@@ -22,25 +22,21 @@ void BuildSeamDocument(PqSceneHolder& doc)
     doc.height = 2000;
     doc.dpi = 150;
     doc.bgcolor = Vec3(40, 200, 160);
-    PqShape* disc = ShapeAt(Rect(-400, -300, 200, 300), Vec3(0, 240, 120));
+    PqShape* disc = doc.objs.push_back(ShapeAt(Rect(-400, -300, 200, 300), Vec3(0, 240, 120)));
     disc->SetOutline(RingOutline());
     disc->blur = 6;
-    doc.objs.push_back(disc);
-    PqShape* square = ShapeAt(Rect(300, -200, 700, 200), Vec3(150, 200, 100));
+    PqShape* square = doc.objs.push_back(ShapeAt(Rect(300, -200, 700, 200), Vec3(150, 200, 100)));
     square->matrix = square->matrix * Mat4::Skew(0.4f, 0.0f);
     square->opacity = 0.6f;
-    doc.objs.push_back(square);
-    PqShape* edge = ShapeAt(Rect(-1250, -1, 1250, 1), Vec3(80, 240, 60));  // two rows on the seam
-    doc.objs.push_back(edge);
-    // A glowing disc with a full-height reflection below it, which the slices of an export
-    // cross too: the slice below the disc shows only the reflection.
-    PqShape* mirrored = ShapeAt(Rect(800, -60, 1000, 140), Vec3(20, 240, 100));
+    doc.objs.push_back(ShapeAt(Rect(-1250, -1, 1250, 1), Vec3(80, 240, 60)));  // two rows on the seam
+    // A glowing ring with a full-height reflection below it, which the slices of an export
+    // cross too: the slice below the ring shows only the reflection.
+    PqShape* mirrored = doc.objs.push_back(ShapeAt(Rect(800, -60, 1000, 140), Vec3(20, 240, 100)));
     mirrored->SetOutline(RingOutline());
     mirrored->outglow.enable = 1;
     mirrored->reflect.enable = 1;
     mirrored->reflect.size = 1.0f;
     mirrored->reflect.opacity = 0.8f;
-    doc.objs.push_back(mirrored);
 }
 
 }  // namespace

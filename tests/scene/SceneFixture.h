@@ -91,9 +91,9 @@ class SceneTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        old_[0] = SetObjMaker(PQO_TEXT, [] { return static_cast<PqObj*>(new Leaf(PQO_TEXT)); });
-        old_[1] = SetObjMaker(PQO_SHAPE, [] { return static_cast<PqObj*>(new Leaf(PQO_SHAPE)); });
-        old_[2] = SetObjMaker(PQO_BITMAP, [] { return static_cast<PqObj*>(new Leaf(PQO_BITMAP)); });
+        old_[0] = SetObjMaker(PQO_TEXT, []() -> std::unique_ptr<PqObj> { return std::make_unique<Leaf>(PQO_TEXT); });
+        old_[1] = SetObjMaker(PQO_SHAPE, []() -> std::unique_ptr<PqObj> { return std::make_unique<Leaf>(PQO_SHAPE); });
+        old_[2] = SetObjMaker(PQO_BITMAP, []() -> std::unique_ptr<PqObj> { return std::make_unique<Leaf>(PQO_BITMAP); });
         SetVeriPresenter([this](const std::string& r) {
             reports.push_back(r);
             return 1;  // Retry: go on after the failed call
@@ -111,9 +111,8 @@ protected:
     static void Fill(PqGroup& g, const std::string& sel)
     {
         for (size_t i = 0; i < sel.size(); i++) {
-            Leaf* l = new Leaf(PQO_SHAPE, std::string(1, static_cast<char>('a' + i)));
+            Leaf* l = g.objs.push_back(std::make_unique<Leaf>(PQO_SHAPE, std::string(1, static_cast<char>('a' + i))));
             l->selected = sel[i] == '1';
-            g.objs.push_back(l);
         }
     }
     // The children's names in stacking order, selected ones in capitals; groups in brackets.

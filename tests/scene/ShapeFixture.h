@@ -51,9 +51,9 @@ inline PqOutline RingOutline()
 }
 
 // A new shape of a solid colour (HSL) covering the device rectangle r at an identity view.
-inline PqShape* ShapeAt(const Rect& r, const Vec3& hsl = Vec3(0, 240, 120), int blend = 0)
+inline std::unique_ptr<PqShape> ShapeAt(const Rect& r, const Vec3& hsl = Vec3(0, 240, 120), int blend = 0)
 {
-    PqShape* s = new PqShape;
+    auto s = std::make_unique<PqShape>();
     s->SetOutline(SquareOutline());
     s->matrix = Mat4::Translate(float(r.left + r.right) / 2, float(r.top + r.bottom) / 2) *
                 Mat4::Scale(float(r.Width()), float(r.Height()));

@@ -102,7 +102,7 @@ TEST_F(ShapeLibTest, UnreadableFilesAreReportedAndLeaveTheLibraryEmpty)
     cut.resize(cut.size() / 2);
     // A category that is a shape instead of a group.
     ShapeLib flat;
-    flat.objs.push_back(new PqShape);
+    flat.objs.push_back(std::make_unique<PqShape>());
     MemFile mf2;
     Archive ar2(mf2, Archive::Store);
     flat.Store(ar2);
@@ -214,10 +214,9 @@ TEST_F(ShapeLibTest, SelectionBecomesOneNormalisedItem)
     StBase::gscene = &doc;
     // Two squares side by side: 0..100 and 200..300 wide, 100 high, red with a stroke.
     for (int i = 0; i < 2; i++) {
-        PqShape* s = ShapeAt(Rect(i * 200, 0, i * 200 + 100, 100), Vec3(0, 240, 120));
+        PqShape* s = doc.objs.push_back(ShapeAt(Rect(i * 200, 0, i * 200 + 100, 100), Vec3(0, 240, 120)));
         s->stroke.enable = 1;
         s->selected = 1;
-        doc.objs.push_back(s);
     }
     doc.objs.push_back(ShapeAt(Rect(500, 500, 600, 600)));  // not selected
     doc.viewvalid = 1;

@@ -11,9 +11,9 @@
 namespace {
 
 // A template recognised by its canvas width (100 + id), 50 high.
-TmpScene* Template(int id)
+std::unique_ptr<TmpScene> Template(int id)
 {
-    TmpScene* s = new TmpScene;
+    auto s = std::make_unique<TmpScene>();
     s->fixed = 1;
     s->width = 100 + id;
     s->height = 50;
@@ -111,8 +111,7 @@ TEST_F(TemplateFileTest, AspectComesFromTheCanvas)
     TemplateFile f;
     f.path = TemplateFile::CodeName("a");
     f.scenes.push_back(Template(100));    // 200 by 50
-    TmpScene* empty = new TmpScene;       // not fixed and nothing in it: no height
-    f.scenes.push_back(empty);
+    f.scenes.push_back(std::make_unique<TmpScene>());  // not fixed and nothing in it: no height
     f.Save();
     EXPECT_EQ(f.scenes[0]->aspect, 1.0f);  // measured only on loading
     TemplateFile g;
@@ -127,11 +126,7 @@ TEST_F(TemplateFileTest, VersionOneCollectionIsMarkedAndSavedAsVersionTwo)
     MemFile mf;
     Archive ar(mf, Archive::Store);
     ar << TemplateFile::kMagic << int32_t(1) << int32_t(2);
-    for (int i = 0; i < 2; i++) {
-        TmpScene* s = Template(i);
-        s->Store(ar);
-        delete s;
-    }
+    for (int i = 0; i < 2; i++) Template(i)->Store(ar);
     ASSERT_TRUE(MakeDirs(prog.file("tmpf")));
     const std::string file = ProgramPath("\\tmpf\\old.dat");
     PackMemFile(mf, file, PackKinds::Templates);
@@ -232,9 +227,7 @@ TEST_F(TemplateFileTest, DamagedCollectionIsReportedAndNeverSaved)
 TEST_F(TemplateFileTest, AddSceneGoesFirst)
 {
     MakeCollection("t", 2);
-    TmpScene* extra = Template(9);
     TemplateFile f;
-    f.AddScene(*extra, "t");
-    delete extra;
+    f.AddScene(*Template(9), "t");
     EXPECT_EQ(OrderOnDisk("t"), "9 0 1");
 }

@@ -110,12 +110,11 @@ TEST_F(DocTest, PicturesHeldOnlyBySnapshotsPurgeTheHistoryBeyondTheThreshold)
         AddAt(*doc, "a", Rect(0, 0, 10, 10));
         const std::string id = AddPicture(*doc, c.side, c.side, "p")->bmid;
         const std::string style = AddPicture(StBase::stlib, 8, 8, "s")->bmid;
-        if (c.instyles) static_cast<PqBitmap*>(StBase::stlib.CreateObj(PQO_BITMAP, 1))->SetBitmap(id, "p");
+        if (c.instyles) static_cast<PqBitmap*>(StBase::stlib.CreateObj(PQO_BITMAP))->SetBitmap(id, "p");
         ASSERT_TRUE(StBase::bitman.Has(id));
         EXPECT_EQ(doc->SaveUndo(), 1);
         EXPECT_TRUE(StBase::bitman.Has(id)) << "the document still uses it";
-        delete doc->objs.back();
-        doc->objs.pop_back();
+        doc->objs.erase(doc->objs.size() - 1);
         if (c.viaundo) EXPECT_EQ(doc->Undo(), 1);
         else EXPECT_EQ(doc->SaveUndo(), 1);
         EXPECT_EQ(StBase::bitman.Has(id), !c.purged);

@@ -130,7 +130,9 @@ TEST_F(LibTools, BuiltInShapesBuildAndEveryItemDraws)
         for (int i = 0; i < lib.CountShapes(c); i++) {
             PqObj* item = lib.GetShape(c, i);
             const auto* group = dynamic_cast<const PqGroup*>(item);
-            for (const PqObj* part : group ? group->objs : std::vector<PqObj*>{item}) {
+            const std::vector<const PqObj*> parts =
+                group ? std::vector<const PqObj*>(group->objs.begin(), group->objs.end()) : std::vector<const PqObj*>{item};
+            for (const PqObj* part : parts) {
                 const auto* shape = dynamic_cast<const PqShape*>(part);
                 ASSERT_TRUE(shape) << lib.GetCatName(c) << " " << item->objname;
                 EXPECT_TRUE(shape->outline.HasArea()) << item->objname;

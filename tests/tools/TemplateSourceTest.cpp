@@ -41,19 +41,19 @@ protected:
     {
         ASSERT_EQ(FtLib::InitLibrary(), 0);
         ASSERT_GT(LoadTemplateFonts(SourceFile("data/fonts")), 30);
-        dir = new TempDir;
+        dir = std::make_unique<TempDir>();
         ASSERT_EQ(RunTool({"shapes", "build", dir->file("out7.dat"), SourceFile("data/shapes/shapes.txt")}), 0);
         ASSERT_EQ(RunTool({"styles", "build", dir->file("style.dat"), SourceFile("data/styles/styles.txt")}), 0);
-        shapes = new ShapeLib;
-        styles = new PqStyleLib;
+        shapes = std::make_unique<ShapeLib>();
+        styles = std::make_unique<PqStyleLib>();
         ASSERT_EQ(shapes->Read(dir->file("out7.dat")), 0);
         ASSERT_EQ(styles->LoadFrom(dir->file("style.dat")), 1);
     }
     static void TearDownTestSuite()
     {
-        delete shapes;
-        delete styles;
-        delete dir;
+        shapes.reset();
+        styles.reset();
+        dir.reset();
     }
     void SetUp() override
     {
@@ -65,21 +65,20 @@ protected:
     void TearDown() override
     {
         SetMessagePresenter(nullptr);
-        for (TmpScene* t : read) delete t;
     }
 
-    std::string Read(const std::string& text) { return ReadTemplateSource(text, TemplateLibs{shapes, styles}, read); }
+    std::string Read(const std::string& text) { return ReadTemplateSource(text, TemplateLibs{shapes.get(), styles.get()}, read); }
 
-    static TempDir* dir;
-    static ShapeLib* shapes;
-    static PqStyleLib* styles;
-    std::vector<TmpScene*> read;
+    static std::unique_ptr<TempDir> dir;
+    static std::unique_ptr<ShapeLib> shapes;
+    static std::unique_ptr<PqStyleLib> styles;
+    OwnedList<TmpScene> read;
     std::vector<std::string> messages;
 };
 
-TempDir* TemplateSource::dir = nullptr;
-ShapeLib* TemplateSource::shapes = nullptr;
-PqStyleLib* TemplateSource::styles = nullptr;
+std::unique_ptr<TempDir> TemplateSource::dir;
+std::unique_ptr<ShapeLib> TemplateSource::shapes;
+std::unique_ptr<PqStyleLib> TemplateSource::styles;
 
 // Device bounds with every effect, in canvas pixels from the top left.
 Rect CanvasBounds(TmpScene& t, PqObj& o)
@@ -94,7 +93,9 @@ Rect CanvasBounds(TmpScene& t, PqObj& o)
 // Bounds of the object's outline alone: a copy without its effects.
 Rect BareBounds(TmpScene& t, const PqObj& o)
 {
-    std::unique_ptr<PqShape> bare(dynamic_cast<const PqText*>(&o) ? new PqText : new PqShape);
+    std::unique_ptr<PqShape> bare;
+    if (dynamic_cast<const PqText*>(&o)) bare = std::make_unique<PqText>();
+    else bare = std::make_unique<PqShape>();
     o.CopyTo(bare.get());
     bare->stroke.enable = bare->outshad.enable = bare->outglow.enable = 0;
     return CanvasBounds(t, *bare);
@@ -207,9 +208,8 @@ TEST_F(TemplateSource, MistakesNameTheirLine)
     };
     for (const auto& c : bad) {
         SCOPED_TRACE(c.text);
-        std::vector<TmpScene*> out;
-        EXPECT_EQ(ReadTemplateSource(c.text, TemplateLibs{shapes, styles}, out), c.problem);
-        for (TmpScene* t : out) delete t;
+        OwnedList<TmpScene> out;
+        EXPECT_EQ(ReadTemplateSource(c.text, TemplateLibs{shapes.get(), styles.get()}, out), c.problem);
     }
 }
 

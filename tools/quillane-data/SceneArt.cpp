@@ -70,9 +70,9 @@ void Dress(PqShape& s, const Vec3& light, const Vec3& dark, float scale)
     s.glitter.enable = 1;
 }
 
-PqShape* Quill(float cx, float cy, float side, float scale)
+std::unique_ptr<PqShape> Quill(float cx, float cy, float side, float scale)
 {
-    PqShape* q = new PqShape;
+    auto q = std::make_unique<PqShape>();
     q->SetOutline(QuillOutline());
     q->matrix = Mat4::Translate(cx, cy) * Mat4::Scale(side);
     Dress(*q, Vec3(120, 210, 165), Vec3(150, 170, 70), scale);
@@ -80,9 +80,9 @@ PqShape* Quill(float cx, float cy, float side, float scale)
 }
 
 // The name with its left edge at x, centred on y, as large as fits in height and room.
-PqText* Name(const std::string& font, float x, float y, float height, float room, float scale)
+std::unique_ptr<PqText> Name(const std::string& font, float x, float y, float height, float room, float scale)
 {
-    PqText* t = new PqText;
+    auto t = std::make_unique<PqText>();
     t->font = font;
     t->text = kProductName;
     t->align = PQT_LEFT | PQT_OUTLINEBOX;

@@ -109,21 +109,17 @@ bool AddSvgItem(ShapeLib& lib, int cat, const std::string& svgText, const std::s
     if (shapes.empty()) return false;
     // The file's y axis points down; outlines point up.
     const Mat4 m = Mat4::Scale(kUnits, -kUnits) * SvgNormalisation(shapes);
-    std::vector<PqShape*> built;
+    OwnedList<PqObj> built;
     for (const SvgGeometry& g : shapes) {
-        PqShape* s = new PqShape;
-        if (!BuildOutline(g, m, s->outline)) {
-            delete s;
-            continue;
-        }
+        auto s = std::make_unique<PqShape>();
+        if (!BuildOutline(g, m, s->outline)) continue;
         if (shapes.size() > 1) PlaceInItem(*s);
-        built.push_back(s);
+        built.push_back(std::move(s));
     }
     if (built.empty()) return false;
     const std::vector<const PqObj*> items(built.begin(), built.end());
     lib.AddShapes(items, cat);
     lib.GetShape(cat, lib.CountShapes(cat) - 1)->objname = name;
-    for (PqShape* s : built) delete s;
     return true;
 }
 

@@ -105,9 +105,8 @@ std::string ReadStyleSource(const std::string& text, PqStyleLib& lib)
         if (line.empty() || line[0] == '#') continue;
         const std::string where = "line " + std::to_string(lineNo) + ": ";
         if (line.rfind("style ", 0) == 0) {
-            PqShape* s = new PqShape;
+            PqShape* s = lib.objs.push_back(std::make_unique<PqShape>());
             s->objname = Trim(line.substr(6));
-            lib.objs.push_back(s);
             lib.SelectOnly(s);
             continue;
         }

@@ -279,21 +279,21 @@ void ReadSettings(Words& w, PqObj& o, const Box& place, const TemplateLibs& libs
     }
 }
 
-PqObj* ReadShapeLine(Words& w, const TmpScene& t, const TemplateLibs& libs)
+std::unique_ptr<PqObj> ReadShapeLine(Words& w, const TmpScene& t, const TemplateLibs& libs)
 {
     const std::string& name = w.Next("shape name");
     const PqObj* item = FindItem(*libs.shapes, name);
     if (!item) Fail("unknown shape '" + name + "'");
-    std::unique_ptr<PqObj> o(NewSceneObj(item->type));
+    std::unique_ptr<PqObj> o = NewSceneObj(item->type);
     item->CopyTo(o.get());
     o->SetSelected(0);
     const Box b = ReadBox(w, t);
     Place(*o, b.x0, b.y0, b.x1, b.y1, Fit::kStretch);
     ReadSettings(w, *o, b, libs);
-    return o.release();
+    return o;
 }
 
-PqObj* ReadTextLine(Words& w, const TmpScene& t, const TemplateLibs& libs)
+std::unique_ptr<PqObj> ReadTextLine(Words& w, const TmpScene& t, const TemplateLibs& libs)
 {
     auto o = std::make_unique<PqText>();
     o->text = w.Next("text");
@@ -321,10 +321,10 @@ PqObj* ReadTextLine(Words& w, const TmpScene& t, const TemplateLibs& libs)
     }
     Place(*o, b.x0, b.y0, b.x1, b.y1, fit);
     ReadSettings(w, *o, b, libs);
-    return o.release();
+    return o;
 }
 
-TmpScene* ReadTemplateLine(Words& w)
+std::unique_ptr<TmpScene> ReadTemplateLine(Words& w)
 {
     auto t = std::make_unique<TmpScene>();
     t->fixed = 1;
@@ -341,12 +341,12 @@ TmpScene* ReadTemplateLine(Words& w)
             t->bgcolor = w.Colour();
         }
     }
-    return t.release();
+    return t;
 }
 
 } // namespace
 
-std::string ReadTemplateSource(const std::string& text, const TemplateLibs& libs, std::vector<TmpScene*>& out)
+std::string ReadTemplateSource(const std::string& text, const TemplateLibs& libs, OwnedList<TmpScene>& out)
 {
     std::istringstream in(text);
     std::string line;
@@ -361,8 +361,7 @@ std::string ReadTemplateSource(const std::string& text, const TemplateLibs& libs
             if (!SplitWords(line, words)) Fail("a quote without its end");
             Words w(words);
             if (words[0] == "template") {
-                current = ReadTemplateLine(w);
-                out.push_back(current);
+                current = out.push_back(ReadTemplateLine(w));
             } else if (words[0] == "shape" || words[0] == "text") {
                 if (!current) Fail("an object before the first template");
                 current->objs.push_back(words[0] == "shape" ? ReadShapeLine(w, *current, libs) : ReadTextLine(w, *current, libs));

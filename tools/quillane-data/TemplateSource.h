@@ -27,6 +27,8 @@
 // and "warp arch|bulge|arc-upper|arc-lower" ahead of the other settings.
 #pragma once
 
+#include "scene/OwnedList.h"
+
 #include <string>
 #include <vector>
 
@@ -41,9 +43,9 @@ struct TemplateLibs {
     PqStyleLib* styles = nullptr;
 };
 
-// Appends one new template per "template" line to out (the caller owns them, also after an
-// error). Returns an error text naming the line, empty on success.
-std::string ReadTemplateSource(const std::string& text, const TemplateLibs& libs, std::vector<TmpScene*>& out);
+// Appends one new template per "template" line to out (they stay there also after an error).
+// Returns an error text naming the line, empty on success.
+std::string ReadTemplateSource(const std::string& text, const TemplateLibs& libs, OwnedList<TmpScene>& out);
 
 // Loads every font file of the folder into the font table, skipping files already loaded.
 // Returns how many faces the table holds from the folder.
