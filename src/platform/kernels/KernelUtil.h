@@ -24,15 +24,6 @@ inline uint8_t AddSat(uint8_t x, uint8_t y)
     return uint8_t((x < room ? x : room) + y);
 }
 
-// Hot loops get an AVX2 copy chosen at load time beside the SSE2 baseline.
-#if defined(__x86_64__) && defined(__has_attribute)
-#if __has_attribute(target_clones) && !defined(__SANITIZE_ADDRESS__)
-#define PRIM_MULTIVERSION __attribute__((target_clones("avx2", "default")))
-#endif
-#endif
-#ifndef PRIM_MULTIVERSION
-#define PRIM_MULTIVERSION
-#endif
 #define PRIM_INLINE inline __attribute__((always_inline))
 
 // Instruction sets of kernels that carry a separate path for each, narrowest first. Scalar is
