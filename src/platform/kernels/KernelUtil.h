@@ -24,15 +24,6 @@ inline uint8_t AddSat(uint8_t x, uint8_t y)
     return uint8_t((x < room ? x : room) + y);
 }
 
-// Hot loops get an AVX2 copy chosen at load time beside the SSE2 baseline.
-#if defined(__x86_64__) && defined(__has_attribute)
-#if __has_attribute(target_clones) && !defined(__SANITIZE_ADDRESS__)
-#define PRIM_MULTIVERSION __attribute__((target_clones("avx2", "default")))
-#endif
-#endif
-#ifndef PRIM_MULTIVERSION
-#define PRIM_MULTIVERSION
-#endif
 #define PRIM_INLINE inline __attribute__((always_inline))
 
 // Instruction sets of kernels that carry a separate path for each, narrowest first. Scalar is
@@ -61,10 +52,14 @@ inline Isa BestIsa()
     return Isa::Scalar;
 }
 
-// AlphaComp on the path of one instruction set, kErrArg when the machine does not run it; the
-// public call takes the best one, tests compare them all.
+// The primitives on the path of one instruction set, kErrArg when the machine does not run it;
+// the public calls take the best one, tests compare them all. SuperSampleOn is beside the
+// shrink's building blocks (SuperSampleAxis.h).
 [[nodiscard]] int AlphaCompOn(Isa isa, const uint8_t* a, int aStep, const uint8_t* b, int bStep, uint8_t* dst,
                 int dstStep, int w, int h, AlphaOp op);
+[[nodiscard]] int ColorTwistOn(Isa isa, const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, int w, int h,
+                               const float m[3][4]);
+[[nodiscard]] int PremultiplyOn(Isa isa, uint8_t* buf, int step, int w, int h);
 
 // Checks one four-channel buffer of a w x h region.
 inline int CheckImage(const void* p, int step, int w, int h)

@@ -1,8 +1,13 @@
 // Per-pixel colour operations: colour twist and premultiplication.
 //
 // Both run over a row in blocks of 16 pixels held in vector lanes and finish it with the
-// per-pixel function. The two do the same arithmetic in the same order, so a pixel gets the
-// same bits whichever path, and whichever target copy, computed it.
+// per-pixel function, which alone is the scalar path. The two do the same arithmetic in the
+// same order, so a pixel gets the same bits whichever path computed it.
+//
+// The block loops are plain vector code, built once per instruction set (the baseline's SSE2,
+// AVX2 and AVX-512); they are short chains of independent lane operations, so each wider set
+// runs them about twice as fast again. ColorTwist and Premultiply take the widest set the
+// machine runs.
 #include "platform/kernels/ImagePrims.h"
 #include "platform/kernels/KernelUtil.h"
 #include "platform/ThreadPool.h"
@@ -10,25 +15,20 @@
 #include <bit>
 #include <cstring>
 
-// Both loops are short chains of independent lane operations, so they run about twice as fast
-// again with 512-bit registers: they get an AVX-512 copy beside the AVX2 and baseline copies of
-// PRIM_MULTIVERSION (and like it none under the address sanitizer).
-//
 // The twist must round every product and every sum to single precision as the per-pixel
-// function does; GCC's AVX-512 targets allow fused multiply-add and it contracts a·b + c by
-// default, so contraction is switched off for that loop.
-#if defined(__x86_64__) && defined(__has_attribute) && !defined(__clang__)
-#if __has_attribute(target_clones) && !defined(__SANITIZE_ADDRESS__)
-#define PIXEL_MULTIVERSION(wide) __attribute__((target_clones(wide, "avx2", "default")))
+// function does; the AVX-512 sets allow fused multiply-add, which GCC contracts a·b + c to by
+// default, so contraction is off for every twist row.
+#if defined(__clang__)
+#pragma clang fp contract(off)
+#define PIXEL_NO_CONTRACT
+#elif defined(__GNUC__)
 #define PIXEL_NO_CONTRACT __attribute__((optimize("fp-contract=off")))
-#endif
-#endif
-#ifndef PIXEL_MULTIVERSION
-#define PIXEL_MULTIVERSION(wide) PRIM_MULTIVERSION
+#else
 #define PIXEL_NO_CONTRACT
 #endif
-#ifdef __clang__
-#pragma clang fp contract(off)
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define PIXEL_X86 1
 #endif
 
 namespace prim {
@@ -119,15 +119,51 @@ struct Twist {
 };
 
 // The matrix is copied to a local: byte stores may alias anything the compiler cannot see.
-PIXEL_MULTIVERSION("avx512f") PIXEL_NO_CONTRACT
-void TwistRow(const uint8_t* s, uint8_t* d, int w, const Twist& t)
+template <bool kUseBlocks>
+PRIM_INLINE void TwistPixels(const uint8_t* s, uint8_t* d, int w, const Twist& t)
 {
     const Twist k = t;
     int x = 0;
-    for (; kBlocks && x + kBlock <= w; x += kBlock)
+    for (; kUseBlocks && kBlocks && x + kBlock <= w; x += kBlock)
         k.Block(s + 4 * x, d + 4 * x);
     for (; x < w; x++)
         k.Px(s + 4 * x, d + 4 * x);
+}
+
+typedef void TwistRow(const uint8_t* s, uint8_t* d, int w, const Twist& t);
+
+PIXEL_NO_CONTRACT void TwistRowScalar(const uint8_t* s, uint8_t* d, int w, const Twist& t)
+{
+    TwistPixels<false>(s, d, w, t);
+}
+
+#ifdef PIXEL_X86
+PIXEL_NO_CONTRACT void TwistRowSse2(const uint8_t* s, uint8_t* d, int w, const Twist& t)
+{
+    TwistPixels<true>(s, d, w, t);
+}
+__attribute__((target("avx2"))) PIXEL_NO_CONTRACT void TwistRowAvx2(const uint8_t* s, uint8_t* d, int w,
+                                                                     const Twist& t)
+{
+    TwistPixels<true>(s, d, w, t);
+}
+__attribute__((target("avx512f"))) PIXEL_NO_CONTRACT void TwistRowAvx512(const uint8_t* s, uint8_t* d, int w,
+                                                                         const Twist& t)
+{
+    TwistPixels<true>(s, d, w, t);
+}
+#endif
+
+TwistRow* TwistRowFor(Isa isa)
+{
+    switch (isa) {
+#ifdef PIXEL_X86
+    case Isa::Avx512: return TwistRowAvx512;
+    case Isa::Avx2: return TwistRowAvx2;
+    case Isa::Sse2: return TwistRowSse2;
+#endif
+    default: return TwistRowScalar;
+    }
 }
 
 // Alpha is computed as 255·A/255 = A, so all four channels do the same arithmetic.
@@ -170,21 +206,43 @@ PRIM_INLINE void PremulBlock(uint8_t* p)
     std::memcpy(p, &out, sizeof out);
 }
 
-// Pure integer code: the AVX-512 copy may be the whole x86-64-v4 level (16-bit lanes need BW).
-PIXEL_MULTIVERSION("arch=x86-64-v4")
-void PremulRow(uint8_t* p, int w)
+template <bool kUseBlocks>
+PRIM_INLINE void PremulPixels(uint8_t* p, int w)
 {
     int x = 0;
-    for (; kBlocks && x + kBlock <= w; x += kBlock)
+    for (; kUseBlocks && kBlocks && x + kBlock <= w; x += kBlock)
         PremulBlock(p + 4 * x);
     for (; x < w; x++)
         PremulPx(p + 4 * x);
 }
 
+typedef void PremulRow(uint8_t* p, int w);
+
+void PremulRowScalar(uint8_t* p, int w) { PremulPixels<false>(p, w); }
+
+#ifdef PIXEL_X86
+void PremulRowSse2(uint8_t* p, int w) { PremulPixels<true>(p, w); }
+__attribute__((target("avx2"))) void PremulRowAvx2(uint8_t* p, int w) { PremulPixels<true>(p, w); }
+// 16-bit lanes of 512-bit vectors need BW.
+__attribute__((target("avx512bw"))) void PremulRowAvx512(uint8_t* p, int w) { PremulPixels<true>(p, w); }
+#endif
+
+PremulRow* PremulRowFor(Isa isa)
+{
+    switch (isa) {
+#ifdef PIXEL_X86
+    case Isa::Avx512: return PremulRowAvx512;
+    case Isa::Avx2: return PremulRowAvx2;
+    case Isa::Sse2: return PremulRowSse2;
+#endif
+    default: return PremulRowScalar;
+    }
+}
+
 } // namespace
 
-int ColorTwist(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, int w, int h,
-               const float m[3][4])
+int ColorTwistOn(Isa isa, const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, int w, int h,
+                 const float m[3][4])
 {
     if (!m)
         return kErrNull;
@@ -192,24 +250,43 @@ int ColorTwist(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, int w
         return s;
     if (int s = CheckImage(dst, dstStep, w, h))
         return s;
+    if (!IsaRuns(isa))
+        return kErrArg;
     Twist t;
     std::memcpy(t.m, m, sizeof t.m);
+    TwistRow* row = TwistRowFor(isa);
     ParallelRows(h, w, [&](int y0, int y1) {
         for (int y = y0; y < y1; y++)
-            TwistRow(src + intptr_t(y) * srcStep, dst + intptr_t(y) * dstStep, w, t);
+            row(src + intptr_t(y) * srcStep, dst + intptr_t(y) * dstStep, w, t);
+    });
+    return kOk;
+}
+
+int ColorTwist(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, int w, int h,
+               const float m[3][4])
+{
+    static const Isa best = BestIsa();
+    return ColorTwistOn(best, src, srcStep, dst, dstStep, w, h, m);
+}
+
+int PremultiplyOn(Isa isa, uint8_t* buf, int step, int w, int h)
+{
+    if (int s = CheckImage(buf, step, w, h))
+        return s;
+    if (!IsaRuns(isa))
+        return kErrArg;
+    PremulRow* row = PremulRowFor(isa);
+    ParallelRows(h, w, [&](int y0, int y1) {
+        for (int y = y0; y < y1; y++)
+            row(buf + intptr_t(y) * step, w);
     });
     return kOk;
 }
 
 int Premultiply(uint8_t* buf, int step, int w, int h)
 {
-    if (int s = CheckImage(buf, step, w, h))
-        return s;
-    ParallelRows(h, w, [&](int y0, int y1) {
-        for (int y = y0; y < y1; y++)
-            PremulRow(buf + intptr_t(y) * step, w);
-    });
-    return kOk;
+    static const Isa best = BestIsa();
+    return PremultiplyOn(best, buf, step, w, h);
 }
 
 } // namespace prim

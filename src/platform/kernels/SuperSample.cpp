@@ -5,6 +5,12 @@
 // fits; only images so large that 255 times the total weight passes 31 bits take a 64-bit path.
 // With 16-bit sums two horizontal taps go through one 16-bit multiply-add (SSE2, and AVX2 where
 // the processor has it); other sums take one 32-bit multiply per tap.
+//
+// The kernels of each instruction set are in one table (ShrinkKernels) that SuperSampleOn picks
+// from, so the tests run every set the machine has: the scalar one is the plain loops without
+// intrinsics, SSE2 adds the multiply-add and the packed stores, AVX2 builds the plain loops for
+// its wider vectors and adds kernels of eight pixels a store. AVX-512 has no kernels of its own
+// and takes the AVX2 ones.
 #include "platform/kernels/ImagePrims.h"
 #include "platform/kernels/KernelUtil.h"
 #include "platform/kernels/SuperSampleAxis.h"
@@ -18,12 +24,9 @@
 #include <numeric>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if defined(__x86_64__) && defined(__SSE2__)
+#if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
-#define SHRINK_AVX2 1
+#define SHRINK_X86 1
 #define AVX2_INLINE inline __attribute__((always_inline, target("avx2")))
 #endif
 
@@ -126,17 +129,31 @@ PRIM_INLINE void SumRows(const uint8_t* const* rows, const uint32_t* w, int coun
     }
 }
 
-PRIM_MULTIVERSION void SumRows16(const uint8_t* const* rows, const uint32_t* w, int count,
-                                 size_t len, uint16_t* v, uint16_t flip)
+// The vertical sums as the kernels take them, built for the baseline and for AVX2.
+void SumRows16(const uint8_t* const* rows, const uint32_t* w, int count, size_t len, uint16_t* v,
+               uint16_t flip)
 {
     SumRows(rows, w, count, len, v, flip);
 }
 
-PRIM_MULTIVERSION void SumRows32(const uint8_t* const* rows, const uint32_t* w, int count,
-                                 size_t len, uint32_t* v)
+void SumRows32(const uint8_t* const* rows, const uint32_t* w, int count, size_t len, uint32_t* v)
 {
     SumRows(rows, w, count, len, v, 0u);
 }
+
+#if defined(SHRINK_X86)
+__attribute__((target("avx2"))) void SumRows16Avx2(const uint8_t* const* rows, const uint32_t* w, int count,
+                                                   size_t len, uint16_t* v, uint16_t flip)
+{
+    SumRows(rows, w, count, len, v, flip);
+}
+
+__attribute__((target("avx2"))) void SumRows32Avx2(const uint8_t* const* rows, const uint32_t* w, int count,
+                                                   size_t len, uint32_t* v)
+{
+    SumRows(rows, w, count, len, v, 0u);
+}
+#endif
 
 // RoundDivisor per lane, the quotients in 32-bit lanes.
 template <bool Narrow>
@@ -150,15 +167,15 @@ PRIM_INLINE U4 Divide(U4 acc, const RoundDivisor& div)
 }
 
 // Writes pixels from..dw-1 of one destination row: sum(i) gives the weighted sums of pixel i
-// in four 32-bit lanes.
-template <bool Narrow, class Sum>
+// in four 32-bit lanes. Pack stores four pixels at a time with SSE2, otherwise one by one.
+template <bool Pack, bool Narrow, class Sum>
 PRIM_INLINE void WriteRow(int from, int dw, const RoundDivisor& div, uint8_t* d, Sum sum)
 {
     int i = from;
-#if defined(__SSE2__)
-    // Four pixels per store; quotients are at most 255, so signed packing is exact.
+#if defined(SHRINK_X86)
+    // Quotients are at most 255, so signed packing is exact.
     auto q = [&](int k) PRIM_LAMBDA_INLINE { return (__m128i)Divide<Narrow>(sum(k), div); };
-    for (; i + 4 <= dw; i += 4) {
+    for (; Pack && i + 4 <= dw; i += 4) {
         const __m128i lo = _mm_packs_epi32(q(i), q(i + 1)), hi = _mm_packs_epi32(q(i + 2), q(i + 3));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * i), _mm_packus_epi16(lo, hi));
     }
@@ -211,51 +228,54 @@ PRIM_INLINE U4 TapSum(const T* p, const uint32_t* w, int taps)
     return acc;
 }
 
-template <int K, bool Narrow, class T>
+template <int K, bool Pack, bool Narrow, class T>
 PRIM_INLINE void ShrinkRow(const T* v, const int32_t* first, const LaneWeights& lw, int from,
                            int dw, const RoundDivisor& div, uint8_t* d)
 {
     const int nt = K ? K : lw.per;
     const uint32_t* w = lw.w.data();
-    WriteRow<Narrow>(from, dw, div, d, [&](int i) PRIM_LAMBDA_INLINE { return TapSum<K>(v + 4 * first[i], w + 4 * i * nt, nt); });
+    WriteRow<Pack, Narrow>(from, dw, div, d, [&](int i) PRIM_LAMBDA_INLINE { return TapSum<K>(v + 4 * first[i], w + 4 * i * nt, nt); });
 }
 
-template <bool Narrow, class T>
+template <bool Pack, bool Narrow, class T>
 PRIM_INLINE void ShrinkRowTapCount(const T* v, const int32_t* first, const LaneWeights& lw, int from,
                                int dw, const RoundDivisor& div, uint8_t* d)
 {
     switch (lw.per) {
-    case 1: return ShrinkRow<1, Narrow>(v, first, lw, from, dw, div, d);
-    case 2: return ShrinkRow<2, Narrow>(v, first, lw, from, dw, div, d);
-    case 3: return ShrinkRow<3, Narrow>(v, first, lw, from, dw, div, d);
-    case 4: return ShrinkRow<4, Narrow>(v, first, lw, from, dw, div, d);
-    default: return ShrinkRow<0, Narrow>(v, first, lw, from, dw, div, d);
+    case 1: return ShrinkRow<1, Pack, Narrow>(v, first, lw, from, dw, div, d);
+    case 2: return ShrinkRow<2, Pack, Narrow>(v, first, lw, from, dw, div, d);
+    case 3: return ShrinkRow<3, Pack, Narrow>(v, first, lw, from, dw, div, d);
+    case 4: return ShrinkRow<4, Pack, Narrow>(v, first, lw, from, dw, div, d);
+    default: return ShrinkRow<0, Pack, Narrow>(v, first, lw, from, dw, div, d);
     }
 }
 
-template <class T>
+// Pixels from..dw-1 of a destination row from single taps.
+template <bool Pack, class T>
 PRIM_INLINE void ShrinkRowAny(const T* v, const int32_t* first, const LaneWeights& lw, int from,
                               int dw, const RoundDivisor& div, uint8_t* d)
 {
     if (div.narrow)
-        ShrinkRowTapCount<true>(v, first, lw, from, dw, div, d);
+        ShrinkRowTapCount<Pack, true>(v, first, lw, from, dw, div, d);
     else
-        ShrinkRowTapCount<false>(v, first, lw, from, dw, div, d);
+        ShrinkRowTapCount<Pack, false>(v, first, lw, from, dw, div, d);
 }
 
-PRIM_MULTIVERSION void ShrinkRowTaps(const uint16_t* v, const int32_t* first, const LaneWeights& lw,
-                                     int from, int dw, const RoundDivisor& div, uint8_t* d)
+template <class T>
+void ShrinkRowTapsScalar(const T* v, const int32_t* first, const LaneWeights& lw, int dw,
+                         const RoundDivisor& div, uint8_t* d)
 {
-    ShrinkRowAny(v, first, lw, from, dw, div, d);
+    ShrinkRowAny<false>(v, first, lw, 0, dw, div, d);
 }
 
-PRIM_MULTIVERSION void ShrinkRowTaps(const uint32_t* v, const int32_t* first, const LaneWeights& lw,
-                                     int from, int dw, const RoundDivisor& div, uint8_t* d)
+#if defined(SHRINK_X86)
+template <class T>
+void ShrinkRowTapsSse2(const T* v, const int32_t* first, const LaneWeights& lw, int dw,
+                       const RoundDivisor& div, uint8_t* d)
 {
-    ShrinkRowAny(v, first, lw, from, dw, div, d);
+    ShrinkRowAny<true>(v, first, lw, 0, dw, div, d);
 }
 
-#if defined(__SSE2__)
 // The common case of 16-bit vertical sums and horizontal weights below 2^15: two taps of four
 // channels in one multiply-add of signed 16-bit pairs (pmaddwd, which the vectoriser does not
 // form by itself). The sums are stored with the top bit flipped, i.e. as v − 32768 in signed
@@ -282,7 +302,7 @@ PRIM_INLINE void ShrinkRowPairs(const uint16_t* v, const int32_t* first, const L
     const int np = P ? P : lw.per;
     const uint32_t* w = lw.w.data();
     const __m128i bias = _mm_set1_epi32(int(lw.total << 15));
-    WriteRow<Narrow>(from, dw, div, d, [&](int i) PRIM_LAMBDA_INLINE { return (U4)PairSum<P>(v + 4 * first[i], w + 4 * i * np, np, bias); });
+    WriteRow<true, Narrow>(from, dw, div, d, [&](int i) PRIM_LAMBDA_INLINE { return (U4)PairSum<P>(v + 4 * first[i], w + 4 * i * np, np, bias); });
 }
 
 template <bool Narrow>
@@ -296,23 +316,27 @@ PRIM_INLINE void ShrinkRowPairsAny(const uint16_t* v, const int32_t* first, cons
     }
 }
 
-PRIM_MULTIVERSION void ShrinkRowPaired(const uint16_t* v, const int32_t* first,
-                                       const LaneWeights& lw, int from, int dw,
-                                       const RoundDivisor& div, uint8_t* d)
+// Pixels from..dw-1 of a destination row from paired taps.
+PRIM_INLINE void ShrinkRowPairedFrom(const uint16_t* v, const int32_t* first, const LaneWeights& lw, int from,
+                                     int dw, const RoundDivisor& div, uint8_t* d)
 {
     if (div.narrow)
         ShrinkRowPairsAny<true>(v, first, lw, from, dw, div, d);
     else
         ShrinkRowPairsAny<false>(v, first, lw, from, dw, div, d);
 }
-#endif
 
-#if defined(SHRINK_AVX2)
+void ShrinkRowPairedSse2(const uint16_t* v, const int32_t* first, const LaneWeights& lw, int dw,
+                         const RoundDivisor& div, uint8_t* d)
+{
+    ShrinkRowPairedFrom(v, first, lw, 0, dw, div, d);
+}
+
 // The horizontal pass again with AVX2, two pixels per register, eight per store: pixel i in the
 // low half and pixel i + 4 in the high half, so that the in-lane packing leaves all eight in
 // order. The vectoriser cannot pair pixels at unrelated offsets like this (nor form the 16-bit
-// multiply-add), so these are kernels of their own, picked at run time when the processor has
-// AVX2; the tests run them beside the 128-bit ones.
+// multiply-add), so these are kernels of their own; the rest of a row after the last block of
+// eight is the 128-bit kernel's, built for AVX2.
 AVX2_INLINE __m256i Load2(const void* lo, const void* hi)
 {
     const __m128i a = _mm_loadu_si128(static_cast<const __m128i*>(lo));
@@ -386,8 +410,7 @@ struct TapSums8 {
     }
 };
 
-// Writes the destination row in blocks of eight pixels; returns how many it wrote, the rest
-// being the 128-bit kernel's.
+// Writes the destination row in blocks of eight pixels; returns how many it wrote.
 template <bool Narrow, class Sums>
 AVX2_INLINE int WriteRow8(int dw, const RoundDivisor& div, uint8_t* d, const Sums& sum)
 {
@@ -406,9 +429,8 @@ AVX2_INLINE int WriteRow8Any(int dw, const RoundDivisor& div, uint8_t* d, const 
     return div.narrow ? WriteRow8<true>(dw, div, d, sum) : WriteRow8<false>(dw, div, d, sum);
 }
 
-__attribute__((target("avx2"))) int ShrinkRowPairedAvx2(const uint16_t* v, const int32_t* first,
-                                                        const LaneWeights& lw, int dw,
-                                                        const RoundDivisor& div, uint8_t* d)
+AVX2_INLINE int ShrinkRowPaired8(const uint16_t* v, const int32_t* first, const LaneWeights& lw, int dw,
+                                 const RoundDivisor& div, uint8_t* d)
 {
     const uint32_t* w = lw.w.data();
     const __m256i bias = _mm256_set1_epi32(int(lw.total << 15));
@@ -419,9 +441,16 @@ __attribute__((target("avx2"))) int ShrinkRowPairedAvx2(const uint16_t* v, const
     }
 }
 
+__attribute__((target("avx2"))) void ShrinkRowPairedAvx2(const uint16_t* v, const int32_t* first,
+                                                         const LaneWeights& lw, int dw,
+                                                         const RoundDivisor& div, uint8_t* d)
+{
+    ShrinkRowPairedFrom(v, first, lw, ShrinkRowPaired8(v, first, lw, dw, div, d), dw, div, d);
+}
+
 template <class T>
-AVX2_INLINE int ShrinkRowTapsAvx2Any(const T* v, const int32_t* first, const LaneWeights& lw, int dw,
-                                  const RoundDivisor& div, uint8_t* d)
+AVX2_INLINE int ShrinkRowTaps8(const T* v, const int32_t* first, const LaneWeights& lw, int dw,
+                               const RoundDivisor& div, uint8_t* d)
 {
     const uint32_t* w = lw.w.data();
     switch (lw.per) {
@@ -432,20 +461,29 @@ AVX2_INLINE int ShrinkRowTapsAvx2Any(const T* v, const int32_t* first, const Lan
     }
 }
 
-__attribute__((target("avx2"))) int ShrinkRowTapsAvx2(const uint16_t* v, const int32_t* first,
-                                                      const LaneWeights& lw, int dw,
-                                                      const RoundDivisor& div, uint8_t* d)
+template <class T>
+__attribute__((target("avx2"))) void ShrinkRowTapsAvx2(const T* v, const int32_t* first, const LaneWeights& lw,
+                                                       int dw, const RoundDivisor& div, uint8_t* d)
 {
-    return ShrinkRowTapsAvx2Any(v, first, lw, dw, div, d);
-}
-
-__attribute__((target("avx2"))) int ShrinkRowTapsAvx2(const uint32_t* v, const int32_t* first,
-                                                      const LaneWeights& lw, int dw,
-                                                      const RoundDivisor& div, uint8_t* d)
-{
-    return ShrinkRowTapsAvx2Any(v, first, lw, dw, div, d);
+    ShrinkRowAny<true>(v, first, lw, ShrinkRowTaps8(v, first, lw, dw, div, d), dw, div, d);
 }
 #endif
+
+// The kernels of one instruction set: the vertical sums into 16- or 32-bit lanes (see SumRows),
+// one destination row from single taps of either (all dw pixels) or from paired 16-bit taps
+// (null where the set has no 16-bit multiply-add), and the 2:1 halving of dh rows.
+struct ShrinkKernels {
+    void (*sumRows16)(const uint8_t* const* rows, const uint32_t* w, int count, size_t len, uint16_t* v,
+                      uint16_t flip);
+    void (*sumRows32)(const uint8_t* const* rows, const uint32_t* w, int count, size_t len, uint32_t* v);
+    void (*taps16)(const uint16_t* v, const int32_t* first, const LaneWeights& lw, int dw, const RoundDivisor& div,
+                   uint8_t* d);
+    void (*taps32)(const uint32_t* v, const int32_t* first, const LaneWeights& lw, int dw, const RoundDivisor& div,
+                   uint8_t* d);
+    void (*paired)(const uint16_t* v, const int32_t* first, const LaneWeights& lw, int dw, const RoundDivisor& div,
+                   uint8_t* d);
+    void (*halve)(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, int dw, int dh);
+};
 
 // The vertical taps of destination row i with a nonzero weight; returns their count.
 int RowTaps(const uint8_t* src, int srcStep, const SampleAxis& ay, int i, const uint8_t** rows,
@@ -465,17 +503,15 @@ int RowTaps(const uint8_t* src, int srcStep, const SampleAxis& ay, int i, const 
 template <class T>
 void ShrinkFast(const uint8_t* src, int srcStep, int sw, int sh, const SampleAxis& ax,
                 const SampleAxis& ay, const RoundDivisor& div, uint8_t* dst, int dstStep, int dw,
-                int dh, [[maybe_unused]] bool avx2, int i0, int i1)
+                int dh, const ShrinkKernels& k, int i0, int i1)
 {
     // One pixel more than the row, always zero, for the paired taps that read one too far.
     const size_t len = 4 * size_t(sw);
     std::vector<T> v(len + 4);
     std::vector<const uint8_t*> rows(ay.taps);
     std::vector<uint32_t> w(ay.taps);
-    bool paired = false;
-#if defined(__SSE2__)
-    paired = sizeof(T) == 2 && *std::max_element(ax.weight.begin(), ax.weight.end()) <= INT16_MAX;
-#endif
+    const bool paired =
+        sizeof(T) == 2 && k.paired && *std::max_element(ax.weight.begin(), ax.weight.end()) <= INT16_MAX;
     const LaneWeights lw(ax, paired);
     const int32_t* first = ax.first.data();
     const bool stream = len * size_t(sh) > (size_t(1) << 20);  // a source beyond the caches
@@ -489,29 +525,16 @@ void ShrinkFast(const uint8_t* src, int srcStep, int sw, int sh, const SampleAxi
                 for (size_t b = 0; b < len; b += 64)
                     __builtin_prefetch(src + intptr_t(j) * srcStep + b);
         }
-        if constexpr (sizeof(T) == 2)
-            SumRows16(rows.data(), w.data(), count, len, v.data(), paired ? 0x8000 : 0);
-        else
-            SumRows32(rows.data(), w.data(), count, len, v.data());
-        // The AVX2 kernels take whole blocks of eight pixels, the 128-bit ones the rest.
-        int from = 0;
-#if defined(__SSE2__)
         if constexpr (sizeof(T) == 2) {
-            if (paired) {
-#if defined(SHRINK_AVX2)
-                if (avx2)
-                    from = ShrinkRowPairedAvx2(v.data(), first, lw, dw, div, d);
-#endif
-                ShrinkRowPaired(v.data(), first, lw, from, dw, div, d);
-                continue;
-            }
+            k.sumRows16(rows.data(), w.data(), count, len, v.data(), paired ? 0x8000 : 0);
+            if (paired)
+                k.paired(v.data(), first, lw, dw, div, d);
+            else
+                k.taps16(v.data(), first, lw, dw, div, d);
+        } else {
+            k.sumRows32(rows.data(), w.data(), count, len, v.data());
+            k.taps32(v.data(), first, lw, dw, div, d);
         }
-#endif
-#if defined(SHRINK_AVX2)
-        if (avx2)
-            from = ShrinkRowTapsAvx2(v.data(), first, lw, dw, div, d);
-#endif
-        ShrinkRowTaps(v.data(), first, lw, from, dw, div, d);
     }
 }
 
@@ -562,15 +585,15 @@ PRIM_INLINE void HalveBlock(const uint8_t* s0, const uint8_t* s1, uint8_t* d)
     std::memcpy(d, &out, sizeof out);
 }
 
-PRIM_MULTIVERSION void Halve(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, int dw,
-                             int dh)
+template <bool Blocks>
+PRIM_INLINE void HalveRows(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, int dw, int dh)
 {
     for (int y = 0; y < dh; y++) {
         const uint8_t* s0 = src + intptr_t(2 * y) * srcStep;
         const uint8_t* s1 = s0 + srcStep;
         uint8_t* d = dst + intptr_t(y) * dstStep;
         int x = 0;
-        for (; x + 4 <= dw; x += 4)
+        for (; Blocks && x + 4 <= dw; x += 4)
             HalveBlock(s0 + 8 * x, s1 + 8 * x, d + 4 * x);
         for (; x < dw; x++)
             for (int c = 0; c < 4; c++) {
@@ -580,9 +603,47 @@ PRIM_MULTIVERSION void Halve(const uint8_t* src, int srcStep, uint8_t* dst, int 
     }
 }
 
+void HalveScalar(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, int dw, int dh)
+{
+    HalveRows<false>(src, srcStep, dst, dstStep, dw, dh);
+}
+
+constexpr ShrinkKernels kScalar = {SumRows16, SumRows32, ShrinkRowTapsScalar<uint16_t>, ShrinkRowTapsScalar<uint32_t>,
+                                   nullptr, HalveScalar};
+
+#if defined(SHRINK_X86)
+void HalveSse2(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, int dw, int dh)
+{
+    HalveRows<true>(src, srcStep, dst, dstStep, dw, dh);
+}
+
+__attribute__((target("avx2"))) void HalveAvx2(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, int dw,
+                                               int dh)
+{
+    HalveRows<true>(src, srcStep, dst, dstStep, dw, dh);
+}
+
+constexpr ShrinkKernels kSse2 = {SumRows16, SumRows32, ShrinkRowTapsSse2<uint16_t>, ShrinkRowTapsSse2<uint32_t>,
+                                 ShrinkRowPairedSse2, HalveSse2};
+constexpr ShrinkKernels kAvx2 = {SumRows16Avx2, SumRows32Avx2, ShrinkRowTapsAvx2<uint16_t>, ShrinkRowTapsAvx2<uint32_t>,
+                                 ShrinkRowPairedAvx2, HalveAvx2};
+#endif
+
+const ShrinkKernels& KernelsFor(Isa isa)
+{
+    switch (isa) {
+#if defined(SHRINK_X86)
+    case Isa::Avx512:
+    case Isa::Avx2: return kAvx2;
+    case Isa::Sse2: return kSse2;
+#endif
+    default: return kScalar;
+    }
+}
+
 } // namespace
 
-int SuperSampleOn(ShrinkPath path, const uint8_t* src, int srcStep, int sw, int sh, uint8_t* dst,
+int SuperSampleOn(Isa isa, ShrinkSums sums, const uint8_t* src, int srcStep, int sw, int sh, uint8_t* dst,
                   int dstStep, int dw, int dh)
 {
     if (int s = CheckImage(src, srcStep, sw, sh))
@@ -591,11 +652,14 @@ int SuperSampleOn(ShrinkPath path, const uint8_t* src, int srcStep, int sw, int 
         return s;
     if (dw > sw || dh > sh)
         return kErrSize;
+    if (!IsaRuns(isa))
+        return kErrArg;
+    const ShrinkKernels& k = KernelsFor(isa);
     // Destination rows are independent: each piece of them reads its own source rows.
     const int64_t rowCost = int64_t(sw) * std::max(1, sh / dh);
-    if (path != ShrinkPath::Wide && sw == 2 * dw && sh == 2 * dh) {
+    if (sums != ShrinkSums::Wide && sw == 2 * dw && sh == 2 * dh) {
         ParallelRows(dh, rowCost, [&](int y0, int y1) {
-            Halve(src + intptr_t(2 * y0) * srcStep, srcStep, dst + intptr_t(y0) * dstStep, dstStep, dw, y1 - y0);
+            k.halve(src + intptr_t(2 * y0) * srcStep, srcStep, dst + intptr_t(y0) * dstStep, dstStep, dw, y1 - y0);
         });
         return kOk;
     }
@@ -603,20 +667,16 @@ int SuperSampleOn(ShrinkPath path, const uint8_t* src, int srcStep, int sw, int 
         const SampleAxis ax(sw, dw), ay(sh, dh);
         const uint64_t n = uint64_t(ax.total) * ay.total, xmax = 255 * n;
         RoundDivisor div;
-        bool avx2 = false;
-#if defined(SHRINK_AVX2)
-        avx2 = path == ShrinkPath::Best && IsaRuns(Isa::Avx2);
-#endif
-        const bool wide = path == ShrinkPath::Wide || !div.Make(n, xmax);
+        const bool wide = sums == ShrinkSums::Wide || !div.Make(n, xmax);
         std::atomic<bool> failed{false};
         ParallelRows(dh, rowCost, [&](int i0, int i1) {
             try {
                 if (wide)
                     ShrinkWide(src, srcStep, sw, ax, ay, dst, dstStep, dw, i0, i1);
                 else if (255 * ay.total <= UINT16_MAX)
-                    ShrinkFast<uint16_t>(src, srcStep, sw, sh, ax, ay, div, dst, dstStep, dw, dh, avx2, i0, i1);
+                    ShrinkFast<uint16_t>(src, srcStep, sw, sh, ax, ay, div, dst, dstStep, dw, dh, k, i0, i1);
                 else
-                    ShrinkFast<uint32_t>(src, srcStep, sw, sh, ax, ay, div, dst, dstStep, dw, dh, avx2, i0, i1);
+                    ShrinkFast<uint32_t>(src, srcStep, sw, sh, ax, ay, div, dst, dstStep, dw, dh, k, i0, i1);
             } catch (const std::bad_alloc&) {
                 failed = true;
             }
@@ -632,7 +692,8 @@ int SuperSampleOn(ShrinkPath path, const uint8_t* src, int srcStep, int sw, int 
 int SuperSample(const uint8_t* src, int srcStep, int sw, int sh, uint8_t* dst, int dstStep,
                 int dw, int dh)
 {
-    return SuperSampleOn(ShrinkPath::Best, src, srcStep, sw, sh, dst, dstStep, dw, dh);
+    static const Isa best = BestIsa();
+    return SuperSampleOn(best, ShrinkSums::Fit, src, srcStep, sw, sh, dst, dstStep, dw, dh);
 }
 
 } // namespace prim

@@ -3,6 +3,8 @@
 // total weight as a multiply and shift.
 #pragma once
 
+#include "platform/kernels/KernelUtil.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -48,13 +50,14 @@ struct RoundDivisor {
     }
 };
 
-// The ways SuperSample can go. It takes Best: the 2:1 kernel for exact halving, otherwise 32-bit
-// sums unless 255 times the total weight passes 31 bits (sources of 8 million pixels and more),
-// with the AVX2 kernel where the processor has it. Portable is the same without the AVX2
-// kernel; Wide always takes the 64-bit path. All are callable so that each can be checked on
-// small images on any machine. Same arguments, checks and results as SuperSample.
-enum class ShrinkPath { Best, Portable, Wide };
-int SuperSampleOn(ShrinkPath path, const uint8_t* src, int srcStep, int sw, int sh, uint8_t* dst,
-                  int dstStep, int dw, int dh);
+// SuperSample on the kernels of one instruction set, kErrArg when the machine does not run it
+// (AVX-512 takes the AVX2 kernels); SuperSample takes the best one, tests compare them all. Fit
+// keeps the sums in 16 or 32 bits as SuperSample does (64 bits only when 255 times the total
+// weight passes 31 bits, sources of 8 million pixels and more; exact halving by its own
+// kernel); Wide always takes the 64-bit path, so that it can be checked on small images. Same
+// arguments, checks and results as SuperSample otherwise.
+enum class ShrinkSums { Fit, Wide };
+[[nodiscard]] int SuperSampleOn(Isa isa, ShrinkSums sums, const uint8_t* src, int srcStep, int sw, int sh,
+                                uint8_t* dst, int dstStep, int dw, int dh);
 
 } // namespace prim

@@ -1,6 +1,7 @@
 #include "platform/kernels/ImagePrims.h"
 #include "platform/kernels/KernelUtil.h"
 
+#include "PrimIsas.h"
 #include "PrimTestImage.h"
 
 #include <gtest/gtest.h>
@@ -139,17 +140,6 @@ struct RandomBuffer {
     uint8_t* px(int x, int y) { return bytes.data() + Offset(x, y); }
 };
 
-std::string IsaName(prim::Isa isa)
-{
-    switch (isa) {
-    case prim::Isa::Scalar: return "scalar";
-    case prim::Isa::Sse2: return "sse2";
-    case prim::Isa::Avx2: return "avx2";
-    case prim::Isa::Avx512: return "avx512";
-    }
-    return "?";
-}
-
 enum class Into { Separate, A, B };
 
 // Every path the machine runs, every operator, widths 1..70 (all vector lengths and remainders),
@@ -164,9 +154,7 @@ TEST(AlphaComp, EveryPathMatchesPlainFormulaOnRandomRows)
     const prim::AlphaOp ops[] = {prim::AlphaOver, prim::AlphaIn, prim::AlphaOut, prim::AlphaAtop,
                                  prim::AlphaPlus};
     const int h = 3;
-    for (prim::Isa isa : {prim::Isa::Scalar, prim::Isa::Sse2, prim::Isa::Avx2, prim::Isa::Avx512}) {
-        if (!prim::IsaRuns(isa))
-            continue;
+    for (prim::Isa isa : RunningIsas()) {
         for (int w = 1; w <= 70; w++)
             for (prim::AlphaOp op : ops)
                 for (Into into : {Into::Separate, Into::A, Into::B}) {
@@ -229,9 +217,7 @@ TEST(AlphaComp, LargeImagesAtAnyRelativeOffsetMatchFormula)
                     for (int x = 0; x < w; x++)
                         RefPixel(op, &a0.bytes[a0.Offset(x, y)], &b0.bytes[b0.Offset(x, y)],
                                  want.px(x, y));
-                for (prim::Isa isa : {prim::Isa::Scalar, prim::Isa::Sse2, prim::Isa::Avx2, prim::Isa::Avx512}) {
-                    if (!prim::IsaRuns(isa))
-                        continue;
+                for (prim::Isa isa : RunningIsas()) {
                     a.bytes = a0.bytes, b.bytes = b0.bytes, sep.bytes = sep0.bytes;
                     RandomBuffer& d = into == Into::A ? a : into == Into::B ? b : sep;
                     ASSERT_EQ(prim::AlphaCompOn(isa, a.px(0, 0), a.step, b.px(0, 0), b.step,

@@ -1,5 +1,7 @@
 #include "platform/kernels/ImagePrims.h"
+#include "platform/kernels/KernelUtil.h"
 
+#include "PrimIsas.h"
 #include "PrimTestImage.h"
 
 #include <gtest/gtest.h>
@@ -132,9 +134,10 @@ TEST(ColorTwist, RowsAreOutputChannelsInMemoryOrder)
     EXPECT_EQ(img.at(0, 0), (Px{250, 50, 10, 255}));
 }
 
-// Wide rows run in blocks and their last pixels one by one: every width, row layout and the
-// in-place call must give the per-pixel rule's bytes and leave everything outside untouched.
-TEST(ColorTwist, EveryWidthAndLayoutFollowsThePerPixelRule)
+// Wide rows run in blocks and their last pixels one by one: on every path the machine runs,
+// every width, row layout and the in-place call must give the per-pixel rule's bytes and leave
+// everything outside untouched.
+TEST(ColorTwist, EveryPathWidthAndLayoutFollowsThePerPixelRule)
 {
     struct Case {
         Layout src, dst;
@@ -147,32 +150,35 @@ TEST(ColorTwist, EveryWidthAndLayoutFollowsThePerPixelRule)
         {{0, 0}, {0, 0}, true},
         {{6, 10}, {6, 10}, true},
     };
-    std::mt19937 rng(7);
     const int h = 3;
-    for (const Case& c : cases)
-        for (int w = 1; w <= 70; w++) {
-            float m[3][4];
-            RandomMatrix(rng, w % 4 == 0, m);
-            std::vector<uint8_t> src = RandomBytes(size_t(c.src.Step(w)) * h, rng);
-            std::vector<uint8_t> dst =
-                c.inPlace ? src : RandomBytes(size_t(c.dst.Step(w)) * h, rng);
-            std::vector<uint8_t> want = dst;
-            for (int y = 0; y < h; y++)
-                for (int x = 0; x < w; x++)
-                    SetPixel(want, c.dst, w, x, y, TwistReference(PixelAt(src, c.src, w, x, y), m));
-            uint8_t* out = c.inPlace ? src.data() : dst.data();
-            ASSERT_EQ(prim::ColorTwist(src.data() + c.src.offset, c.src.Step(w), out + c.dst.offset,
-                                       c.dst.Step(w), w, h, m),
-                      0);
-            EXPECT_EQ(FirstDifference(c.inPlace ? src : dst, want, c.dst.Step(w)), "")
-                << "width " << w << (c.inPlace ? " in place" : "") << ", offsets " << c.src.offset
-                << "/" << c.dst.offset;
-        }
+    for (prim::Isa isa : RunningIsas()) {
+        std::mt19937 rng(7);
+        for (const Case& c : cases)
+            for (int w = 1; w <= 70; w++) {
+                float m[3][4];
+                RandomMatrix(rng, w % 4 == 0, m);
+                std::vector<uint8_t> src = RandomBytes(size_t(c.src.Step(w)) * h, rng);
+                std::vector<uint8_t> dst =
+                    c.inPlace ? src : RandomBytes(size_t(c.dst.Step(w)) * h, rng);
+                std::vector<uint8_t> want = dst;
+                for (int y = 0; y < h; y++)
+                    for (int x = 0; x < w; x++)
+                        SetPixel(want, c.dst, w, x, y, TwistReference(PixelAt(src, c.src, w, x, y), m));
+                uint8_t* out = c.inPlace ? src.data() : dst.data();
+                ASSERT_EQ(prim::ColorTwistOn(isa, src.data() + c.src.offset, c.src.Step(w), out + c.dst.offset,
+                                             c.dst.Step(w), w, h, m),
+                          0);
+                EXPECT_EQ(FirstDifference(c.inPlace ? src : dst, want, c.dst.Step(w)), "")
+                    << IsaName(isa) << " width " << w << (c.inPlace ? " in place" : "") << ", offsets "
+                    << c.src.offset << "/" << c.dst.offset;
+            }
+    }
 }
 
 // Each product is rounded to single precision before it is added: here m0·159 rounds up to
 // 84.30423 and the sum is exactly 72.5, so 73. Kept exact, as a fused multiply-add would, the
-// sum falls just below the half and gives 72.
+// sum falls just below the half and gives 72. Every path must keep the rounding, also those
+// whose instruction sets have a fused multiply-add.
 TEST(ColorTwist, ProductsAreRoundedBeforeTheyAreSummed)
 {
     const float m0 = 0x1.0f786p-1f, m1 = -0x1.afb29cp-2f;
@@ -180,11 +186,13 @@ TEST(ColorTwist, ProductsAreRoundedBeforeTheyAreSummed)
     const Px in{159, 28, 0, 200}, want{73, 73, 73, 200};
     ASSERT_EQ(TwistReference(in, m), want);
     const int w = 40;  // blocks and single pixels
-    TestImage img(w, 2, in);
-    ASSERT_EQ(prim::ColorTwist(img.data(), img.step, img.data(), img.step, w, 2, m), 0);
-    for (int y = 0; y < 2; y++)
-        for (int x = 0; x < w; x++)
-            EXPECT_EQ(img.at(x, y), want) << "at " << x;
+    for (prim::Isa isa : RunningIsas()) {
+        TestImage img(w, 2, in);
+        ASSERT_EQ(prim::ColorTwistOn(isa, img.data(), img.step, img.data(), img.step, w, 2, m), 0);
+        for (int y = 0; y < 2; y++)
+            for (int x = 0; x < w; x++)
+                EXPECT_EQ(img.at(x, y), want) << IsaName(isa) << " at " << x;
+    }
 }
 
 TEST(Premultiply, RoundsToNearestAndKeepsAlpha)
@@ -209,43 +217,48 @@ TEST(Premultiply, RoundsToNearestAndKeepsAlpha)
     EXPECT_EQ(img.bytes[4 * 5], 0xEE) << "padding after the row was written";
 }
 
-// Every colour value against every alpha, once in long rows (blocks) and once as a column of
-// one-pixel rows (the per-pixel path).
-TEST(Premultiply, EveryColourAndAlphaInBothPaths)
+// Every colour value against every alpha on every path the machine runs, once in long rows
+// (blocks) and once as a column of one-pixel rows (the per-pixel function).
+TEST(Premultiply, EveryColourAndAlphaOnEveryPath)
 {
-    for (bool column : {false, true}) {
-        const int w = column ? 1 : 256, h = column ? 65536 : 256;
-        TestImage img(w, h, {}, column ? 0 : 12);
-        for (int i = 0; i < 65536; i++) {
-            const uint8_t c = uint8_t(i), a = uint8_t(i >> 8);
-            img.at(i % w, i / w) = {c, uint8_t(255 - c), uint8_t(c * 97), a};
-        }
-        TestImage before = img;
-        ASSERT_EQ(prim::Premultiply(img.data(), img.step, w, h), 0);
-        for (int i = 0; i < 65536; i++) {
-            const Px in = before.at(i % w, i / w);
-            ASSERT_EQ(img.at(i % w, i / w), PremultiplyReference(in))
-                << "colour " << int(in.b) << " alpha " << int(in.a)
-                << (column ? " one by one" : "");
+    for (prim::Isa isa : RunningIsas()) {
+        for (bool column : {false, true}) {
+            const int w = column ? 1 : 256, h = column ? 65536 : 256;
+            TestImage img(w, h, {}, column ? 0 : 12);
+            for (int i = 0; i < 65536; i++) {
+                const uint8_t c = uint8_t(i), a = uint8_t(i >> 8);
+                img.at(i % w, i / w) = {c, uint8_t(255 - c), uint8_t(c * 97), a};
+            }
+            TestImage before = img;
+            ASSERT_EQ(prim::PremultiplyOn(isa, img.data(), img.step, w, h), 0);
+            for (int i = 0; i < 65536; i++) {
+                const Px in = before.at(i % w, i / w);
+                ASSERT_EQ(img.at(i % w, i / w), PremultiplyReference(in))
+                    << IsaName(isa) << " colour " << int(in.b) << " alpha " << int(in.a)
+                    << (column ? " one by one" : "");
+            }
         }
     }
 }
 
-TEST(Premultiply, EveryWidthAndLayoutFollowsThePerPixelRule)
+// Widths around the block of 16 pixels, rows off the pixel grid, on every path.
+TEST(Premultiply, EveryPathWidthAndLayoutFollowsThePerPixelRule)
 {
     const Layout layouts[] = {{0, 0}, {4, 20}, {3, 9}};
-    std::mt19937 rng(11);
     const int h = 3;
-    for (const Layout& l : layouts)
-        for (int w = 1; w <= 70; w++) {
-            std::vector<uint8_t> buf = RandomBytes(size_t(l.Step(w)) * h, rng), want = buf;
-            for (int y = 0; y < h; y++)
-                for (int x = 0; x < w; x++)
-                    SetPixel(want, l, w, x, y, PremultiplyReference(PixelAt(buf, l, w, x, y)));
-            ASSERT_EQ(prim::Premultiply(buf.data() + l.offset, l.Step(w), w, h), 0);
-            EXPECT_EQ(FirstDifference(buf, want, l.Step(w)), "")
-                << "width " << w << ", offset " << l.offset;
-        }
+    for (prim::Isa isa : RunningIsas()) {
+        std::mt19937 rng(11);
+        for (const Layout& l : layouts)
+            for (int w = 1; w <= 70; w++) {
+                std::vector<uint8_t> buf = RandomBytes(size_t(l.Step(w)) * h, rng), want = buf;
+                for (int y = 0; y < h; y++)
+                    for (int x = 0; x < w; x++)
+                        SetPixel(want, l, w, x, y, PremultiplyReference(PixelAt(buf, l, w, x, y)));
+                ASSERT_EQ(prim::PremultiplyOn(isa, buf.data() + l.offset, l.Step(w), w, h), 0);
+                EXPECT_EQ(FirstDifference(buf, want, l.Step(w)), "")
+                    << IsaName(isa) << " width " << w << ", offset " << l.offset;
+            }
+    }
 }
 
 } // namespace

@@ -1,12 +1,15 @@
 #include "platform/kernels/ImagePrims.h"
 #include "platform/kernels/SuperSampleAxis.h"
 
+#include "PrimIsas.h"
 #include "PrimTestImage.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -22,27 +25,50 @@ TEST(SuperSample, TwoByTwoBlocksAverageWithHalvesUp)
     EXPECT_EQ(dst.at(1, 0), (Px{191, 191, 191, 191}));
 }
 
+using prim::ShrinkSums;
+
+// Every path: the kernels of each instruction set the machine runs, and the 64-bit sums.
+struct Path {
+    prim::Isa isa;
+    ShrinkSums sums;
+    std::string Name() const { return sums == ShrinkSums::Wide ? "wide" : IsaName(isa); }
+};
+
+std::vector<Path> AllPaths()
+{
+    std::vector<Path> all;
+    for (prim::Isa isa : RunningIsas())
+        all.push_back({isa, ShrinkSums::Fit});
+    all.push_back({prim::Isa::Scalar, ShrinkSums::Wide});
+    return all;
+}
+
 TEST(SuperSample, HalvingMatchesBlockAveragesAtAnyWidth)
 {
-    // Widths around the vector block of four destination pixels, in a padded region.
-    for (int dw : {1, 3, 4, 5, 11}) {
-        const int dh = 3, sw = 2 * dw, sh = 2 * dh;
-        TestImage src(sw + 1, sh + 1), dst(dw + 1, dh, {7, 7, 7, 7});
-        for (int y = 0; y <= sh; y++)
-            for (int x = 0; x <= sw; x++)
-                src.at(x, y) = PatternPixel(x, y);
-        ASSERT_EQ(prim::SuperSample(&src.at(1, 1).b, src.step, sw, sh, dst.data(), dst.step, dw, dh), 0);
-        for (int y = 0; y < dh; y++) {
-            for (int x = 0; x < dw; x++) {
-                const Px p[4] = {src.at(2 * x + 1, 2 * y + 1), src.at(2 * x + 2, 2 * y + 1),
-                                 src.at(2 * x + 1, 2 * y + 2), src.at(2 * x + 2, 2 * y + 2)};
-                auto mean = [&](uint8_t Px::*c) {
-                    return uint8_t((p[0].*c + p[1].*c + p[2].*c + p[3].*c + 2) / 4);
-                };
-                EXPECT_EQ(dst.at(x, y), (Px{mean(&Px::b), mean(&Px::g), mean(&Px::r), mean(&Px::a)}))
-                    << "width " << dw << " at " << x << "," << y;
+    // Widths around the vector blocks of four and eight destination pixels, in a padded region,
+    // on every path.
+    for (const Path& path : AllPaths()) {
+        for (int dw : {1, 3, 4, 5, 7, 8, 9, 11, 17}) {
+            const int dh = 3, sw = 2 * dw, sh = 2 * dh;
+            TestImage src(sw + 1, sh + 1), dst(dw + 1, dh, {7, 7, 7, 7});
+            for (int y = 0; y <= sh; y++)
+                for (int x = 0; x <= sw; x++)
+                    src.at(x, y) = PatternPixel(x, y);
+            ASSERT_EQ(prim::SuperSampleOn(path.isa, path.sums, &src.at(1, 1).b, src.step, sw, sh, dst.data(),
+                                          dst.step, dw, dh),
+                      0);
+            for (int y = 0; y < dh; y++) {
+                for (int x = 0; x < dw; x++) {
+                    const Px p[4] = {src.at(2 * x + 1, 2 * y + 1), src.at(2 * x + 2, 2 * y + 1),
+                                     src.at(2 * x + 1, 2 * y + 2), src.at(2 * x + 2, 2 * y + 2)};
+                    auto mean = [&](uint8_t Px::*c) {
+                        return uint8_t((p[0].*c + p[1].*c + p[2].*c + p[3].*c + 2) / 4);
+                    };
+                    EXPECT_EQ(dst.at(x, y), (Px{mean(&Px::b), mean(&Px::g), mean(&Px::r), mean(&Px::a)}))
+                        << path.Name() << " width " << dw << " at " << x << "," << y;
+                }
+                EXPECT_EQ(dst.at(dw, y), (Px{7, 7, 7, 7})) << path.Name() << " width " << dw << " row " << y;
             }
-            EXPECT_EQ(dst.at(dw, y), (Px{7, 7, 7, 7})) << "width " << dw << " row " << y;
         }
     }
 }
@@ -113,14 +139,10 @@ uint8_t ReferenceMean(TestImage& src, int ox, int oy, int sw, int sh, int dw, in
     return uint8_t((2 * sum + area) / (2 * area));
 }
 
-using prim::ShrinkPath;
-const ShrinkPath kPaths[] = {ShrinkPath::Best, ShrinkPath::Portable, ShrinkPath::Wide};
-const char* const kPathNames[] = {"best", "portable", "wide"};
-
 // Shrinks random pixels of a region at offset (1, 2) of a padded buffer and compares every
 // channel with the reference; the destination region also sits inside a larger buffer whose
 // other bytes must stay as they were.
-void ExpectMatchesReference(ShrinkPath path, int sw, int sh, int dw, int dh, unsigned seed)
+void ExpectMatchesReference(const Path& path, int sw, int sh, int dw, int dh, unsigned seed)
 {
     std::mt19937 rng(seed);
     TestImage src(sw + 3, sh + 3), dst(dw + 2, dh + 1);
@@ -129,8 +151,8 @@ void ExpectMatchesReference(ShrinkPath path, int sw, int sh, int dw, int dh, uns
     for (uint8_t& b : dst.bytes)
         b = 0x5A;
     const std::vector<uint8_t> before = dst.bytes;
-    const char* name = kPathNames[int(path)];
-    ASSERT_EQ(prim::SuperSampleOn(path, &src.at(1, 2).b, src.step, sw, sh, &dst.at(1, 1).b, dst.step, dw, dh), 0)
+    const std::string name = path.Name();
+    ASSERT_EQ(prim::SuperSampleOn(path.isa, path.sums, &src.at(1, 2).b, src.step, sw, sh, &dst.at(1, 1).b, dst.step, dw, dh), 0)
         << name << " " << sw << "x" << sh << " -> " << dw << "x" << dh;
     int bad = 0;
     for (int y = 0; y < dst.h; y++)
@@ -168,7 +190,7 @@ const SizeCase kSizes[] = {
 TEST(SuperSample, MatchesExactAreaMeanOnSizeTable)
 {
     unsigned seed = 1;
-    for (ShrinkPath path : kPaths)
+    for (const Path& path : AllPaths())
         for (const SizeCase& c : kSizes)
             ExpectMatchesReference(path, c.sw, c.sh, c.dw, c.dh, seed++);
 }
@@ -177,7 +199,7 @@ TEST(SuperSample, MatchesExactAreaMeanOnRandomSizes)
 {
     // Every width 1..70 as a source, so each tap count and each row length of the vector loops
     // is met with a random destination size.
-    for (ShrinkPath path : kPaths) {
+    for (const Path& path : AllPaths()) {
         std::mt19937 rng(99);
         for (int sw = 1; sw <= 70; sw++) {
             const int sh = 1 + int(rng() % 24);
@@ -190,10 +212,10 @@ TEST(SuperSample, MatchesExactAreaMeanOnRandomSizes)
 TEST(SuperSample, EveryPathChecksArguments)
 {
     uint8_t a[64] = {}, d[16] = {};
-    for (ShrinkPath path : kPaths) {
-        EXPECT_EQ(prim::SuperSampleOn(path, nullptr, 16, 4, 4, d, 8, 2, 2), prim::kErrNull);
-        EXPECT_EQ(prim::SuperSampleOn(path, a, 16, 4, 4, d, 32, 8, 2), prim::kErrSize);
-        EXPECT_EQ(prim::SuperSampleOn(path, a, 16, 4, 4, d, 4, 2, 2), prim::kErrStep);
+    for (const Path& path : AllPaths()) {
+        EXPECT_EQ(prim::SuperSampleOn(path.isa, path.sums, nullptr, 16, 4, 4, d, 8, 2, 2), prim::kErrNull);
+        EXPECT_EQ(prim::SuperSampleOn(path.isa, path.sums, a, 16, 4, 4, d, 32, 8, 2), prim::kErrSize);
+        EXPECT_EQ(prim::SuperSampleOn(path.isa, path.sums, a, 16, 4, 4, d, 4, 2, 2), prim::kErrStep);
     }
 }
 
