@@ -12,7 +12,7 @@ namespace {
 // Slices of an export drawing: a few million pixels, and a few rows at least so that the
 // margins that blurs read beyond a slice stay small beside it. Larger slices spend less of
 // their time on those margins; the memory is a few images of a slice.
-constexpr int kSlicePixels = 3000000;
+constexpr int kSlicePixels = 6000000;
 constexpr int kMinSliceRows = 16;
 
 } // namespace

@@ -72,23 +72,22 @@ TEST_F(MainWndExportTest, TheProgressDialogShowsWhileTheBandsAreWrittenAndBlocks
         ASSERT_NE(p, nullptr);
         seen.push_back(p->Pos());
         enabled.push_back(Main().IsEnabled());
-        if (seen.size() == 3) SaveWindowShot(*hb, p->Handle(), "export_progress");
+        if (seen.size() == 2) SaveWindowShot(*hb, p->Handle(), "export_progress");
     };
     RasterExport job(out + "/big.png");
     ASSERT_EQ(RasterExport::BandCount(4000, 3000), 2);
-    // Each band of 1500 rows is drawn in two strips of 750.
-    ASSERT_EQ(PqSceneHolder::SliceRows(4000), 750);
+    // Each band of 1500 rows is drawn as one strip.
+    ASSERT_EQ(PqSceneHolder::SliceRows(4000), 1500);
     EXPECT_EQ(job.Export(src, &Main(), 1.0f), 0);
-    EXPECT_EQ(seen, (std::vector<int>{0, 0, 50, 50}));
-    EXPECT_EQ(enabled, (std::vector<bool>{false, false, false, false}));
+    EXPECT_EQ(seen, (std::vector<int>{0, 50}));
+    EXPECT_EQ(enabled, (std::vector<bool>{false, false}));
     EXPECT_EQ(Ui().Progress(), nullptr);
     EXPECT_TRUE(Main().IsEnabled());
     EXPECT_TRUE(FileExists(out + "/big.png"));
     EXPECT_TRUE(messages.empty());
 }
 
-// The close box of the dialog stops the export between two bands (after the two strips of
-// the first); nothing is left behind.
+// The close box of the dialog stops the export between two bands; nothing is left behind.
 TEST_F(MainWndExportTest, ClosingTheDialogStopsTheExportWithoutAPartialFile)
 {
     FlatSource src;
@@ -97,7 +96,7 @@ TEST_F(MainWndExportTest, ClosingTheDialogStopsTheExportWithoutAPartialFile)
     };
     RasterExport job(out + "/stopped.png");
     EXPECT_EQ(job.Export(src, &Main(), 1.0f), 1);
-    EXPECT_EQ(src.strips, 2);
+    EXPECT_EQ(src.strips, 1);
     EXPECT_EQ(FilesIn(out), 0);
     EXPECT_TRUE(messages.empty());  // a stop is the user's own choice: no message
     EXPECT_TRUE(Main().IsEnabled());

@@ -107,20 +107,24 @@ TEST_F(RasterExportScene, TheOpenDocumentIsExportedAtTheScale)
 
 TEST_F(RasterExportScene, ExportDrawingInSlicesEqualsOneDrawing)
 {
-    // 2500 by 2000 pixels are drawn in slices of 1200 rows, each child's images dropped as
-    // soon as they are composed; the seam on the document's row 200 crosses the blurred ring
-    // and the reflection of the glowing ring, and touches the skewed square.
-    ASSERT_EQ(PqSceneHolder::SliceRows(2500), 1200);
+    // At scale 2, 5000 by 4000 pixels are drawn in slices of 1200 rows, each child's images
+    // dropped as soon as they are composed; the seam on the document's row 200 crosses the
+    // blurred ring and the reflection of the glowing ring, and the slice below it shows only
+    // that reflection.
+    ASSERT_EQ(PqSceneHolder::SliceRows(5000), 1200);
     PqSceneHolder doc;
     BuildSeamDocument(doc);
-    const Rect r = doc.GetExportRect(1.0f);
+    const float scale = 2.0f;
+    const Rect r = doc.GetExportRect(scale);
+    ASSERT_EQ(r.Height(), 4000);
     SImage sliced, whole;
     ASSERT_TRUE(sliced.Create(r.Width(), r.Height(), 0x20103040u));  // drawn over, not replaced
     ASSERT_TRUE(whole.Create(r.Width(), r.Height(), 0x20103040u));
-    ASSERT_EQ(doc.ExportRender(sliced, Point(-r.left, -r.top), 1.0f), 0);
+    ASSERT_EQ(doc.ExportRender(sliced, Point(-r.left, -r.top), scale), 0);
     EXPECT_TRUE(doc.objs[0]->gimg.buf == nullptr) << "the last slice's images are freed";
     doc.Invalidate();
-    doc.PqGroup::Update(Mat4::Identity(), Mat4::Identity(), Mat4::Identity());
+    const Mat4 m = Mat4::Scale(scale);
+    doc.PqGroup::Update(m, m, m);
     ASSERT_EQ(doc.PqGroup::Render(whole, Point(-r.left, -r.top)), 0);
     size_t diffs = 0;
     for (size_t i = 0; i < size_t(whole.w) * whole.h; i++) diffs += sliced.buf[i] != whole.buf[i];

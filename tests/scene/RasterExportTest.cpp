@@ -6,6 +6,7 @@
 #include "scene/ExportDecode.h"
 #include "scene/ExportFakes.h"
 #include "scene/MulDiv.h"
+#include "scene/PqSceneHolder.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -127,26 +128,28 @@ TEST(RasterExport, BandedPngDecodesLikeOneRender)
     }
 }
 
-// A band wider than a strip's pixels is drawn in strips of whole rows, one image serving
-// them all: 6000 by 2000 makes two bands of 1000 rows, each drawn as two strips of 500.
+// A band of more pixels than a strip is drawn in strips of whole rows, one image serving
+// them all: 9000 by 2000 makes three bands of 667, 666 and 667 rows, drawn in strips of 666
+// rows (the first and last with a strip of one row after it).
 TEST(RasterExport, WideBandsAreDrawnInStripsAndDecodeLikeOneRender)
 {
     TempDir dir;
     ScriptedUi ui;
     PatternSource src;
-    src.rect = Rect(-30, 20, 5970, 2020);
+    src.rect = Rect(-30, 20, 8970, 2020);
     src.transparent = 1;
     const std::vector<uint8_t> want = ExpectedRows(src, IMT_PNG_ALPHA, 4);
-    ASSERT_EQ(RasterExport::BandCount(6000, 2000), 2);
+    ASSERT_EQ(RasterExport::BandCount(9000, 2000), 3);
+    ASSERT_EQ(PqSceneHolder::SliceRows(9000), 666);
 
     RasterExport job(dir.file("wide.png"));
     ASSERT_EQ(job.Export(src, nullptr, 1.0f), 0);
-    EXPECT_EQ(src.bandHeights, (std::vector<int>{500, 500, 500, 500}));
-    EXPECT_EQ(src.offsets, (std::vector<Point>{{30, -20}, {30, -520}, {30, -1020}, {30, -1520}}));
-    EXPECT_EQ(ui.steps, (std::vector<int>{50, 100}));
+    EXPECT_EQ(src.bandHeights, (std::vector<int>{666, 1, 666, 666, 1}));
+    EXPECT_EQ(src.offsets, (std::vector<Point>{{30, -20}, {30, -686}, {30, -687}, {30, -1353}, {30, -2019}}));
+    EXPECT_EQ(ui.steps, (std::vector<int>{33, 66, 100}));
     const DecodedImage got = DecodePngFile(job.path);
     ASSERT_TRUE(got.ok);
-    ASSERT_EQ(got.w, 6000);
+    ASSERT_EQ(got.w, 9000);
     ASSERT_EQ(got.h, 2000);
     EXPECT_EQ(FirstDifference(got.px, want, got.w, 4), "");
 }
