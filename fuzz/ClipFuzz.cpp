@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     content.data[kClipFormatName] = std::vector<uint8_t>(data, data + size);
     clip->Set(std::move(content));
     PqScene doc;
-    doc.CreateObj(PQO_SHAPE, 1);
+    doc.CreateObj(PQO_SHAPE);
     PasteFromClipboard(doc);
     FuzzDraw(doc);
     doc.SaveUndo();

@@ -82,12 +82,12 @@ void FillDocument(PqGroup& doc)
         s->glitter.enable = s->reflect.enable = 1;
         s->grad.fill = FiGradient::kLinear;
     }
-    PqGroup* g = static_cast<PqGroup*>(doc.CreateObj(PQO_GROUP, 1));
-    doc.objs[0]->CopyTo(g->CreateObj(PQO_SHAPE, 1));
-    doc.objs[1]->CopyTo(g->CreateObj(PQO_SHAPE, 1));
+    PqGroup* g = static_cast<PqGroup*>(doc.CreateObj(PQO_GROUP));
+    doc.objs[0]->CopyTo(g->CreateObj(PQO_SHAPE));
+    doc.objs[1]->CopyTo(g->CreateObj(PQO_SHAPE));
     SImage img;
     if (img.Create(6, 4, 0x80336699u)) {
-        PqBitmap* b = static_cast<PqBitmap*>(doc.CreateObj(PQO_BITMAP, 1));
+        PqBitmap* b = static_cast<PqBitmap*>(doc.CreateObj(PQO_BITMAP));
         b->SetBitmap(StBase::bitman.AddImage(img), "picture");
     }
 }
@@ -189,10 +189,9 @@ void Libraries()
     TemplateFile t;
     t.path = Seed("template", "collection.dat");
     for (int i = 0; i < 2; i++) {
-        TmpScene* s = new TmpScene;
+        TmpScene* s = t.scenes.push_back(std::make_unique<TmpScene>());
         FillDocument(*s);
         s->marked = i;
-        t.scenes.push_back(s);
     }
     t.Save();
 
@@ -200,7 +199,7 @@ void Libraries()
     PqScene doc;
     FillDocument(doc);
     for (PqObj* o : doc.objs)
-        if (o->type == PQO_SHAPE) o->CopyTo(styles.CreateObj(PQO_SHAPE, 1));
+        if (o->type == PQO_SHAPE) o->CopyTo(styles.CreateObj(PQO_SHAPE));
     styles.SaveTo(Seed("stylelib", "styles.dat"));
 
     ShapeLib shapes;

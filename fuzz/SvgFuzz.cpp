@@ -6,13 +6,15 @@
 #include "scene/PqShape.h"
 #include "scene/SvgReader.h"
 
+#include <utility>
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzInit();
     SvgRead svg;
     if (svg.Read(FuzzFile(data, size, ".svg")) != 0) return 0;
     PqGroup g;
-    for (auto& s : svg.shapes) g.objs.push_back(s.release());
+    for (auto& s : svg.shapes) g.objs.push_back(std::move(s));
     FuzzDraw(g);
     return 0;
 }
