@@ -11,18 +11,7 @@ source "$(dirname "$0")/xvfb.bash"
 require_tools Xvfb xdotool
 demo="$build/e2e_dialog_demo"
 pixel="$build/e2e_pixel"
-work=$(mktemp -d)
-xvfb_pid=""
-demo_pid=""
-cleanup() {
-    [[ -n "$demo_pid" ]] && kill "$demo_pid" 2> /dev/null || true
-    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2> /dev/null || true
-    wait 2> /dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-logs=("$work/out" "$work/err")
+begin_run
 start_xvfb 800x600x24
 
 said() { grep -qx "$1" "$work/out"; }

@@ -7,24 +7,7 @@ set -euo pipefail
 build=$1
 source "$(dirname "$0")/xvfb.bash"
 require_tools Xvfb xdotool
-program="$build/quillane"
-pixel="$build/e2e_pixel"
-tool="$build/e2e_window_tool"
-work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
-cleanup() {
-    [[ -n "$app_pid" ]] && kill "$app_pid" 2> /dev/null || true
-    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2> /dev/null || true
-    wait 2> /dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-logs=("$work/out" "$work/err")
-start_xvfb 1024x768x24
-export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
-unset QUILLANE_SETTINGS_FILE QUILLANE_PROGRAM_DIR
+begin_app_run "$build" 1024x768x24
 settings="$XDG_CONFIG_HOME/quillane/settings.ini"
 
 "$program" > "$work/out" 2> "$work/err" &
