@@ -223,7 +223,10 @@ run_path() {
 
 start_xvfb 1024x768x24
 run_path bare
-if command -v openbox > /dev/null; then
+# The pass under a window manager clicks at the same screen places as the bare one, which holds
+# only where the window manager leaves the windows where the program put them: until the run
+# finds its windows wherever they are, it is asked for by name.
+if [[ "${QUILLANE_E2E_WM:-}" == openbox ]] && command -v openbox > /dev/null; then
     openbox > "$work/wm.log" 2>&1 &
     wm_pid=$!
     run_path openbox
