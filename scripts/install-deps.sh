@@ -4,10 +4,15 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 mapfile -t pkgs < <(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$here/deps.txt")
+# One query for the whole list: dpkg-query prints a line per installed package and complains
+# on stderr about the ones it does not know.
+mapfile -t installed < <(dpkg-query -W -f='${Package} ${Status}\n' "${pkgs[@]}" 2>/dev/null \
+                         | awk '$NF == "installed" && $(NF-1) == "ok" {print $1}' || true)
+declare -A have=()
+for p in "${installed[@]}"; do have[$p]=1; done
 missing=()
 for p in "${pkgs[@]}"; do
-  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
-  [[ "$status" == "install ok installed" ]] || missing+=("$p")
+  [[ -n "${have[$p]:-}" ]] || missing+=("$p")
 done
 sudo=""
 if [[ $(id -u) -ne 0 ]]; then sudo="sudo"; fi
