@@ -43,7 +43,11 @@ void RenderRows(const FT_Outline& src, PqAlpha& ai, Point pos, int r0, int r1)
     FT_Raster_Params params{};
     params.target = &bm;
     params.flags = FT_RASTER_FLAG_AA;
-    // The smooth rasteriser keeps its work area on the stack: strips may run side by side.
+    // Strips may run side by side on the one shared library handle. FreeType asks for a lock only
+    // around creating and freeing faces; rendering an outline reads the library's renderer list,
+    // which is fixed once the library is set up, and the smooth rasteriser keeps all its working
+    // state (cells, spans) on the calling thread's stack. Each strip has its own points and target
+    // rows, so nothing written is shared. Faces are only opened on the interface thread.
     FT_Outline_Render(FtLib::library, &o, &params);
 }
 

@@ -7,8 +7,8 @@
 #include "imaging/PqOutline.h"
 #include "imaging/SImage.h"
 #include "platform/Rect.h"
-#include "scene/FiGlitter.h"
-#include "scene/FiReflect.h"
+#include "scene/effects/FiGlitter.h"
+#include "scene/effects/FiReflect.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "scene/FiGlitter.h"
+#include "scene/effects/FiGlitter.h"
 
 #include "imaging/FtLib.h"
 #include "imaging/Mat4.h"

@@ -1,7 +1,7 @@
 #include "platform/Archive.h"
 #include "platform/FileError.h"
-#include "scene/FiGlitter.h"
-#include "scene/FiReflect.h"
+#include "scene/effects/FiGlitter.h"
+#include "scene/effects/FiReflect.h"
 
 #include <gtest/gtest.h>
 

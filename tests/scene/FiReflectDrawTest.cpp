@@ -1,4 +1,4 @@
-#include "scene/FiReflect.h"
+#include "scene/effects/FiReflect.h"
 
 #include "imaging/SImage.h"
 #include "scene/PqObj.h"

@@ -1,4 +1,4 @@
-#include "scene/FiGlitter.h"
+#include "scene/effects/FiGlitter.h"
 
 #include "platform/Archive.h"
 #include "platform/Str.h"

@@ -1,5 +1,5 @@
 // Placing, drawing and exporting the gloss.
-#include "scene/FiGlitter.h"
+#include "scene/effects/FiGlitter.h"
 
 #include "imaging/GradData.h"
 #include "imaging/GradFill.h"

@@ -1,4 +1,4 @@
-#include "scene/FiReflect.h"
+#include "scene/effects/FiReflect.h"
 
 #include "platform/Archive.h"
 #include "platform/Str.h"

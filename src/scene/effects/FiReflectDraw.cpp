@@ -1,5 +1,5 @@
 // Placing, drawing, compositing and exporting the reflection.
-#include "scene/FiReflect.h"
+#include "scene/effects/FiReflect.h"
 
 #include "imaging/Veri.h"
 #include "scene/PqObj.h"
