@@ -10,7 +10,7 @@ void FoEmboss::BuildCtrls()
     AddRow(std::make_unique<FcSlider>("Depth, (%d%%)", 0, 150), "styles.emboss.depth");
     AddRow(std::make_unique<FcSlider>("Size, (%d)", 1, 10), "styles.emboss.size");
     AddRow(std::make_unique<FcSlider>("Soften, (%d)", 1, 10), "styles.emboss.soften");
-    AddRow(std::make_unique<FcSlider>("Angle, (%d')", 0, 360), "styles.emboss.angle");
+    AddRow(std::make_unique<FcSlider>("Angle, (%d°)", 0, 360), "styles.emboss.angle");
     AddRow(std::make_unique<FcComboBox>("Contour:",
                                         FcComboBox::Items{"Linear", "Exponent", "Logarithm", "U-shape", "W-shape", "Sine", "Stairs", "Gaussian"}),
            "styles.emboss.contour", 100);

@@ -25,10 +25,10 @@ void FoGlitter::BuildCtrls()
     for (const Preset& p : kPreset) names.push_back(p.name);
     AddRow(std::make_unique<FcComboBox>("Shape Presets:", names), "presets");
     ShowCustom();
-    AddRow(std::make_unique<FcSlider>("Angle, (%d')", -180, 180), "styles.glitter.rotate");
+    AddRow(std::make_unique<FcSlider>("Angle, (%d°)", -180, 180), "styles.glitter.rotate");
     AddRow(std::make_unique<FcGloss>(), "styles.glitter.shape", 0, 4);
     AddRow(std::make_unique<FcSlider>("Gradient, (%d%%)", 0, 100), "styles.glitter.grad");
-    AddRow(std::make_unique<FcSlider>("Gradient Angle, (%d')", 0, 360), "styles.glitter.grada");
+    AddRow(std::make_unique<FcSlider>("Gradient Angle, (%d°)", 0, 360), "styles.glitter.grada");
 }
 
 GlossBtn* FoGlitter::Editor() const

@@ -12,7 +12,7 @@ void FoInShad::BuildCtrls()
     AddRow(std::make_unique<FcSlider>("Choke, (%d%%)", 0, 100), "styles.inshad.choke");
     AddRow(std::make_unique<FcColorSel>("Color:", 0), "styles.inshad.color", 60);
     AddRow(std::make_unique<FcSlider>("Distance, (%d%%)", 0, 100), "styles.inshad.distance");
-    AddRow(std::make_unique<FcSlider>("Angle, (%d')", 0, 360), "styles.inshad.angle");
+    AddRow(std::make_unique<FcSlider>("Angle, (%d°)", 0, 360), "styles.inshad.angle");
 }
 
 void FoInShad::OnValueChanged(const std::string& name, intptr_t value, int)

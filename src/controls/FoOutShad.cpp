@@ -12,7 +12,7 @@ void FoOutShad::BuildCtrls()
     AddRow(std::make_unique<FcSlider>("Size, (%d%%)", 0, 100), "styles.outshad.size");
     AddRow(std::make_unique<FcSlider>("Spread, (%d%%)", 0, 100), "styles.outshad.spread");
     AddRow(std::make_unique<FcSlider>("Distance, (%d%%)", 0, 100), "styles.outshad.distance");
-    AddRow(std::make_unique<FcSlider>("Angle, (%d')", 0, 360), "styles.outshad.angle");
+    AddRow(std::make_unique<FcSlider>("Angle, (%d°)", 0, 360), "styles.outshad.angle");
 }
 
 void FoOutShad::OnValueChanged(const std::string& name, intptr_t value, int)

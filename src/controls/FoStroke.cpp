@@ -16,7 +16,7 @@ void FoStroke::BuildCtrls()
                                         FcComboBox::Items{"Solid Color", "Linear Gradient", "Radial Gradient"}), "styles.stroke.fill");
     AddRow(std::make_unique<FcColorSel>("Solid Color:", 0), "styles.stroke.color", 80);
     AddRow(std::make_unique<FcColorSel>("Gradient:", 1), "styles.stroke.gd");
-    AddRow(std::make_unique<FcSlider>("Gradient Angle, (%d')", 0, 360), "styles.stroke.gangle");
+    AddRow(std::make_unique<FcSlider>("Gradient Angle, (%d°)", 0, 360), "styles.stroke.gangle");
     AddRow(std::make_unique<FcSlider>("Gradient Scale, (%d%%)", 50, 150), "styles.stroke.gscale");
 }
 

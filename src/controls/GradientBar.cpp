@@ -29,19 +29,20 @@ DlgTemplate GradientBar::Layout()
     t.cy = 127;
     t.font = FontSpec{"MS Sans Serif", 8};
     t.items = {
-        DlgItem{CtlKind::Static, -1, "Preset:", {7, 9, 22, 8}, STATIC_RIGHT},
+        DlgItem{CtlKind::Static, -1, "Preset:", {3, 9, 26, 8}, STATIC_RIGHT},
         DlgItem{CtlKind::DropList, IDC_GRAD_PRESETS, "", {32, 7, 94, 149}, tab},
         DlgItem{CtlKind::PushButton, IDC_GRAD_SAVE, "Save...", {131, 8, 35, 11}, tab},
         DlgItem{CtlKind::Static, -1, "Style:", {8, 26, 21, 8}, STATIC_RIGHT},
         DlgItem{CtlKind::DropList, IDC_GRAD_STYLE, "", {32, 24, 56, 30}, tab},
-        DlgItem{CtlKind::Static, IDC_GRAD_HUEPLACE, "", {93, 25, 73, 13}, STYLE_HIDDEN},
+        // The sliders are tall enough for their value text above the groove.
+        DlgItem{CtlKind::Static, IDC_GRAD_HUEPLACE, "", {93, 22, 73, 16}, STYLE_HIDDEN},
         DlgItem{CtlKind::Static, IDC_GRAD_BARSPLACE, "", {7, 44, 159, 31}, STYLE_HIDDEN},
         DlgItem{CtlKind::Static, IDC_GRAD_STOPLABEL, "Stop:", {7, 85, 17, 8}},
         DlgItem{CtlKind::Static, IDC_GRAD_CLRPLACE, "", {24, 83, 28, 12}, STYLE_HIDDEN},
-        DlgItem{CtlKind::Static, IDC_GRAD_OPACPLACE, "", {57, 82, 68, 13}, STYLE_HIDDEN},
+        DlgItem{CtlKind::Static, IDC_GRAD_OPACPLACE, "", {57, 80, 68, 16}, STYLE_HIDDEN},
         DlgItem{CtlKind::PushButton, IDC_GRAD_DELETE, "Delete", {131, 83, 35, 11}, tab},
         DlgItem{CtlKind::Static, -1, "", {7, 100, 159, 1}, STATIC_ETCHEDLINE},
-        DlgItem{CtlKind::PushButton, IDC_GRAD_OK, "Ok", {64, 106, 49, 14}, tab | BUTTON_DEFAULT},
+        DlgItem{CtlKind::PushButton, IDC_GRAD_OK, "OK", {64, 106, 49, 14}, tab | BUTTON_DEFAULT},
         DlgItem{CtlKind::PushButton, ID_CANCEL, "Cancel", {117, 106, 49, 14}, tab},
     };
     return t;

@@ -29,13 +29,17 @@ int Slider2::StepFor(int range, int width)
     return x > 5 ? 10 : x > 2 ? 5 : 2;
 }
 
-int Slider2::Margin() const { return std::max(1, UiEnv::T(5)); }
+int Slider2::Margin() { return std::max(1, UiEnv::T(5)); }
+
+int Slider2::Line() { return std::max(1, UiEnv::T(1)); }
 
 int Slider2::MaxIndex() const { return max > min ? (max - min) / std::max(step, 1) : 0; }
 
 void Slider2::SetValue(int v)
 {
-    index = std::clamp((v - min) / std::max(step, 1), 0, MaxIndex());
+    value = max > min ? std::clamp(v, min, max) : min;
+    exact = 1;
+    index = std::clamp((value - min) / std::max(step, 1), 0, MaxIndex());
     Redraw();
 }
 
@@ -82,6 +86,7 @@ void Slider2::DragTo(int x)
         const long long pos = std::clamp(x, m, w - m) - m;
         index = int(pos * (max - min) / (static_cast<long long>(track) * std::max(step, 1)));
     }
+    exact = 0;
     Redraw();
     Report();
 }
@@ -106,9 +111,12 @@ bool Slider2::PreTranslateMsg(Msg& m)
     if (m.id != MSG_KEYDOWN || m.wnd != Handle()) return Button::PreTranslateMsg(m);
     const unsigned key = static_cast<unsigned>(m.wParam);
     if (key == VKEY_LEFT || key == VKEY_RIGHT) {
-        const int to = index + (key == VKEY_LEFT ? -1 : 1);
+        // From a value between two steps, Left goes to the step below it, Right above it.
+        const bool between = exact && value != index * step + min;
+        const int to = index + (key == VKEY_LEFT ? (between ? 0 : -1) : 1);
         if (to >= 0 && to <= MaxIndex()) {
             index = to;
+            exact = 0;
             Redraw();
             Report();
         }
@@ -157,12 +165,22 @@ LResult Slider2::WndProc(unsigned msg, WParam w, LParam l)
     }
 }
 
+int Slider2::GrooveTop(int h) { return h - 2 * Margin() - Line(); }
+
+Rect Slider2::TextRect(int w, int h)
+{
+    const int m = Margin(), u = Line();
+    return Rect(m + 2 * u, 0, w - m - 3 * u, GrooveTop(h));
+}
+
+int Slider2::HeightFor(const UiFont& font) { return font.Height() + 2 * Margin() + Line(); }
+
 void Slider2::DrawItemNow(DrawItem& item)
 {
     // The paint surface is off-screen already, so drawing straight into it does not flicker.
     Dc& dc = *item.dc;
     const int w = item.item.Width(), h = item.item.Height();
-    const int m = Margin(), u = std::max(1, UiEnv::T(1));
+    const int m = Margin(), u = Line();
     const int y0 = h - 2 * m;
     dc.FillRect(item.item, COLOR_BTNFACE);
     if (item.state & ITEM_FOCUS) dc.DrawFocusRect(item.item, GetSysColor(COLOR_GRAYTEXT));
@@ -171,13 +189,13 @@ void Slider2::DrawItemNow(DrawItem& item)
     dc.SetPen(disabled ? PEN_DOTTED : PEN_SOLID, ink);
     dc.Polyline({{m, y0}, {m, y0 + 3 * u}, {w - m - 1, y0 + 3 * u}, {w - m - 1, y0 - u}});
     const int range = max - min;
-    const int g = range > 0 ? int(static_cast<long long>(w - 2 * m - 1) * step * index / range) : 0;
+    const int g = range > 0 ? int(static_cast<long long>(w - 2 * m - 1) * (GetValue() - min) / range) : 0;
     dc.Polyline({{g + m, y0 + 4 * u}, {g, y0 + 2 * m - u}, {g + 2 * m, y0 + 2 * m - u}, {g + m - u, y0 + 3 * u}});
     const std::string text = font ? ValueText() : std::string();
     if (!text.empty()) {
         dc.SetFont(font);
         dc.SetTextColor(ink);
         dc.SetBkTransparent(true);
-        dc.DrawText(text, Rect(m + 2 * u, 0, w - m - 3 * u, y0 + 2 * u), DT_LEFT | DT_VCENTER);
+        dc.DrawText(text, TextRect(w, h), DT_LEFT | DT_VCENTER);
     }
 }

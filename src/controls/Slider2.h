@@ -1,5 +1,7 @@
 // The horizontal value slider of the effect forms and the gradient editor: a groove with a
-// triangular pointer and, above it, the value text. Its value is index × step + min.
+// triangular pointer and, above it, the value text. The user moves it by steps (index × step
+// + min); a value the program sets between two steps is kept, shown and pointed at as it is,
+// so the text always agrees with the number field beside the slider.
 //
 // Every change the user makes (a drag step, an arrow key, a typed number) is posted to the
 // owner twice: MSG_COMMAND with the slider's id (code 0) and handle, then WMU_CLICK with its
@@ -31,11 +33,17 @@ public:
 
     // Moves to v (clamped to the range) and redraws; posts nothing.
     void SetValue(int v);
-    int GetValue() const { return index * step + min; }
+    int GetValue() const { return exact ? value : index * step + min; }
     // The value text: the window text with "%d" replaced by the value ("%%" by "%").
     std::string ValueText() const;
     // The number of index steps from min to max.
     int MaxIndex() const;
+    // Where the value text is drawn in a client of w by h pixels: above the groove, whose
+    // top is GrooveTop.
+    static Rect TextRect(int w, int h);
+    static int GrooveTop(int h);
+    // The height that holds a value text in font above the groove and the pointer.
+    static int HeightFor(const UiFont& font);
 
     LResult WndProc(unsigned msg, WParam w, LParam l) override;
     bool PreTranslateMsg(Msg& m) override;
@@ -43,6 +51,8 @@ public:
     int dragging = 0;
     int step = 1;
     int index = 0;
+    int value = 0;  // the value SetValue was given, while exact is set
+    int exact = 0;  // 0 once the user moves the slider by steps again
     int min = 0, max = 100;
     std::shared_ptr<const UiFont> font;  // no value text without one
     uint64_t lastdigit = 0;              // window-system time of the last typed digit
@@ -53,8 +63,9 @@ protected:
     void DrawItemNow(DrawItem& item) override;
 
 private:
-    // The pixel inset of the groove's ends (5 at scale 1).
-    int Margin() const;
+    // The pixel inset of the groove's ends (5 at scale 1), and the width of its lines.
+    static int Margin();
+    static int Line();
     void DragTo(int x);
     void TypeDigit(int d, uint64_t now);
     // Posts the change pair to the owner (else the parent).

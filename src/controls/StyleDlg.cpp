@@ -53,17 +53,20 @@ DlgTemplate StyleDlg::Layout()
 {
     DlgTemplate t;
     t.caption = "Shape & Text Styles";
-    t.cx = 146;
+    // Wider than the classic 146 units by kWiden: the longest slider captions ("Shape Spread,
+    // (-100%)") and list entries ("Overlay (Default)") then show whole in our interface face.
+    constexpr int kWiden = 20;
+    t.cx = 146 + kWiden;
     t.cy = 185;
     t.font = FontSpec{"MS Sans Serif", 8};
     const unsigned tab = STYLE_TABSTOP;
     t.items = {
         DlgItem{CtlKind::Static, -1, "Styles:", {13, 7, 21, 12}, STATIC_VCENTER},
-        DlgItem{CtlKind::DropList, IDC_STYLE_LIST, "", {43, 7, 95, 116}, tab | STYLE_VSCROLL},
-        DlgItem{CtlKind::Static, IDC_STYLE_PLACE, "", {7, 23, 131, 128}, STYLE_HIDDEN},
-        DlgItem{CtlKind::Static, -1, "", {7, 157, 131, 1}, STATIC_ETCHEDLINE},
-        DlgItem{CtlKind::PushButton, IDC_STYLE_CLOSE, "Close", {37, 164, 49, 14}, tab | BUTTON_DEFAULT},
-        DlgItem{CtlKind::PushButton, IDC_STYLE_CANCEL, "Cancel", {89, 164, 49, 14}, tab},
+        DlgItem{CtlKind::DropList, IDC_STYLE_LIST, "", {43, 7, 95 + kWiden, 116}, tab | STYLE_VSCROLL},
+        DlgItem{CtlKind::Static, IDC_STYLE_PLACE, "", {7, 23, 131 + kWiden, 128}, STYLE_HIDDEN},
+        DlgItem{CtlKind::Static, -1, "", {7, 157, 131 + kWiden, 1}, STATIC_ETCHEDLINE},
+        DlgItem{CtlKind::PushButton, IDC_STYLE_CLOSE, "Close", {37 + kWiden, 164, 49, 14}, tab | BUTTON_DEFAULT},
+        DlgItem{CtlKind::PushButton, IDC_STYLE_CANCEL, "Cancel", {89 + kWiden, 164, 49, 14}, tab},
     };
     return t;
 }

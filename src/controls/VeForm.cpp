@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include "controls/CtrlMsg.h"
+#include "controls/Slider2.h"
 #include "controls/UiEnv.h"
 #include "imaging/Veri.h"
 #include "platform/ui/UiMsg.h"
@@ -42,7 +43,10 @@ bool VeForm::OnInitDialog()
     Dialog::OnInitDialog();
     const Rect m = MapDialogRect(DlgRect{0, 0, 5, 5});
     margin = (m.Width() + m.Height()) / 2;
+    // Twelve dialog units, or more where a slider's value text would otherwise sit on its
+    // groove: every row keeps one height, so the rows stay in step.
     rowunit = MapDialogRect(DlgRect{0, 0, 0, 12}).Height();
+    if (font1) rowunit = std::max(rowunit, Slider2::HeightFor(*font1));
     szx = GetClientRect().Width();
     // Each opening of the dialog builds the rows anew, numbered from the start again.
     cid = kFirstId;

@@ -6,6 +6,7 @@
 #include "controls/ColorPick.h"
 #include "controls/GradName.h"
 #include "controls/GradientBar.h"
+#include "support/CutTexts.h"
 #include "platform/MessageBox.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Edit.h"
@@ -133,6 +134,33 @@ TEST_F(GradientBarTest, OpensOverTheSwatchWindowAndShowsTheFirstColourStop)
     EXPECT_TRUE(messages.empty());
     EXPECT_GE(Notices(), 1u);  // the opening sync already tells the swatch
     EXPECT_TRUE(other.IsEnabled());
+}
+
+TEST_F(GradientBarTest, ItsLabelsAndButtonsShowWholeAtEveryScale)
+{
+    for (int dpi : {96, 125, 150, 200}) {
+        ScreenInfo sc = hb->Screen();
+        sc.dpi = dpi;
+        hb->SetScreen(sc);
+        UiEnv::SetScale(static_cast<float>(UiScaleForDpi(dpi)));
+        Edit([this, dpi](GradientBar& b) {
+            EXPECT_EQ(CutLabels(b), "") << dpi << " dpi";
+            for (Slider2* s : {&b.hue, &b.opac}) {
+                const Rect c = s->GetClientRect();
+                const Rect text = Slider2::TextRect(c.Width(), c.Height());
+                s->SetValue(s->min);  // the longest value
+                EXPECT_LE(s->font->TextWidth(s->ValueText()), text.Width()) << s->ValueText() << " " << dpi << " dpi";
+                EXPECT_LE(s->font->Height(), text.Height()) << s->ValueText() << " " << dpi << " dpi";
+            }
+            EXPECT_EQ(b.GetItemText(IDC_GRAD_OK), "OK");
+            Pump();
+            if (dpi == 96 || dpi == 150) Keep(FrameOf(b), "gradientbar-" + std::to_string(dpi));
+            End(b);
+        });
+    }
+    ScreenInfo sc = hb->Screen();
+    sc.dpi = 96;
+    hb->SetScreen(sc);
 }
 
 TEST_F(GradientBarTest, EnablingFollowsTheActiveBarAndTheStopCount)

@@ -4,10 +4,12 @@
 
 #include "controls/FcCheckBox.h"
 #include "controls/FcColorSel.h"
+#include "controls/FcComboBox.h"
 #include "controls/FcSlider.h"
 #include "controls/StyleDlg.h"
 #include "platform/Settings.h"
 #include "platform/ui/ComboBox.h"
+#include "support/CutTexts.h"
 #include "platform/window/VirtualKey.h"
 #include "scene/PqBitmap.h"
 #include "scene/PqGroup.h"
@@ -306,6 +308,183 @@ TEST_F(StyleDlgTest, AModalWindowOverItKeepsItOpenWhileItRuns)
     EXPECT_EQ(question.DoModal(d), ID_OK);
     EXPECT_TRUE(open);
     EXPECT_EQ(StyleDlg::Current(), d);
+}
+
+// The interface scales of the screens the dialog meets, by their dpi.
+constexpr int kDpis[] = {96, 125, 150, 200};
+
+class StyleDlgLayoutTest : public StyleDlgTest {
+protected:
+    void AtDpi(int dpi)
+    {
+        ScreenInfo sc = hb->Screen();
+        sc.dpi = dpi;
+        hb->SetScreen(sc);
+        UiEnv::SetScale(static_cast<float>(UiScaleForDpi(dpi)));
+    }
+    void TearDown() override
+    {
+        if (StyleDlg* d = StyleDlg::Current()) d->Destroy();
+        AtDpi(96);
+        StyleDlgTest::TearDown();
+    }
+    // What of the page's texts does not fit where it is drawn, measured with the font it is
+    // drawn in; empty when everything fits.
+    std::string CutTexts(VeForm& form)
+    {
+        std::string cut = CutLabels(form);
+        auto check = [&cut](const char* what, const UiFont& f, const std::string& text, int space) {
+            CheckTextFits(cut, what, f, text, space);
+        };
+        for (int n = 0; n < form.RowCount(); ++n) {
+            // The font list holds whatever is installed: its opened list grows to fit instead.
+            if (auto* list = dynamic_cast<FcComboBox*>(form.Row(n)); list && list->key != "text.font") {
+                const ComboBox& c = list->combo;
+                for (int i = 0; i < c.GetCount(); ++i) check("list entry", *c.Font(), c.GetItemText(i), c.TextRect().Width());
+            }
+            auto* row = dynamic_cast<FcSlider*>(form.Row(n));
+            if (!row) continue;
+            Slider2& s = row->slider;
+            const Rect c = s.GetClientRect();
+            const Rect text = Slider2::TextRect(c.Width(), c.Height());
+            const int was = s.GetValue();
+            for (int v : {row->Min(), row->Max()}) {
+                s.SetValue(v);
+                check("slider caption", *s.font, s.ValueText(), text.Width());
+            }
+            s.SetValue(was);
+            // The caption's line lies above the groove, not on it.
+            if (text.top + s.font->Height() > Slider2::GrooveTop(c.Height()))
+                cut += "slider caption \"" + s.ValueText() + "\" reaches the groove; ";
+        }
+        return cut;
+    }
+    // The focused control's row in form pixels, or an empty rectangle.
+    static Rect FocusedRow(VeForm& form)
+    {
+        for (int n = 0; n < form.RowCount(); ++n) {
+            FcCtrl* row = form.Row(n);
+            Rect all;
+            bool focused = false, first = true;
+            for (Wnd* part : row->part) {
+                if (!part) continue;
+                const Rect r = part->GetPlacement();
+                if (first) all = r;
+                all.UnionRect(all, r);
+                first = false;
+                for (Wnd* f = Wnd::GetFocus(); f; f = f->GetParent()) focused = focused || f == part;
+            }
+            if (focused) return all;
+        }
+        return {};
+    }
+};
+
+TEST_F(StyleDlgLayoutTest, EveryPageShowsItsTextsWholeAtEveryScale)
+{
+    AddText()->font = FtLib::GetFontName(0);
+    for (int dpi : kDpis) {
+        AtDpi(dpi);
+        StyleDlg* d = Open(StyleDlg::fGeneral);
+        ASSERT_NE(d, nullptr);
+        std::string own = CutLabels(*d);
+        const ComboBox& pages = *d->Item<ComboBox>(StyleDlg::IDC_STYLE_LIST);
+        for (int i = 0; i < pages.GetCount(); ++i)
+            CheckTextFits(own, "page", *pages.Font(), pages.GetItemText(i), pages.TextRect().Width());
+        EXPECT_EQ(own, "") << dpi << " dpi";
+        for (int page : d->ListedPages()) {
+            d->SelectPage(page);
+            Pump();
+            EXPECT_EQ(CutTexts(*d->CurrentForm()), "") << "page " << page << " at " << dpi << " dpi";
+            if (dpi == 96 || dpi == 150)
+                Keep(FrameOf(*d), "style-page-" + std::to_string(page) + "-" + std::to_string(dpi));
+        }
+        d->Destroy();
+        Pump();
+    }
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(StyleDlgLayoutTest, TabKeepsTheFocusedRowInView)
+{
+    PqText* t = AddText();
+    t->font = FtLib::GetFontName(0);
+    // Every effect on, so that every row takes the focus.
+    for (const char* e : {"outshad", "outglow", "inshad", "inglow", "emboss", "stroke", "glitter", "reflect"})
+        doc->SetParam((std::string("styles.") + e + ".enable").c_str(), 1);
+    doc->SetParam("styles.gradient.fill", 1);
+    for (int dpi : {96, 150}) {
+        AtDpi(dpi);
+        StyleDlg* d = Open(StyleDlg::fGeneral);
+        ASSERT_NE(d, nullptr);
+        for (int page : d->ListedPages()) {
+            d->SelectPage(page);
+            Pump();
+            VeForm& form = *d->CurrentForm();
+            const int stops = static_cast<int>(TabStops(d).size());
+            int inForm = 0;
+            for (int i = 0; i < 2 * stops; ++i) {
+                Key(VKEY_TAB);
+                const Rect row = FocusedRow(form);
+                if (row.IsRectEmpty()) continue;
+                ++inForm;
+                EXPECT_GE(row.top, 0) << "page " << page << " at " << dpi << " dpi, tab " << i;
+                EXPECT_LE(row.bottom, form.PageHeight()) << "page " << page << " at " << dpi << " dpi, tab " << i;
+            }
+            EXPECT_GT(inForm, 0) << page;
+        }
+        d->Destroy();
+        Pump();
+    }
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(StyleDlgLayoutTest, AngleCaptionsShowTheFieldsValueInDegreesAfterADrag)
+{
+    AddShape();
+    for (const char* e : {"outshad", "inshad", "emboss", "stroke", "glitter"})
+        doc->SetParam((std::string("styles.") + e + ".enable").c_str(), 1);
+    doc->SetParam("styles.gradient.fill", 1);
+    doc->SetParam("styles.stroke.fill", 1);
+    StyleDlg* d = Open(StyleDlg::fGeneral);
+    ASSERT_NE(d, nullptr);
+    int angles = 0;
+    for (int page : d->ListedPages()) {
+        d->SelectPage(page);
+        Pump();
+        VeForm& form = *d->CurrentForm();
+        for (int n = 0; n < form.RowCount(); ++n) {
+            auto* row = dynamic_cast<FcSlider*>(form.Row(n));
+            if (!row || row->slider.GetText().find("Angle") == std::string::npos) continue;
+            ++angles;
+            Slider2& s = row->slider;
+            const std::string where = std::to_string(page) + " " + row->key;
+            EXPECT_NE(s.GetText().find("(%d\u00B0)"), std::string::npos) << where;
+            // A value between two of the slider's steps, as a document brings it.
+            ASSERT_GT(s.step, 1) << where;
+            row->SetValue(s.min + s.step + 1);
+            auto agree = [&] {
+                const std::string shown = s.ValueText();
+                EXPECT_NE(shown.find("(" + row->edit.GetText() + "\u00B0)"), std::string::npos)
+                    << where << ": " << shown << " against " << row->edit.GetText();
+            };
+            agree();
+            // Dragged by the user, to any point.
+            form.ScrollIntoView(s);
+            Pump();
+            const Rect sr = s.GetWindowRect();
+            for (int x : {sr.Width() / 3, sr.Width() / 2 + 1, sr.Width() - 3}) {
+                hb->Press(MOUSE_LEFT, Point(sr.left + 8, sr.CenterPoint().y));
+                hb->MoveMouse(Point(sr.left + x, sr.CenterPoint().y));
+                hb->Release(MOUSE_LEFT, Point(sr.left + x, sr.CenterPoint().y));
+                Pump();
+                agree();
+                EXPECT_EQ(Get(row->key.c_str()), row->GetValue()) << where;
+            }
+        }
+    }
+    EXPECT_EQ(angles, 7);
+    EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(StyleDlgTest, DialogRenders)

@@ -5,6 +5,7 @@
 #include "platform/Str.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/ScrollBar.h"
 #include "platform/ui/UiFont.h"
 #include "platform/ui/UiScale.h"
 #include "platform/window/PaintDc.h"
@@ -144,9 +145,12 @@ void ComboBox::ShowDropDown(bool show)
     const Rect me = GetWindowRect();
     items_->SetFont(Font());
     const int h = std::clamp(GetCount() * items_->ItemHeight() + 2, items_->ItemHeight() + 2, std::max(droppedHeight_, items_->ItemHeight() + 2));
-    Rect r{me.left, me.bottom, me.right, me.bottom + h};
+    const int w = std::max(me.Width(), DroppedWidth(h));
+    Rect r{me.left, me.bottom, me.left + w, me.bottom + h};
     const ScreenInfo sc = WindowSystem::Get()->Screen();
-    if (sc.heightPx > 0 && r.bottom > sc.heightPx && me.top - h >= 0) r = {me.left, me.top - h, me.right, me.top};
+    if (sc.heightPx > 0 && r.bottom > sc.heightPx && me.top - h >= 0) r = {me.left, me.top - h, me.left + w, me.top};
+    // A list wider than the combo keeps to the screen, shifted left as far as it must.
+    if (sc.widthPx > 0 && r.right > sc.widthPx) r.OffsetRect(std::max(-r.left, sc.widthPx - r.right), 0);
     popup_ = std::make_unique<ComboPopup>();
     WndCreate c;
     c.kind = WndKind::Popup;
@@ -161,6 +165,21 @@ void ComboBox::ShowDropDown(bool show)
     items_->Create(popup_.get(), {1, 1, r.Width() - 1, r.Height() - 1}, 0, {}, 0);
     items_->SetCurSel(sel_);
     popup_->Show(SHOW_NOACTIVATE);
+}
+
+Rect ComboBox::TextRect() const
+{
+    const Rect c = GetClientRect();
+    return {2 + UiScaled(2), 2, ArrowRect().left, c.bottom - 2};
+}
+
+int ComboBox::DroppedWidth(int height) const
+{
+    int widest = 0;
+    for (int i = 0; i < GetCount(); ++i) widest = std::max(widest, Font()->TextWidth(GetItemText(i)));
+    // The popup's frame, the text's margin each side and the scroll bar of a list that overflows.
+    const bool bar = GetCount() * items_->ItemHeight() > height - 2;
+    return widest + 2 + 2 * UiScaled(2) + (bar ? ScrollBar::Thickness() : 0);
 }
 
 void ComboBox::OnTabFocus()
@@ -274,6 +293,6 @@ void ComboBox::Paint(Dc& dc)
     const bool focused = HasFocus() && !IsDropped();
     if (focused) dc.FillRect(Rect{text.left + 1, text.top + 1, text.right - 1, text.bottom - 1}, COLOR_HIGHLIGHT);
     dc.SetTextColor(focused ? GetSysColor(COLOR_HIGHLIGHTTEXT) : TextColorFor(COLOR_WINDOWTEXT));
-    dc.DrawText(sel_ >= 0 ? GetItemText(sel_) : std::string(), Rect{text.left + UiScaled(2), text.top, text.right, text.bottom}, DT_VCENTER);
+    dc.DrawText(sel_ >= 0 ? GetItemText(sel_) : std::string(), TextRect(), DT_VCENTER);
     if (focused) dc.DrawFocusRect(Rect{text.left + 1, text.top + 1, text.right - 1, text.bottom - 1}, GetSysColor(COLOR_HIGHLIGHTTEXT));
 }

@@ -37,7 +37,13 @@ public:
     // The height of the opened list in pixels.
     void SetDroppedHeight(int px) { droppedHeight_ = px; }
     int DroppedHeight() const { return droppedHeight_; }
+    // Opens the list below (or above) the combo, as wide as its longest entry needs when that
+    // is wider than the combo, so no entry is cut.
     void ShowDropDown(bool show);
+    // The width of the opened list of this height that shows every entry whole.
+    int DroppedWidth(int height) const;
+    // Where a drop-down list draws the selected entry.
+    Rect TextRect() const;
     bool IsDropped() const;
     // Editable combos: the field (nullptr for a drop-down list).
     Edit* GetEdit() const { return edit_.get(); }

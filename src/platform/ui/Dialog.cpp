@@ -314,6 +314,18 @@ void Dialog::ScrollContent(int dy)
     Invalidate();
 }
 
+void Dialog::ScrollIntoView(const Wnd& child)
+{
+    if (!vbar_ || !vbar_->IsWindow() || !vbar_->IsVisible()) return;
+    const Rect r = child.GetPlacement();
+    const int view = ViewRect().Height();
+    int d = r.bottom > view ? r.bottom - view : 0;
+    // A control taller than the view shows its top.
+    if (r.top - d < 0) d = r.top;
+    // Asked of the dialog as its own bar would, so a dialog that scrolls by itself keeps its state.
+    if (d != 0) SendMsg(MSG_VSCROLL, MakeScroll(SCROLL_THUMBPOSITION, GetScrollPos() + d), 0);
+}
+
 Rect Dialog::ViewRect() const
 {
     Rect c = GetClientRect();
@@ -403,7 +415,12 @@ bool MoveTabFocus(Wnd* container, bool backwards)
             if (stops[i] == f) at = static_cast<int>(i);
     const int n = static_cast<int>(stops.size());
     int next = at < 0 ? (backwards ? n - 1 : 0) : (at + (backwards ? n - 1 : 1)) % n;
-    stops[static_cast<size_t>(next)]->OnTabFocus();
+    Control* to = stops[static_cast<size_t>(next)];
+    to->OnTabFocus();
+    // A stop scrolled out of its dialog's view is brought into it, in every scrolling dialog
+    // between it and the container.
+    for (Wnd* w = to; w && w != container; w = w->GetParent())
+        if (auto* d = dynamic_cast<Dialog*>(w->GetParent())) d->ScrollIntoView(*w);
     return true;
 }
 

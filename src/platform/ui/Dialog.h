@@ -71,6 +71,9 @@ public:
     void SetScrollPos(int pos);
     void ScrollContent(int dy);
     Rect ViewRect() const;
+    // Scrolls the view (through MSG_VSCROLL) so that the child lies inside it; Tab does this
+    // for the control it moves the focus to.
+    void ScrollIntoView(const Wnd& child);
 
     // An owner's chance to take keys before the dialog's own navigation.
     std::function<bool(Msg& m)> preTranslateHook;

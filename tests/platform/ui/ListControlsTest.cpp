@@ -117,6 +117,28 @@ TEST_F(ListControlsTest, DropListByKeyboardAndMouse)
     EXPECT_FALSE(drop->IsDropped());
 }
 
+TEST_F(ListControlsTest, TheOpenedListIsAsWideAsItsLongestEntry)
+{
+    const std::string name = "Raleway Black Regular Condensed Italic";
+    drop->AddString(name);
+    const Rect closed = drop->GetWindowRect();
+    const int need = drop->Font()->TextWidth(name);
+    ASSERT_GT(need, closed.Width());
+    ClickOn(drop);
+    ASSERT_TRUE(drop->IsDropped());
+    // Just inside the end of the longest entry, right of the combo: still the list, so the
+    // click picks the entry there.
+    const int h = drop->Font()->Height() + 2;
+    hb->Click({closed.left + need, closed.bottom + 1 + 3 * h + h / 2});
+    Pump();
+    EXPECT_FALSE(drop->IsDropped());
+    EXPECT_EQ(drop->GetCurSel(), 3);
+    EXPECT_GE(drop->DroppedWidth(1000), need + 2);
+    // A list of short entries is as wide as the combo.
+    drop->DeleteString(3);
+    EXPECT_LT(drop->DroppedWidth(1000), closed.Width());
+}
+
 TEST_F(ListControlsTest, EditableComboReportsEditAndSelectionChanges)
 {
     combo->OnTabFocus();
