@@ -32,11 +32,13 @@ public:
     int ExitInstance();
 
     // Opens one of the product's web pages by key ("home", "support", "facebook", "last",
-    // "help", "webp"); other keys open nothing.
+    // "webp"), or with "help" the program's own help page; other keys open nothing.
     void OpenWebPage(const std::string& key);
-    // The address a key leads to, empty for a key the program does not know.
+    // The address a key leads to, empty for a key the program does not know; for "help" the
+    // help page of the program folder.
     static std::string WebPageAddress(const std::string& key);
-    // The help request of the program: the "help" page.
+    static std::string HelpPagePath();
+    // The help request of the program (the Help command and F1): the "help" page.
     void WinHelp() { OpenWebPage("help"); }
     // Tests replace the desktop's opener; answers whether the page could be opened.
     void SetUrlOpener(std::function<bool(const std::string&)> opener) { opener_ = std::move(opener); }
@@ -57,6 +59,8 @@ public:
 private:
     int LoadData();
     void OpenCommandLine(const std::vector<std::string>& args);
+    // Opens the help page with the desktop's opener; a missing page or opener is reported.
+    void OpenHelpPage(const std::string& path);
 
     static LogoApp* app_;
     std::function<bool(const std::string&)> opener_;

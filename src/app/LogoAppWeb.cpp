@@ -1,8 +1,10 @@
-// The product's web pages. Only the program's own keys lead anywhere, so no outside text can
-// choose what the desktop's opener is given.
+// The product's web pages and the program's own help page. Only the program's own keys lead
+// anywhere, so no outside text can choose what the desktop's opener is given.
 #include "app/LogoApp.h"
 
+#include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
+#include "platform/Paths.h"
 #include "platform/Str.h"
 
 namespace {
@@ -17,7 +19,6 @@ constexpr WebPage kPages[] = {
     {"support", "/support"},
     {"facebook", "/community"},
     {"last", "/download/latest"},
-    {"help", "/help"},
     {"webp", "/help/web-image-formats"},
 };
 
@@ -34,8 +35,12 @@ std::string SiteName()
 
 }  // namespace
 
+std::string LogoApp::HelpPagePath() { return ProgramPath("\\help\\index.html"); }
+
 std::string LogoApp::WebPageAddress(const std::string& key)
 {
+    // The help ships with the program, so it reads the same offline and matches this version.
+    if (key == "help") return HelpPagePath();
     for (const WebPage& page : kPages)
         if (key == page.key) return std::string(QUILLANE_WEB_SITE) + page.path;
     return {};
@@ -45,5 +50,24 @@ void LogoApp::OpenWebPage(const std::string& key)
 {
     const std::string address = WebPageAddress(key);
     if (address.empty()) return;
+    if (key == "help") {
+        OpenHelpPage(address);
+        return;
+    }
     if (!opener_ || !opener_(address)) ShowMessage("Please visit " + SiteName() + " website", MsgOk);
+}
+
+void LogoApp::OpenHelpPage(const std::string& path)
+{
+    if (!FileExists(path)) {
+        ShowMessage("The help page could not be opened: " + path +
+                        " is missing. Installing the program again brings it back.",
+                    MsgOk);
+        return;
+    }
+    if (!opener_ || !opener_(path))
+        ShowMessage("The help page could not be opened: no program to show it could be started (xdg-open). "
+                    "You can open it in your web browser: " +
+                        path,
+                    MsgOk);
 }

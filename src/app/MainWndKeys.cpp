@@ -31,9 +31,14 @@ bool MainWnd::PreTranslateMsg(Msg& m)
 }
 
 // Alt comes first: Ctrl+Alt+S saves a style, while Ctrl+Alt+C still brings the selection
-// closer. Alt+R, Alt+T and Alt+U are taken so that they reach nothing.
+// closer. Alt+R, Alt+T and Alt+U are taken so that they reach nothing. F1 is the help
+// request of the whole program, the same as the Help menu's first row.
 bool MainWnd::Shortcut(unsigned vkey, bool ctrl, bool alt)
 {
+    if (vkey == VKEY_F1 && !ctrl && !alt) {
+        VERI_T("MenuHelp(1)", MenuHelp(HELP_HELP));
+        return true;
+    }
     if (alt) {
         // The project save dialog, and then the key goes on as a Ctrl key (Ctrl+P is none).
         if (ctrl && vkey == 'P') FileSaveProjectAs();

@@ -97,8 +97,7 @@ void MainWnd::OnMenuCommand(int row, const SMenu* menu)
     else if (nmenu == 2) VERI_T("MenuHelp(wParam)", MenuHelp(row));
 }
 
-// Every row of the three menus leads to one member; a row whose dialog is not part of the
-// program yet does nothing.
+// Every row of the three menus leads to one member; other numbers do nothing.
 int MainWnd::MenuFile(int command)
 {
     switch (command) {
@@ -135,7 +134,7 @@ int MainWnd::MenuEdit(int command)
     return 1;
 }
 
-// The help is the site's help page: the program has no help file of its own.
+// Help opens the help page of the program folder, as F1 does; the other rows open pages of the site.
 int MainWnd::MenuHelp(int command)
 {
     LogoApp* app = LogoApp::Get();

@@ -42,14 +42,14 @@ TEST(LogoAppScaleTest, SystemInfoNamesScreenDpiDiagonalAndNoSystemCode)
     EXPECT_EQ(LogoApp::SystemInfoText(s), "w1920h1080s96d24os0");
 }
 
-TEST(LogoAppWebTest, OnlyTheProgramsOwnKeysLeadToPagesOfTheSite)
+TEST(LogoAppWebTest, OnlyTheProgramsOwnKeysLeadToPagesOfTheSiteAndHelpToTheProgramFolder)
 {
     const std::string site = QUILLANE_WEB_SITE;
-    for (const char* key : {"home", "support", "facebook", "last", "help", "webp"}) {
+    for (const char* key : {"home", "support", "facebook", "last", "webp"}) {
         const std::string address = LogoApp::WebPageAddress(key);
         EXPECT_EQ(address.rfind(site, 0), 0u) << key;
     }
-    EXPECT_NE(LogoApp::WebPageAddress("webp"), LogoApp::WebPageAddress("help"));
+    EXPECT_EQ(LogoApp::WebPageAddress("help"), ProgramDir() + "/help/index.html");
     for (const char* key : {"", "HOME", "home/../x", "--help", "file:///etc/passwd"})
         EXPECT_EQ(LogoApp::WebPageAddress(key), "") << key;
 }
@@ -115,6 +115,35 @@ TEST_F(AppTest, WebPagesOpenThroughTheDesktopAndAFailureIsReported)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].rfind("Please visit ", 0), 0u);
     EXPECT_NE(messages[0].find(" website"), std::string::npos);
+}
+
+TEST_F(AppTest, HelpOpensThePageOfTheProgramFolderAndSaysWhyWhenItCannot)
+{
+    ASSERT_EQ(Start(), 1);
+    TempDir prog{"quillane-help-prog"};
+    EnvVar progEnv{"QUILLANE_PROGRAM_DIR", prog.path()};
+    const std::string page = prog.file("help/index.html");
+
+    // A program folder without its help page: nothing is started, and the message names it.
+    app->WinHelp();
+    EXPECT_TRUE(opened.empty());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(page), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("missing"), std::string::npos) << messages[0];
+
+    std::filesystem::create_directories(prog.file("help"));
+    WriteTestFile(page, "<html></html>");
+    app->WinHelp();
+    EXPECT_EQ(opened, std::vector<std::string>{page});
+    EXPECT_EQ(messages.size(), 1u);
+
+    // No opener could be started: the message says so and where the page is.
+    openerWorks = false;
+    app->WinHelp();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_NE(messages[1].find("xdg-open"), std::string::npos) << messages[1];
+    EXPECT_NE(messages[1].find(page), std::string::npos) << messages[1];
+    EXPECT_EQ(messages[1].find("website"), std::string::npos) << messages[1];
 }
 
 class CommandLineTest : public AppTest {

@@ -14,6 +14,7 @@ cmake --install "$build" --prefix "$prefix" > "$work/install.log" 2>&1 || fail "
 
 for f in lib/quillane/quillane lib/quillane/data/ires.dat lib/quillane/data/stdfs.dat \
          lib/quillane/data/out7.dat lib/quillane/data/style.dat lib/quillane/tmpf/bst.dat \
+         lib/quillane/help/index.html \
          share/mime/packages/quillane.xml share/icons/hicolor/48x48/apps/quillane.png; do
     [[ -s "$prefix/$f" ]] || fail "$f was not installed"
 done
