@@ -10,8 +10,6 @@
 #include "platform/MessageBox.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
-#include "platform/ui/Dc.h"
-#include "platform/ui/SysColor.h"
 #include "platform/ui/UiMsg.h"
 #include "scene/PqScene.h"
 #include "scene/StBase.h"
@@ -56,15 +54,15 @@ DlgTemplate ImgOptDlg::Layout()
         DlgItem{CtlKind::Edit, IDC_HEIGHT, "", {56, 36, 29, 14}, tab | STYLE_CLIENTEDGE | EDIT_AUTOHSCROLL},
         DlgItem{CtlKind::Static, -1, "Units:", {25, 59, 18, 8}},
         DlgItem{CtlKind::DropList, IDC_UNITS, "", {45, 56, 42, 113}, tab},
-        DlgItem{CtlKind::Static, -1, "Resolution:", {7, 75, 35, 8}},
+        // A few units wider than the classic layout, so the labels show whole in our face.
+        DlgItem{CtlKind::Static, -1, "Resolution:", {7, 75, 37, 8}},
         DlgItem{CtlKind::ComboEdit, IDC_DPI, "", {45, 72, 42, 113}, tab},
-        DlgItem{CtlKind::Static, -1, "Background:", {96, 7, 39, 8}},
+        DlgItem{CtlKind::Static, -1, "Background:", {96, 7, 46, 8}},
         DlgItem{CtlKind::DropList, IDC_BACKGROUND, "", {95, 17, 64, 138}, tab},
         DlgItem{CtlKind::Static, IDC_COLOR_LABEL, "Color:", {99, 35, 20, 8}},
         DlgItem{CtlKind::PushButton, IDC_COLOR_PLACE, "Button2", {119, 32, 40, 14}, STYLE_HIDDEN},
-        DlgItem{CtlKind::OwnerDraw, IDC_IMGOP_CLR, "", {119, 32, 40, 14}},
         DlgItem{CtlKind::Static, -1, "", {7, 95, 152, 1}, STATIC_ETCHEDLINE},
-        DlgItem{CtlKind::PushButton, ID_OK, "Ok", {55, 104, 49, 14}, tab},
+        DlgItem{CtlKind::PushButton, ID_OK, "OK", {55, 104, 49, 14}, tab},
         DlgItem{CtlKind::PushButton, ID_CANCEL, "Cancel", {110, 104, 49, 14}, tab},
     };
     return t;
@@ -110,10 +108,12 @@ bool ImgOptDlg::OnInitDialog()
     const bool r = Dialog::OnInitDialog();
     PqScene& d = *doc_;
     if (printmode) SetText("Save for High-Resolution Printing");
-    // The swatch takes the placeholder's place.
-    Wnd* swatch = GetItem(IDC_IMGOP_CLR);
-    VERI_T("cbtn.Create(this,rc,IDC_IMGOP_CLR)", swatch != nullptr);
-    clr = d.bgcolor;
+    // The swatch takes the placeholder's place; its picker edits only the swatch's colour.
+    Wnd* place = GetItem(IDC_COLOR_PLACE);
+    const Rect rc = place ? place->GetPlacement() : Rect();
+    if (place) place->Show(SHOW_HIDE);
+    VERI_T("cbtn.Create(this,rc,IDC_IMGOP_CLR)", cbtn.Create(this, rc, IDC_IMGOP_CLR));
+    cbtn.clr = d.bgcolor;
 
     ComboBox* units = Item<ComboBox>(IDC_UNITS);
     ComboBox* dpi = Item<ComboBox>(IDC_DPI);
@@ -171,6 +171,8 @@ void ImgOptDlg::MeasureContent()
     }
 }
 
+int ImgOptDlg::SizeDpi() const { return printmode && Fixed() ? doc_->dpi : edpi; }
+
 int ImgOptDlg::Units() const { return Item<ComboBox>(IDC_UNITS)->GetCurSel(); }
 int ImgOptDlg::Fixed() const { return Item<Button>(IDC_FIXED)->GetCheck(); }
 
@@ -179,7 +181,8 @@ void ImgOptDlg::UpdateControls()
     const bool fixed = Fixed() != 0;
     for (int id : {IDC_WIDTH, IDC_HEIGHT, IDC_WIDTH_LABEL, IDC_HEIGHT_LABEL}) GetItem(id)->Enable(fixed);
     const bool solid = Item<ComboBox>(IDC_BACKGROUND)->GetCurSel() == kSolid;
-    for (int id : {IDC_COLOR_LABEL, IDC_IMGOP_CLR}) GetItem(id)->Enable(solid);
+    GetItem(IDC_COLOR_LABEL)->Enable(solid);
+    cbtn.Enable(solid);
 
     const int unt = Units();
     if (!VERI_T("(unt>=0)&&(unt<3)", (unt >= 0) && (unt < 3))) return;
@@ -187,8 +190,8 @@ void ImgOptDlg::UpdateControls()
     SetItemText(IDC_HEIGHT_LABEL, std::string("Height, ") + kUnitNames[unt] + ":");
     // Writing the fields is no typing: the edited sizes keep their exact value.
     updating_ = 1;
-    SetItemText(IDC_WIDTH, FormatSize(ew, unt, edpi));
-    SetItemText(IDC_HEIGHT, FormatSize(eh, unt, edpi));
+    SetItemText(IDC_WIDTH, FormatSize(ew, unt, SizeDpi()));
+    SetItemText(IDC_HEIGHT, FormatSize(eh, unt, SizeDpi()));
     updating_ = 0;
 }
 
@@ -211,7 +214,7 @@ void ImgOptDlg::OnDpiSelect()
 void ImgOptDlg::OnSizeChange(int id, float& edited)
 {
     if (updating_) return;
-    const double px = ReadSize(GetItemText(id)) * PixelsPerUnit(Units(), edpi);
+    const double px = ReadSize(GetItemText(id)) * PixelsPerUnit(Units(), SizeDpi());
     if (px > 0) edited = static_cast<float>(px);
 }
 
@@ -220,8 +223,8 @@ float ImgOptDlg::FieldPixels(int id, float edited) const
     const std::string text = GetItemText(id);
     // A field left as written holds the edited size rounded for showing: keep its exact
     // value, so that a resolution change alone on a fixed canvas never resizes it.
-    if (text == FormatSize(edited, Units(), edpi)) return edited;
-    return static_cast<float>(ReadSize(text) * PixelsPerUnit(Units(), edpi));
+    if (text == FormatSize(edited, Units(), SizeDpi())) return edited;
+    return static_cast<float>(ReadSize(text) * PixelsPerUnit(Units(), SizeDpi()));
 }
 
 bool ImgOptDlg::OnCommand(int id, unsigned code, WndHandle control)
@@ -301,12 +304,12 @@ void ImgOptDlg::OnOK()
     }
 
     // Every value is valid: only now does the document change.
-    d.bgcolor = clr;
+    d.bgcolor = cbtn.clr;
     d.units = unt;
     d.fixed = fixed;
     if (edpi != d.dpi && !fixed &&
         AskRescale("Image resolution has changed. Canvas will be resized for print quality",
-                   "You' ve changed image resolution. Would you like to resize image to reflect resolution change?"))
+                   "You've changed image resolution. Would you like to resize image to reflect resolution change?"))
         Rescale(d.dpi > 0 ? static_cast<float>(edpi) / static_cast<float>(d.dpi) : 1.0f);
     d.dpi = edpi;
 
@@ -320,7 +323,7 @@ void ImgOptDlg::OnOK()
         d.height = H;
         if (parent_) parent_->PostMsg(WMU_SCENECHANGED, 1, 0);
         if (AskRescale("Canvas size has been changed. The image will be resized to fit new canvas",
-                       "You' ve changed canvas size. Would you like to resize image to fit new canvas?")) {
+                       "You've changed canvas size. Would you like to resize image to fit new canvas?")) {
             const float sx = cw > 0 ? static_cast<float>(W) / static_cast<float>(cw) : 0.0f;
             const float sy = ch > 0 ? static_cast<float>(H) / static_cast<float>(ch) : 0.0f;
             Rescale(std::fmin(sx, sy));
@@ -328,31 +331,4 @@ void ImgOptDlg::OnOK()
     }
     if (parent_) parent_->PostMsg(WMU_SCENECHANGED, 1, 0);
     EndDialog(ID_OK);
-}
-
-void ImgOptDlg::DrawSwatch(const DrawItem& item) const
-{
-    Dc& dc = *item.dc;
-    const Rect r = item.item;
-    dc.FillRect(r, COLOR_BTNFACE);
-    Rect frame = r;
-    frame.InflateRect(-2, -2);
-    if (item.state & ITEM_DISABLED) {
-        dc.FrameRect(frame, GetSysColor(COLOR_BTNSHADOW));
-    } else {
-        dc.FrameRect(frame, 0xff000000u);
-        Rect fill = frame;
-        fill.InflateRect(-1, -1);
-        dc.FillRect(fill, 0xff000000u | RgbFromHsl(clr));
-    }
-    if (item.state & ITEM_FOCUS) dc.DrawFocusRect(r);
-}
-
-LResult ImgOptDlg::WndProc(unsigned msg, WParam w, LParam l)
-{
-    if (msg == MSG_DRAWITEM && static_cast<int>(w) == IDC_IMGOP_CLR) {
-        DrawSwatch(*reinterpret_cast<const DrawItem*>(l));
-        return 1;
-    }
-    return Dialog::WndProc(msg, w, l);
 }

@@ -5,14 +5,16 @@
 // on the canvas.
 //
 // The print form ("Save for High-Resolution Printing") raises a resolution below 150 dpi to
-// 300, shows centimetres instead of pixels and rescales without asking.
+// 300, shows centimetres instead of pixels and rescales without asking. On a fixed canvas it
+// shows the canvas at the canvas's own resolution: the opener writes the picture at print
+// resolution ÷ canvas resolution.
 //
 // Nothing of the document changes before every value has been checked, so OK refused by a
 // message and then Cancel leaves the document as it was (except for the size of a canvas that
 // is not fixed, which follows the content from the moment the dialog opens).
 #pragma once
 
-#include "imaging/Vec3.h"
+#include "controls/ColorBtn2.h"
 #include "platform/ui/Dialog.h"
 
 class PqScene;
@@ -43,8 +45,6 @@ public:
     // of "0123456789.,", read as a decimal number that a comma ends; 0 when there is none.
     static double ReadSize(const std::string& text);
 
-    LResult WndProc(unsigned msg, WParam w, LParam l) override;
-
 protected:
     bool OnInitDialog() override;
     bool OnCommand(int id, unsigned code, WndHandle control) override;
@@ -64,16 +64,20 @@ private:
     void OnSizeChange(int id, float& edited);
     void TakeDpi(int value);
     int Units() const;
+    // The resolution the size fields show and read at: the edited one, but in the print form
+    // a fixed canvas keeps its own, so the fields show the printed size the user set (the
+    // print resolution only decides how many pixels the picture gets).
+    int SizeDpi() const;
     int Fixed() const;
     // The size a field asks for in pixels at the edited resolution.
     float FieldPixels(int id, float edited) const;
     bool AskRescale(const char* printText, const char* askText) const;
     void Rescale(float factor);
-    void DrawSwatch(const struct DrawItem& item) const;
 
+    // The background colour: its picker edits cbtn.clr, which OK writes to the document.
+    ColorBtn2 cbtn;
     Wnd* parent_;
     PqScene* doc_;
-    Vec3 clr;             // the swatch's colour
     int initialized = 0;
     int updating_ = 0;    // the fields are being written, not typed into
     float ew = 0, eh = 0; // the edited width and height in pixels

@@ -32,7 +32,7 @@ DlgTemplate InstallFonts::MakeTemplate()
         {CtlKind::Static, -1, "Test String", {7, 118, 36, 8}},
         {CtlKind::Edit, F::IDC_TEST_STRING, "", {44, 115, 127, 14}, tab | STYLE_BORDER | EDIT_AUTOHSCROLL},
         {CtlKind::PushButton, F::IDC_INSTALL, "Install Selected Font...", {74, 133, 97, 14}, tab},
-        {CtlKind::Static, F::IDC_LIST_CAPTION, "Select from installed Windows fonts:", {185, 7, 107, 8}},
+        {CtlKind::Static, F::IDC_LIST_CAPTION, "Select from installed fonts:", {185, 7, 107, 8}},
         {CtlKind::ListBox, F::IDC_FONTS, "", {185, 19, 122, 90}, tab | STYLE_BORDER | STYLE_VSCROLL | LIST_SORT | LIST_NOTIFY},
         {CtlKind::Static, -1, "Font Style:", {186, 123, 38, 8}},
         {CtlKind::DropList, F::IDC_STYLE, "", {226, 120, 83, 131}, tab},
@@ -136,7 +136,7 @@ void InstallFonts::FillList()
     if (!list) return;
     list->ResetContent();
     for (size_t n = 0; n < swfont.size(); ++n) VERI_T("m_wf.AddString(swfont[n])>=0", list->AddString(swfont[n]) >= 0);
-    SetItemText(IDC_LIST_CAPTION, "Select from Windows fonts (" + std::to_string(swfont.size()) + "):");
+    SetItemText(IDC_LIST_CAPTION, "Select from installed fonts (" + std::to_string(swfont.size()) + "):");
     int sel = 0;
     if (!fname.empty())
         for (int i = 0; i < list->GetCount(); ++i)

@@ -101,6 +101,9 @@ public:
     int FileSaveProjectAs();
     void FileSaveAs();
     void FileSaveForPrint();
+    // The export scale that writes a fixed canvas of width pixels at canvasDpi with the same
+    // printed size at printDpi: printDpi ÷ canvasDpi, to the nearest whole pixel.
+    static float PrintScale(int width, int printDpi, int canvasDpi);
     void FileExit();
     // Print Setup..., Print... (MainWndPrint.cpp) and Save for Web... (MainWndWeb.cpp).
     void FilePrintSetup();

@@ -9,9 +9,11 @@
 #include "platform/MessageBox.h"
 #include "platform/ui/FileDialog.h"
 #include "scene/PqScene.h"
+#include "scene/IRound.h"
 #include "scene/RasterExport.h"
 #include "scene/StBase.h"
 
+#include <cmath>
 #include <cstring>
 #include <strings.h>
 
@@ -185,14 +187,35 @@ void MainWnd::FileSaveAs()
     if (!path.empty()) ExportImage(path, 1.0f);
 }
 
-// The print form of the image options sets a printing resolution and scales the content to
-// it; the picture is then written at that size.
+// The print form of the image options sets a printing resolution. Content on a canvas that
+// follows it is scaled to that resolution in the document. A fixed canvas keeps its pixels and
+// its resolution, which give the printed size the user set: the picture is written at print
+// resolution ÷ canvas resolution and tagged with the print resolution.
 void MainWnd::FileSaveForPrint()
 {
+    PqScene& d = *StBase::gscene;
+    const int canvasDpi = d.dpi;
     if (ImgOptDlg::RunForPrint(this) != ID_OK) return;
     PostMsg(WMU_SCENECHANGED, 0);
     const std::string path = AskImagePath(Handle(), kRasterTypes);
-    if (!path.empty()) ExportImage(path, 1.0f);
+    if (d.fixed != 1 || canvasDpi <= 0) {
+        if (!path.empty()) ExportImage(path, 1.0f);
+        return;
+    }
+    if (!path.empty()) ExportImage(path, PrintScale(d.width, d.dpi, canvasDpi));
+    d.dpi = canvasDpi;
+}
+
+// The canvas rectangle of an export rounds up: the quotient of the resolutions is nudged down
+// until a canvas of width pixels comes out at the nearest whole number of print pixels.
+float MainWnd::PrintScale(int width, int printDpi, int canvasDpi)
+{
+    const int to = IROUND(static_cast<double>(width) * printDpi / canvasDpi);
+    float s = static_cast<float>(printDpi) / static_cast<float>(canvasDpi);
+    if (width <= 0 || to <= 0) return s;
+    s = static_cast<float>(to) / static_cast<float>(width);
+    while (s > 0 && std::ceil(static_cast<double>(width) * s) > to) s = std::nextafter(s, 0.0f);
+    return s;
 }
 
 void MainWnd::FileExit()

@@ -168,6 +168,13 @@ void SaveWeb::OnOK()
     Settings::WriteInt(kSection, "dpi", f);
 
     const std::string ext = Extension(sel);
+    // A picture too large for its format is refused before the user names a file for it.
+    if (sel != kSvg) {
+        SceneExportSource source(*doc_);
+        if (!RasterExport::CheckSize(source, RasterExport::TypeFromPath("." + ext, doc_->transparent),
+                                     static_cast<float>(f)))
+            return;
+    }
     std::string path;
     if (!ChooseFile(ext, path)) {
         EndDialog(ID_OK);

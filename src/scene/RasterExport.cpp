@@ -114,16 +114,13 @@ int RasterExport::Export(ExportSource& scene, Wnd* mw, float scale)
 
     scene.InvalidateView();
     r1 = scene.GetExportRect(scale);
-    const long long rw = static_cast<long long>(r1.right) - r1.left;
-    const long long rh = static_cast<long long>(r1.bottom) - r1.top;
     bg = scene.Background() & 0xFFFFFFu;
-    // An empty rectangle (an empty canvas, a damaged header) cannot be written either.
-    if (rw <= 0 || rh <= 0 || rw > MaxSize(imt) || rh > MaxSize(imt)) {
-        ShowMessage("Canvas resolution is too large for raster image. Please save as a vector file (SVG,EPS,PDF)", MsgOk, MsgIconError);
+    if (!SizeFits(r1, imt)) {
+        ShowTooLarge();
         return 1;
     }
-    w = static_cast<int>(rw);
-    h = static_cast<int>(rh);
+    w = r1.Width();
+    h = r1.Height();
 
     if (!file.Open(path)) {
         ShowMessage("File couldn't be opened for writing: " + path, MsgOk, MsgIconError);
@@ -149,6 +146,23 @@ int RasterExport::Export(ExportSource& scene, Wnd* mw, float scale)
         return 1;
     }
     return 0;
+}
+
+bool RasterExport::SizeFits(const Rect& r, int imt)
+{
+    const long long rw = static_cast<long long>(r.right) - r.left;
+    const long long rh = static_cast<long long>(r.bottom) - r.top;
+    return rw > 0 && rh > 0 && rw <= MaxSize(imt) && rh <= MaxSize(imt);
+}
+
+void RasterExport::ShowTooLarge() { ShowMessage(kTooLargeText, MsgOk, MsgIconError); }
+
+bool RasterExport::CheckSize(ExportSource& scene, int imt, float scale)
+{
+    scene.InvalidateView();
+    if (SizeFits(scene.GetExportRect(scale), imt)) return true;
+    ShowTooLarge();
+    return false;
 }
 
 int RasterExport::ExportLarge(ExportSource& scene, Wnd* mw, int imt, float scale)

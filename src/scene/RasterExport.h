@@ -48,6 +48,14 @@ public:
     // Renders and encodes into the open file.
     int ExportLarge(ExportSource& scene, Wnd* mw, int imt, float scale);
 
+    // What every route says of a picture too large for its type: it names the vector format,
+    // the one the program writes at any size.
+    static constexpr const char* kTooLargeText =
+        "Canvas resolution is too large for raster image. Please save as a vector file (SVG)";
+    // Whether the document at scale makes a picture a file of type imt can hold; when not,
+    // says so (kTooLargeText). Lets a caller refuse before asking for a file name.
+    static bool CheckSize(ExportSource& scene, int imt, float scale);
+
     // The type code for the path's extension (case-insensitive), -1 when it has none of ours.
     static int TypeFromPath(const std::string& path, int transparent);
     // The largest width and height of a type.
@@ -58,6 +66,9 @@ public:
     static void BandRows(int top, int bottom, int n, int i, int& y0, int& y1);
 
 private:
+    // An empty rectangle (an empty canvas, a damaged header) cannot be written either.
+    static bool SizeFits(const Rect& r, int imt);
+    static void ShowTooLarge();
     int ExportWebp(ExportSource& scene, int imt, float scale);
     int ExportBanded(ExportSource& scene, Wnd* mw, int imt, float scale);
 };

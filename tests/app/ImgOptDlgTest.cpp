@@ -1,6 +1,9 @@
 #include "DlgFixture.h"
 
 #include "app/ImgOptDlg.h"
+#include "controls/ColorPick.h"
+#include "controls/UiEnv.h"
+#include "support/CutTexts.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Edit.h"
@@ -31,6 +34,16 @@ protected:
         doc->units = units;
     }
     static ComboBox& Combo(ImgOptDlg& d, int id) { return *d.Item<ComboBox>(id); }
+    static ColorBtn2& Swatch(ImgOptDlg& d) { return *d.Item<ColorBtn2>(ImgOptDlg::IDC_IMGOP_CLR); }
+    // Clicks the swatch as the user does; answers the picker it opened, or null.
+    ColorPick* ClickSwatch(ImgOptDlg& d)
+    {
+        const Point at = Swatch(d).GetWindowRect().CenterPoint();
+        hb->Press(MOUSE_LEFT, at);
+        hb->Release(MOUSE_LEFT, at);
+        Pump();
+        return dynamic_cast<ColorPick*>(Wnd::GetActive());
+    }
     static void TypeDpi(ImgOptDlg& d, const std::string& text) { Combo(d, ImgOptDlg::IDC_DPI).GetEdit()->SetText(text); }
     static void Ok(ImgOptDlg& d) { d.Item<Button>(ID_OK)->Click(); }
     static std::string Width(ImgOptDlg& d) { return d.GetItemText(ImgOptDlg::IDC_WIDTH); }
@@ -174,7 +187,76 @@ TEST_F(ImgOptDlgTest, AVeryLargeCanvasAsksFirstAndCancelKeepsTheDialog)
     });
     EXPECT_EQ(doc->width, 12000);
     EXPECT_EQ(doc->height, 9000);
-    EXPECT_EQ(messages.back(), "You' ve changed canvas size. Would you like to resize image to fit new canvas?");
+    EXPECT_EQ(messages.back(), "You've changed canvas size. Would you like to resize image to fit new canvas?");
+}
+
+TEST_F(ImgOptDlgTest, TheSwatchPicksAColourThatOkWritesAndCancelForgets)
+{
+    const Vec3 red(0, 240, 120);
+    for (const int button : {ID_OK, ID_CANCEL}) {
+        Header(1, 800, 600, 72);
+        doc->bgcolor = red;
+        doc->transparent = 0;
+        Vec3 picked;
+        EXPECT_EQ(Run([&](ImgOptDlg& d) {
+                      ASSERT_NE(d.Item<ColorBtn2>(ImgOptDlg::IDC_IMGOP_CLR), nullptr);
+                      EXPECT_EQ(Swatch(d).clr, red);
+                      ColorPick* pick = ClickSwatch(d);
+                      ASSERT_NE(pick, nullptr);
+                      EXPECT_EQ(pick->clr, &Swatch(d).clr);
+                      pick->ed2.SetText("#3366CC");
+                      hb->Advance(ColorPick::kTimerMs * 2);
+                      Pump();
+                      Shot(d, "image_options_picker");
+                      // The picker edits the swatch; the document waits for OK.
+                      EXPECT_EQ(doc->bgcolor, red);
+                      pick->bt2.Click();
+                      Pump();
+                      EXPECT_EQ(pick->open, 0);
+                      picked = Swatch(d).clr;
+                      d.Item<Button>(button)->Click();
+                  }),
+                  button);
+        EXPECT_EQ(RgbFromHsl(picked) & 0xFFFFFFu, 0x3366CCu);
+        EXPECT_EQ(doc->bgcolor, button == ID_OK ? picked : red) << button;
+        EXPECT_EQ(doc->transparent, 0);
+    }
+    // Only a solid background has a colour to pick.
+    Run([this](ImgOptDlg& d) {
+        Combo(d, ImgOptDlg::IDC_BACKGROUND).SetCurSel(ImgOptDlg::kWhite);
+        EXPECT_EQ(ClickSwatch(d), nullptr);
+        d.Item<Button>(ID_CANCEL)->Click();
+    });
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(ImgOptDlgTest, ItsLabelsShowWholeInEveryUnitAndAtEveryScale)
+{
+    Header(1, 800, 600, 72);
+    for (int dpi : {96, 125, 150, 200}) {
+        ScreenInfo sc = hb->Screen();
+        sc.dpi = dpi;
+        hb->SetScreen(sc);
+        UiEnv::SetScale(static_cast<float>(UiScaleForDpi(dpi)));
+        for (const bool print : {false, true}) {
+            Run(
+                [this, dpi, print](ImgOptDlg& d) {
+                    EXPECT_EQ(d.GetItemText(ID_OK), "OK");
+                    for (int unit : {0, 1, 2}) {
+                        Combo(d, ImgOptDlg::IDC_UNITS).SetCurSel(unit);
+                        EXPECT_EQ(CutLabels(d), "") << dpi << " dpi, unit " << unit;
+                    }
+                    if (dpi == 96 || dpi == 150)
+                        Shot(d, std::string(print ? "image_options_print_" : "image_options_") + std::to_string(dpi));
+                    d.Item<Button>(ID_CANCEL)->Click();
+                },
+                print);
+        }
+    }
+    ScreenInfo sc = hb->Screen();
+    sc.dpi = 96;
+    hb->SetScreen(sc);
+    UiEnv::SetScale(1.0f);
 }
 
 TEST_F(ImgOptDlgTest, WhiteAndBlackOverwriteTheColourAndTransparentKeepsIt)
@@ -192,7 +274,7 @@ TEST_F(ImgOptDlgTest, WhiteAndBlackOverwriteTheColourAndTransparentKeepsIt)
         doc->transparent = 0;
         Run([c, this](ImgOptDlg& d) {
             Combo(d, ImgOptDlg::IDC_BACKGROUND).SetCurSel(c.choice);
-            EXPECT_EQ(d.GetItem(ImgOptDlg::IDC_IMGOP_CLR)->IsEnabled(), c.choice == ImgOptDlg::kSolid);
+            EXPECT_EQ(Swatch(d).enabled != 0, c.choice == ImgOptDlg::kSolid);
             if (c.choice == ImgOptDlg::kSolid) Shot(d, "image_options_solid");
             Ok(d);
         });
@@ -239,7 +321,7 @@ TEST_F(ImgOptDlgTest, AResolutionChangeWithoutAFixedCanvasRescalesOnYes)
             Ok(d);
         });
         EXPECT_EQ(messages,
-                  std::vector<std::string>{"You' ve changed image resolution. Would you like to resize image to reflect resolution change?"});
+                  std::vector<std::string>{"You've changed image resolution. Would you like to resize image to reflect resolution change?"});
         EXPECT_EQ(doc->dpi, 144);
         EXPECT_EQ(doc->width, 100);  // the content's size, set at opening
         EXPECT_FLOAT_EQ(Side(a), c.side) << c.answer;

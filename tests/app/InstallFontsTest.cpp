@@ -98,7 +98,7 @@ TEST_F(InstallFontsTest, ListsEachFamilyOnceAndFiltersByCharset)
 {
     auto d = Open();
     EXPECT_EQ(Listed(*d), (std::vector<std::string>{"Open Sans", "Pacifico", "Roboto"}));
-    EXPECT_EQ(d->GetItemText(InstallFonts::IDC_LIST_CAPTION), "Select from Windows fonts (3):");
+    EXPECT_EQ(d->GetItemText(InstallFonts::IDC_LIST_CAPTION), "Select from installed fonts (3):");
     EXPECT_EQ(d->GetItemText(InstallFonts::IDC_PREVIEW_CAPTION), "Font Preview (Open Sans,ANSI)");
     EXPECT_EQ(d->Preview().GetText(), "Custom Test String");
     EXPECT_EQ(FtLib::GetFontName(FtLib::TMP_FONT), "Open Sans Regular");
@@ -107,7 +107,7 @@ TEST_F(InstallFontsTest, ListsEachFamilyOnceAndFiltersByCharset)
     Select(*d, "Roboto");
     Pick(*d, InstallFonts::IDC_CHARSET, 3);  // Greek
     EXPECT_EQ(Listed(*d), (std::vector<std::string>{"Open Sans", "Roboto"}));
-    EXPECT_EQ(d->GetItemText(InstallFonts::IDC_LIST_CAPTION), "Select from Windows fonts (2):");
+    EXPECT_EQ(d->GetItemText(InstallFonts::IDC_LIST_CAPTION), "Select from installed fonts (2):");
     EXPECT_EQ(d->GetItemText(InstallFonts::IDC_PREVIEW_CAPTION), "Font Preview (Roboto,Greek)") << "the choice is kept";
     EXPECT_EQ(FtLib::fonts[FtLib::TMP_FONT].charset, 1253);
     EXPECT_TRUE(messages.empty());

@@ -3,6 +3,7 @@
 #include "AppFixture.h"
 
 #include "app/AppMsg.h"
+#include "app/ImgOptDlg.h"
 #include "imaging/Mat4.h"
 #include "platform/FileSystem.h"
 #include "controls/GradName.h"
@@ -302,6 +303,25 @@ TEST_F(MainWndKeysTest, AltKeysAreTakenBeforeCtrlKeys)
     EXPECT_EQ(Doc().CanUndo(), 0);
 }
 
+TEST_F(MainWndKeysTest, F1OpensTheHelpFromTheCanvasAndThePanels)
+{
+    Press(0, VKEY_F1);
+    EXPECT_EQ(opened, std::vector<std::string>{LogoApp::WebPageAddress("help")});
+    // A panel hands its keys to the main window as well.
+    Main().tstyles.SetFocus();
+    hb->KeyDown(VKEY_F1);
+    hb->KeyUp(VKEY_F1);
+    ws->PumpUntilIdle();
+    EXPECT_EQ(opened.size(), 2u);
+    // With Ctrl or Alt held it is no help request.
+    opened.clear();
+    EXPECT_FALSE(Main().Shortcut(VKEY_F1, true, false));
+    EXPECT_FALSE(Main().Shortcut(VKEY_F1, false, true));
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(MainWndKeysTest, CtrlAltPAsksForTheProjectFile)
 {
     filePath = home.file("keys.ql4");
@@ -377,6 +397,54 @@ TEST_F(MainWndDialogTest, SaveForPrintSetsThePrintResolutionAndWritesARasterImag
     Run(FILE_SAVEPRINT);
     EXPECT_EQ(requests.size(), 1u);
     EXPECT_FALSE(FileExists(filePath));
+}
+
+// The width, height and pixels per metre a PNG file's header and pHYs chunk give.
+struct PngSize {
+    uint32_t w = 0, h = 0, ppm = 0;
+};
+PngSize ReadPngSize(const std::string& path)
+{
+    const std::string b = ReadTestFile(path);
+    auto be32 = [&b](size_t at) {
+        uint32_t v = 0;
+        for (size_t i = 0; i < 4 && at + i < b.size(); ++i) v = v << 8 | static_cast<uint8_t>(b[at + i]);
+        return v;
+    };
+    PngSize s{be32(16), be32(20), 0};
+    const size_t phys = b.find("pHYs");
+    if (phys != std::string::npos) s.ppm = be32(phys + 4);
+    return s;
+}
+
+TEST_F(MainWndDialogTest, SaveForPrintOfAFixedCanvasKeepsThePrintedSizeAndAddsPixels)
+{
+    AddShape(400);
+    Doc().fixed = 1;
+    Doc().width = 800;
+    Doc().height = 600;
+    Doc().dpi = 72;
+    hb->Script([this] {
+        auto* d = dynamic_cast<ImgOptDlg*>(Wnd::GetActive());
+        ASSERT_NE(d, nullptr);
+        // 800 pixels at the canvas's 72 dpi print 28.22 cm wide, whatever the print resolution.
+        EXPECT_EQ(d->GetItemText(ImgOptDlg::IDC_DPI), "300 dpi");
+        EXPECT_EQ(d->GetItemText(ImgOptDlg::IDC_WIDTH), "28.22");
+        EXPECT_EQ(d->GetItemText(ImgOptDlg::IDC_HEIGHT), "21.17");
+        d->Item<Button>(ID_OK)->Click();
+    });
+    filePath = home.file("fixed.png");
+    Run(FILE_SAVEPRINT);
+    const PngSize png = ReadPngSize(filePath);
+    EXPECT_EQ(png.w, 3333u);
+    EXPECT_EQ(png.h, 2500u);
+    EXPECT_EQ(png.ppm, 11811u);  // 300 dpi
+    // The canvas keeps its pixels and resolution: the next print comes out the same.
+    EXPECT_EQ(Doc().width, 800);
+    EXPECT_EQ(Doc().height, 600);
+    EXPECT_EQ(Doc().dpi, 72);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(MainWndMenuTest, HelpRowsOpenTheirPages)

@@ -254,6 +254,32 @@ TEST_F(SaveWebTest, AFailedExportKeepsTheDialogOpen)
     EXPECT_TRUE(shown.empty());
 }
 
+TEST_F(SaveWebTest, APictureTooLargeForItsFormatIsRefusedBeforeAFileIsNamed)
+{
+    // 4000 pixels at three times are 12000: more than WebP holds, well within PNG.
+    doc->width = 4000;
+    chosen = home.file("big.webp");
+    Settings::WriteInt("saveweb", "ext", SaveWeb::kWebp);
+    Settings::WriteInt("saveweb", "dpi", 3);
+    EXPECT_EQ(Run([this](SaveWeb& d) {
+                  Save(d);
+                  EXPECT_TRUE(d.IsVisible());
+                  EXPECT_TRUE(requests.empty());
+                  ASSERT_EQ(messages.size(), 1u);
+                  // Only formats the program writes are named.
+                  EXPECT_EQ(messages[0], "Canvas resolution is too large for raster image. Please save as a vector file (SVG)");
+                  for (const char* other : {"EPS", "PDF"}) EXPECT_EQ(messages[0].find(other), std::string::npos);
+                  // The SVG the message asks for goes ahead at any size.
+                  chosen = home.file("big.svg");
+                  Combo(d, SaveWeb::IDC_FORMAT).SetCurSel(SaveWeb::kSvg);
+                  Save(d);
+              }),
+              ID_OK);
+    EXPECT_EQ(requests.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(home.file("big.webp")));
+    EXPECT_TRUE(std::filesystem::exists(home.file("big.svg")));
+}
+
 TEST_F(SaveWebTest, SvgIsWrittenWithoutASnippet)
 {
     chosen = home.file("logo.svg");

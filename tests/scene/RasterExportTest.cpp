@@ -322,7 +322,7 @@ TEST(RasterExport, LosslessWebpKeepsEveryPixel)
 TEST(RasterExport, RefusalsTouchNoFile)
 {
     const std::string tooLarge =
-        "Canvas resolution is too large for raster image. Please save as a vector file (SVG,EPS,PDF)";
+        "Canvas resolution is too large for raster image. Please save as a vector file (SVG)";
     struct Case {
         const char* name;
         Rect rect;
