@@ -68,14 +68,15 @@ TEST(GradTool, TheShippedPresetsBuildListAndRender)
     GradPresetList list;
     ASSERT_EQ(GradPresets::Load(dir.file("gset.dat"), list), 1);
     EXPECT_GE(list.size(), 30u);
-    EXPECT_LE(list.size(), 40u);
+    EXPECT_LE(list.size(), 45u);
     for (const auto& p : list) {
         EXPECT_FALSE(p->name.empty());
         EXPECT_GE(p->gd.colors.size(), 2u) << p->name;
         EXPECT_GE(p->gd.opacs.size(), 2u) << p->name;
     }
     ASSERT_EQ(Tool({"gradients", "list", dir.file("gset.dat")}, &out), 0);
-    EXPECT_NE(out.find("0 Gold: 5 colour and 2 opacity stops"), std::string::npos) << out;
+    EXPECT_NE(out.find("0 Black to White: 2 colour and 2 opacity stops"), std::string::npos) << out;
+    EXPECT_NE(out.find("2 Gold: 5 colour and 2 opacity stops"), std::string::npos) << out;
     EXPECT_EQ(Tool({"gradients", "render", dir.file("gset.dat"), dir.file("strip.png")}), 0);
     EXPECT_NE(Tool({"gradients", "list", source}), 0);  // the source is no presets file
 }

@@ -1,84 +1,16 @@
-#include "DataTool.h"
-#include "TemplateSource.h"
+#include "TemplateLibsTest.h"
 
-#include "imaging/FtLib.h"
 #include "imaging/SImage.h"
-#include "platform/MessageBox.h"
 #include "platform/Paths.h"
-#include "scene/PqStyleLib.h"
 #include "scene/PqText.h"
-#include "scene/ShapeLib.h"
 #include "scene/TemplateFile.h"
-#include "support/TempDir.h"
+#include "scene/TextLayout.h"
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <memory>
-#include <sstream>
+#include <cmath>
 
 namespace {
 
-std::string SourceFile(const std::string& rel)
-{
-    const char* src = std::getenv("QUILLANE_SOURCE_DIR");
-    return src ? std::string(src) + "/" + rel : rel;
-}
-
-int RunTool(const std::vector<std::string>& args, std::string* err = nullptr)
-{
-    std::ostringstream out, errs;
-    const int status = RunDataTool(args, out, errs);
-    if (err) *err = errs.str();
-    return status;
-}
-
-// The built-in shape and style libraries, built from their sources once for the suite, and
-// the built-in fonts in the font table.
-class TemplateSource : public testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        ASSERT_EQ(FtLib::InitLibrary(), 0);
-        ASSERT_GT(LoadTemplateFonts(SourceFile("data/fonts")), 30);
-        dir = std::make_unique<TempDir>();
-        ASSERT_EQ(RunTool({"shapes", "build", dir->file("out7.dat"), SourceFile("data/shapes/shapes.txt")}), 0);
-        ASSERT_EQ(RunTool({"styles", "build", dir->file("style.dat"), SourceFile("data/styles/styles.txt")}), 0);
-        shapes = std::make_unique<ShapeLib>();
-        styles = std::make_unique<PqStyleLib>();
-        ASSERT_EQ(shapes->Read(dir->file("out7.dat")), 0);
-        ASSERT_EQ(styles->LoadFrom(dir->file("style.dat")), 1);
-    }
-    static void TearDownTestSuite()
-    {
-        shapes.reset();
-        styles.reset();
-        dir.reset();
-    }
-    void SetUp() override
-    {
-        SetMessagePresenter([this](const std::string& text, int) {
-            messages.push_back(text);
-            return IdOk;
-        });
-    }
-    void TearDown() override
-    {
-        SetMessagePresenter(nullptr);
-    }
-
-    std::string Read(const std::string& text) { return ReadTemplateSource(text, TemplateLibs{shapes.get(), styles.get()}, read); }
-
-    static std::unique_ptr<TempDir> dir;
-    static std::unique_ptr<ShapeLib> shapes;
-    static std::unique_ptr<PqStyleLib> styles;
-    OwnedList<TmpScene> read;
-    std::vector<std::string> messages;
-};
-
-std::unique_ptr<TempDir> TemplateSource::dir;
-std::unique_ptr<ShapeLib> TemplateSource::shapes;
-std::unique_ptr<PqStyleLib> TemplateSource::styles;
+using TemplateSource = TemplateLibsTest;
 
 // Device bounds with every effect, in canvas pixels from the top left.
 Rect CanvasBounds(TmpScene& t, PqObj& o)
@@ -202,6 +134,10 @@ TEST_F(TemplateSource, MistakesNameTheirLine)
         {"template 600 300\ntext \"Hi font Lato at 0 0 10 10\n", "line 2: a quote without its end"},
         {"template 600 300\ntext \"Hi\" font \"Lato Bold\" at 0 0 10 10 warp twist\n", "line 2: unknown warp 'twist'"},
         {"template 600 300\ntext \"\" font \"Lato Bold\" at 0 0 10 10\n", "line 2: an empty text"},
+        {"template 600 300\ntext \"Hi\" font \"Lato Bold\" at 0 0 10 10 spacing wide\n", "line 2: bad spacing 'wide'"},
+        {"template 600 300\ntext \"Hi\" font \"Lato Bold\" at 0 0 10 10 warp circle-inside 400\n", "line 2: warp arc '400' out of range"},
+        {"template 600 300\ntext \"Hi\" font \"Lato Bold\" ring 300 150 100 warp arch\n", "line 2: 'ring' needs a circle warp"},
+        {"template 600 300\ntext \"H\" font \"Lato Bold\" ring 300 150 100 warp circle-inside\n", "line 2: a text too short for a ring"},
         {"template 600 300 background\n", "line 1: missing colour"},
         {"circle\n", "line 1: unknown line 'circle'"},
         {"# nothing\n", "no templates"},
@@ -211,6 +147,76 @@ TEST_F(TemplateSource, MistakesNameTheirLine)
         OwnedList<TmpScene> out;
         EXPECT_EQ(ReadTemplateSource(c.text, TemplateLibs{shapes.get(), styles.get()}, out), c.problem);
     }
+}
+
+// Letter-spacing is the text's own setting, not blanks: the spaced text is set wider at the
+// same height, and the note keeps the rectangle asked for.
+TEST_F(TemplateSource, SpacingWidensTheTextAtItsHeight)
+{
+    ASSERT_EQ(Read("template 600 300\n"
+                   "text \"MONO\" font \"Lato Bold\" at 10 20 590 60 align left\n"
+                   "text \"MONO\" font \"Lato Bold\" at 10 120 590 160 align left spacing 50\n"
+                   "text \"MONO\" font \"Lato Bold\" at 10 220 590 260 align left spacing -5\n"),
+              "");
+    TmpScene& t = *read[0];
+    const auto* spaced = dynamic_cast<PqText*>(t.objs[1]);
+    ASSERT_TRUE(spaced);
+    EXPECT_FLOAT_EQ(spaced->spacing, 0.5f);
+    const Rect plain = BareBounds(t, *t.objs[0]), wide = BareBounds(t, *t.objs[1]), tight = BareBounds(t, *t.objs[2]);
+    EXPECT_NEAR(wide.Height(), plain.Height(), kSlack);
+    // Three gaps of half the font's height (the last letter's is trimmed off the box).
+    EXPECT_GT(wide.Width(), plain.Width() + plain.Height());
+    EXPECT_LT(tight.Width(), plain.Width());
+    ASSERT_EQ(notes.size(), 1u);
+    ASSERT_EQ(notes[0].objects.size(), 3u);
+    EXPECT_EQ(notes[0].objects[1].line, 3);
+    EXPECT_FLOAT_EQ(notes[0].objects[1].y0, 120);
+    EXPECT_TRUE(notes[0].objects[1].item.empty());
+}
+
+// Ring text: the middle of the font's box runs round the given circle, over its top with
+// circle-inside and under its bottom with circle-outside, across the arc asked for.
+TEST_F(TemplateSource, RingTextRunsRoundItsCircle)
+{
+    ASSERT_EQ(Read("template 400 400\n"
+                   "text \"ROUND THE TOP\" font \"Lato Bold\" ring 200 200 120 warp circle-inside 180\n"
+                   "text \"UNDER IT\" font \"Lato Bold\" ring 200 200 120 warp circle-outside 90\n"),
+              "");
+    TmpScene& t = *read[0];
+    const Rect top = BareBounds(t, *t.objs[0]), bottom = BareBounds(t, *t.objs[1]);
+    // Centred on the circle: half a turn over the top spans its width, its ends at the middle.
+    EXPECT_NEAR(top.left + top.right, 400, 6);
+    EXPECT_LT(top.top, 200 - 120);
+    EXPECT_GT(top.top, 200 - 120 - 40);
+    EXPECT_NEAR(top.Width(), 240, 40);
+    EXPECT_GT(top.bottom, 180);
+    // A quarter turn under the bottom: narrower, below the centre, upright letters.
+    EXPECT_NEAR(bottom.left + bottom.right, 400, 6);
+    EXPECT_GT(bottom.top, 200 + 60);
+    EXPECT_LT(bottom.bottom, 200 + 120 + 40);
+    EXPECT_LT(bottom.Width(), 200);
+    const auto* ring = dynamic_cast<PqText*>(t.objs[0]);
+    ASSERT_TRUE(ring);
+    EXPECT_EQ(ring->warp0, PQW_CIRCLE_INSIDE);
+    EXPECT_EQ(ring->caret, 0);
+    // The note holds where the text ended up.
+    EXPECT_NEAR(notes[0].objects[0].y0, top.top, kSlack);
+}
+
+// A shape's note keeps its item and proportions, and whether another aspect is meant.
+TEST_F(TemplateSource, ShapeNotesKeepTheItemsOwnAspect)
+{
+    ASSERT_EQ(Read("template 400 400\n"
+                   "shape hexagon at 0 0 100 100\n"
+                   "shape square at 0 200 400 210 stretch fill #000000\n"),
+              "");
+    ASSERT_EQ(notes[0].objects.size(), 2u);
+    const ObjectNote& hex = notes[0].objects[0];
+    EXPECT_EQ(hex.item, "hexagon");
+    EXPECT_NEAR(hex.ownAspect, 2 / std::sqrt(3.0f), 0.02f);
+    EXPECT_FALSE(hex.stretch);
+    EXPECT_TRUE(notes[0].objects[1].stretch);
+    EXPECT_NEAR(notes[0].objects[1].ownAspect, 1, 0.02f);
 }
 
 TEST_F(TemplateSource, MakeWritesACollectionOrReportsTheLine)

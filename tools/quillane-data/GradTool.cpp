@@ -1,6 +1,7 @@
 #include "GradTool.h"
 
 #include "ContactSheet.h"
+#include "TemplateSource.h"
 #include "ToolText.h"
 
 #include "imaging/GradFill.h"
@@ -19,7 +20,7 @@ using Args = std::vector<std::string>;
 const char kUsage[] =
     "usage: quillane-data gradients build OUT SOURCE\n"
     "       quillane-data gradients list FILE\n"
-    "       quillane-data gradients render FILE OUT.png\n";
+    "       quillane-data gradients render FILE OUT.png [FONTS]\n";
 
 bool Number(std::istream& in, float& v)
 {
@@ -107,7 +108,7 @@ int Render(const std::string& path, const std::string& png, std::ostream& err)
         gd.p2 = Point(kW, kH / 2);
         FillGradient(si, gd);
         si.ShadeFrame(r, 15, 2, 100);
-        sheet.Add(si);
+        sheet.Add(si, p->name);
     }
     return sheet.Write(png) ? 0 : 1;
 }
@@ -168,7 +169,10 @@ int RunGradTool(const Args& a, std::ostream& out, std::ostream& err)
 {
     if (a.size() == 4 && a[1] == "build") return Build(a[2], a[3], out, err);
     if (a.size() == 3 && a[1] == "list") return List(a[2], out, err);
-    if (a.size() == 4 && a[1] == "render") return Render(a[2], a[3], err);
+    if ((a.size() == 4 || a.size() == 5) && a[1] == "render") {
+        if (a.size() == 5) LoadTemplateFonts(a[4]);
+        return Render(a[2], a[3], err);
+    }
     err << kUsage;
     return 2;
 }

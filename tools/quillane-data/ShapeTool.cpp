@@ -1,6 +1,7 @@
 #include "ShapeTool.h"
 
 #include "ContactSheet.h"
+#include "TemplateSource.h"
 #include "ToolText.h"
 
 #include "imaging/FtLib.h"
@@ -27,7 +28,7 @@ constexpr float kUnits = 1000.0f;
 const char kUsage[] =
     "usage: quillane-data shapes build OUT INDEX\n"
     "       quillane-data shapes list FILE\n"
-    "       quillane-data shapes render FILE OUT.png\n"
+    "       quillane-data shapes render FILE OUT.png [FONTS]\n"
     "       quillane-data shapes map FILE FOLDER/\n"
     "       quillane-data shapes add FILE CAT SVG\n"
     "       quillane-data shapes delete FILE CAT N\n"
@@ -192,8 +193,8 @@ int Move(ShapeLib& lib, int cat, int n, const std::string& how, std::ostream& er
 // Every item drawn as the galleries draw it, one row of cells or more per category.
 int Render(ShapeLib& lib, const std::string& png)
 {
-    constexpr int kCell = 72, kSize = 60;
-    ContactSheet sheet(20, kCell, kCell);
+    constexpr int kCell = 72, kSize = 60, kCellW = 112;
+    ContactSheet sheet(14, kCellW, kCell);
     const Mat4 v = Mat4::Scale(kSize);
     for (int c = 0; c < lib.CountCats(); c++) {
         sheet.NewSection();
@@ -205,7 +206,7 @@ int Render(ShapeLib& lib, const std::string& png)
             item->Invalidate();
             item->Update(v, v, v);
             item->Render(img, ::Point(kCell / 2, kCell / 2));
-            sheet.Add(img);
+            sheet.Add(img, item->objname);
         }
     }
     return sheet.Write(png) ? 0 : 1;
@@ -219,7 +220,10 @@ int Edit(const Args& a, std::ostream& out, std::ostream& err)
     const std::string& cmd = a[1];
     if (cmd == "list" && a.size() == 3) return List(lib, out);
     if (cmd == "map" && a.size() == 4) return lib.WriteMap(a[3]);
-    if (cmd == "render" && a.size() == 4) return Render(lib, a[3]);
+    if (cmd == "render" && (a.size() == 4 || a.size() == 5)) {
+        if (a.size() == 5) LoadTemplateFonts(a[4]);
+        return Render(lib, a[3]);
+    }
     int cat = 0, n = 0;
     if (a.size() < 4 || !ParseIndex(a[3], cat) || cat < 0 || cat > lib.CountCats()) {
         err << kUsage;

@@ -1,6 +1,7 @@
 #include "StyleTool.h"
 
 #include "ContactSheet.h"
+#include "TemplateSource.h"
 #include "ToolText.h"
 
 #include "imaging/FtLib.h"
@@ -20,7 +21,7 @@ using Args = std::vector<std::string>;
 const char kUsage[] =
     "usage: quillane-data styles build OUT SOURCE\n"
     "       quillane-data styles list FILE\n"
-    "       quillane-data styles render FILE OUT.png\n"
+    "       quillane-data styles render FILE OUT.png [FONTS]\n"
     "       quillane-data styles remove FILE N\n";
 
 // Numbers of a value, read without regard to the locale.
@@ -76,18 +77,22 @@ int List(PqStyleLib& lib, std::ostream& out)
 }
 
 // Every style but entry 0 on the sample tile of the styles gallery, in its own colours, with
-// room around it for shadows and glows.
+// room around it for shadows and glows: once on a white page and once on a dark one, since a
+// style has to read on both.
 int Render(PqStyleLib& lib, const std::string& png)
 {
     constexpr int kSize = 120, kCellW = 200, kCellH = 170, kRows = 4, kCols = 6;
-    ContactSheet sheet(6, kCellW, kCellH);
+    constexpr uint32_t kPages[] = {0xFFFFFFFFu, 0xFF1E1E24u};
+    ContactSheet sheet(8, kCellW, kCellH, 0);
     for (int n = 1; n < lib.GetCount(); n++) {
-        std::unique_ptr<PqObj> item(lib.MakeItem(n, (kRows - 1) / 2, 0, kRows, kCols));
-        if (!item) return 1;
-        SImage img;
-        img.Create(kCellW, kCellH);
-        lib.DrawItem(img, Point(img.w / 2, img.h / 2), item.get(), kSize);
-        sheet.Add(img);
+        for (uint32_t page : kPages) {
+            std::unique_ptr<PqObj> item(lib.MakeItem(n, (kRows - 1) / 2, 0, kRows, kCols));
+            if (!item) return 1;
+            SImage img;
+            img.Create(kCellW, kCellH, page);
+            lib.DrawItem(img, Point(img.w / 2, img.h / 2), item.get(), kSize);
+            sheet.Add(img, lib.objs[size_t(n)]->objname);
+        }
     }
     return sheet.Write(png) ? 0 : 1;
 }
@@ -137,7 +142,10 @@ int RunStyleTool(const Args& a, std::ostream& out, std::ostream& err)
         return lib.SaveTo(a[2]) ? 0 : 1;
     }
     if (a.size() == 3 && a[1] == "list") return lib.LoadFrom(a[2]) ? List(lib, out) : 1;
-    if (a.size() == 4 && a[1] == "render") return lib.LoadFrom(a[2]) ? Render(lib, a[3]) : 1;
+    if ((a.size() == 4 || a.size() == 5) && a[1] == "render") {
+        if (a.size() == 5) LoadTemplateFonts(a[4]);
+        return lib.LoadFrom(a[2]) ? Render(lib, a[3]) : 1;
+    }
     int n = 0;
     if (a.size() == 4 && a[1] == "remove" && ParseIndex(a[3], n)) {
         if (!lib.LoadFrom(a[2])) return 1;

@@ -13,6 +13,7 @@
 #include "scene/TmpScene.h"
 #include "scene/effects/FiCommon.h"
 
+#include <algorithm>
 #include <cmath>
 #include <locale>
 #include <memory>
@@ -126,7 +127,8 @@ enum class Fit { kStretch, kLeft, kCentre, kRight };
 // Moves the object, at its unit size, into the rectangle (document coordinates): stretched to
 // fill it, or at the largest size that keeps its proportions, aligned as asked and centred
 // vertically. Transform moves a group's children too, which its own matrix does not.
-void Place(PqObj& o, float x0, float y0, float x1, float y1, Fit fit)
+// Answers the object's own width over its height.
+float Place(PqObj& o, float x0, float y0, float x1, float y1, Fit fit)
 {
     constexpr float kRef = 1000;  // a large trial size keeps the pixel rounding small
     o.Transform(Mat4::Scale(kRef));
@@ -138,6 +140,7 @@ void Place(PqObj& o, float x0, float y0, float x1, float y1, Fit fit)
     const float left = fit == Fit::kLeft ? x0 : fit == Fit::kRight ? x1 - w : (x0 + x1 - w) / 2;
     const float top = (y0 + y1) / 2 - float(b.Height()) * sy / 2;
     o.Transform(Mat4::Translate(left - float(b.left) * sx, top - float(b.top) * sy) * Mat4::Scale(sx, sy));
+    return float(b.Width()) / float(b.Height());
 }
 
 void SetFill(PqShape& s, int kind, const Vec3& a, const Vec3& b)
@@ -264,7 +267,9 @@ int WarpOf(const std::string& name)
     static const struct {
         const char* name;
         int code;
-    } kWarps[] = {{"arch", PQW_ARCH}, {"bulge", PQW_BULGE}, {"arc-upper", PQW_ARC_UPPER}, {"arc-lower", PQW_ARC_LOWER}};
+    } kWarps[] = {{"arch", PQW_ARCH},           {"bulge", PQW_BULGE},
+                  {"arc-upper", PQW_ARC_UPPER}, {"arc-lower", PQW_ARC_LOWER},
+                  {"circle-inside", PQW_CIRCLE_INSIDE}, {"circle-outside", PQW_CIRCLE_OUTSIDE}};
     for (const auto& k : kWarps)
         if (name == k.name) return k.code;
     Fail("unknown warp '" + name + "'");
@@ -279,7 +284,26 @@ void ReadSettings(Words& w, PqObj& o, const Box& place, const TemplateLibs& libs
     }
 }
 
-std::unique_ptr<PqObj> ReadShapeLine(Words& w, const TmpScene& t, const TemplateLibs& libs)
+// True when the next word is a number: the optional amount after a warp's name.
+bool NumberNext(const Words& w)
+{
+    if (!w.More()) return false;
+    const char c = w.Peek()[0];
+    return (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+
+ObjectNote NoteOf(const Box& b, int line)
+{
+    ObjectNote n;
+    n.line = line;
+    n.x0 = b.x0 + b.dx;
+    n.y0 = b.y0 + b.dy;
+    n.x1 = b.x1 + b.dx;
+    n.y1 = b.y1 + b.dy;
+    return n;
+}
+
+std::unique_ptr<PqObj> ReadShapeLine(Words& w, const TmpScene& t, const TemplateLibs& libs, ObjectNote& note)
 {
     const std::string& name = w.Next("shape name");
     const PqObj* item = FindItem(*libs.shapes, name);
@@ -288,12 +312,104 @@ std::unique_ptr<PqObj> ReadShapeLine(Words& w, const TmpScene& t, const Template
     item->CopyTo(o.get());
     o->SetSelected(0);
     const Box b = ReadBox(w, t);
-    Place(*o, b.x0, b.y0, b.x1, b.y1, Fit::kStretch);
+    note = NoteOf(b, note.line);
+    note.item = name;
+    note.ownAspect = Place(*o, b.x0, b.y0, b.x1, b.y1, Fit::kStretch);
+    if (w.More() && w.Peek() == "stretch") {
+        w.Next("'stretch'");
+        note.stretch = true;
+    }
     ReadSettings(w, *o, b, libs);
     return o;
 }
 
-std::unique_ptr<PqObj> ReadTextLine(Words& w, const TmpScene& t, const TemplateLibs& libs)
+// The warp amount that bends a text of the given width (in font heights) round the arc: the
+// circle warps take a radius of the font height times (1 + 100 e^(-10 amount)), or of the
+// text's width over a full turn when that is larger.
+float CircleAmount(float width, float degrees)
+{
+    const float radius = width / (degrees * 3.14159265f / 180);
+    if (radius <= 1.0001f) return 1;
+    return std::clamp(-std::log((radius - 1) / 100) / 10, 0.0f, 1.0f);
+}
+
+// The width of the text unwarped, in font heights.
+float UnwarpedWidth(const PqText& o)
+{
+    PqText flat;
+    o.CopyTo(&flat);
+    flat.warp0 = PQW_NONE;
+    flat.Transform(Mat4::Scale(1000));
+    return float(Bounds(flat).Width()) / FiMeanScale(flat.matrix);
+}
+
+struct TextShape {
+    Fit fit = Fit::kCentre;
+    float arc = 0;  // degrees of a circle warp, 0 for its default bend
+};
+
+// The settings that shape a text's outline before it is fitted: alignment, warp, spacing.
+TextShape ReadTextShape(Words& w, PqText& o)
+{
+    TextShape shape;
+    while (w.More() && (w.Peek() == "align" || w.Peek() == "warp" || w.Peek() == "spacing")) {
+        const std::string key = w.Next("setting");
+        if (key == "warp") {
+            o.warp0 = WarpOf(w.Next("warp name"));
+            const bool circle = o.warp0 == PQW_CIRCLE_INSIDE || o.warp0 == PQW_CIRCLE_OUTSIDE;
+            if (NumberNext(w) && circle) shape.arc = w.Number("warp arc", 1, 360);
+            else if (NumberNext(w)) o.warp1 = w.Number("warp amount", 0, 100) / 100;
+            continue;
+        }
+        if (key == "spacing") {
+            o.spacing = w.Number("spacing", -50, 200) / 100;
+            continue;
+        }
+        const std::string& a = w.Next("alignment");
+        if (a == "left") {
+            shape.fit = Fit::kLeft;
+        } else if (a == "right") {
+            shape.fit = Fit::kRight;
+        } else if (a != "center") {
+            Fail("unknown alignment '" + a + "'");
+        }
+    }
+    if (shape.arc > 0) o.warp1 = CircleAmount(UnwarpedWidth(o), shape.arc);
+    return shape;
+}
+
+// The caret's ends at the character boundary, as placed now: a radius of a circle warp.
+void CaretAt(PqText& o, int at, Vec3& lo, Vec3& hi)
+{
+    o.caret = at;
+    Bounds(o);
+    lo = o.caret0;
+    hi = o.caret1;
+}
+
+// Moves a circle-warped text so that the middle of its font's box runs round the circle. The
+// caret's ends at two character boundaries lie on two radii; where they meet is the centre.
+void PlaceOnRing(PqText& o, float cx, float cy, float radius)
+{
+    if (o.warp0 != PQW_CIRCLE_INSIDE && o.warp0 != PQW_CIRCLE_OUTSIDE) Fail("'ring' needs a circle warp");
+    if (o.text.size() < 2) Fail("a text too short for a ring");
+    o.Transform(Mat4::Scale(1000));
+    Vec3 a0, a1, b0, b1;
+    CaretAt(o, 0, a0, a1);
+    CaretAt(o, int(o.text.size() / 2), b0, b1);
+    o.caret = 0;
+    const float dax = a1.x - a0.x, day = a1.y - a0.y, dbx = b1.x - b0.x, dby = b1.y - b0.y;
+    const float det = dax * dby - day * dbx;
+    if (std::fabs(det) < 1e-3f * std::hypot(dax, day) * std::hypot(dbx, dby)) Fail("a ring text bent too little");
+    const float t = ((b0.x - a0.x) * dby - (b0.y - a0.y) * dbx) / det;
+    const float ox = a0.x + t * dax, oy = a0.y + t * day;
+    const float mid = std::hypot((a0.x + a1.x) / 2 - ox, (a0.y + a1.y) / 2 - oy);
+    if (mid <= 0) Fail("a ring text bent too little");
+    o.Transform(Mat4::Translate(cx, cy) * Mat4::Scale(radius / mid) * Mat4::Translate(-ox, -oy));
+}
+
+// "at X0 Y0 X1 Y1", or for a circle-warped text "ring CX CY RADIUS" after its settings.
+std::unique_ptr<PqObj> ReadTextLine(Words& w, const TmpScene& t, const TemplateLibs& libs, ObjectNote& note)
 {
     auto o = std::make_unique<PqText>();
     o->text = w.Next("text");
@@ -301,25 +417,29 @@ std::unique_ptr<PqObj> ReadTextLine(Words& w, const TmpScene& t, const TemplateL
     if (w.Next("'font'") != "font") Fail("expected 'font \"FACE\"' after the text");
     o->font = w.Next("font name");
     if (!FtLib::IsFontLoaded(o->font)) Fail("unknown font '" + o->font + "'");
-    const Box b = ReadBox(w, t);
-    // Alignment and warp shape the outline that is fitted, so they come before the look,
-    // whose stroke width depends on the fitted size.
-    Fit fit = Fit::kCentre;
-    while (w.More() && (w.Peek() == "align" || w.Peek() == "warp")) {
-        if (w.Next("setting") == "warp") {
-            o->warp0 = WarpOf(w.Next("warp name"));
-            continue;
-        }
-        const std::string& a = w.Next("alignment");
-        if (a == "left") {
-            fit = Fit::kLeft;
-        } else if (a == "right") {
-            fit = Fit::kRight;
-        } else if (a != "center") {
-            Fail("unknown alignment '" + a + "'");
-        }
+    const float dx = float(t.width / 2), dy = float(t.height / 2);
+    Box b{};
+    float ring[3] = {0, 0, 0};
+    const bool onRing = w.More() && w.Peek() == "ring";
+    if (onRing) {
+        w.Next("'ring'");
+        ring[0] = w.Number("ring centre x", -kMaxSide, kMaxSide) - dx;
+        ring[1] = w.Number("ring centre y", -kMaxSide, kMaxSide) - dy;
+        ring[2] = w.Number("ring radius", 1, kMaxSide);
+    } else {
+        b = ReadBox(w, t);
     }
-    Place(*o, b.x0, b.y0, b.x1, b.y1, fit);
+    // Alignment, warp and spacing shape the outline that is fitted, so they come before the
+    // look, whose stroke width depends on the fitted size.
+    const TextShape shape = ReadTextShape(w, *o);
+    if (onRing) {
+        PlaceOnRing(*o, ring[0], ring[1], ring[2]);
+        const Rect r = Bounds(*o);
+        b = Box{float(r.left), float(r.top), float(r.right), float(r.bottom), dx, dy};
+    } else {
+        Place(*o, b.x0, b.y0, b.x1, b.y1, shape.fit);
+    }
+    note = NoteOf(b, note.line);
     ReadSettings(w, *o, b, libs);
     return o;
 }
@@ -346,8 +466,11 @@ std::unique_ptr<TmpScene> ReadTemplateLine(Words& w)
 
 } // namespace
 
-std::string ReadTemplateSource(const std::string& text, const TemplateLibs& libs, OwnedList<TmpScene>& out)
+std::string ReadTemplateSource(const std::string& text, const TemplateLibs& libs, OwnedList<TmpScene>& out,
+                               std::vector<TemplateNote>* notes)
 {
+    std::vector<TemplateNote> unused;
+    if (!notes) notes = &unused;
     std::istringstream in(text);
     std::string line;
     int lineNo = 0;
@@ -362,9 +485,14 @@ std::string ReadTemplateSource(const std::string& text, const TemplateLibs& libs
             Words w(words);
             if (words[0] == "template") {
                 current = out.push_back(ReadTemplateLine(w));
+                notes->push_back(TemplateNote{lineNo, {}});
             } else if (words[0] == "shape" || words[0] == "text") {
                 if (!current) Fail("an object before the first template");
-                current->objs.push_back(words[0] == "shape" ? ReadShapeLine(w, *current, libs) : ReadTextLine(w, *current, libs));
+                ObjectNote note;
+                note.line = lineNo;
+                current->objs.push_back(words[0] == "shape" ? ReadShapeLine(w, *current, libs, note)
+                                                            : ReadTextLine(w, *current, libs, note));
+                notes->back().objects.push_back(note);
             } else {
                 Fail("unknown line '" + words[0] + "'");
             }

@@ -22,9 +22,15 @@
 //   opacity PERCENT
 //   rotate DEGREES           clockwise about the rectangle's centre, or about a canvas
 //                            point with "around X Y" after the angle
-// Texts also take "font "FACE"" (required; a face name of the font table), then "align left|
-// center|right" (where the text sits in its rectangle; it grows from its centre when edited)
-// and "warp arch|bulge|arc-upper|arc-lower" ahead of the other settings.
+// A shape may say "stretch" right after its rectangle: a rectangle of another aspect than the
+// item's own is then meant, not a slip the content check reports.
+// Texts also take "font "FACE"" (required; a face name of the font table), then, ahead of the
+// other settings: "align left|center|right" (where the text sits in its rectangle; it grows
+// from its centre when edited), "spacing PERCENT" (extra room after each letter, in percent of
+// the font's height; negative sets it tighter than the font's own spacing and kerning) and
+// "warp arch|bulge|arc-upper|arc-lower|circle-inside|circle-outside [AMOUNT]" (circle-inside
+// runs over the top of a circle, circle-outside under it, both upright; AMOUNT in percent, 75
+// unless given, bends them further).
 #pragma once
 
 #include "scene/OwnedList.h"
@@ -43,9 +49,25 @@ struct TemplateLibs {
     PqStyleLib* styles = nullptr;
 };
 
-// Appends one new template per "template" line to out (they stay there also after an error).
-// Returns an error text naming the line, empty on success.
-std::string ReadTemplateSource(const std::string& text, const TemplateLibs& libs, OwnedList<TmpScene>& out);
+// What a description says about an object beyond what the scene keeps: where it was asked to
+// go and, for a shape, its library item's own proportions. The content check reads these.
+struct ObjectNote {
+    int line = 0;                          // of the description
+    std::string item;                      // the shape's library item; empty for a text
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the "at" rectangle, canvas pixels
+    float ownAspect = 0;                   // the item's width over its height (shapes)
+    bool stretch = false;                  // another aspect is meant
+};
+
+struct TemplateNote {
+    int line = 0;
+    std::vector<ObjectNote> objects;  // in the order of the template's objects
+};
+
+// Appends one new template per "template" line to out (they stay there also after an error),
+// and its note to notes when given. Returns an error text naming the line, empty on success.
+std::string ReadTemplateSource(const std::string& text, const TemplateLibs& libs, OwnedList<TmpScene>& out,
+                               std::vector<TemplateNote>* notes = nullptr);
 
 // Loads every font file of the folder into the font table, skipping files already loaded.
 // Returns how many faces the table holds from the folder.

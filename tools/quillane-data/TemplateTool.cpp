@@ -1,6 +1,7 @@
 #include "TemplateTool.h"
 
 #include "ContactSheet.h"
+#include "TemplateCheck.h"
 #include "TemplateSource.h"
 #include "ToolText.h"
 
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <ostream>
+#include <sstream>
 
 namespace {
 
@@ -24,6 +26,7 @@ const char kUsage[] =
     "       quillane-data templates make OUT DESCRIPTION DATA FONTS\n"
     "       quillane-data templates render FILE N|all OUT.png FONTS\n"
     "       quillane-data templates list FILE\n"
+    "       quillane-data templates check DATA FONTS DESCRIPTION...\n"
     "       quillane-data templates reorder FILE N first|last|up|down|up10|down10|mark|unmark\n"
     "       quillane-data templates delete FILE N\n";
 
@@ -59,6 +62,38 @@ int Make(const Args& a, std::ostream& out, std::ostream& err)
     f.path = a[2];
     f.Save();
     return f.Load(a[2]) ? List(f, out) : 1;
+}
+
+// The content check over descriptions, each named by its category's code (the file's title);
+// fails when a template breaks a rule.
+int Check(const Args& a, std::ostream& out, std::ostream& err)
+{
+    ShapeLib shapes;
+    PqStyleLib styles;
+    if (shapes.Read(JoinPath(a[2], "out7.dat")) != 0 || !styles.LoadFrom(JoinPath(a[2], "style.dat"))) return 1;
+    if (LoadTemplateFonts(a[3]) == 0) {
+        err << a[3] << ": no fonts\n";
+        return 1;
+    }
+    std::vector<OwnedList<TmpScene>> scenes(a.size() - 4);
+    std::vector<std::vector<TemplateNote>> notes(a.size() - 4);
+    std::vector<CheckedTemplate> all;
+    for (size_t f = 0; f < scenes.size(); f++) {
+        const std::string& path = a[f + 4];
+        const std::string problem = ReadTemplateSource(ReadText(path), TemplateLibs{&shapes, &styles}, scenes[f], &notes[f]);
+        if (!problem.empty()) {
+            err << path << ": " << problem << "\n";
+            return 1;
+        }
+        for (size_t i = 0; i < scenes[f].size(); i++)
+            all.push_back(CheckedTemplate{FileTitle(path), int(i), scenes[f][i], &notes[f][i]});
+    }
+    // The whole report goes to the error stream too when a rule is broken, for the build's log.
+    std::ostringstream report;
+    const int problems = CheckTemplates(all, CheckRules{}, report);
+    out << report.str();
+    if (problems) err << report.str();
+    return problems ? 1 : 0;
 }
 
 // A developer's preview over each template's background: one template at its size, or all
@@ -111,6 +146,7 @@ int RunTemplateTool(const Args& a, std::ostream& out, std::ostream& err)
         return List(f, out);
     }
     if (a.size() == 6 && a[1] == "make") return Make(a, out, err);
+    if (a.size() >= 5 && a[1] == "check") return Check(a, out, err);
     if (a.size() < 3 || !f.Load(a[2])) {
         if (a.size() < 3) err << kUsage;
         return a.size() < 3 ? 2 : 1;

@@ -121,6 +121,7 @@ add("rounded-triangle", "M42 8 Q50 -4 58 8 L96 80 Q102 92 88 92 L12 92 Q-2 92 4 
 add("squircle", "M50 0 C90 0 100 10 100 50 C100 90 90 100 50 100 C10 100 0 90 0 50 C0 10 10 0 50 0 Z")
 add("cloud", "M25 80 A20 20 0 0 1 22 40 A24 24 0 0 1 66 30 A20 20 0 0 1 82 80 Z")
 add("thick-ring", *ring(50, 50, 50, 30))
+add("thin-ring", *ring(50, 50, 50, 47))
 add("semi-ring", "M0 70 A50 50 0 0 1 100 70 L76 70 A26 26 0 0 0 24 70 Z")
 add("donut-square", poly([(0, 0), (100, 0), (100, 100), (0, 100)]), poly(rev([(22, 22), (78, 22), (78, 78), (22, 78)])))
 add("pie-three-quarter", "M50 50 L50 0 A50 50 0 1 1 0 50 Z")

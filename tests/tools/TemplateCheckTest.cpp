@@ -1,0 +1,175 @@
+#include "TemplateCheck.h"
+#include "TemplateLibsTest.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using TemplateCheck = TemplateLibsTest;
+
+std::vector<CheckedTemplate> Checked(OwnedList<TmpScene>& read, const std::vector<TemplateNote>& notes,
+                                     const std::string& category = "bst")
+{
+    std::vector<CheckedTemplate> all;
+    for (size_t i = 0; i < read.size(); i++) all.push_back(CheckedTemplate{category, int(i), read[i], &notes[i]});
+    return all;
+}
+
+// Only the rules of single templates: one layout shared by all of them is fine here.
+CheckRules OwnRules()
+{
+    CheckRules r;
+    r.layoutShare = 1;
+    r.kindsPerCategory = 0;
+    return r;
+}
+
+} // namespace
+
+// Flat colours come out at their WCAG ratio; a tagline (at most half as tall as the name) needs
+// 4.5:1, a name 3:1. The grey #767676 is 4.54:1 on white, #949494 is 3.03:1, #BBBBBB 1.92:1.
+TEST_F(TemplateCheck, ContrastIsTheWcagRatioOfTheLettersAgainstTheirGround)
+{
+    ASSERT_EQ(Read("template 600 300 background #FFFFFF\n"
+                   "text \"Name\" font \"Lato Bold\" at 20 20 580 120 fill #949494\n"
+                   "text \"Tag line\" font \"Lato Bold\" at 20 150 580 190 fill #767676\n"
+                   "text \"Tag line\" font \"Lato Bold\" at 20 220 580 260 fill #949494\n"
+                   "template 600 300 background #FFFFFF\n"
+                   "shape square at 0 0 600 300 stretch fill #202020\n"
+                   "text \"Pale\" font \"Lato Bold\" at 20 20 580 120 fill #BBBBBB\n"
+                   "text \"Dark\" font \"Lato Bold\" at 20 150 580 250 fill #000000\n"),
+              "");
+    const std::vector<TextContrast> light = MeasureContrast(*read[0]);
+    ASSERT_EQ(light.size(), 3u);
+    EXPECT_NEAR(light[0].ratio, 3.03f, 0.1f);
+    EXPECT_FLOAT_EQ(light[0].needed, 3.0f);
+    EXPECT_NEAR(light[1].ratio, 4.54f, 0.15f);
+    EXPECT_FLOAT_EQ(light[1].needed, 4.5f);
+    EXPECT_FLOAT_EQ(light[2].needed, 4.5f);
+    // On the dark panel: what lies behind is the panel, not the page.
+    const std::vector<TextContrast> dark = MeasureContrast(*read[1]);
+    ASSERT_EQ(dark.size(), 2u);
+    EXPECT_NEAR(dark[0].ratio, 8.49f, 0.3f);
+    EXPECT_LT(dark[1].ratio, 1.4f);
+
+    std::ostringstream out;
+    EXPECT_EQ(CheckTemplates(Checked(read, notes), OwnRules(), out), 2);
+    EXPECT_NE(out.str().find("bst 0 (line 4): text \"Tag line\" stands out at 3."), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("bst 1 (line 8): text \"Dark\" stands out at 1."), std::string::npos) << out.str();
+}
+
+// Letters straddling a ground of two colours are judged where they read worst; an outline
+// of another colour carries a text, on either side of the outline.
+TEST_F(TemplateCheck, StraddlingFailsAndAnOutlineCarries)
+{
+    ASSERT_EQ(Read("template 600 300 background #FFFFFF\n"
+                   "shape square at 0 0 300 300 stretch fill #000000\n"
+                   "text \"HALF\" font \"Lato Bold\" at 100 100 500 200 fill #FFFFFF\n"
+                   "template 600 300 background #FFFFFF\n"
+                   "text \"LINED\" font \"Lato Bold\" at 100 100 500 200 fill #FFFFFF stroke #000000 3\n"
+                   "template 600 300 background #FFFFFF\n"
+                   "text \"PALE\" font \"Lato Bold\" at 100 100 500 200 fill #000000 stroke #FFFFFF 3\n"),
+              "");
+    EXPECT_LT(MeasureContrast(*read[0])[0].ratio, 1.5f);
+    EXPECT_GT(MeasureContrast(*read[1])[0].ratio, 10.0f);
+    EXPECT_GT(MeasureContrast(*read[2])[0].ratio, 10.0f);
+}
+
+TEST_F(TemplateCheck, TextsOffThePageOrOverEachOtherAndStretchedShapesAreReported)
+{
+    ASSERT_EQ(Read("template 600 300\n"
+                   "text \"Away\" font \"Lato Bold\" at -40 20 200 80 align left\n"
+                   "text \"Over\" font \"Lato Bold\" at 300 100 500 200\n"
+                   "text \"Under\" font \"Lato Bold\" at 300 120 500 220 fill #000000\n"
+                   "shape hexagon at 20 150 120 250\n"
+                   "shape hexagon at 150 150 265 250\n"
+                   "shape square at 20 270 580 280 stretch\n"
+                   "shape heart at 300 240 330 290\n"),
+              "");
+    std::ostringstream out;
+    EXPECT_EQ(CheckTemplates(Checked(read, notes), OwnRules(), out), 4) << out.str();
+    const std::string r = out.str();
+    EXPECT_NE(r.find("bst 0 (line 2): text \"Away\" leaves the page"), std::string::npos) << r;
+    EXPECT_NE(r.find("bst 0 (line 4): text \"Under\" overlaps text \"Over\""), std::string::npos) << r;
+    EXPECT_NE(r.find("bst 0 (line 5): shape hexagon placed at 1.00:1, its own is 1.15:1"), std::string::npos) << r;
+    EXPECT_NE(r.find("(line 8): shape heart placed at 0.60:1"), std::string::npos) << r;
+    EXPECT_EQ(r.find("line 6"), std::string::npos) << r;
+    EXPECT_EQ(r.find("line 7"), std::string::npos) << r;
+}
+
+// What a category offers: one kind per template, told apart by where the name stands.
+TEST_F(TemplateCheck, LayoutKindsAreToldApart)
+{
+    ASSERT_EQ(Read("template 600 300\n"
+                   "text \"Wordmark\" font \"Lato Bold\" at 50 100 550 200\n"
+                   "template 600 300\n"
+                   "shape circle at 40 90 160 210\n"
+                   "text \"Beside\" font \"Lato Bold\" at 200 120 560 180\n"
+                   "template 400 400\n"
+                   "shape circle at 140 40 260 160\n"
+                   "text \"Above\" font \"Lato Bold\" at 50 220 350 280\n"
+                   "template 400 400\n"
+                   "shape circle at 50 50 350 350 fill #1E3A5F\n"
+                   "text \"Badge\" font \"Lato Bold\" at 100 170 300 230 fill #FFFFFF\n"
+                   "template 600 300\n"
+                   "shape banner at 50 100 550 200 stretch fill #1E3A5F\n"
+                   "text \"Banner\" font \"Lato Bold\" at 150 130 450 170 fill #FFFFFF\n"
+                   "template 400 400\n"
+                   "text \"ROUND AND ROUND\" font \"Lato Bold\" ring 200 200 120 warp circle-inside 160\n"
+                   "template 400 400\n"
+                   "shape square at 0 0 400 400 fill #1E3A5F\n"
+                   "text \"AB\" font \"Lato Bold\" at 100 100 300 300 fill #FFFFFF\n"),
+              "");
+    const LayoutKind want[] = {LayoutKind::kWordmark, LayoutKind::kBeside, LayoutKind::kAbove, LayoutKind::kBadge,
+                               LayoutKind::kBanner,   LayoutKind::kRing,   LayoutKind::kMonogram};
+    ASSERT_EQ(read.size(), std::size(want));
+    for (size_t i = 0; i < read.size(); i++) {
+        SCOPED_TRACE(i);
+        EXPECT_STREQ(LayoutKindName(KindOf(*read[i], notes[i])), LayoutKindName(want[i]));
+    }
+    // Seven kinds meet the rule of four; a category of emblems without ring text, or with a
+    // layout most templates share, does not.
+    CheckRules rules;
+    rules.layoutShare = 1;
+    std::ostringstream out;
+    EXPECT_EQ(CheckTemplates(Checked(read, notes), rules, out), 0) << out.str();
+    CheckRules strict = rules;
+    strict.kindsPerCategory = 8;
+    std::ostringstream emb;
+    EXPECT_EQ(CheckTemplates(Checked(read, notes, "emb"), strict, emb), 2) << emb.str();
+    EXPECT_NE(emb.str().find("the category offers 7 layout kinds"), std::string::npos);
+    EXPECT_NE(emb.str().find("only 1 emblems set text round a ring"), std::string::npos);
+}
+
+TEST_F(TemplateCheck, OneLayoutSharedByTooManyTemplatesIsReported)
+{
+    const std::string one = "template 600 300\nshape circle at 40 90 160 210\ntext \"Name\" font \"Lato Bold\" at 200 120 560 180\n";
+    const std::string near = "template 600 300\nshape circle at 45 95 165 215\ntext \"Other\" font \"Lato Bold\" at 205 115 555 185\n";
+    const std::string apart = "template 600 300\ntext \"Alone\" font \"Lato Bold\" at 50 50 550 250\n";
+    ASSERT_EQ(Read(one + near + apart + apart), "");
+    CheckRules rules = OwnRules();
+    rules.layoutShare = 0.5f;
+    std::ostringstream fine;
+    EXPECT_EQ(CheckTemplates(Checked(read, notes), rules, fine), 0) << fine.str();
+    EXPECT_NE(fine.str().find("4 templates in 2 layouts"), std::string::npos) << fine.str();
+    rules.layoutShare = 0.4f;
+    std::ostringstream shared;
+    EXPECT_EQ(CheckTemplates(Checked(read, notes), rules, shared), 2) << shared.str();
+    EXPECT_NE(shared.str().find("bst 0 (line 1): its layout is shared by 2 templates: bst 0 bst 1"), std::string::npos);
+}
+
+// The shipped templates keep every rule; the command reads descriptions and names the line.
+TEST_F(TemplateCheck, TheBuiltInTemplatesPass)
+{
+    std::vector<std::string> args = {"templates", "check", dir->path(), SourceFile("data/fonts")};
+    for (const char* code : {"bst", "bsa", "ent", "ena", "3d", "clr", "mon", "min", "crt", "let", "emb"})
+        args.push_back(SourceFile(std::string("data/templates/") + code + ".txt"));
+    std::string err, out;
+    EXPECT_EQ(RunTool(args, &err, &out), 0) << err;
+    EXPECT_NE(out.find("0 problems"), std::string::npos) << out;
+
+    TempDir work;
+    WriteTestFile(work.file("grey.txt"), "template 300 100\ntext \"Name\" font \"Lato Bold\" at 10 10 290 90 fill #EEEEEE\n");
+    EXPECT_EQ(RunTool({"templates", "check", dir->path(), SourceFile("data/fonts"), work.file("grey.txt")}, &err), 1);
+    EXPECT_NE(err.find("grey 0 (line 2): text \"Name\" stands out at 1.1"), std::string::npos) << err;
+}

@@ -1,0 +1,50 @@
+// The content check of the built-in templates: what a logo designer would send back. Each
+// template is drawn at its own size; for each text the letters are compared with what they
+// stand on, as the WCAG contrast ratio of relative luminances.
+#pragma once
+
+#include "TemplateSource.h"
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+class TmpScene;
+
+// One template to check with what its description said and where it comes from.
+struct CheckedTemplate {
+    std::string category;  // the collection's code
+    int index = 0;         // in its collection
+    TmpScene* scene = nullptr;
+    const TemplateNote* note = nullptr;
+};
+
+struct CheckRules {
+    float nameContrast = 3.0f;
+    float taglineContrast = 4.5f;  // a text at most half as tall as the tallest of more than three letters
+    float aspectSlack = 0.05f;     // a shape's placed aspect against its own
+    float layoutShare = 0.10f;     // of all templates, at most, in one layout
+    float layoutSlack = 10;        // canvas pixels between boxes of one layout
+    int kindsPerCategory = 4;      // of the layout kinds below
+    float emblemRings = 0.5f;      // of the Emblem templates, at least, with ring text
+};
+
+// The layout kinds a category offers, as the check tells them apart.
+enum class LayoutKind { kWordmark, kBeside, kAbove, kBadge, kBanner, kRing, kMonogram };
+const char* LayoutKindName(LayoutKind k);
+
+// What one text stands on: the contrast reached by nine in ten of the pixels along its
+// letters' edges, and the rule it is held to.
+struct TextContrast {
+    float ratio = 0;
+    float needed = 0;
+};
+
+// The contrast of every text of the template, in the order of its objects (non-texts left out).
+std::vector<TextContrast> MeasureContrast(TmpScene& t, const CheckRules& rules = {});
+
+// The layout kind of a template from its note.
+LayoutKind KindOf(const TmpScene& t, const TemplateNote& note);
+
+// Checks every template, prints a report and answers how many rules were broken.
+int CheckTemplates(const std::vector<CheckedTemplate>& all, const CheckRules& rules, std::ostream& out);
