@@ -350,6 +350,47 @@ def _bannerdouble():
                poly([(0, 30), (5, 30), (5, 46), (0, 46), (3, 38)]), poly([(100, 30), (95, 30), (95, 46), (100, 46), (97, 38)]))
 
 
+# Two-part banners: a front and, behind it, the ends with their folds, drawn as separate items
+# so that a template gives the back a darker colour. Laid over each other the parts line up when
+# the front's box spans 14-86 % of the width and the top 76 % of the height of the whole, and
+# the back's box the full width and the lower 76 %.
+@drawing("banner-front")
+def _bannerfront():
+    return svg(poly([(14, 30), (86, 30), (86, 62), (14, 62)]))
+
+
+@drawing("banner-back")
+def _bannerback():
+    left = poly([(0, 40), (20, 40), (20, 72), (0, 72), (8, 56)])
+    right = poly([(80, 40), (100, 40), (100, 72), (80, 72), (92, 56)])
+    return svg(left, right)
+
+
+@drawing("banner-pill")
+def _bannerpill():
+    return svg("M20 30 L80 30 A20 20 0 0 1 80 70 L20 70 A20 20 0 0 1 20 30 Z")
+
+
+@drawing("banner-curl")
+def _bannercurl():
+    # A scroll label: the band rolls up into a curl at each end.
+    return svg(poly([(12, 34), (88, 34), (88, 66), (12, 66)]), circle(12, 44, 10), circle(88, 56, 10))
+
+
+# The arched ribbon in two parts: the front spans 10-90 % of the width and the top 87.5 % of the
+# height, the back the full width and the lower 62.5 %.
+@drawing("ribbon-front")
+def _ribbonfront():
+    return svg(strip(10, 90, lambda t: 40 - 16 * math.sin(math.pi * t), 26))
+
+
+@drawing("ribbon-back")
+def _ribbonback():
+    lt = poly([(0, 46), (14, 42), (14, 68), (0, 72), (7, 58)])
+    rt = poly([(86, 42), (100, 46), (93, 58), (100, 72), (86, 68)])
+    return svg(lt, rt)
+
+
 # ---- swooshes and waves ------------------------------------------------------------------
 def swoosh(a0, a1, ro, ri_scale, tilt, cx=50, cy=50, squash=0.45, n=60):
     """A crescent stroke along an ellipse from angle a0 to a1 whose width grows from nothing at
@@ -404,6 +445,12 @@ add("wave-sea", "M0 50 C12 30 28 30 36 44 C30 40 22 42 22 52 C40 62 62 40 76 34 
 add("wave-crest", "M0 100 L0 60 C20 20 60 10 80 30 C90 40 86 58 72 56 C64 55 64 44 72 44 C60 36 40 50 34 100 Z")
 add("ribbon-twist", band(50, 22, 14, periods=1.5, taper=True), band(50, -22, 14, periods=1.5, taper=True))
 add("splash", wavy_circle(9, 40, 8), circle(88, 14, 6), circle(12, 88, 5))
+add("swoosh-rise", swoosh(170, 330, 50, 0.5, -35, squash=0.5))
+add("swoosh-underline", swoosh(190, 350, 50, 0.35, 0, squash=0.25))
+add("swoosh-triple", swoosh(170, 370, 50, 0.25, -15, squash=0.6), swoosh(180, 360, 38, 0.3, -15, squash=0.6),
+    swoosh(190, 350, 26, 0.35, -15, squash=0.6))
+add("wave-stack", band(20, 6, 7, periods=2), band(40, 6, 7, periods=2), band(60, 6, 7, periods=2), band(80, 6, 7, periods=2))
+add("wave-swell", band(50, 20, 26, periods=0.5, phase=-math.pi / 4, taper=True))
 add("brush-stroke", "M4 40 C30 30 70 28 96 34 C100 44 98 56 94 64 C70 70 30 72 6 64 C2 56 0 48 4 40 Z")
 
 # ---- decorations and flourishes ------------------------------------------------------------
@@ -468,6 +515,117 @@ def _brackets():
 @drawing("knot")
 def _knot():
     return svg(*ring(35, 50, 30, 22), *ring(65, 50, 30, 22))
+
+
+# ---- trades: marks small businesses look for --------------------------------------------
+def clockwise(pts):
+    """The points in clockwise order on the page (y down), so that overlapping parts add up."""
+    area = sum(pts[i][0] * pts[(i + 1) % len(pts)][1] - pts[(i + 1) % len(pts)][0] * pts[i][1] for i in range(len(pts)))
+    return pts if area > 0 else rev(pts)
+
+
+def rect(x0, y0, x1, y1):
+    return clockwise([(x0, y0), (x1, y0), (x1, y1), (x0, y1)])
+
+
+def turned(pts, deg, cx, cy):
+    a = math.radians(deg)
+    return [(cx + (x - cx) * math.cos(a) - (y - cy) * math.sin(a), cy + (x - cx) * math.sin(a) + (y - cy) * math.cos(a)) for x, y in pts]
+
+
+def tube(pts, width):
+    """A band of even width along a polyline."""
+    left, right = [], []
+    for i, (x, y) in enumerate(pts):
+        a, b = pts[max(0, i - 1)], pts[min(len(pts) - 1, i + 1)]
+        dx, dy = b[0] - a[0], b[1] - a[1]
+        n = math.hypot(dx, dy) or 1
+        nx, ny = -dy / n * width / 2, dx / n * width / 2
+        left.append((x + nx, y + ny))
+        right.append((x - nx, y - ny))
+    return poly(clockwise(left + rev(right)))
+
+
+def arc_pts(cx, cy, rx, ry, a0, a1, n=40):
+    return [(cx + rx * math.cos(math.radians(a0 + (a1 - a0) * i / n)), cy + ry * math.sin(math.radians(a0 + (a1 - a0) * i / n))) for i in range(n + 1)]
+
+
+@drawing("scales")
+def _scales():
+    parts = [poly(rect(48, 20, 52, 84)), poly(clockwise([(30, 92), (70, 92), (64, 84), (36, 84)])),
+             poly(rect(14, 22, 86, 26)), circle(50, 17, 5)]
+    for cx in (22, 78):
+        parts.append(tube([(cx, 24), (cx - 12, 60)], 1.6))
+        parts.append(tube([(cx, 24), (cx + 12, 60)], 1.6))
+        parts.append(poly(clockwise([(cx - 15, 60), (cx + 15, 60)] + arc_pts(cx, 60, 15, 9, 0, 180)[1:-1])))
+    return svg(*parts)
+
+
+@drawing("gavel")
+def _gavel():
+    head = turned(rect(24, 16, 64, 36), -40, 50, 45)
+    bands = [turned(rect(x, 12, x + 6, 40), -40, 50, 45) for x in (24, 58)]
+    handle = turned(rect(41, 36, 47, 84), -40, 50, 45)
+    return svg(poly(clockwise(head)), *[poly(clockwise(b)) for b in bands], poly(clockwise(handle)),
+               poly(rect(54, 84, 96, 92)), poly(rect(60, 77, 90, 84)))
+
+
+add("tooth", "M50 20 C60 20 65 14 75 14 C90 14 92 34 86 50 C82 60 80 70 78 85 C77 92 68 92 66 85 L60 62 "
+    "C58 56 42 56 40 62 L34 85 C32 92 23 92 22 85 C20 70 18 60 14 50 C8 34 10 14 25 14 C35 14 40 20 50 20 Z")
+
+
+@drawing("stethoscope")
+def _stethoscope():
+    left = [(28, 10), (28, 34)] + arc_pts(40, 34, 12, 20, 180, 90, 20)[1:]
+    right = [(52, 10), (52, 34)] + arc_pts(40, 34, 12, 20, 0, 90, 20)[1:]
+    stem = [(40, 54), (40, 70)] + arc_pts(57.5, 70, 17.5, 16, 180, 0, 30)[1:] + [(75, 60)]
+    return svg(tube(left, 5), tube(right, 5), tube(stem, 5), circle(28, 9, 4), circle(52, 9, 4),
+               circle(75, 52, 12), circle(75, 52, 5, False))
+
+
+@drawing("comb")
+def _comb():
+    teeth = [poly(rect(13 + k * 6.2, 38, 16.6 + k * 6.2, 78)) for k in range(12)]
+    return svg("M16 24 L84 24 A6 6 0 0 1 90 30 L90 40 L10 40 L10 30 A6 6 0 0 1 16 24 Z", *teeth)
+
+
+@drawing("razor")
+def _razor():
+    head = "M22 14 L78 14 A6 6 0 0 1 84 20 L84 30 A6 6 0 0 1 78 36 L22 36 A6 6 0 0 1 16 30 L16 20 A6 6 0 0 1 22 14 Z"
+    slot = poly(rev(rect(26, 23, 74, 27)))
+    grips = [poly(rect(43, y, 57, y + 3)) for y in (56, 64, 72, 80)]
+    return svg(head, slot, poly(rect(46, 36, 54, 92)), *grips)
+
+
+@drawing("lotus")
+def _lotus():
+    def petal(ang, length, width, base=(50, 80)):
+        a = math.radians(ang - 90)
+        tip = (base[0] + length * math.cos(a), base[1] + length * math.sin(a))
+        nx, ny = -math.sin(a) * width, math.cos(a) * width
+        mid = ((base[0] + tip[0]) / 2, (base[1] + tip[1]) / 2)
+        pts = [base] + [(mid[0] + nx * math.sin(math.pi * t) * 1.2 + (tip[0] - base[0]) * (t - 0.5),
+                         mid[1] + ny * math.sin(math.pi * t) * 1.2 + (tip[1] - base[1]) * (t - 0.5)) for t in [i / 24 for i in range(1, 24)]]
+        pts += [tip] + [(mid[0] - nx * math.sin(math.pi * t) * 1.2 + (tip[0] - base[0]) * (t - 0.5),
+                         mid[1] - ny * math.sin(math.pi * t) * 1.2 + (tip[1] - base[1]) * (t - 0.5)) for t in [i / 24 for i in range(23, 0, -1)]]
+        return poly(clockwise(pts))
+    base = poly(clockwise([(14, 80), (86, 80)] + arc_pts(50, 80, 36, 8, 0, 180)[1:-1]))
+    return svg(petal(0, 66, 15), petal(-36, 56, 13), petal(36, 56, 13), petal(-72, 44, 11), petal(72, 44, 11), base)
+
+
+@drawing("microphone")
+def _microphone():
+    head = "M50 6 A13 13 0 0 1 63 19 L63 40 A13 13 0 0 1 37 40 L37 19 A13 13 0 0 1 50 6 Z"
+    holder = tube(arc_pts(50, 40, 20, 22, 180, 0, 40)[::-1], 4.5)
+    return svg(head, holder, poly(rect(48, 62, 52, 84)), poly(rect(34, 84, 66, 90)))
+
+
+@drawing("guitar")
+def _guitar():
+    body = ("M50 38 C60 38 66 42 65 50 C64 55 61 57 63 60 C72 64 75 72 73 80 C70 91 60 96 50 96 "
+            "C40 96 30 91 27 80 C25 72 28 64 37 60 C39 57 36 55 35 50 C34 42 40 38 50 38 Z")
+    return svg(body, circle(50, 64, 6, False), poly(rect(47.5, 10, 52.5, 44)), poly(rect(44, 2, 56, 14)),
+               poly(rect(42, 80, 58, 84)))
 
 
 def main():
