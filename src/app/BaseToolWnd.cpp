@@ -102,7 +102,9 @@ void BaseToolWnd::OnDrag(int id, LParam delta)
     const bool width = id == IDC_BORDER_CTRL2 && (bsz & 1);
     const bool height = id == IDC_BORDER_CTRL3 && (bsz & 2);
     if (!move && !width && !height) return;
-    const Point cursor = WindowSystem::Get()->CursorPos();
+    // The pointer where the step was made: read live, a late step would see the pointer
+    // already further on (or the press the whole drag), and the panel would lag behind.
+    const Point cursor = WindowSystem::Get()->MessagePos();
     if (delta == 0 && dragid != id) {
         dragid = id;
         dragcursor = cursor;

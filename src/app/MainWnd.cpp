@@ -97,12 +97,7 @@ void MainWnd::SetWindowIcon(const ResManager& res)
     if (res.GetImage("quillane.png", icon) && icon.ToPixelBuffer(pb)) SetIcon(pb);
 }
 
-void MainWnd::ShowMaximized()
-{
-    const ScreenInfo screen = WindowSystem::Get()->Screen();
-    if (screen.widthPx > 0 && screen.heightPx > 0) Move(Rect(0, 0, screen.widthPx, screen.heightPx));
-    Show(SHOW_NORMAL);
-}
+void MainWnd::ShowMaximized() { Show(SHOW_MAXIMIZED); }
 
 int MainWnd::SizeControls()
 {
@@ -179,7 +174,7 @@ void MainWnd::OnClick(int id)
 
 void MainWnd::OnGripDrag(LParam delta)
 {
-    const Point cursor = WindowSystem::Get()->CursorPos();
+    const Point cursor = WindowSystem::Get()->MessagePos();  // where the step was made
     const Rect wr = GetWindowRect();
     if (delta == 0 && !gripdrag) {
         gripdrag = true;
@@ -223,6 +218,9 @@ LResult MainWnd::WndProc(unsigned msg, WParam w, LParam l)
         return 0;
     case WMU_MENUCMD:
         OnMenuCommand(static_cast<int>(w), reinterpret_cast<const SMenu*>(l));
+        return 0;
+    case WMU_MENUSTEP:
+        StepMenu(static_cast<int>(w), reinterpret_cast<const SMenu*>(l));
         return 0;
     case WMU_MENUEDIT:
         VERI_T("MenuEdit(wParam)", MenuEdit(static_cast<int>(w)));

@@ -53,6 +53,10 @@ public:
         Rect vscale, scale1, scale2, logo;
     };
     static Layout ComputeLayout(int w, int h);
+    // Where the edit panel opens in a client area w wide, in client pixels: in the band,
+    // centred where the room between the zoom control and the badge allows, else moved
+    // towards the badge, and below the band where that room is too small for it.
+    static Rect EditPanelRect(int w);
 
     MainWnd();
     ~MainWnd() override;
@@ -60,7 +64,7 @@ public:
     // Creates the window (hidden, 750 by 500) and every child; nonzero on success.
     int Create(Cursor cursor);
     void SetWindowIcon(const ResManager& res);
-    // Shown over the whole screen and activated.
+    // Shown maximised by the window manager (over the whole screen without one) and activated.
     void ShowMaximized();
 
     // Lays out every child; 1.
@@ -194,6 +198,8 @@ private:
     void OnGripDrag(LParam delta);
     void OnClick(int id);
     void OnMenuCommand(int row, const SMenu* menu);
+    // Left or Right in an open menu of the bar: the neighbouring menu opens, first row lit.
+    void StepMenu(int dir, const SMenu* menu);
     void SetScaleText(int n);
 
     SImage bgi;

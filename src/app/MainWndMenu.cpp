@@ -73,6 +73,14 @@ int MainWnd::MainMenu(int id, int hover)
     return 1;
 }
 
+void MainWnd::StepMenu(int dir, const SMenu* menu)
+{
+    if (!menu || menu != mmenu.get() || !mmenu->open) return;
+    const int n = (nmenu + (dir < 0 ? kBarButtons - 1 : 1)) % kBarButtons;
+    VERI_T("MainMenu(IDC_BARBTN0+n,0)", MainMenu(IDC_BARBTN0 + n, 0));
+    if (mmenu && mmenu->open) mmenu->HighlightFirst();
+}
+
 int MainWnd::ScaleMenu()
 {
     mscale = std::make_unique<SMenu>();

@@ -5,6 +5,8 @@
 #include "controls/UiEnv.h"
 #include "imaging/Veri.h"
 
+#include <algorithm>
+
 int MainWnd::CreateTools()
 {
     const Rect client = GetClientRect();
@@ -18,11 +20,22 @@ int MainWnd::CreateTools()
     const Rect r3(rc.right - 25 - sw, top, rc.right - 25, bottom);
     VERI_T("tstyles.Create(this,r3)", tstyles.Create(this, r3));
     tstyles.SetLimits(sw, 300, 1000, 4000);
-    const int ew = 20 + 3 * UiEnv::T(110), eh = 10 + 2 * UiEnv::T(30) + UiEnv::T(25);
-    const int el = rc.left + rc.Width() / 2 - ew / 2, et = rc.top + UiEnv::T(40) / 2;
-    const Rect r2(el, et, el + ew, et + eh);
+    Rect r2 = EditPanelRect(rc.Width());
+    r2.OffsetRect(rc.TopLeft());
     VERI_T("tedit.Create(this,r2)", tedit.Create(this, r2));
     return 1;
+}
+
+Rect MainWnd::EditPanelRect(int w)
+{
+    const Layout L = ComputeLayout(w, kMinHeight);  // the band does not depend on the height
+    const int ew = 20 + 3 * UiEnv::T(110), eh = 10 + 2 * UiEnv::T(30) + UiEnv::T(25);
+    constexpr int kGap = 10;
+    const int lo = std::max(L.scale1.right, L.scale2.right) + kGap, hi = L.logo.left - kGap;
+    int el = w / 2 - ew / 2, et = L.band / 2;
+    if (hi - lo >= ew) el = std::clamp(el, lo, hi - ew);
+    else et = L.band + kGap / 2;
+    return Rect(el, et, el + ew, et + eh);
 }
 
 void MainWnd::EnableAll(bool on)

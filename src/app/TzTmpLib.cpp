@@ -229,7 +229,7 @@ bool TzTmpLib::OnWheel(WParam w, LParam l)
     return true;
 }
 
-bool TzTmpLib::PreTranslateMsg(Msg& m) { return Wnd::PreTranslateMsg(m); }
+bool TzTmpLib::PreTranslateMsg(Msg& m) { return HandleEscape(m) || Wnd::PreTranslateMsg(m); }
 
 LResult TzTmpLib::WndProc(unsigned msg, WParam w, LParam l)
 {

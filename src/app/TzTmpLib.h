@@ -52,7 +52,8 @@ public:
     void SetViewSize(int down1, int down2, int down3, int mode);
 
     LResult WndProc(unsigned msg, WParam w, LParam l) override;
-    // The dialog's own keys (Tab, Enter, Escape) are not used here.
+    // Of the dialog's own keys only Escape is used here: it closes the library as its close
+    // box does.
     bool PreTranslateMsg(Msg& m) override;
 
     // Background pictures built so far (one per client size).

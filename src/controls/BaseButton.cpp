@@ -129,7 +129,7 @@ void BaseButton::TrackDrag(int x, int y, int start)
 {
     if (!VERI_T("prnt!=NULL", GetParent() != nullptr)) return;
     WindowSystem* ws = WindowSystem::Get();
-    const Point cur = ws ? ws->CursorPos() : Point();
+    const Point cur = ws ? ws->MessagePos() : Point();
     if (start) {
         Notify(WMU_DRAG, 0);
     } else {

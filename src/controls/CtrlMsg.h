@@ -29,6 +29,7 @@ enum : unsigned {
     WMU_MENUFILE = MSG_USER + 24,
     WMU_RBUTTON = MSG_USER + 25,      // right press on an enabled control
     WMU_REFRESHRECENT = MSG_USER + 26,
+    WMU_MENUSTEP = MSG_USER + 27,     // Left or Right in a menu: wParam -1 or +1, lParam the SMenu*
 };
 
 // The movement of one drag step in screen pixels, two signed 16-bit values: dy in the high

@@ -101,7 +101,7 @@ void GlossBtn::OnDrag(int, int)
     if (dragged < 0 || dragged > 3) return;
     WindowSystem* ws = WindowSystem::Get();
     if (!ws) return;
-    const Point p = ScreenToClient(ws->CursorPos());
+    const Point p = ScreenToClient(ws->MessagePos());
     MoveHandle(p.x, p.y);
     PointsFromHandles();
     Notify(WMU_VALUECHANGED, 0);

@@ -73,7 +73,9 @@ void ObjLibCtrl::Draw(PaintDc& dc, const Rect& client)
             Rect seen;
             if (seen.IntersectRect(cell, client) && int(items.size()) < kMaxItems) {
                 items.push_back({cell, i});
-                DrawCell(si, cell, i, cell.PtInRect(cursor));
+                // Only while the pointer is known to be over the gallery: its leave is what
+                // takes the highlight off again.
+                DrawCell(si, cell, i, hover && cell.PtInRect(cursor));
             }
             x += c;
             if (x + c > w) {

@@ -5,6 +5,7 @@
 #include "controls/UiText.h"
 #include "imaging/Veri.h"
 #include "platform/window/PaintDc.h"
+#include "platform/window/VirtualKey.h"
 #include "platform/window/WindowSystem.h"
 
 #include <algorithm>
@@ -132,6 +133,7 @@ int SMenu::Create(Wnd* owner, const Rect& want)
     const Rect r = Place(want, Bounds(), screen);
     open = 1;
     scrolly = 0;
+    hot = -1;
     WndCreate c;
     c.kind = WndKind::Popup;
     c.owner = owner ? owner->Handle() : 0;
@@ -158,6 +160,7 @@ int SMenu::Close()
     mszx = 0;
     nexty = 5;
     scrolly = 0;
+    hot = -1;
     return 1;
 }
 
@@ -210,6 +213,70 @@ void SMenu::Choose(int n)
     if (b.kind == MenuButton::kText && b.flags == MenuButton::kNormal) VERI(Close());
 }
 
+bool SMenu::Choosable(int n) const
+{
+    if (n < 0 || n >= nitm) return false;
+    const MenuButton& b = *items[size_t(n)];
+    return b.id != -1 && b.kind == MenuButton::kText && b.enabled &&
+           (b.flags == MenuButton::kNormal || b.flags == MenuButton::kToggle);
+}
+
+// The keyboard's highlight is drawn as the pointer's is; one row at a time has it.
+void SMenu::SetHot(int n)
+{
+    if (hot >= 0 && hot < nitm && hot != n) {
+        MenuButton& old = *items[size_t(hot)];
+        if (old.forced != -1 || old.hover) {
+            old.forced = -1;
+            old.hover = 0;
+            old.RedrawNow();
+        }
+    }
+    hot = Choosable(n) ? n : -1;
+    if (hot < 0) return;
+    MenuButton& b = *items[size_t(hot)];
+    if (b.hover || b.forced == 1) return;
+    b.forced = 1;
+    b.RedrawNow();
+}
+
+void SMenu::StepHot(int dir)
+{
+    if (nitm <= 0) return;
+    int n = hot;
+    for (int i = 0; i < nitm; ++i) {
+        n = n < 0 ? (dir > 0 ? 0 : nitm - 1) : (n + dir + nitm) % nitm;
+        if (Choosable(n)) {
+            SetHot(n);
+            return;
+        }
+    }
+}
+
+void SMenu::HighlightFirst()
+{
+    hot = -1;
+    StepHot(1);
+}
+
+bool SMenu::OnKey(unsigned vkey, unsigned mods)
+{
+    if (mods & (MF_CONTROL | MF_ALT)) return false;
+    switch (vkey) {
+    case VKEY_DOWN: StepHot(1); return true;
+    case VKEY_UP: StepHot(-1); return true;
+    case VKEY_RETURN:
+        if (hot >= 0) Choose(hot);
+        return true;
+    case VKEY_ESCAPE: VERI(Close()); return true;
+    case VKEY_LEFT:
+    case VKEY_RIGHT:
+        if (Wnd* o = GetOwner()) o->PostMsg(WMU_MENUSTEP, vkey == VKEY_LEFT ? WParam(-1) : WParam(1), reinterpret_cast<LParam>(this));
+        return true;
+    default: return false;
+    }
+}
+
 void SMenu::Scroll(int dy)
 {
     const int content = nexty + 5, h = GetClientRect().Height();
@@ -244,6 +311,17 @@ LResult SMenu::WndProc(unsigned msg, WParam w, LParam l)
         if (w == ACTIVATE_INACTIVE && !keepopen) VERI(Close());
         return r;
     }
+    case MSG_CANCELMODE:
+        // The button the menu hangs from belongs to the owner, which decides what a press
+        // on it does (open another menu, or keep this one).
+        if (!keepopen && !(button && button->IsWindow() && WndHandle(w) == button->Handle())) VERI(Close());
+        return 0;
+    case MSG_KEYDOWN:
+        if (OnKey(unsigned(w), unsigned(l))) return 0;
+        return DefWndProc(msg, w, l);
+    case WMU_MOUSEMOVE:
+        SetHot(int(w) - IDC_MENUITM0);
+        return 0;
     case WMU_CLICK:
         Choose(int(w) - IDC_MENUITM0);
         return 0;

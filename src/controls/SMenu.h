@@ -2,8 +2,11 @@
 // under a button or at a screen point, and hears the choice as WMU_MENUCMD (row id, menu);
 // slider rows report WMU_MENUSLIDER (row id, position) on every drag step. The menu acts on
 // the press of the left button, stays open for labels, toggles, sliders and the font list,
-// and closes on a plain choice or when it loses activation, unless the owner keeps it open.
-// Closing posts WMU_MENUCLOSED and deletes the rows: the owner builds them again each time.
+// and closes on a plain choice, on Escape, on a press outside it (but on the button it hangs
+// from) or when it loses activation, unless the owner keeps it open. Up and Down highlight the
+// rows that can be chosen, Enter chooses the highlighted one, and Left and Right ask the owner
+// for the neighbouring menu (WMU_MENUSTEP). Closing posts WMU_MENUCLOSED and deletes the rows:
+// the owner builds them again each time.
 #pragma once
 
 #include "controls/MenuButton.h"
@@ -41,6 +44,8 @@ public:
     void SetSPos(int id, int pos);
     void SetText(int id, const char* text);
     void ShowIcon(int show);
+    // Highlights the first row that can be chosen, as a menu opened from the keyboard does.
+    void HighlightFirst();
 
     LResult WndProc(unsigned msg, WParam w, LParam l) override;
 
@@ -60,6 +65,7 @@ public:
     BaseButton* button = nullptr;
     int joined = 0;
     int scrolly = 0;  // how far the rows are scrolled up in a menu cut to the screen
+    int hot = -1;     // the highlighted row (keyboard or pointer), -1 when none
 
 private:
     MenuButton* Add(int id);
@@ -67,5 +73,9 @@ private:
     void OnPaint();
     void Choose(int n);
     void Scroll(int dy);
+    bool Choosable(int n) const;
+    void SetHot(int n);
+    void StepHot(int dir);
+    bool OnKey(unsigned vkey, unsigned mods);
     Rect Bounds() const;
 };

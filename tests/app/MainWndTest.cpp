@@ -1,5 +1,7 @@
 #include "AppFixture.h"
 
+#include "platform/window/VirtualKey.h"
+
 #include "app/AppMsg.h"
 #include "scene/PqScene.h"
 #include "scene/PqShape.h"
@@ -47,6 +49,31 @@ TEST(MainWndLayoutTest, BandAndButtonsGrowWithTheScale)
     EXPECT_EQ(L.scale1, Rect(600, 7, 623, 30));
     EXPECT_EQ(L.scale2, Rect(600, 30, 623, 53));
     EXPECT_EQ(L.logo, Rect(870, 13, 980, 47));
+}
+
+// The edit panel keeps clear of the bar buttons, the zoom control and the badge at every
+// scale and on every screen at least 1024 wide, and stays on the screen.
+TEST(MainWndLayoutTest, TheEditPanelKeepsClearOfTheBarsControls)
+{
+    for (float scale : {1.0f, 1.25f, 1.44f, 1.5f, 2.0f}) {
+        UiEnv::SetScale(scale);
+        for (int w : {1024, 1280, 1366, 1600, 1920, 2560}) {
+            const MainWnd::Layout L = MainWnd::ComputeLayout(w, 768);
+            const Rect panel = MainWnd::EditPanelRect(w);
+            std::vector<Rect> controls = {L.vscale, L.scale1, L.scale2, L.logo};
+            for (const Rect& b : L.bbar) controls.push_back(b);
+            for (const Rect& c : controls) {
+                Rect both;
+                EXPECT_FALSE(both.IntersectRect(panel, c)) << scale << " " << w << ": " << c.left << "," << c.top;
+            }
+            EXPECT_GE(panel.left, 0) << scale << " " << w;
+            EXPECT_LE(panel.right, w) << scale << " " << w;
+        }
+    }
+    UiEnv::SetScale(1.0f);
+    // Where it fits, it sits in the band, centred on a wide screen.
+    EXPECT_EQ(MainWnd::EditPanelRect(1920).CenterPoint().x, 960);
+    EXPECT_EQ(MainWnd::EditPanelRect(1920).top, 20);
 }
 
 class MainWndTest : public AppTest {
@@ -347,6 +374,29 @@ TEST_F(MainWndTest, BarButtonsOpenTheirMenusAndHoverSwitchesBetweenThem)
     // Nothing to undo yet: the row is there but disabled.
     ASSERT_NE(Main().mmenu->GetItem(4), nullptr);
     EXPECT_EQ(Main().mmenu->GetItem(4)->flags, MenuButton::kDisabled);
+    EXPECT_TRUE(reports.empty());
+}
+
+// Left and Right in a bar menu open its neighbour (round the ends) with the first row lit.
+TEST_F(MainWndTest, LeftAndRightInABarMenuOpenTheNeighbouringMenu)
+{
+    Resize(1000, 700);
+    const Rect wr = Main().GetWindowRect();
+    const MainWnd::Layout L = MainWnd::ComputeLayout(1000, 700);
+    hb->Click(wr.TopLeft() + L.bbar[0].CenterPoint());
+    ws->PumpUntilIdle();
+    std::vector<int> opened;
+    for (unsigned key : {unsigned(VKEY_RIGHT), unsigned(VKEY_RIGHT), unsigned(VKEY_RIGHT), unsigned(VKEY_LEFT)}) {
+        hb->KeyDown(key);
+        hb->KeyUp(key);
+        ws->PumpUntilIdle();
+        ASSERT_NE(Main().mmenu, nullptr);
+        ASSERT_TRUE(Main().mmenu->open);
+        EXPECT_EQ(Wnd::GetFocus(), Main().mmenu.get());
+        EXPECT_GE(Main().mmenu->hot, 0);
+        opened.push_back(Main().nmenu);
+    }
+    EXPECT_EQ(opened, (std::vector<int>{1, 2, 0, 2}));
     EXPECT_TRUE(reports.empty());
 }
 

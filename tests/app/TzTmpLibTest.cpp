@@ -4,6 +4,7 @@
 #include "app/AppMsg.h"
 #include "app/TzTmpLib.h"
 #include "platform/Settings.h"
+#include "platform/window/VirtualKey.h"
 #include "scene/PqScene.h"
 #include "scene/StBase.h"
 
@@ -169,6 +170,28 @@ TEST_F(TzTmpLibTest, LoadAndNewAskTheMainWindowAndClose)
     }
     ws->PumpUntilIdle();
     EXPECT_EQ(owner.files, std::vector<int>({FILE_OPEN, FILE_NEW}));
+}
+
+// Escape closes the library as its close box does, wherever the focus is in it; Tab and
+// Enter stay unused.
+TEST_F(TzTmpLibTest, EscapeClosesTheLibraryAsTheCloseBoxDoes)
+{
+    TzTmpLib d(&owner);
+    hb->Script([&] {
+        ws->PumpUntilIdle();
+        for (unsigned key : {unsigned(VKEY_TAB), unsigned(VKEY_RETURN)}) {
+            hb->KeyDown(key);
+            hb->KeyUp(key);
+            ws->PumpUntilIdle();
+        }
+        EXPECT_TRUE(d.IsVisible());
+        hb->KeyDown(VKEY_ESCAPE);
+        hb->KeyUp(VKEY_ESCAPE);
+    });
+    EXPECT_EQ(d.DoModal(), ID_CANCEL);
+    EXPECT_EQ(StBase::gscene->GetCount(), 0);
+    ws->PumpUntilIdle();
+    EXPECT_TRUE(owner.files.empty());
 }
 
 TEST_F(TzTmpLibTest, AClickOnATemplateCopiesItAndCloses)

@@ -147,6 +147,29 @@ TEST_F(GalleryTest, PressesOnShapesAndBesideThem)
     Keep(Frame(), "objlib_hover");
 }
 
+// A cell is lit only while the pointer is known to be over the gallery: one under a pointer
+// that arrived while the gallery took no input (a modal dialog was up) stays plain, as its
+// leave would never come; the first move over it lights it.
+TEST_F(GalleryTest, NoCellIsLitUnderAPointerTheGalleryHasNotSeen)
+{
+    ObjLibCtrl g;
+    ASSERT_TRUE(g.Create(owner.get(), Rect(10, 10, 210, 310), 1011));
+    g.SetCategory(0);
+    Pump();
+    ws->Enable(owner->Handle(), false);
+    hb->MoveMouse(In(g, 43 + 20, 20));
+    Pump();
+    ws->Enable(owner->Handle(), true);
+    g.RedrawNow();
+    Pump();
+    EXPECT_EQ(g.hovered, -1);
+    EXPECT_NE(PixelAt(10 + 43 + 1, 10 + 1), 0xFFFFFFu);
+    hb->MoveMouse(In(g, 43 + 21, 20));
+    Pump();
+    EXPECT_EQ(g.hovered, 1);
+    EXPECT_EQ(PixelAt(10 + 43 + 1, 10 + 1), 0xFFFFFFu);
+}
+
 TEST_F(GalleryTest, GalleryNarrowerThanACellDrawsNoShapes)
 {
     ObjLibCtrl g;

@@ -1,5 +1,6 @@
 // Popup menus: size and placement, what each kind of row does when pressed, shortcuts,
-// the row limit, closing on deactivation, slider rows, the font list, and a render.
+// the row limit, closing on deactivation and on a press outside, the keyboard, slider rows,
+// the font list, and a render.
 #include "CtrlFixture.h"
 
 #include "controls/BarButton.h"
@@ -411,3 +412,132 @@ TEST_F(MenuRenderTest, IconsShortcutsToggleAndSlider)
 }
 
 } // namespace
+
+namespace {
+
+// A press anywhere outside an open menu closes it (and still reaches what it hit), except on
+// the button the menu hangs from, whose owner decides.
+TEST_F(MenuTest, APressOutsideClosesTheMenuButNotOnItsButton)
+{
+    struct Case {
+        const char* what;
+        Point client;  // in the owner
+        int stays;
+    };
+    const Case cases[] = {
+        {"the owner's empty area", Point(300, 250), 0},
+        {"the menu's own button", Point(20, 20), 1},
+    };
+    for (const Case& c : cases) {
+        SMenu m;
+        m.AddText(1, "A");
+        ASSERT_EQ(m.Create(owner.get(), &btn), 1);
+        Pump();
+        owner->heard.clear();
+        Press(c.client.x, c.client.y);
+        Release(c.client.x, c.client.y);
+        EXPECT_EQ(m.open, c.stays) << c.what;
+        EXPECT_EQ(owner->Count(WMU_MENUCLOSED), c.stays ? 0u : 1u) << c.what;
+        m.Close();
+        Pump();
+    }
+}
+
+class MenuKeysTest : public MenuTest {
+protected:
+    // Open, Save (disabled), a separator, a caption, Lock (a toggle), Close.
+    void Open()
+    {
+        m.AddText(11, "Open");
+        m.AddText(12, "Save", nullptr, MenuButton::kDisabled);
+        m.Separator();
+        m.AddText(-1, "Options", nullptr, MenuButton::kCaption);
+        m.AddText(13, "Lock", nullptr, MenuButton::kToggle);
+        m.AddText(14, "Close");
+        ASSERT_EQ(m.Create(owner.get(), &btn), 1);
+        Pump();
+        ASSERT_EQ(Wnd::GetFocus(), &m);
+        owner->heard.clear();
+    }
+    void Key(unsigned vkey)
+    {
+        hb->KeyDown(vkey);
+        hb->KeyUp(vkey);
+        Pump();
+    }
+    std::vector<WParam> Chosen() const
+    {
+        std::vector<WParam> ids;
+        for (const Heard& h : owner->Of(WMU_MENUCMD)) ids.push_back(h.w);
+        return ids;
+    }
+    SMenu m;
+};
+
+TEST_F(MenuKeysTest, UpAndDownSkipWhatCannotBeChosenAndEnterChooses)
+{
+    struct Case {
+        std::vector<unsigned> keys;  // before Enter
+        WParam chosen;
+        int stays;
+    };
+    const Case cases[] = {
+        {{VKEY_DOWN}, 11, 0},
+        {{VKEY_DOWN, VKEY_DOWN}, 13, 1},  // past the disabled row, the separator and the caption
+        {{VKEY_DOWN, VKEY_DOWN, VKEY_DOWN}, 14, 0},
+        {{VKEY_DOWN, VKEY_DOWN, VKEY_DOWN, VKEY_DOWN}, 11, 0},  // round to the top
+        {{VKEY_UP}, 14, 0},
+        {{VKEY_UP, VKEY_UP}, 13, 1},
+    };
+    for (const Case& c : cases) {
+        Open();
+        for (unsigned k : c.keys) Key(k);
+        EXPECT_EQ(m.items[size_t(m.hot)]->forced, 1) << "the highlighted row is drawn hot";
+        Key(VKEY_RETURN);
+        EXPECT_EQ(Chosen(), std::vector<WParam>{c.chosen});
+        EXPECT_EQ(m.open, c.stays);
+        m.Close();
+        Pump();
+    }
+}
+
+TEST_F(MenuKeysTest, EnterWithoutAHighlightChoosesNothingAndEscapeCloses)
+{
+    Open();
+    Key(VKEY_RETURN);
+    EXPECT_TRUE(Chosen().empty());
+    EXPECT_EQ(m.open, 1);
+    Key(VKEY_ESCAPE);
+    EXPECT_EQ(m.open, 0);
+    EXPECT_TRUE(Chosen().empty());
+    EXPECT_EQ(owner->Count(WMU_MENUCLOSED), 1u);
+}
+
+TEST_F(MenuKeysTest, ThePointerTakesTheHighlightFromTheKeyboard)
+{
+    Open();
+    Key(VKEY_DOWN);
+    ASSERT_EQ(m.hot, 0);
+    const Rect close = m.items[5]->GetWindowRect();
+    hb->MoveMouse(Point(close.left + 40, (close.top + close.bottom) / 2));
+    Pump();
+    EXPECT_EQ(m.hot, 5);
+    EXPECT_EQ(m.items[0]->forced, -1);
+    Key(VKEY_RETURN);
+    EXPECT_EQ(Chosen(), std::vector<WParam>{14});
+}
+
+TEST_F(MenuKeysTest, LeftAndRightAskTheOwnerForTheNeighbouringMenu)
+{
+    Open();
+    Key(VKEY_RIGHT);
+    Key(VKEY_LEFT);
+    const std::vector<Heard> steps = owner->Of(WMU_MENUSTEP);
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_EQ(int(steps[0].w), 1);
+    EXPECT_EQ(int(steps[1].w), -1);
+    EXPECT_EQ(steps[0].l, reinterpret_cast<LParam>(&m));
+    EXPECT_EQ(m.open, 1);
+}
+
+}  // namespace

@@ -27,12 +27,15 @@ int MulDiv(int v, int num, int den)
     return static_cast<int>(p >= 0 ? (p + den / 2) / den : -((-p + den / 2) / den));
 }
 
-// Centred over the owner's window, else on the screen, kept on the screen.
+// Centred over the owner's window while it shows, else on the desktop's work area; kept on
+// the screen. (An owner not shown yet, as the main window at start-up, is not where the user
+// looks.)
 Point CentredOrigin(Wnd* owner, Size s)
 {
     WindowSystem* ws = WindowSystem::Get();
     const ScreenInfo sc = ws->Screen();
-    Rect area = owner && owner->IsWindow() ? owner->GetTopLevel()->GetWindowRect() : Rect(0, 0, sc.widthPx, sc.heightPx);
+    Wnd* top = owner && owner->IsWindow() ? owner->GetTopLevel() : nullptr;
+    Rect area = top && top->IsVisible() ? top->GetWindowRect() : sc.WorkArea();
     if (area.IsRectEmpty()) area = {0, 0, std::max(sc.widthPx, s.cx), std::max(sc.heightPx, s.cy)};
     int x = area.left + (area.Width() - s.cx) / 2, y = area.top + (area.Height() - s.cy) / 2;
     if (sc.widthPx > 0) x = std::clamp(x, 0, std::max(0, sc.widthPx - s.cx));
@@ -84,6 +87,7 @@ bool Dialog::MakeOwnedWindow(Wnd* owner, bool modal)
     c.owner = owner ? owner->GetTopLevel()->Handle() : 0;
     c.rect = Rect(CentredOrigin(owner, MapDialogRect(DlgRect{0, 0, tmpl_.cx, tmpl_.cy}).GetSize()), Size());
     c.visible = false;
+    c.dialog = true;
     return MakeWindow(c);
 }
 
@@ -345,6 +349,19 @@ void Dialog::PressDefault()
     SendMsg(MSG_COMMAND, MakeCommand(id, BUTTON_CLICKED), def ? static_cast<LParam>(def->Handle()) : 0);
 }
 
+void Dialog::PressCancel()
+{
+    Wnd* cancel = GetItem(ID_CANCEL);
+    SendMsg(MSG_COMMAND, MakeCommand(ID_CANCEL, BUTTON_CLICKED), cancel ? static_cast<LParam>(cancel->Handle()) : 0);
+}
+
+bool Dialog::HandleEscape(const Msg& m)
+{
+    if (m.id != MSG_KEYDOWN || m.wParam != VKEY_ESCAPE || (m.lParam & (MF_CONTROL | MF_ALT))) return false;
+    PressCancel();
+    return true;
+}
+
 bool Dialog::HandleKey(Msg& m)
 {
     if (m.id != MSG_KEYDOWN) return false;
@@ -355,8 +372,7 @@ bool Dialog::HandleKey(Msg& m)
     if (focus && focus->WantsKey(key)) return false;
     if (key == VKEY_TAB) return HandleTabKey(this, m);
     if (key == VKEY_ESCAPE) {
-        Wnd* cancel = GetItem(ID_CANCEL);
-        SendMsg(MSG_COMMAND, MakeCommand(ID_CANCEL, BUTTON_CLICKED), cancel ? static_cast<LParam>(cancel->Handle()) : 0);
+        PressCancel();
         return true;
     }
     // Enter presses the focused push button, else the default one.

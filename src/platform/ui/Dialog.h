@@ -93,6 +93,9 @@ protected:
     // Commands from controls; answer true when handled.
     virtual bool OnCommand(int id, unsigned code, WndHandle control);
     virtual void PaintBackground(Dc& dc);
+    // Escape (without Ctrl or Alt) presses Cancel, as in every dialog: for dialogs that take
+    // the keys from the dialog's own navigation. Answers true when it did.
+    bool HandleEscape(const Msg& m);
 
 private:
     bool MakeWindow(const WndCreate& c);
@@ -103,6 +106,7 @@ private:
     bool HandleKey(Msg& m);
     void FocusFirst();
     void PressDefault();
+    void PressCancel();
 
     DlgTemplate tmpl_;
     std::shared_ptr<const UiFont> font_;

@@ -27,6 +27,7 @@ struct NativeWindow {
     WndHandle owner = 0;   // native owner (a top-level or popup), 0 for none
     bool popup = false;    // undecorated, stays above its owner
     bool keepsPointer = false;  // a menu-like popup: the desktop does not manage it
+    bool dialog = false;   // a dialog: kept over its owner, of a size only the program changes
     Rect rect;             // client area in screen pixels
     std::string title;
 };
@@ -43,6 +44,12 @@ public:
     virtual void SetNativeTitle(WndHandle w, const std::string& title) = 0;
     virtual void SetNativeIcon(WndHandle w, const PixelBuffer& icon) = 0;
     virtual void SetNativeMinSize(WndHandle w, Size min) = 0;
+    // Asks the desktop's window manager to maximise the window, before or after it is shown;
+    // the size it gets arrives as a move of the native window. Answers false when no window
+    // manager runs, and the window system places the window itself.
+    virtual bool MaximizeNative(WndHandle w) = 0;
+    // Tells the desktop that a window runs modally over its owner (or no longer does).
+    virtual void SetNativeModal(WndHandle w, bool modal) = 0;
     // The memory the window system composes a native window's client image in, of the given
     // size. It stays the same while the size does (what was composed there stays too); a new
     // size gives new memory with undefined content. Empty when the window is unknown.

@@ -41,6 +41,11 @@ void HeadlessBackend::SetNativeMinSize(WndHandle w, Size min)
     if (auto it = windows_.find(w); it != windows_.end()) it->second.minSize = min;
 }
 
+void HeadlessBackend::SetNativeModal(WndHandle w, bool modal)
+{
+    if (auto it = windows_.find(w); it != windows_.end()) it->second.modal = modal;
+}
+
 FrameMemory HeadlessBackend::NativeFrame(WndHandle w, Size size)
 {
     auto it = windows_.find(w);

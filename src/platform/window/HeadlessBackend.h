@@ -27,6 +27,8 @@ public:
     void SetNativeTitle(WndHandle w, const std::string& title) override;
     void SetNativeIcon(WndHandle w, const PixelBuffer& icon) override;
     void SetNativeMinSize(WndHandle w, Size min) override;
+    bool MaximizeNative(WndHandle) override { return false; }  // no window manager here
+    void SetNativeModal(WndHandle w, bool modal) override;
     FrameMemory NativeFrame(WndHandle w, Size size) override;
     void Present(WndHandle w, const Rect& dirty) override;
     void SetNativeCursor(WndHandle w, Cursor c) override;
@@ -44,6 +46,7 @@ public:
         NativeWindow info;
         bool shown = false;
         bool grabbed = false;
+        bool modal = false;
         Size minSize;
         PixelBuffer framebuffer;  // the frame memory: what the window system composed there
         int presents = 0;

@@ -29,6 +29,8 @@ enum : unsigned {
     MSG_QUIT = 18,            // ends the main message loop; wParam: exit code
     MSG_ERASEBKGND = 20,      // wParam: PaintDc*; answer nonzero when erased
     MSG_SHOWWINDOW = 24,      // wParam: shown
+    MSG_CANCELMODE = 31,      // a press outside a shown popup that keeps the pointer; wParam: the
+                              // window pressed (0: none of the application's)
     MSG_SETCURSOR = 32,       // wParam: handle of the window under the cursor; answer nonzero to stop
     MSG_MOUSEACTIVATE = 33,   // wParam: top-level window; answer a MOUSEACT_* value
     MSG_POSCHANGING = 70,     // lParam: PosChange*; the handler may rewrite the proposal
@@ -84,6 +86,7 @@ struct Msg {
     WParam wParam = 0;
     LParam lParam = 0;
     uint64_t time = 0;       // milliseconds on the window system's clock
+    Point pt;                // screen point of the pointer when the message was made
     uint32_t character = 0;  // MSG_KEYDOWN: the character the key types, sent as MSG_CHAR
                              // after the key unless the pre-translation hooks swallow it
 };

@@ -7,6 +7,7 @@ WindowSystem* WindowSystem::current_ = nullptr;
 
 WindowSystem::WindowSystem(std::unique_ptr<Backend> backend) : backend_(std::move(backend))
 {
+    pointer_ = backend_->CursorPos();
     if (current_) std::fprintf(stderr, "window system: a second instance replaces the first\n");
     current_ = this;
 }
@@ -103,6 +104,7 @@ WndHandle WindowSystem::Create(Wnd* obj, const WndCreate& c)
         nw.owner = owner ? owner->h : 0;
         nw.popup = n->kind == WndKind::Popup;
         nw.keepsPointer = n->keepsPointer;
+        nw.dialog = c.dialog && n->kind == WndKind::TopLevel;
         nw.rect = n->rect;
         nw.title = n->text;
         backend_->CreateNative(nw);
@@ -252,6 +254,11 @@ void WindowSystem::Show(WndHandle h, unsigned how)
 {
     Node* n = Find(h);
     if (!n) return;
+    if (how == SHOW_MAXIMIZED) {
+        if (IsNative(n)) Maximize(h);
+        if (!(n = Find(h))) return;
+        how = SHOW_NORMAL;
+    }
     bool show = how != SHOW_HIDE;
     if (n->shown != show) {
         n->shown = show;
@@ -278,6 +285,15 @@ void WindowSystem::Show(WndHandle h, unsigned how)
         UpdateGrab();
     }
     if (show && IsNative(n) && how == SHOW_NORMAL) Activate(h);
+}
+
+// Under a window manager the window starts at the work area (close to what it will get, so
+// the first layout is near its last) and takes the size the manager gives it once mapped.
+void WindowSystem::Maximize(WndHandle h)
+{
+    const ScreenInfo s = Screen();
+    if (backend_->MaximizeNative(h)) Move(h, s.WorkArea());
+    else if (s.widthPx > 0 && s.heightPx > 0) Move(h, Rect(0, 0, s.widthPx, s.heightPx));
 }
 
 bool WindowSystem::IsVisible(WndHandle h) const

@@ -98,6 +98,10 @@ public:
     // State.
     uint64_t Now() { return backend_->NowMs(); }
     Point CursorPos() { return backend_->CursorPos(); }
+    // Where the pointer was when the message being handled was made (a mouse message: its
+    // point; a message posted from a handler: its cause's), else where input last saw it.
+    // Drags follow this rather than the live cursor, which a slow handler sees steps ahead.
+    Point MessagePos() const { return dispatching_ ? msgPos_ : pointer_; }
     bool IsKeyDown(unsigned vkey);
     ScreenInfo Screen() { return backend_->Screen(); }
     Cursor CurrentCursor() const { return cursor_; }
@@ -194,6 +198,7 @@ private:
     void Resize(Node* n, Size s);
     void ApplyPosition(WndHandle h, const Rect& want, bool fromDesktop, bool repaint);
     void Raise(WndHandle h);
+    void Maximize(WndHandle h);
     WndHandle RootOwner(WndHandle h) const;
     bool OwnerChainShown(const Node* n) const;
     void BlockOwners(ModalFrame& f);
@@ -204,7 +209,9 @@ private:
     bool InputAllowed(WndHandle h) const;
     WndHandle HitChild(WndHandle h, Point client) const;
     void UpdateLeave(WndHandle hit);
+    bool CancelPopups(WndHandle hit);
     void PostMouse(WndHandle target, unsigned msg, Point screen, unsigned flags);
+    void PostAt(WndHandle h, unsigned msg, WParam w, LParam l, Point pt);
     unsigned MouseFlags(unsigned mods) const;
     void SendSetCursor(WndHandle hit);
     void UpdateGrab();
@@ -239,6 +246,9 @@ private:
     bool keys_[VKEY_COUNT] = {};
     Cursor cursor_;
     std::vector<CursorBitmap> customCursors_;
+    Point pointer_;           // the pointer's latest screen point seen in input
+    Point msgPos_;            // the point of the message being dispatched
+    int dispatching_ = 0;
     WndHandle lastDownWnd_ = 0;
     uint64_t lastDownTime_ = 0;
     Point lastDownPt_;

@@ -85,7 +85,7 @@ unsigned WindowSystem::MouseFlags(unsigned mods) const
 void WindowSystem::PostMouse(WndHandle target, unsigned msg, Point screen, unsigned flags)
 {
     Point c = screen - ScreenRect(target).TopLeft();
-    Post(target, msg, flags, MakePointParam(c.x, c.y));
+    if (Exists(target)) PostAt(target, msg, flags, MakePointParam(c.x, c.y), screen);
 }
 
 void WindowSystem::SendSetCursor(WndHandle hit)
@@ -104,6 +104,7 @@ void WindowSystem::SetCursor(Cursor c)
 
 void WindowSystem::InputMouseMove(Point screen, unsigned mods)
 {
+    pointer_ = screen;
     WndHandle hit = HitTest(screen);
     UpdateLeave(hit);
     WndHandle target = capture_ ? capture_ : hit;
@@ -121,9 +122,11 @@ static unsigned ButtonFlag(MouseButton b)
 
 void WindowSystem::InputMouseButton(Point screen, MouseButton b, bool down, unsigned mods)
 {
+    pointer_ = screen;
     if (down) buttons_ |= ButtonFlag(b);
     else buttons_ &= ~ButtonFlag(b);
     WndHandle hit = HitTest(screen);
+    if (down && CancelPopups(hit)) hit = HitTest(screen);
     UpdateLeave(hit);
     if (down && !hit && !capture_) {
         // A press outside every window of the application (seen only while it keeps the
@@ -167,8 +170,22 @@ void WindowSystem::InputMouseButton(Point screen, MouseButton b, bool down, unsi
     PostMouse(target, msg, screen, MouseFlags(mods));
 }
 
+// Popups that keep the pointer (menus) hear of a press outside them and what it hit; the
+// press then goes on to that window as it would without them. Answers whether any heard.
+bool WindowSystem::CancelPopups(WndHandle hit)
+{
+    std::vector<WndHandle> told;
+    for (auto& [k, v] : nodes_)
+        if (v->kind == WndKind::Popup && v->keepsPointer && v->shown && !v->destroying &&
+            !(hit && (IsWithin(hit, k) || OwnedBy(hit, k))))
+            told.push_back(k);
+    for (WndHandle p : told) Send(p, MSG_CANCELMODE, hit, 0);
+    return !told.empty();
+}
+
 void WindowSystem::InputWheel(Point screen, int delta, unsigned mods)
 {
+    pointer_ = screen;
     WndHandle target = capture_ ? capture_ : HitTest(screen);
     if (!target || !InputAllowed(target)) return;
     WParam w = (static_cast<WParam>(static_cast<uint16_t>(delta)) << 16) | MouseFlags(mods);
@@ -186,6 +203,7 @@ void WindowSystem::InputKey(unsigned vkey, bool down, unsigned mods, uint32_t ch
     m.wParam = vkey;
     m.lParam = mods & (MF_SHIFT | MF_CONTROL | MF_ALT);
     m.time = Now();
+    m.pt = pointer_;
     m.character = down ? ch : 0;
     queue_.Push(m);
 }
@@ -200,6 +218,7 @@ void WindowSystem::InputChar(uint32_t ch, unsigned mods)
     m.wParam = ch;
     m.lParam = mods & (MF_SHIFT | MF_CONTROL | MF_ALT);
     m.time = Now();
+    m.pt = pointer_;
     queue_.Push(m);
 }
 

@@ -60,14 +60,20 @@ void WindowSystem::Fault(const std::string& what, const Msg* m)
 bool WindowSystem::Post(WndHandle h, unsigned msg, WParam w, LParam l)
 {
     if (!Exists(h)) return false;
+    PostAt(h, msg, w, l, MessagePos());
+    return true;
+}
+
+void WindowSystem::PostAt(WndHandle h, unsigned msg, WParam w, LParam l, Point pt)
+{
     Msg m;
     m.wnd = h;
     m.id = msg;
     m.wParam = w;
     m.lParam = l;
     m.time = Now();
+    m.pt = pt;
     queue_.Push(m);
-    return true;
 }
 
 LResult WindowSystem::Send(WndHandle h, unsigned msg, WParam w, LParam l)
@@ -111,6 +117,7 @@ bool WindowSystem::GetMsg(Msg& m, bool wait)
             m.id = MSG_TIMER;
             m.wParam = id;
             m.time = now;
+            m.pt = pointer_;
             return true;
         }
         if (!wait) return false;
@@ -141,6 +148,19 @@ void WindowSystem::Dispatch(const Msg& m)
         c.character = 0;
         queue_.PushFront(c);
     }
+    // Nested loops dispatch inside a handler; the outer message's point comes back after.
+    const Point outer = msgPos_;
+    msgPos_ = m.pt;
+    ++dispatching_;
+    struct Restore {
+        WindowSystem* ws;
+        Point p;
+        ~Restore()
+        {
+            ws->msgPos_ = p;
+            --ws->dispatching_;
+        }
+    } restore{this, outer};
     Send(m.wnd, m.id, m.wParam, m.lParam);
 }
 
@@ -179,14 +199,20 @@ int WindowSystem::RunModalLoop(WndHandle h)
     modal_.push_back({h, false, -1, {}});
     ModalFrame* frame = &modal_.back();
     BlockOwners(*frame);
+    const Node* self = Find(h);
+    const bool told = IsNative(self) && !(self->kind == WndKind::Popup && self->keepsPointer);
+    if (told) backend_->SetNativeModal(h, true);
     struct Leave {
         WindowSystem* ws;
+        WndHandle h;
+        bool told;
         ~Leave()
         {
             ws->Unblock(ws->modal_.back());
             ws->modal_.pop_back();
+            if (told && ws->Exists(h)) ws->backend_->SetNativeModal(h, false);
         }
-    } leave{this};
+    } leave{this, h, told};
     int r = RunLoop(frame);
     return frame->done ? r : -1;
 }
@@ -206,6 +232,15 @@ void WindowSystem::BlockOwners(ModalFrame& f)
         f.blocked.push_back(w);
     }
     if (capture_ && IsBlockedByModal(capture_)) ReleaseCapture();
+    // The pointer's moves no longer reach the blocked windows: what shows it over them now
+    // would stay after it left.
+    std::vector<WndHandle> left;
+    std::erase_if(leaveTracked_, [&](WndHandle t) {
+        if (!IsBlockedByModal(t)) return false;
+        left.push_back(t);
+        return true;
+    });
+    for (WndHandle t : left) Post(t, MSG_MOUSELEAVE);
 }
 
 void WindowSystem::Unblock(ModalFrame& f)

@@ -18,6 +18,9 @@ enum : unsigned {
     SHOW_HIDE = 0,
     SHOW_NORMAL = 1,      // shows and activates a top-level or popup window
     SHOW_NOACTIVATE = 2,  // shows without changing the active window
+    // Shows and activates a top-level window maximised by the desktop's window manager, or
+    // over the whole screen where none runs; the window hears the size it gets (MSG_SIZE).
+    SHOW_MAXIMIZED = 3,
 };
 
 // Everything needed to create a window. rect is in screen pixels for top-level and popup
@@ -34,6 +37,9 @@ struct WndCreate {
     // Popups: while shown, the pointer stays with the application, and a press outside all
     // of its windows deactivates the active window (menus close on that).
     bool keepsPointer = false;
+    // Top-level windows: a dialog, kept over its owner by the desktop, which offers no
+    // minimise, maximise or resize for it (the program still sizes it).
+    bool dialog = false;
 };
 
 class Wnd {

@@ -27,6 +27,7 @@
 #include "platform/window/WindowSystem.h"
 #include "platform/window/X11Clipboard.h"
 #include "platform/window/X11Keys.h"
+#include "platform/window/X11WindowManager.h"
 
 namespace {
 
@@ -72,6 +73,9 @@ struct Native {
     WndHandle wnd = 0;
     Window xw = 0;
     bool popup = false, overrideRedirect = false, mapped = false;
+    bool dialog = false;
+    bool mapAsked = false;      // shown: the window manager may have taken it on already
+    unsigned states = 0;        // X11WindowManager::State bits it asks for
     XImage* image = nullptr;
     bool imageShm = false;
     bool direct = false;        // the image holds 0xAARRGGBB pixels: composed in place
@@ -97,6 +101,8 @@ public:
     void SetNativeTitle(WndHandle w, const std::string& title) override;
     void SetNativeIcon(WndHandle w, const PixelBuffer& icon) override;
     void SetNativeMinSize(WndHandle w, Size min) override;
+    bool MaximizeNative(WndHandle w) override;
+    void SetNativeModal(WndHandle w, bool modal) override;
     FrameMemory NativeFrame(WndHandle w, Size size) override;
     void Present(WndHandle w, const Rect& dirty) override;
     void SetNativeCursor(WndHandle w, Cursor c) override;
@@ -134,6 +140,9 @@ private:
     XlibCursor XCursorFor(Cursor c);
     void TryGrab(Native& n);
     void TryFocus(Native& n);
+    void SetState(Native& n, unsigned bit, bool on);
+    void AwaitMapped(WndHandle w);
+    static constexpr uint64_t kAwaitMapMs = 1000;
     WindowSystem* ws() { return WindowSystem::Get(); }
 
     Display* dpy_;
@@ -154,6 +163,7 @@ private:
     X11Clipboard* clip_ = nullptr;
     XIM im_ = nullptr;
     int shmCompletion_ = -1;  // the event type of a finished shared-memory put
+    std::unique_ptr<X11WindowManager> wm_;
 };
 
 X11Backend::X11Backend(Display* dpy) : dpy_(dpy)
@@ -183,6 +193,7 @@ X11Backend::X11Backend(Display* dpy) : dpy_(dpy)
     if (shm_) shmCompletion_ = XShmGetEventBase(dpy_) + ShmCompletion;
 #endif
     OpenInputMethod();
+    wm_ = std::make_unique<X11WindowManager>(dpy_, root_);
 }
 
 // Keyboard text goes through an input method, so that dead keys, compose sequences and the
@@ -244,6 +255,7 @@ void X11Backend::CreateNative(const NativeWindow& w)
     n->wnd = w.wnd;
     n->popup = w.popup;
     n->overrideRedirect = w.popup && w.keepsPointer;
+    n->dialog = w.dialog;
     XSetWindowAttributes a{};
     a.background_pixmap = None;  // every paint covers the window; no flash of a colour
     a.bit_gravity = NorthWestGravity;
@@ -270,10 +282,18 @@ void X11Backend::CreateNative(const NativeWindow& w)
         if (Native* o = Find(w.owner)) XSetTransientForHint(dpy_, n->xw, o->xw);
     }
     XSizeHints sh{};
-    sh.flags = PPosition | USPosition;
+    sh.flags = PPosition | USPosition | PWinGravity;
     sh.x = w.rect.left;
     sh.y = w.rect.top;
+    // The position is the client area's, as everywhere in the window system: the frame a
+    // window manager adds goes round it.
+    sh.win_gravity = StaticGravity;
     XSetWMNormalHints(dpy_, n->xw, &sh);
+    if (w.dialog) {
+        Native* o = Find(w.owner);
+        wm_->MarkDialog(n->xw, o ? o->xw : 0);
+        wm_->FixSize(n->xw, w.rect.GetSize());
+    }
     XWMHints wm{};
     wm.flags = InputHint;
     wm.input = True;
@@ -306,18 +326,43 @@ void X11Backend::ShowNative(WndHandle w, bool show)
 {
     Native* n = Find(w);
     if (!n) return;
-    if (show) XMapRaised(dpy_, n->xw);
-    else {
+    if (show) {
+        if (!n->overrideRedirect) wm_->SetStates(n->xw, n->states, 0, false);
+        const bool first = !n->mapAsked;
+        n->mapAsked = true;
+        XMapRaised(dpy_, n->xw);
+        if (first && (n->states & X11WindowManager::STATE_MAXIMIZED)) AwaitMapped(w);
+    } else {
         XUnmapWindow(dpy_, n->xw);
-        n->mapped = false;
+        n->mapped = n->mapAsked = false;
     }
     XFlush(dpy_);
+}
+
+// The window manager sizes a maximised window before it maps it. Waiting (briefly) for the
+// map lets the program lay the window out, and place what goes over it, at the size it keeps
+// rather than at a guess that is corrected a moment later.
+void X11Backend::AwaitMapped(WndHandle w)
+{
+    const uint64_t end = NowMs() + kAwaitMapMs;
+    for (;;) {
+        Native* n = Find(w);
+        const uint64_t now = NowMs();
+        if (!n || n->mapped || now >= end) return;
+        XFlush(dpy_);
+        if (!XPending(dpy_)) {
+            pollfd p{ConnectionNumber(dpy_), POLLIN, 0};
+            poll(&p, 1, static_cast<int>(end - now));
+        }
+        PollEvents();
+    }
 }
 
 void X11Backend::MoveNative(WndHandle w, const Rect& r)
 {
     Native* n = Find(w);
     if (!n) return;
+    if (n->dialog) wm_->FixSize(n->xw, r.GetSize());
     n->lastMoveSerial = NextRequest(dpy_);
     XMoveResizeWindow(dpy_, n->xw, r.left, r.top, std::max(r.Width(), 1), std::max(r.Height(), 1));
     XFlush(dpy_);
@@ -349,7 +394,7 @@ void X11Backend::SetNativeIcon(WndHandle w, const PixelBuffer& icon)
 void X11Backend::SetNativeMinSize(WndHandle w, Size min)
 {
     Native* n = Find(w);
-    if (!n) return;
+    if (!n || n->dialog) return;  // a dialog's size is fixed
     XSizeHints sh{};
     long supplied = 0;
     XGetWMNormalHints(dpy_, n->xw, &sh, &supplied);
@@ -357,6 +402,26 @@ void X11Backend::SetNativeMinSize(WndHandle w, Size min)
     sh.min_width = min.cx;
     sh.min_height = min.cy;
     XSetWMNormalHints(dpy_, n->xw, &sh);
+}
+
+void X11Backend::SetState(Native& n, unsigned bit, bool on)
+{
+    const unsigned was = n.states;
+    n.states = on ? was | bit : was & ~bit;
+    if (n.states != was) wm_->SetStates(n.xw, n.states, bit, n.mapAsked);
+}
+
+bool X11Backend::MaximizeNative(WndHandle w)
+{
+    Native* n = Find(w);
+    if (!n || n->popup || !wm_->Runs()) return false;
+    SetState(*n, X11WindowManager::STATE_MAXIMIZED, true);
+    return true;
+}
+
+void X11Backend::SetNativeModal(WndHandle w, bool modal)
+{
+    if (Native* n = Find(w); n && !n->overrideRedirect) SetState(*n, X11WindowManager::STATE_MODAL, modal);
 }
 
 void X11Backend::FreeImage(Native& n)
@@ -626,6 +691,7 @@ ScreenInfo X11Backend::Screen()
     s.heightMm = DisplayHeightMM(dpy_, screen_);
     const char* res = XResourceManagerString(dpy_);
     s.dpi = LogicalDpi(res ? res : "", s.widthPx, s.widthMm);
+    s.workArea = wm_->WorkArea();
     return s;
 }
 
@@ -756,8 +822,10 @@ void X11Backend::HandleEvent(XEvent& e)
         s->InputMouseMove({e.xcrossing.x_root, e.xcrossing.y_root}, ModsFromState(e.xcrossing.state));
         break;
     case LeaveNotify:
-        if (e.xcrossing.mode == NotifyNormal && !s->HitTest({e.xcrossing.x_root, e.xcrossing.y_root}))
-            s->InputPointerGone();
+        // Into another of our windows or out of all of them: whatever shows the pointer goes;
+        // the window it enters (if ours) takes it on with the crossing's move. A grab starting
+        // moves no pointer; its end (an ungrab) may have left it anywhere.
+        if (e.xcrossing.mode != NotifyGrab) s->InputPointerGone();
         break;
     case ButtonPress:
     case ButtonRelease: {

@@ -308,3 +308,44 @@ TEST_F(DialogTest, RendersTheSampleDialog)
     const Rect edit = d->GetItem(10)->GetPlacement();
     EXPECT_EQ(frame->At(edit.left + edit.Width() - 3, edit.top + 3), GetSysColor(COLOR_WINDOW));
 }
+
+// The desktop hears of a dialog as a dialog over its owner, centred on it, and of the
+// modal loop while it runs.
+TEST_F(DialogTest, AModalDialogIsADialogCentredOnItsOwnerAndModalWhileItRuns)
+{
+    auto owner = std::make_unique<Wnd>();
+    ASSERT_TRUE(owner->CreateTopLevel("Owner", {100, 50, 700, 550}, {}, true));
+    RecDialog d(Sample());
+    NativeWindow during;
+    bool modal = false;
+    hb->Script([&] {
+        during = hb->Native(d.Handle())->info;
+        modal = hb->Native(d.Handle())->modal;
+        d.EndDialog(ID_OK);
+    });
+    EXPECT_EQ(d.DoModal(owner.get()), ID_OK);
+    EXPECT_TRUE(during.dialog);
+    EXPECT_EQ(during.owner, owner->Handle());
+    EXPECT_TRUE(modal);
+    const Point centre((during.rect.left + during.rect.right) / 2, (during.rect.top + during.rect.bottom) / 2);
+    EXPECT_NEAR(centre.x, 400, 1);
+    EXPECT_NEAR(centre.y, 300, 1);
+}
+
+// An owner not shown yet (the main window at start-up) is no place to centre on: the dialog
+// goes to the middle of the screen.
+TEST_F(DialogTest, ADialogOverAnOwnerNotShownYetIsCentredOnTheScreen)
+{
+    auto owner = std::make_unique<Wnd>();
+    ASSERT_TRUE(owner->CreateTopLevel("Owner", {0, 0, 750, 500}, {}, false));
+    RecDialog d(Sample());
+    Rect at;
+    hb->Script([&] {
+        at = d.GetWindowRect();
+        d.EndDialog(ID_OK);
+    });
+    EXPECT_EQ(d.DoModal(owner.get()), ID_OK);
+    const ScreenInfo s = ws->Screen();
+    EXPECT_NEAR((at.left + at.right) / 2, s.widthPx / 2, 1);
+    EXPECT_NEAR((at.top + at.bottom) / 2, s.heightPx / 2, 1);
+}

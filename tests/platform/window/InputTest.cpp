@@ -191,6 +191,76 @@ TEST_F(WindowTest, PressOutsideTheApplicationDeactivatesAPopupThatKeepsThePointe
     EXPECT_EQ(Wnd::GetFocus(), nullptr);
 }
 
+// A press inside the application but outside a popup that keeps the pointer tells the popup
+// what it hit, and the press still reaches that window; a press inside the popup (or one of
+// its children) tells it nothing.
+TEST_F(WindowTest, APressOutsideAPopupThatKeepsThePointerCancelsItAndGoesOn)
+{
+    auto top = Top("top", {0, 0, 300, 300});
+    auto area = Child("area", top.get(), {0, 200, 300, 300}, 1);
+    RecWnd menu("menu", &log);
+    WndCreate c;
+    c.kind = WndKind::Popup;
+    c.owner = top->Handle();
+    c.rect = {50, 50, 150, 150};
+    c.keepsPointer = true;
+    ASSERT_TRUE(menu.Create(c));
+    auto row = Child("row", &menu, {0, 0, 100, 20}, 2);
+    Pump();
+    log.clear();
+    hb->Click({60, 55});
+    Pump();
+    EXPECT_EQ(Seen({MSG_CANCELMODE, MSG_LBUTTONDOWN}), (std::vector<std::string>{Tag("row", MSG_LBUTTONDOWN)}));
+    log.clear();
+    hb->Click({20, 250});
+    Pump();
+    EXPECT_EQ(Seen({MSG_CANCELMODE, MSG_LBUTTONDOWN}),
+              (std::vector<std::string>{Tag("menu", MSG_CANCELMODE), Tag("area", MSG_LBUTTONDOWN)}));
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front().w, area->Handle());
+}
+
+// Moves and presses carry the point where they were made, and what a handler posts carries
+// its cause's: a step handled after the pointer moved on still sees its own point.
+TEST_F(WindowTest, MessagesCarryThePointerWhereTheyWereMade)
+{
+    auto top = Top("top", {0, 0, 300, 300});
+    constexpr unsigned kStep = MSG_USER + 1;
+    std::vector<Point> seen;
+    top->on = [&](unsigned m, WParam, LParam, LResult&) {
+        if (m == MSG_MOUSEMOVE || m == MSG_LBUTTONDOWN) {
+            seen.push_back(ws->MessagePos());
+            top->PostMsg(kStep);
+        }
+        if (m == kStep) seen.push_back(ws->MessagePos());
+        return false;
+    };
+    hb->Press(MOUSE_LEFT, {10, 10});
+    hb->MoveMouse({40, 20});
+    hb->MoveMouse({70, 30});
+    Pump();
+    ASSERT_EQ(ws->CursorPos(), Point(70, 30));
+    // The press comes with a move to its point; the posted steps follow all four.
+    const std::vector<Point> want = {{10, 10}, {10, 10}, {40, 20}, {70, 30}, {10, 10}, {10, 10}, {40, 20}, {70, 30}};
+    EXPECT_EQ(seen, want);
+}
+
+// Without a window manager (as here) a maximised window covers the whole screen and hears
+// its size.
+TEST_F(WindowTest, MaximisedWithoutAWindowManagerCoversTheScreen)
+{
+    auto top = std::make_unique<RecWnd>("top", &log);
+    ASSERT_TRUE(top->CreateTopLevel("top", {0, 0, 750, 500}, {}, false));
+    log.clear();
+    top->Show(SHOW_MAXIMIZED);
+    Pump();
+    const ScreenInfo s = ws->Screen();
+    EXPECT_EQ(top->GetWindowRect(), Rect(0, 0, s.widthPx, s.heightPx));
+    EXPECT_EQ(hb->Native(top->Handle())->info.rect, Rect(0, 0, s.widthPx, s.heightPx));
+    EXPECT_TRUE(hb->Native(top->Handle())->shown);
+    EXPECT_EQ(Wnd::GetActive(), top.get());
+}
+
 TEST_F(WindowTest, DestroyingTheActivePopupActivatesItsOwner)
 {
     auto top = Top("top", {0, 0, 300, 300});

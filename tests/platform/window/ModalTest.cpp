@@ -131,3 +131,25 @@ TEST_F(ModalTest, AMenuLoopBlocksNothing)
     menu.RunModalLoop();
     EXPECT_FALSE(blocked);
 }
+
+// The desktop hears that the loop's window is modal while the loop runs; a window of the
+// blocked owner that showed the pointer over it hears it leave, as its moves stop coming.
+TEST_F(ModalTest, TheDesktopHearsOfTheLoopAndBlockedWindowsLoseThePointer)
+{
+    hb->MoveMouse({20, 20});
+    Pump();
+    button->TrackLeave();
+    bool modalDuring = false;
+    std::vector<std::string> leftDuring;
+    hb->Script([&] {
+        modalDuring = hb->Native(dialog->Handle())->modal;
+        leftDuring = Seen({MSG_MOUSELEAVE});
+        dialog->EndModalLoop(1);
+    });
+    log.clear();
+    dialog->Show(SHOW_NORMAL);
+    EXPECT_EQ(dialog->RunModalLoop(), 1);
+    EXPECT_TRUE(modalDuring);
+    EXPECT_EQ(leftDuring, std::vector<std::string>{Tag("button", MSG_MOUSELEAVE)});
+    EXPECT_FALSE(hb->Native(dialog->Handle())->modal);
+}
