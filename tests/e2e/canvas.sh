@@ -12,8 +12,8 @@ start_xvfb 1024x768x24
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
 unset QUILLANE_SETTINGS_FILE QUILLANE_PROGRAM_DIR
 
-# A red square 200 pixels across centred on the document origin, the canvas centre at
-# (512, 404) on this screen: it covers 412..612 by 304..504.
+# A red square 200 pixels across centred on the document origin, the canvas centre (ox, oy):
+# it covers 100 pixels round it.
 project="$work/square.json"
 cat > "$project" << 'JSON'
 {"obj":[{"typ":1,"d":[[0,-100,-100],[1,100,-100],[1,100,100],[1,-100,100]],
@@ -27,15 +27,20 @@ wait_for main_window || fail "no main window"
 rgb() { "$build/e2e_pixel" "$win" "$1" "$2"; }
 red() { local c; c=$(rgb "$1" "$2"); (( 16#${c:0:2} > 16#${c:2:2} + 100 )); }
 not_red() { ! red "$1" "$2"; }
-wait_for red 430 320 || fail "the square is not on the canvas: $(rgb 430 320)"
+read -r ox oy < <(canvas_origin "$win")
+wait_for red $((ox - 82)) $((oy - 84)) || fail "the square is not on the canvas: $(rgb $((ox - 82)) $((oy - 84)))"
 
 # Drag the square by (100, 50): the first move selects it, the rest move it.
-xdotool mousemove --sync 512 404 mousedown 1
-for p in "530 413" "560 428" "590 443" "612 454"; do xdotool mousemove --sync $p; done
-wait_for red 700 540 || fail "the dragged square does not show at its new place: $(rgb 700 540)"
+point_at "$win" "$ox" "$oy"
+xdotool mousedown 1
+for d in "18 9" "48 24" "78 39" "100 50"; do
+    read -r dx dy <<< "$d"
+    point_at "$win" $((ox + dx)) $((oy + dy))
+done
+wait_for red $((ox + 188)) $((oy + 136)) || fail "the dragged square does not show at its new place: $(rgb $((ox + 188)) $((oy + 136)))"
 xdotool mouseup 1
-wait_for not_red 430 320 || fail "the square still shows at its old place: $(rgb 430 320)"
-red 700 540 || fail "the square left its new place on the release: $(rgb 700 540)"
+wait_for not_red $((ox - 82)) $((oy - 84)) || fail "the square still shows at its old place: $(rgb $((ox - 82)) $((oy - 84)))"
+red $((ox + 188)) $((oy + 136)) || fail "the square left its new place on the release: $(rgb $((ox + 188)) $((oy + 136)))"
 "$build/e2e_window_tool" shot "$win" "$build/e2e-canvas-drag.png" || fail "no screenshot of the drag"
 
 # A band from (320, 120) to (480, 220), over empty space between the floating panels: its top
@@ -48,8 +53,9 @@ dashed() {
     done
     ((black > 5))
 }
-xdotool mousemove --sync 320 120 mousedown 1
-for p in "330 130" "400 180" "480 220"; do xdotool mousemove --sync $p; done
+point_at "$win" 320 120
+xdotool mousedown 1
+for p in "330 130" "400 180" "480 220"; do point_at "$win" $p; done
 wait_for dashed || fail "no rubber band along y 120: $(rgb 330 120) $(rgb 331 120) $(rgb 332 120)"
 "$build/e2e_window_tool" shot "$win" "$build/e2e-canvas-band.png" || fail "no screenshot of the band"
 xdotool mouseup 1

@@ -22,29 +22,31 @@ wait_for library_gone || fail "the template library did not close"
 find_window() { win=$(xdotool search --onlyvisible --name "^Quillane: New Project$" 2> /dev/null | head -n 1); [[ -n "$win" ]]; }
 wait_for find_window || fail "the main window did not come up"
 
-# Painting is asynchronous: wait until the canvas page in the middle of the screen is white
-# (between the grid lines through the document origin at 512, 404).
+# Painting is asynchronous: wait until the canvas page in the middle of the window is white
+# (between the grid lines through the document origin, ox, oy).
 rgb() { "$pixel" "$win" "$1" "$2"; }
 pixel_is() { [[ "$(rgb "$1" "$2")" == "$3" ]]; }
-wait_for pixel_is 517 409 ffffff || fail "the canvas page is $(rgb 517 409), not white"
+read -r ox oy < <(canvas_origin "$win")
+wait_for pixel_is $((ox + 5)) $((oy + 5)) ffffff || fail "the canvas page is $(rgb $((ox + 5)) $((oy + 5))), not white"
 "$tool" shot "$win" "$shot" || fail "no screenshot"
 
 # The rulers: light, with the ticks darker than the ruler beside them. The edit panel covers
-# the ruler over the middle of the screen, so the tick 200 pixels right of the document
-# origin (x 712, 20 pixels into the canvas area) is the one looked at.
-[[ "$(rgb 715 50)" != "$(rgb 712 58)" ]] || fail "no tick on the horizontal ruler 200 right of the origin"
+# the ruler right of the document origin, so the tick 200 pixels left of it (20 pixels into
+# the canvas area) is the one looked at.
+[[ "$(rgb $((ox - 197)) 50)" != "$(rgb $((ox - 200)) 58)" ]] || fail "no tick on the horizontal ruler 200 left of the origin"
 
 # The band at the top: the gradient's blue end in its first rows, lighter further down.
 blue_over_red() { local c; c=$(rgb "$1" "$2"); (( 16#${c:4:2} > 16#${c:0:2} )); }
 blue_over_red 10 1 || fail "the band's top is $(rgb 10 1), not blue"
 # Around the page: the blue glow beside it, the white rim just outside it.
-blue_over_red 300 404 || fail "beside the page is $(rgb 300 404), not the blue surround"
+blue_over_red $((ox - 212)) "$oy" || fail "beside the page is $(rgb $((ox - 212)) "$oy"), not the blue surround"
 
 # A click on File opens its menu below the button: wait until the ruler under it is covered.
 before=$(rgb 60 75)
-xdotool mousemove --sync 50 20 click 1
+click_at "$win" 50 20
 root=$(xwininfo -root | awk '/Window id:/ {print $4}')
-menu_open() { [[ "$("$pixel" "$root" 60 75)" != "$before" ]]; }
+read -r wx wy ww wh < <(geometry "$win")
+menu_open() { [[ "$("$pixel" "$root" $((wx + 60)) $((wy + 75)))" != "$before" ]]; }
 wait_for menu_open || fail "the File menu did not open"
 "$tool" shot root "$build/e2e-main-menu.png" || fail "no screenshot of the menu"
 

@@ -31,16 +31,20 @@ find_windows() {
 wait_for find_windows || fail "the main window and its panels did not come up"
 
 # Top-left corner of a window on the screen, as "x y".
-origin() { xdotool getwindowgeometry "$1" | awk '/Position:/ {split($2, p, ","); print p[1], p[2]}'; }
+origin() { local x y w h; read -r x y w h < <(geometry "$1"); echo "$x" "$y"; }
 rgb() { "$pixel" "$win" "$1" "$2"; }
 pixel_is() { [[ "$(rgb "$1" "$2")" == "$3" ]]; }
 # The canvas page is painted before anything is clicked (white beside the document origin).
-wait_for pixel_is 517 409 ffffff || fail "the canvas page is $(rgb 517 409), not white"
+read -r cx cy < <(canvas_origin "$win")
+wait_for pixel_is $((cx + 5)) $((cy + 5)) ffffff || fail "the canvas page is $(rgb $((cx + 5)) $((cy + 5))), not white"
 "$tool" shot root "$build/e2e-panels.png" || fail "no screenshot"
 
-# The Objects panel opens 25 pixels from the left, below the band.
+# The Objects panel opens 25 pixels from the left of the main window's client area, below
+# the band.
+read -r mx my mw mh < <(geometry "$win")
 read -r ox oy < <(origin "$objs")
-[[ "$ox" == 25 && "$oy" == 65 ]] || fail "the Objects panel opened at $ox,$oy, not 25,65"
+[[ "$ox" == $((mx + 25)) && "$oy" == $((my + 65)) ]] ||
+    fail "the Objects panel opened at $ox,$oy, not 25,65 from the main window's client at $mx,$my"
 
 # Drag it by its title, in steps, 150 right and 40 down.
 xdotool mousemove --sync $((ox + 120)) $((oy + 10)) mousedown 1
@@ -53,7 +57,7 @@ wait_for moved || fail "the panel is at $nx,$ny after the drag, not $((ox + 150)
 # category list) adds it at the document origin: the white beside it takes the shape's colour.
 read -r ox oy < <(origin "$objs")
 xdotool mousemove --sync $((ox + 10 + 21)) $((oy + 50 + 21)) click 1
-covered() { ! pixel_is 517 409 ffffff; }
+covered() { ! pixel_is $((cx + 5)) $((cy + 5)) ffffff; }
 wait_for covered || fail "no shape appeared on the canvas"
 "$tool" shot root "$build/e2e-panels-shape.png" || fail "no screenshot of the shape"
 

@@ -37,7 +37,7 @@ wait_for window_up "^Quillane: " || fail "no main window"
 main=$(find_name "^Quillane: ")
 
 # The PNG export to compare with.
-file_menu_row 70
+file_menu_row "$main" 70
 wait_for window_up "^Save Image for Web" || fail "File > Save for Web did not open its dialog"
 press "^Save Image for Web" Return
 wait_for window_up "^Save Image As" || fail "Save... did not ask for a file"
@@ -49,7 +49,7 @@ press "^HTML Code" Escape
 [[ -s "$work/export.png" ]] || fail "the PNG export was not written"
 
 # Print: the printer first (the first print of a session asks), then the dialog, then the file.
-file_menu_row 270
+file_menu_row "$main" 270
 wait_for window_up "^Print Setup" || fail "File > Print... did not ask for a printer"
 press "^Print Setup" Return
 wait_for window_up "^Print Image" || fail "no print dialog"

@@ -28,7 +28,7 @@ demo_pid=$!
 wait_for window_up "^Quillane: " || fail "no main window"
 main=$(find_name "^Quillane: ")
 
-file_menu_row 70
+file_menu_row "$main" 70
 wait_for window_up "^Save Image for Web" || fail "File > Save for Web did not open its dialog"
 dlg=$(find_name "^Save Image for Web")
 "$tool" shot "$dlg" "$build/e2e-save-web.png" || true

@@ -36,12 +36,14 @@ run() {
     white() { [[ "$("$build/e2e_pixel" "$win" 517 409)" == "ffffff" ]]; }
     wait_for white || fail "the canvas did not come up white"
     # Edit menu, first row: "New Text...".
+    local wx wy ww wh
     root=$(xwininfo -root | awk '/Window id:/ {print $4}')
-    under=$("$build/e2e_pixel" "$root" 150 50)
-    xdotool mousemove --sync 150 20 click 1
-    menu_open() { [[ "$("$build/e2e_pixel" "$root" 150 50)" != "$under" ]]; }
+    read -r wx wy ww wh < <(geometry "$win")
+    under=$("$build/e2e_pixel" "$root" $((wx + 150)) $((wy + 50)))
+    click_at "$win" 150 20
+    menu_open() { [[ "$("$build/e2e_pixel" "$root" $((wx + 150)) $((wy + 50)))" != "$under" ]]; }
     wait_for menu_open || fail "the Edit menu did not open"
-    xdotool mousemove --sync 150 50 click 1
+    click_at "$win" 150 50
     wait_for find_dialog || fail "the style dialog did not open for the new text"
     # The canvas is drawn once the count holds still over two looks.
     last=-1

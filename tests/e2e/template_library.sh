@@ -16,33 +16,35 @@ library="^Quillane: Logo Templates$"
 find_library() { lib=$(xdotool search --onlyvisible --name "$library" 2> /dev/null | head -n 1); [[ -n "$lib" ]]; }
 wait_for find_library || fail "the program did not start with the template library"
 
-# The library is 922 by 692 on this screen (a tenth less), centred: its client area starts at
-# (51, 38). The wall begins 200 pixels in; wait until its first thumbnail has been painted
-# (the wall's light gradient over the background, then a frame).
+# The library is 922 by 692 on this screen (a tenth less), centred (the points below are its
+# client area's, wherever a window manager's frame puts it). The wall begins 200 pixels in;
+# wait until its first thumbnail has been painted (the wall's light gradient over the
+# background, then a frame).
 rgb() { "$pixel" "$lib" "$1" "$2"; }
 painted() { [[ "$(rgb 215 40)" != "$(rgb 205 40)" ]]; }
 wait_for painted || fail "the wall of thumbnails was not painted"
 "$tool" shot "$lib" "$build/e2e-template-library.png" || fail "no screenshot of the library"
 
 # Category tabs are 25 pixels high from y 60: "Minimalist style" is the eighth.
-xdotool mousemove --sync $((51 + 100)) $((38 + 60 + 7 * 25 + 12)) click 1
+click_at "$lib" 100 $((60 + 7 * 25 + 12))
 chose() { grep -qx "cat=7" "$settings" 2> /dev/null; }
 wait_for chose || fail "the click on the Minimalist tab did not choose it"
 # The setting is written once the category's wall is laid out. Its first thumbnail, from
 # (15, 15) of the wall, is the lower-case "studio" name with its red dot.
 "$tool" shot "$lib" "$build/e2e-template-library-minimal.png" || fail "no screenshot of the category"
-xdotool mousemove --sync $((51 + 200 + 50)) $((38 + 10 + 40)) click 1
+click_at "$lib" $((200 + 50)) $((10 + 40))
 gone() { ! xdotool search --onlyvisible --name "$library" > /dev/null 2>&1; }
 wait_for gone || fail "a click on a template did not close the library"
 
 find_main() { win=$(xdotool search --onlyvisible --name "^Quillane: New Project$" 2> /dev/null | head -n 1); [[ -n "$win" ]]; }
 wait_for find_main || fail "the main window is not titled as a new project"
-# The canvas shows the 600 by 300 template at 100 %, its centre on the document origin at
-# (512, 404): the red dot at (429, 163) of the template is at (641, 417).
+# The canvas shows the 600 by 300 template at 100 %, its centre on the document origin (ox,
+# oy): the red dot at (429, 163) of the template is at (ox + 129, oy + 13).
 red() { local c; c=$("$pixel" "$win" "$1" "$2"); (( 16#${c:0:2} > 16#${c:2:2} + 100 )); }
-wait_for red 641 417 || fail "the template's red dot is not on the canvas: $("$pixel" "$win" 641 417)"
+read -r ox oy < <(canvas_origin "$win")
+wait_for red $((ox + 129)) $((oy + 13)) || fail "the template's red dot is not on the canvas: $("$pixel" "$win" $((ox + 129)) $((oy + 13)))"
 # The template's white page near its top left corner, between the grid lines and clear of the panels.
-[[ "$("$pixel" "$win" 297 279)" == "ffffff" ]] || fail "the template's white page is $("$pixel" "$win" 297 279)"
+[[ "$("$pixel" "$win" $((ox - 215)) $((oy - 125)))" == "ffffff" ]] || fail "the template's white page is $("$pixel" "$win" $((ox - 215)) $((oy - 125)))"
 "$tool" shot "$win" "$build/e2e-template-opened.png" || fail "no screenshot of the canvas"
 
 # The template is unsaved work: closing asks, so end the program directly.

@@ -2,7 +2,7 @@
 # A user's whole path through the real program under Xvfb: start → template library → pick a
 # template → add a text and type a word → the style dialog, a drop shadow → export PNG and SVG
 # → save the project → quit → start again with the project and see the same canvas. Runs
-# without a window manager, and once more under openbox when it is installed.
+# under the window manager of xvfb.bash (or bare, as it says).
 # Argument: the build folder. Exit 77 when Xvfb, xdotool or python3 is missing.
 set -euo pipefail
 build=$1
@@ -97,40 +97,42 @@ run_path() {
     find_named "^Quillane: Logo Templates$" || wait_for find_named "^Quillane: Logo Templates$" ||
         fail "$pass: the program did not start with the template library"
     local lib=$found
-    # 2. The Minimalist category, then its first template ("studio" with a red dot). The
-    # library is centred: its client area starts at (51, 38) on this screen.
+    # 2. The Minimalist category, then its first template ("studio" with a red dot). A window
+    # manager's frame may put the library anywhere: the points are its client's.
     painted() { [[ "$(rgb "$lib" 215 40)" != "$(rgb "$lib" 205 40)" ]]; }
     wait_for painted || fail "$pass: the wall was not painted"
-    xdotool mousemove --sync $((51 + 100)) $((38 + 60 + 7 * 25 + 12)) click 1
+    click_at "$lib" 100 $((60 + 7 * 25 + 12))
     chose() { grep -qx "cat=7" "$XDG_CONFIG_HOME/quillane/settings.ini" 2> /dev/null; }
     wait_for chose || fail "$pass: the Minimalist tab was not chosen"
-    xdotool mousemove --sync $((51 + 250)) $((38 + 50)) click 1
+    click_at "$lib" 250 50
     wait_for gone "^Quillane: Logo Templates$" || fail "$pass: a click on a template did not close the library"
     wait_for find_named "^Quillane: New Project$" || fail "$pass: no main window with a new project"
     local win=$found
-    wait_for red "$win" 641 417 || fail "$pass: the template's red dot is not on the canvas"
+    # Points on the canvas are given from the document origin in its middle (ox, oy).
+    local ox oy
+    read -r ox oy < <(canvas_origin "$win")
+    wait_for red "$win" $((ox + 129)) $((oy + 13)) || fail "$pass: the template's red dot is not on the canvas"
     "$tool" shot "$win" "$build/e2e-whole-$pass-template.png" || true
     local x row0=()
-    for ((x = 446; x <= 578; x += 6)); do row0+=("$(rgb "$win" "$x" 398)"); done
+    for ((x = ox - 66; x <= ox + 66; x += 6)); do row0+=("$(rgb "$win" "$x" $((oy - 6)))"); done
 
     # 3. Edit > New Text...: a text in the middle of the canvas, selected, and the style
     # dialog on its text page.
-    local root
+    local root wx wy ww wh
     root=$(xwininfo -root | awk '/Window id:/ {print $4}')
+    read -r wx wy ww wh < <(geometry "$win")
     local before
-    before=$(rgb "$root" 150 48)
-    xdotool mousemove --sync 155 20 click 1
-    menu_open() { [[ "$(rgb "$root" 150 48)" != "$before" ]]; }
+    before=$(rgb "$root" $((wx + 150)) $((wy + 48)))
+    click_at "$win" 155 20
+    menu_open() { [[ "$(rgb "$root" $((wx + 150)) $((wy + 48)))" != "$before" ]]; }
     wait_for menu_open || fail "$pass: the Edit menu did not open"
-    local centre
-    centre=$(rgb "$win" 500 300)
-    xdotool mousemove --sync 150 48 click 1
+    click_at "$win" 150 48
     # The new text line lands on the document origin, over the template, in a font chosen
     # at random: some point of a row through it changes.
     text_shown() {
         local x i=0
-        for ((x = 446; x <= 578; x += 6)); do
-            [[ "$(rgb "$win" "$x" 398)" != "${row0[i]}" ]] && return 0
+        for ((x = ox - 66; x <= ox + 66; x += 6)); do
+            [[ "$(rgb "$win" "$x" $((oy - 6)))" != "${row0[i]}" ]] && return 0
             i=$((i + 1))
         done
         return 1
@@ -143,33 +145,32 @@ run_path() {
     local dlg=$found
     wait_focus "$dlg"
     local ink0
-    ink0=$("$ink" "$win" 290 250 600 560)
+    ink0=$("$ink" "$win" $((ox - 222)) $((oy - 154)) $((ox + 88)) $((oy + 156)))
     xdotool key Down Down Tab Tab Tab space
-    shadowed() { (( $("$ink" "$win" 290 250 600 560) > ink0 + 300 )); }
+    shadowed() { (( $("$ink" "$win" $((ox - 222)) $((oy - 154)) $((ox + 88)) $((oy + 156))) > ink0 + 300 )); }
     wait_for shadowed || fail "$pass: the drop shadow did not show on the canvas"
     xdotool key Return
     wait_for gone "^Shape & Text Styles$" || fail "$pass: Close did not close the style dialog"
     # A click on the selected text gives the canvas the keyboard and puts the caret in the
     # text: a typed word goes into it and widens it.
     wait_focus "$win"
-    xdotool mousemove --sync 512 404 click 1
+    click_at "$win" "$ox" "$oy"
     local ink1
-    ink1=$("$ink" "$win" 200 250 830 560)
+    ink1=$("$ink" "$win" $((ox - 312)) $((oy - 154)) $((ox + 318)) $((oy + 156)))
     xdotool type --delay 30 "Logo"
-    typed() { (( $("$ink" "$win" 200 250 830 560) > ink1 + 300 )); }
+    typed() { (( $("$ink" "$win" $((ox - 312)) $((oy - 154)) $((ox + 318)) $((oy + 156))) > ink1 + 300 )); }
     wait_for typed || fail "$pass: the typed word did not reach the text"
     "$tool" shot "$win" "$build/e2e-whole-$pass-text.png" || true
-    : "$centre"
 
     # 4. Export PNG and SVG through File > Save As..., the first row of the File menu.
     local png="$out/logo.png" svg="$out/logo.svg"
     for file in "$png" "$svg"; do
         xdotool windowactivate --sync "$win" 2> /dev/null || xdotool windowfocus --sync "$win"
-        before=$(rgb "$root" 50 48)
-        xdotool mousemove --sync 50 20 click 1
-        file_menu() { [[ "$(rgb "$root" 50 48)" != "$before" ]]; }
+        before=$(rgb "$root" $((wx + 50)) $((wy + 48)))
+        click_at "$win" 50 20
+        file_menu() { [[ "$(rgb "$root" $((wx + 50)) $((wy + 48)))" != "$before" ]]; }
         wait_for file_menu || fail "$pass: the File menu did not open"
-        xdotool mousemove --sync 50 48 click 1
+        click_at "$win" 50 48
         wait_for find_named "^Save Image As...$" || fail "$pass: Save As showed no save dialog"
         xdotool type --delay 5 "$file"
         xdotool key Return
@@ -198,8 +199,8 @@ run_path() {
     wait_for test -s "$project" || fail "$pass: the project was not saved"
     "$tool" shot "$win" "$out/first.png" || true
     local probe1 probe2
-    probe1=$(rgb "$win" 641 417)
-    probe2=$(rgb "$win" 512 404)
+    probe1=$(rgb "$win" $((ox + 129)) $((oy + 13)))
+    probe2=$(rgb "$win" "$ox" "$oy")
     "$tool" close "$win"
     wait_for ended || fail "$pass: the program did not end after the project was saved"
     wait "$app_pid" || fail "$pass: the program ended with status $?"
@@ -210,8 +211,8 @@ run_path() {
     app_pid=$!
     wait_for find_named "^Quillane: $project$" || fail "$pass: the project did not open by its name"
     win=$found
-    same() { [[ "$(rgb "$win" 641 417)" == "$probe1" && "$(rgb "$win" 512 404)" == "$probe2" ]]; }
-    wait_for same || fail "$pass: the reopened canvas differs: $(rgb "$win" 641 417) $(rgb "$win" 512 404)"
+    same() { [[ "$(rgb "$win" $((ox + 129)) $((oy + 13)))" == "$probe1" && "$(rgb "$win" "$ox" "$oy")" == "$probe2" ]]; }
+    wait_for same || fail "$pass: the reopened canvas differs: $(rgb "$win" $((ox + 129)) $((oy + 13))) $(rgb "$win" "$ox" "$oy")"
     "$tool" close "$win"
     wait_for ended || fail "$pass: the program did not end"
     wait "$app_pid" || true
@@ -222,13 +223,5 @@ run_path() {
 
 
 start_xvfb 1024x768x24
-run_path bare
-# The pass under a window manager clicks at the same screen places as the bare one, which holds
-# only where the window manager leaves the windows where the program put them: until the run
-# finds its windows wherever they are, it is asked for by name.
-if [[ "${QUILLANE_E2E_WM:-}" == openbox ]] && command -v openbox > /dev/null; then
-    openbox > "$work/wm.log" 2>&1 &
-    wm_pid=$!
-    run_path openbox
-fi
+if with_wm; then run_path openbox; else run_path bare; fi
 echo "whole program end-to-end: passed"

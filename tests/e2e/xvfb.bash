@@ -45,35 +45,74 @@ press() {
     xdotool key "$2"
 }
 
-# Opens the main window's File menu (its button at 50, 20 of a window over the whole screen)
-# and clicks the row at height y: the menu is open once the ruler under it is covered.
-# Needs `build` (for e2e_pixel).
+# The client area of a window on the screen, as "x y width height" (a window manager's frame
+# may put it anywhere).
+geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X:/ {x = $4} /Absolute upper-left Y:/ {y = $4}
+                             /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
+}
+# Moves the pointer to a client point of a window, and clicks there.
+point_at() { xdotool mousemove --sync --window "$1" "$2" "$3"; }
+click_at() { point_at "$@"; xdotool click 1; }
+# The main window (argument 1) at the scale of 96 dpi: the document origin is in the middle
+# of the canvas, which lies 20 pixels in from the sides and below the band and the ruler and
+# 20 above the bottom; prints "x y" in the window's client pixels.
+canvas_origin() {
+    local x y w h
+    read -r x y w h < <(geometry "$1")
+    echo $((w / 2)) $((20 + h / 2))
+}
+
+# Opens the File menu of the main window (argument 1; its button at 50, 20 of the client
+# area) and clicks the row at client height y (argument 2): the menu is open once the ruler
+# under it is covered. Needs `build` (for e2e_pixel).
 file_menu_row() {
-    local root before
+    local root before x y w h
     root=$(xwininfo -root | awk '/Window id:/ {print $4}')
-    before=$("$build/e2e_pixel" "$root" 60 75)
-    xdotool mousemove --sync 50 20 click 1
-    menu_open() { [[ "$("$build/e2e_pixel" "$root" 60 75)" != "$before" ]]; }
+    read -r x y w h < <(geometry "$1")
+    before=$("$build/e2e_pixel" "$root" $((x + 60)) $((y + 75)))
+    click_at "$1" 50 20
+    menu_open() { [[ "$("$build/e2e_pixel" "$root" $((x + 60)) $((y + 75)))" != "$before" ]]; }
     wait_for menu_open || fail "the File menu did not open"
-    xdotool mousemove --sync 60 "$1" click 1
+    click_at "$1" 60 "$2"
+}
+
+# The runs go through a window manager, as on a user's desktop: openbox, unless
+# QUILLANE_E2E_WM is "none" (the bare runs, as on a display without one) or openbox is not
+# installed. It is up once it announces itself on the root window.
+with_wm() { [[ "${QUILLANE_E2E_WM:-openbox}" != none ]] && command -v openbox > /dev/null; }
+wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q "window id"; }
+start_wm() {
+    with_wm || return 0
+    openbox --sm-disable > "$work/wm.log" 2>&1 &
+    wm_pid=$!
+    wait_for wm_up || fail "openbox did not start"
 }
 
 # Xvfb picks a free display number and writes it to the pipe when it accepts connections.
-# Argument: the screen geometry, e.g. 800x600x24. Sets xvfb_pid and DISPLAY.
+# Arguments: the screen geometry, e.g. 800x600x24, and optionally the dpi. Sets xvfb_pid and
+# DISPLAY, and starts the window manager (wm_pid).
 start_xvfb() {
-    local fd display
+    local fd display dpi=()
+    [[ -n "${2:-}" ]] && dpi=(-dpi "$2")
     exec {fd}<> <(:)
-    Xvfb -displayfd "$fd" -screen 0 "$1" -nolisten tcp > "$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd "$fd" -screen 0 "$1" "${dpi[@]}" -nolisten tcp > "$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     read -r -t 30 -u "$fd" display || fail "Xvfb did not start"
     export DISPLAY=":$display"
+    # The number may come before the server answers on every way in (seen on a loaded
+    # machine): the programs start once it does.
+    wait_for server_up || fail "Xvfb on $DISPLAY does not answer"
+    start_wm
 }
+server_up() { ! command -v xprop > /dev/null || xprop -root > /dev/null 2>&1; }
 
 # For scripts that run one program under Xvfb: a temporary folder (`work`), the program's
 # output files as `logs`, and a cleanup on exit that ends the program and Xvfb.
 begin_run() {
     work=$(mktemp -d)
     xvfb_pid=""
+    wm_pid=""
     demo_pid=""
     logs=("$work/out" "$work/err")
     trap end_run EXIT
@@ -81,6 +120,7 @@ begin_run() {
 
 end_run() {
     [[ -n "$demo_pid" ]] && kill "$demo_pid" 2> /dev/null || true
+    [[ -n "$wm_pid" ]] && kill "$wm_pid" 2> /dev/null || true
     [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2> /dev/null || true
     wait 2> /dev/null || true
     rm -rf "$work"
@@ -89,23 +129,26 @@ end_run() {
 # For scripts that run the real program: `program`, `pixel` and `tool` from the build folder
 # (argument 1), a temporary folder (`work`) that also holds the program's settings and data,
 # the program's output files as `logs`, an Xvfb of the geometry given (argument 2), and a
-# cleanup on exit that ends the program (`app_pid`) and Xvfb.
+# cleanup on exit that ends the program (`app_pid`), the window manager and Xvfb. Argument 3,
+# when given, is the screen's dpi.
 begin_app_run() {
     program="$1/quillane"
     pixel="$1/e2e_pixel"
     tool="$1/e2e_window_tool"
     work=$(mktemp -d)
     xvfb_pid=""
+    wm_pid=""
     app_pid=""
     logs=("$work/out" "$work/err")
     trap end_app_run EXIT
-    start_xvfb "$2"
+    start_xvfb "$2" "${3:-}"
     export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
     unset QUILLANE_SETTINGS_FILE QUILLANE_PROGRAM_DIR
 }
 
 end_app_run() {
     [[ -n "$app_pid" ]] && kill "$app_pid" 2> /dev/null || true
+    [[ -n "$wm_pid" ]] && kill "$wm_pid" 2> /dev/null || true
     [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2> /dev/null || true
     wait 2> /dev/null || true
     rm -rf "$work"
