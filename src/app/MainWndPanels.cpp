@@ -12,7 +12,11 @@ int MainWnd::CreateTools()
     const Rect client = GetClientRect();
     const Rect rc(ClientToScreen(client.TopLeft()), client.GetSize());
     const int cell = UiEnv::T(8) + UiEnv::T(35);
-    const int top = rc.top + UiEnv::T(40) + 25, bottom = rc.bottom - 30;
+    Rect r2 = EditPanelRect(rc.Width());
+    // An edit panel that found no room in the band sits below it: the other panels start
+    // below it instead of going under it.
+    const int below = r2.top >= UiEnv::T(40) ? r2.bottom + 10 : 0;
+    const int top = rc.top + std::max(UiEnv::T(40) + 25, below), bottom = rc.bottom - 30;
     const Rect r1(rc.left + 25, top, rc.left + 25 + 5 * (cell + 8), bottom);
     VERI_T("tobjs.Create(this,r1)", tobjs.Create(this, r1));
     tobjs.SetLimits(4 * cell + 40, 300, 1000, 4000);
@@ -20,7 +24,6 @@ int MainWnd::CreateTools()
     const Rect r3(rc.right - 25 - sw, top, rc.right - 25, bottom);
     VERI_T("tstyles.Create(this,r3)", tstyles.Create(this, r3));
     tstyles.SetLimits(sw, 300, 1000, 4000);
-    Rect r2 = EditPanelRect(rc.Width());
     r2.OffsetRect(rc.TopLeft());
     VERI_T("tedit.Create(this,r2)", tedit.Create(this, r2));
     return 1;

@@ -76,6 +76,30 @@ TEST(MainWndLayoutTest, TheEditPanelKeepsClearOfTheBarsControls)
     EXPECT_EQ(MainWnd::EditPanelRect(1920).top, 20);
 }
 
+// On a screen 1024 wide at 144 dpi the edit panel has no room in the band: it keeps clear of
+// the zoom buttons, and the other panels open below it rather than under it.
+TEST_F(AppTest, TheFloatingPanelsKeepClearOfEachOtherAndOfTheBarAt144Dpi)
+{
+    ScreenInfo screen = ws->Screen();
+    screen.widthPx = 1024;
+    screen.heightPx = 768;
+    screen.dpi = 144;
+    hb->SetScreen(screen);
+    ASSERT_EQ(Start(), 1);
+    const Rect client = Main().GetClientRect();
+    const Point at = Main().ClientToScreen(client.TopLeft());
+    const Rect edit = Main().tedit.GetWindowRect();
+    Rect both;
+    for (const Wnd* w : {static_cast<const Wnd*>(&Main().scale1), static_cast<const Wnd*>(&Main().scale2),
+                         static_cast<const Wnd*>(&Main().vscale)})
+        EXPECT_FALSE(both.IntersectRect(edit, w->GetWindowRect()));
+    EXPECT_FALSE(both.IntersectRect(edit, Main().tobjs.GetWindowRect()));
+    EXPECT_FALSE(both.IntersectRect(edit, Main().tstyles.GetWindowRect()));
+    EXPECT_GE(edit.left, at.x);
+    EXPECT_LE(edit.right, at.x + client.Width());
+    EXPECT_TRUE(reports.empty());
+}
+
 class MainWndTest : public AppTest {
 protected:
     void SetUp() override
