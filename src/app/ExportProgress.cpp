@@ -2,7 +2,7 @@
 
 #include "platform/ui/ProgressBar.h"
 
-DlgTemplate ExportProgress::Layout()
+DlgTemplate ExportProgress::Layout(const std::string& text)
 {
     DlgTemplate t;
     t.caption = "Please Wait...";
@@ -10,13 +10,13 @@ DlgTemplate ExportProgress::Layout()
     t.cy = 50;
     t.font = {"MS Shell Dlg", 8};
     t.items = {
-        {CtlKind::Static, -1, "Saving Large Image. Please Wait...", {7, 7, 157, 8}},
+        {CtlKind::Static, -1, text, {7, 7, 157, 8}},
         {CtlKind::Progress, IDC_PROGRESS, "", {7, 22, 157, 14}},
     };
     return t;
 }
 
-ExportProgress::ExportProgress() : Dialog(Layout()) {}
+ExportProgress::ExportProgress(const std::string& text) : Dialog(Layout(text)) {}
 
 bool ExportProgress::OnInitDialog()
 {

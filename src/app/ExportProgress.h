@@ -1,6 +1,6 @@
-// The "Please Wait..." window of a long raster export: a label and a progress bar that the
-// export moves after every band. The close box and Escape ask the export to stop; the export
-// then removes its unfinished file.
+// The "Please Wait..." window of a long raster export, open or save: a label and a progress
+// bar that the work moves as it goes. The close box and Escape ask the work to stop; an
+// export or save then removes its unfinished file, an open keeps the document as it was.
 #pragma once
 
 #include "platform/ui/Dialog.h"
@@ -9,7 +9,7 @@ class ExportProgress : public Dialog {
 public:
     enum : int { IDD_EXPORT_PROGRESS = 142, IDC_PROGRESS = 1354 };
 
-    ExportProgress();
+    explicit ExportProgress(const std::string& text);
 
     void SetPos(int percent);
     int Pos() const;
@@ -23,6 +23,6 @@ protected:
     void OnCancel() override { stopped_ = true; }
 
 private:
-    static DlgTemplate Layout();
+    static DlgTemplate Layout(const std::string& text);
     bool stopped_ = false;
 };

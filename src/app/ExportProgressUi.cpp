@@ -20,10 +20,10 @@ void ExportProgressUi::EndWait()
     ws->SetCursor(saved_);
 }
 
-int ExportProgressUi::OpenProgress(Wnd* owner)
+int ExportProgressUi::OpenProgress(Wnd* owner, const std::string& text)
 {
     CloseProgress();
-    dlg_ = std::make_unique<ExportProgress>();
+    dlg_ = std::make_unique<ExportProgress>(text);
     if (!dlg_->Create(owner, true)) {
         dlg_.reset();
         return 0;

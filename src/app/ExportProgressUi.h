@@ -17,7 +17,7 @@ public:
 
     void BeginWait(Wnd* owner) override;
     void EndWait() override;
-    int OpenProgress(Wnd* owner) override;
+    int OpenProgress(Wnd* owner, const std::string& text) override;
     int SetProgress(int percent) override;
     void CloseProgress() override;
 

@@ -2,6 +2,7 @@
 
 #include "app/LogoApp.h"
 #include "app/SaveWebHtm.h"
+#include "platform/FileError.h"
 #include "platform/MessageBox.h"
 #include "platform/Settings.h"
 #include "platform/ui/Button.h"
@@ -181,8 +182,9 @@ void SaveWeb::OnOK()
         return;
     }
     if (sel == kSvg) {
-        if (doc_->ExportVector(path, 0) != 0) {
-            ShowMessage("File could not be saved: " + path, MsgOk);
+        std::string why;
+        if (doc_->ExportVector(path, 0, &why) != 0) {
+            ShowMessage(WithReason("File could not be saved: " + path, why), MsgOk);
             return;
         }
     } else if (!SaveRaster(sel, f, path)) {

@@ -9,14 +9,14 @@
 // Reads the whole file; throws FileError when it cannot be opened or read.
 std::vector<uint8_t> ReadWholeFile(const std::string& path);
 
-// Writes the file atomically: a temporary file in the same folder is written, flushed and
-// renamed over the target, so the old file survives any failure. Throws FileError.
+// Writes the file through AtomicFile: the old file survives any failure, and a link or the
+// old file's permissions stay as they were. Throws FileError with the reason.
 void WriteFileAtomic(const std::string& path, const void* data, size_t size);
 inline void WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes)
 {
     WriteFileAtomic(path, bytes.data(), bytes.size());
 }
 
-// Test hook: when set, the atomic writer fails after this many bytes of the temporary file
+// Test hook: when set, every atomic write fails after this many bytes of its temporary file
 // have been written, as a full disk would. -1 (the default) disables it.
 void SetAtomicWriteFailAfter(long long bytes);

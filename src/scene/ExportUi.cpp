@@ -10,7 +10,7 @@ ExportUi* g_ui = &g_default;
 int ExportUi::AskJpegParams(Wnd*) { return 1; }
 void ExportUi::BeginWait(Wnd*) {}
 void ExportUi::EndWait() {}
-int ExportUi::OpenProgress(Wnd*) { return 1; }
+int ExportUi::OpenProgress(Wnd*, const std::string&) { return 1; }
 int ExportUi::SetProgress(int) { return 1; }
 void ExportUi::CloseProgress() {}
 

@@ -3,6 +3,8 @@
 // install scripted ones. The default shows nothing and answers OK.
 #pragma once
 
+#include <string>
+
 class Wnd;
 
 class ExportUi {
@@ -17,8 +19,9 @@ public:
     virtual void BeginWait(Wnd* owner);
     virtual void EndWait();
 
-    // The progress dialog "Please Wait..." over owner, its bar at 0 of 0..100; 1 when shown.
-    virtual int OpenProgress(Wnd* owner);
+    // The progress dialog "Please Wait..." over owner saying text, its bar at 0 of 0..100;
+    // 1 when shown.
+    virtual int OpenProgress(Wnd* owner, const std::string& text);
     // Moves the bar to percent, redraws the dialog at once and dispatches its pending
     // messages; 0 when the user asked to stop the export.
     virtual int SetProgress(int percent);

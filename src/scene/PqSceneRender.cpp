@@ -29,7 +29,7 @@ void PqScene::DrawCaret(SImage& img)
     VERI_EC_T("caret.Render(img,zpos)", caret.Render(img, zpos));
 }
 
-int PqScene::ExportVector(const std::string& path, int)
+int PqScene::ExportVector(const std::string& path, int, std::string* why)
 {
     const Mat4 m1;
     Invalidate();
@@ -47,7 +47,7 @@ int PqScene::ExportVector(const std::string& path, int)
         svg.rect(0, 0, static_cast<float>(w), static_cast<float>(h), rgb, 1.0f);
     }
     VERI_EC_T("PqGroup::Export(NULL,&svg)", PqGroup::Export(&svg));
-    const int saved = svg.save(path);
+    const int saved = svg.save(path, why);
     Invalidate();
     return saved ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include "imaging/SImage.h"
 #include "imaging/SImageRows.h"
 #include "imaging/Veri.h"
+#include "platform/FileError.h"
 #include "platform/MessageBox.h"
 #include "platform/Settings.h"
 #include "scene/ExportSource.h"
@@ -57,7 +58,7 @@ class ProgressScope {
 public:
     ProgressScope(Wnd* mw, int shown) : shown_(shown)
     {
-        if (shown_) shown_ = VERI_T("prdlg.Create(IDD_EXPORT_PROGRESS,mw)", GetExportUi().OpenProgress(mw));
+        if (shown_) shown_ = VERI_T("prdlg.Create(IDD_EXPORT_PROGRESS,mw)", GetExportUi().OpenProgress(mw, "Saving Large Image. Please Wait..."));
     }
     ~ProgressScope()
     {
@@ -123,7 +124,8 @@ int RasterExport::Export(ExportSource& scene, Wnd* mw, float scale)
     h = r1.Height();
 
     if (!file.Open(path)) {
-        ShowMessage("File couldn't be opened for writing: " + path, MsgOk, MsgIconError);
+        ShowMessage(WithReason("File couldn't be opened for writing: " + path, FileErrorReason(file.Error(), true)),
+                    MsgOk, MsgIconError);
         return 1;
     }
     GetExportUi().BeginWait(mw);
@@ -132,17 +134,18 @@ int RasterExport::Export(ExportSource& scene, Wnd* mw, float scale)
         static const char* const kText = "ExportLarge(scene,mw,imt,scale)";
         VeriScope trace(kText, __FILE__, __LINE__);
         r = ExportLarge(scene, mw, imt, scale);
-        if (r == kEncoderError && file.HasWriteError()) r = kWriteError;
+        if (r == kEncoderError && file.Error()) r = kWriteError;
         if (r == kEncoderError) VeriFail(0, kText);
     }
     GetExportUi().EndWait();
     if (r != kWritten) {
+        const int err = file.Error();
         file.Abandon();
-        if (r == kWriteError) ShowMessage("File could not be saved: " + path, MsgOk);
+        if (r == kWriteError) ShowMessage(WithReason("File could not be saved: " + path, FileErrorReason(err, true)), MsgOk);
         return 1;
     }
     if (!file.Commit()) {
-        ShowMessage("File could not be saved: " + path, MsgOk);
+        ShowMessage(WithReason("File could not be saved: " + path, FileErrorReason(file.Error(), true)), MsgOk);
         return 1;
     }
     return 0;
@@ -167,7 +170,7 @@ bool RasterExport::CheckSize(ExportSource& scene, int imt, float scale)
 
 int RasterExport::ExportLarge(ExportSource& scene, Wnd* mw, int imt, float scale)
 {
-    if (!file.Get() || w <= 0 || h <= 0) return kEncoderError;
+    if (!file.Stream() || w <= 0 || h <= 0) return kEncoderError;
     if (imt == IMT_WEBP_ALPHA || imt == IMT_WEBP) return ExportWebp(scene, imt, scale);
     return ExportBanded(scene, mw, imt, scale);
 }
@@ -190,7 +193,7 @@ int RasterExport::ExportWebp(ExportSource& scene, int imt, float scale)
         WebPFree(out);
         return kEncoderError;
     }
-    const size_t written = std::fwrite(out, 1, sz, file.Get());
+    const size_t written = std::fwrite(out, 1, sz, file.Stream());
     WebPFree(out);
     return written == sz ? kWritten : kWriteError;
 }
@@ -200,7 +203,7 @@ int RasterExport::ExportBanded(ExportSource& scene, Wnd* mw, int imt, float scal
     const int n = BandCount(w, h);
     ProgressScope progress(mw, n >= 2);
     BandEncoder enc;
-    if (!enc.Begin(file.Get(), w, h, imt, scene.Dpi())) return kEncoderError;
+    if (!enc.Begin(file.Stream(), w, h, imt, scene.Dpi())) return kEncoderError;
     // A band is drawn and encoded a strip at a time, one image serving every strip: only a
     // strip's pixels are held, and their memory is had once instead of being mapped and
     // cleared by the system for each band.

@@ -8,8 +8,8 @@
 // only when complete.
 #pragma once
 
+#include "platform/AtomicFile.h"
 #include "platform/Rect.h"
-#include "scene/ExportFile.h"
 
 #include <cstdint>
 #include <string>
@@ -30,7 +30,7 @@ class RasterExport {
 public:
     int w = 0, h = 0;  // output size in pixels
     std::string path;
-    ExportFile file;
+    AtomicFile file;
     Rect r1;           // export rectangle at the export scale
     uint32_t bg = 0;   // background, 0x00RRGGBB
 

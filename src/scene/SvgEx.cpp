@@ -259,7 +259,7 @@ std::string SvgEx::text() const
     return s;
 }
 
-int SvgEx::save(const std::string& file) const
+int SvgEx::save(const std::string& file, std::string* why) const
 {
     std::string t = text();
     std::string out;
@@ -270,7 +270,8 @@ int SvgEx::save(const std::string& file) const
     }
     try {
         WriteFileAtomic(file, out.data(), out.size());
-    } catch (const FileError&) {
+    } catch (const FileError& e) {
+        if (why) *why = e.reason();
         return 0;
     }
     return 1;

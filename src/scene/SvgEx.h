@@ -46,8 +46,9 @@ public:
     int bclip();
     int eclip();
 
-    // Writes the document; 1 on success, 0 when the file could not be written.
-    int save(const std::string& path) const;
+    // Writes the document; 1 on success, 0 when the file could not be written (with the
+    // reason in why, when given).
+    int save(const std::string& path, std::string* why = nullptr) const;
     // The whole document text with LF line ends (the file has CR LF).
     std::string text() const;
 

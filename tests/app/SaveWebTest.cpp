@@ -241,13 +241,13 @@ TEST_F(SaveWebTest, AFailedExportKeepsTheDialogOpen)
                   Save(d);
                   EXPECT_TRUE(d.IsVisible());
                   ASSERT_EQ(messages.size(), 1u);
-                  EXPECT_EQ(messages[0], "File couldn't be opened for writing: " + chosen);
+                  EXPECT_EQ(messages[0], "File couldn't be opened for writing: " + chosen + "\nThe folder does not exist");
                   chosen = home.file("missing/logo.svg");
                   Combo(d, SaveWeb::IDC_FORMAT).SetCurSel(SaveWeb::kSvg);
                   Save(d);
                   EXPECT_TRUE(d.IsVisible());
                   ASSERT_EQ(messages.size(), 2u);
-                  EXPECT_EQ(messages[1], "File could not be saved: " + chosen);
+                  EXPECT_EQ(messages[1], "File could not be saved: " + chosen + "\nThe folder does not exist");
                   Key(VKEY_ESCAPE);
               }),
               ID_CANCEL);

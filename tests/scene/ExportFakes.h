@@ -64,6 +64,7 @@ public:
     int stopAtStep = -1;           // SetProgress answers "stop" on this call (0-based)
     int asked = 0, opened = 0, closed = 0, waits = 0;
     std::vector<int> steps;
+    std::vector<std::string> texts;  // what each progress dialog said
 
     ScriptedUi() { SetExportUi(this); }
     ~ScriptedUi() override { SetExportUi(nullptr); }
@@ -78,7 +79,11 @@ public:
     }
     void BeginWait(Wnd*) override { waits++; }
     void EndWait() override { waits--; }
-    int OpenProgress(Wnd*) override { return ++opened; }
+    int OpenProgress(Wnd*, const std::string& text) override
+    {
+        texts.push_back(text);
+        return ++opened;
+    }
     int SetProgress(int percent) override
     {
         steps.push_back(percent);

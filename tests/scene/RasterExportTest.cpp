@@ -374,7 +374,8 @@ TEST(RasterExport, UnwritableFolderIsReported)
         PatternSource src;
         RasterExport job(path);
         EXPECT_EQ(job.Export(src, nullptr, 1.0f), 1);
-        EXPECT_EQ(msgs.texts, (std::vector<std::string>{"File couldn't be opened for writing: " + path}));
+        EXPECT_EQ(msgs.texts,
+                  (std::vector<std::string>{"File couldn't be opened for writing: " + path + "\nThe folder does not exist"}));
         EXPECT_EQ(msgs.icons, std::vector<int>{MsgIconError});
         EXPECT_TRUE(src.offsets.empty());
     }
@@ -432,7 +433,8 @@ TEST(RasterExport, FailedWriteIsReportedAndKeepsTheOldFile)
             result = job.Export(src, nullptr, 1.0f);
         }
         EXPECT_EQ(result, 1);
-        EXPECT_EQ(msgs.texts, (std::vector<std::string>{"File could not be saved: " + job.path}));
+        EXPECT_EQ(msgs.texts,
+                  (std::vector<std::string>{"File could not be saved: " + job.path + "\nThe file is too large for this disk"}));
         EXPECT_TRUE(veri.reports.empty());
         EXPECT_TRUE(ReadTestFile(job.path) == "old picture");
         EXPECT_EQ(ListFiles(dir.path()), (std::vector<std::string>{c.name}));

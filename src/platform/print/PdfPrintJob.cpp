@@ -1,15 +1,9 @@
 #include "platform/print/PdfPrintJob.h"
 
-#include "platform/FileSystem.h"
-
 #include <cairo-pdf.h>
 #include <cairo.h>
 
-#include <algorithm>
-#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -19,24 +13,9 @@ double Points(int pixels, int dpi)
     return pixels * 72.0 / dpi;
 }
 
-// A free temporary name in the target's folder (created empty, so no one else takes it).
-std::string MakeTempBeside(const std::string& target)
+cairo_status_t WriteToFile(void* file, const unsigned char* data, unsigned int length)
 {
-    std::string pattern = target + ".XXXXXX";
-    const int fd = mkstemp(pattern.data());
-    if (fd < 0) return "";
-    close(fd);
-    return pattern;
-}
-
-// The bytes are on the disk before the rename makes them the file.
-bool SyncFile(const std::string& path)
-{
-    const int fd = open(path.c_str(), O_RDONLY);
-    if (fd < 0) return false;
-    const bool ok = fsync(fd) == 0;
-    close(fd);
-    return ok;
+    return static_cast<AtomicFile*>(file)->Write(data, length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
 }
 
 } // namespace
@@ -78,10 +57,9 @@ bool PdfPrintJob::OnBeginDoc(const std::string& title, PrintResult& failure)
         failure = PrintResult::Cancelled;
         return false;
     }
-    temp_ = MakeTempBeside(target_);
-    if (temp_.empty()) return false;
-    surface_ = cairo_pdf_surface_create(temp_.c_str(), Points(caps.paperWidth, caps.dpi),
-                                        Points(caps.paperHeight, caps.dpi));
+    if (!file_.Open(target_)) return false;
+    surface_ = cairo_pdf_surface_create_for_stream(WriteToFile, &file_, Points(caps.paperWidth, caps.dpi),
+                                                   Points(caps.paperHeight, caps.dpi));
     cr_ = cairo_create(surface_);
     cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, title.c_str());
     cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, "Quillane");
@@ -139,11 +117,10 @@ bool PdfPrintJob::OnEndDoc()
     const bool ok = cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(surface_);
     surface_ = nullptr;
-    if (!ok || !SyncFile(temp_) || std::rename(temp_.c_str(), target_.c_str()) != 0) {
+    if (!ok || !file_.Commit()) {
         Discard();
         return false;
     }
-    temp_.clear();
     path_ = target_;
     return true;
 }
@@ -151,6 +128,5 @@ bool PdfPrintJob::OnEndDoc()
 void PdfPrintJob::Discard()
 {
     Close();
-    if (!temp_.empty()) RemoveFile(temp_);
-    temp_.clear();
+    file_.Abandon();
 }

@@ -1,9 +1,10 @@
 // A print job written as a PDF file: one PDF page per page, the sheet's size, each band an
-// image placed at its device position. The file is written beside the target under a
-// temporary name and renamed when the document ends, so a cancelled or failed job leaves an
-// earlier file of that name as it was.
+// image placed at its device position. The file is written through AtomicFile and takes its
+// place when the document ends, so a cancelled or failed job leaves an earlier file of that
+// name as it was.
 #pragma once
 
+#include "platform/AtomicFile.h"
 #include "platform/print/PrintJob.h"
 
 #include <functional>
@@ -36,7 +37,8 @@ private:
     void Close();
 
     PathChooser choosePath_;
-    std::string target_, temp_, path_;
+    std::string target_, path_;
+    AtomicFile file_;
     cairo_surface_t* surface_ = nullptr;
     cairo_t* cr_ = nullptr;
 };
