@@ -2,6 +2,7 @@
 
 #include "app/AppMsg.h"
 #include "app/PrintDlg2.h"
+#include "app/Recovery.h"
 #include "controls/UiEnv.h"
 #include "imaging/FtLib.h"
 #include "imaging/SImage.h"
@@ -51,6 +52,7 @@ LogoApp::LogoApp() : opener_(OpenUrl)
 
 LogoApp::~LogoApp()
 {
+    SetLastChanceHook(nullptr);
     mwnd.Destroy();
     UiEnv::SetRes(nullptr);
     UiEnv::SetMainWnd(nullptr);
@@ -70,6 +72,10 @@ int LogoApp::InitInstance(const std::vector<std::string>& args)
         VeriFail(0, description.c_str());
         return FAULT_RETRY;
     });
+    // Whatever ends the program without asking keeps the unsaved work first.
+    SetLastChanceHook([] {
+        if (StBase::gscene) Recovery::Keep(*StBase::gscene);
+    });
     WriteSystemInfo(ws->Screen());
     WriteDefaultFonts();
     if (!LoadData()) return 0;
@@ -77,7 +83,7 @@ int LogoApp::InitInstance(const std::vector<std::string>& args)
     ws->SetMainWindow(mwnd.Handle());
     mwnd.ShowMaximized();
     VERI_T("CreateTools()", mwnd.CreateTools());
-    OpenCommandLine(args);
+    if (!OpenRecovered()) OpenCommandLine(args);
     return 1;
 }
 
@@ -102,26 +108,33 @@ int LogoApp::LoadData()
 }
 
 // A project named on the command line becomes the document only when it reads: a file that
-// fails (reported by the document) leaves a new, empty document, as if none had been named.
+// fails (reported by the document) leaves the new, empty document, as if none had been named.
 void LogoApp::OpenCommandLine(const std::vector<std::string>& args)
 {
     PqScene* doc = StBase::gscene;
-    if (!args.empty() && !args[0].empty()) {
-        if (doc->Read(args[0])) {
-            doc->MarkSaved();
-            mwnd.SetProject(args[0], args[0]);
-            mwnd.PostMsg(WMU_SCENECHANGED, 1);
-            return;
-        }
-        doc->ResetView();
-        doc->Clear();
+    if (!args.empty() && !args[0].empty() && doc->Read(args[0], &mwnd)) {
         doc->MarkSaved();
+        mwnd.SetProject(args[0], args[0]);
+        mwnd.PostMsg(WMU_SCENECHANGED, 1);
+        return;
     }
     mwnd.PostMsg(WMU_MENUFILE, FILE_TEMPLATES);
 }
 
+// Work kept when the program last ended without asking, when the user wants it back. It is
+// no saved project: saving asks for a file, and leaving it asks first.
+bool LogoApp::OpenRecovered()
+{
+    const std::string path = Recovery::Offer();
+    if (path.empty() || !StBase::gscene->Read(path, &mwnd)) return false;
+    mwnd.SetProject("", "");
+    mwnd.PostMsg(WMU_SCENECHANGED, 1);
+    return true;
+}
+
 int LogoApp::ExitInstance()
 {
+    SetLastChanceHook(nullptr);
     mwnd.Destroy();
     delete StBase::gscene;
     StBase::gscene = nullptr;

@@ -61,6 +61,7 @@ private:
     void OpenCommandLine(const std::vector<std::string>& args);
     // Opens the help page with the desktop's opener; a missing page or opener is reported.
     void OpenHelpPage(const std::string& path);
+    bool OpenRecovered();
 
     static LogoApp* app_;
     std::function<bool(const std::string&)> opener_;

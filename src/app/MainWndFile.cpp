@@ -6,6 +6,7 @@
 #include "app/ImgOptDlg.h"
 #include "app/LogoApp.h"
 #include "platform/FileSystem.h"
+#include "platform/FileError.h"
 #include "platform/MessageBox.h"
 #include "platform/ui/FileDialog.h"
 #include "scene/PqScene.h"
@@ -99,23 +100,17 @@ void MainWnd::FileNew()
 
 void MainWnd::FileTemplates() { TemplateLibrary(); }
 
-// A project that cannot be read has been reported by the document; what is left of it is a
-// new, empty project, so that saving never writes it over the file that failed or the
-// project open before.
+// A project that cannot be read has been reported by the document, which stays as it was:
+// the work, its undo history, its view and the file it belongs to.
 void MainWnd::FileOpen()
 {
     if (CloseQuery() == IdCancel) return;
-    ResetScale();
     FileDialogResult res;
     if (!RunFileDialog(ProjectDialog(false, Handle()), res)) return;
     PqScene* doc = StBase::gscene;
-    if (doc->Read(res.path)) {
-        SetProject(res.path, res.fileTitle);
-    } else {
-        doc->ResetView();
-        doc->Clear();
-        SetProject("", "");
-    }
+    if (!doc->Read(res.path, this)) return;
+    SetProject(res.path, res.fileTitle);
+    ResetScale();
     PostMsg(WMU_REFRESHRECENT);
     PostMsg(WMU_SCENECHANGED, 1);
     doc->MarkSaved();
@@ -126,7 +121,7 @@ void MainWnd::FileOpen()
 int MainWnd::FileSave()
 {
     if (!IsProjectPath(projpath)) return FileSaveProjectAs();
-    if (!StBase::gscene->Write(projpath)) return 0;
+    if (!StBase::gscene->Write(projpath, this)) return 0;
     StBase::gscene->MarkSaved();
     return 1;
 }
@@ -135,7 +130,7 @@ int MainWnd::FileSaveProjectAs()
 {
     FileDialogResult res;
     if (!RunFileDialog(ProjectDialog(true, Handle()), res)) return 0;
-    if (!StBase::gscene->Write(res.path)) return 0;
+    if (!StBase::gscene->Write(res.path, this)) return 0;
     SetProject(res.path, res.fileTitle);
     StBase::gscene->MarkSaved();
     // The title names the file the work now goes to.
@@ -147,8 +142,9 @@ int MainWnd::ExportImage(const std::string& path, float scale)
 {
     if (!StBase::gscene) return 0;
     if (IsSvgPath(path)) {
-        if (StBase::gscene->ExportVector(path, 0) == 0) return 1;
-        ShowMessage("File could not be saved: " + path, MsgOk);
+        std::string why;
+        if (StBase::gscene->ExportVector(path, 0, &why) == 0) return 1;
+        ShowMessage(WithReason("File could not be saved: " + path, why), MsgOk);
         return 0;
     }
     RasterExport job(path);

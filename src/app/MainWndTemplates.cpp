@@ -3,6 +3,8 @@
 
 #include "app/TzTmpLib.h"
 #include "platform/MessageBox.h"
+#include "scene/PqScene.h"
+#include "scene/StBase.h"
 
 int MainWnd::TemplateLibrary()
 {
@@ -16,8 +18,12 @@ int MainWnd::TemplateLibrary()
         opened = dlg.Opened();
     }
     EnableAll(true);
-    // A template starts a new project: saving it must not overwrite the file that was open.
-    if (opened) SetProject("", "");
+    // A template starts a new project: saving it must not overwrite the file that was open,
+    // and a template not changed yet is no work to ask about when the next one replaces it.
+    if (opened) {
+        SetProject("", "");
+        StBase::gscene->MarkSaved();
+    }
     PostMsg(WMU_REFRESHRECENT);
     PostMsg(WMU_SCENECHANGED, 1);
     return 1;

@@ -106,7 +106,9 @@ void VeriFail(int code, const char* text)
     const int answer = Presenter()(report);
     if (answer != 1) {
         // Cancel ends the program: a fatal failure must not look like success to the caller
-        // of the process. busy is cleared first so a test's replacement exit can go on.
+        // of the process. The work is kept first, while a failure inside that is ignored;
+        // busy is cleared then so a test's replacement exit can go on.
+        RunLastChance();
         VeriTrace::busy = 0;
         Exiter()(1);
         std::_Exit(1);

@@ -1,5 +1,7 @@
 #include "platform/Process.h"
 
+#include "platform/AtomicFile.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
@@ -18,6 +20,8 @@ std::mutex g_lock;
 std::function<uint64_t()> g_tickSource;
 std::function<int()> g_randSource;
 std::function<void(int)> g_exitHook;
+std::function<void()> g_lastChance;
+bool g_lastChanceRun = false;
 bool g_seeded = false;
 uint32_t g_randState = 0;
 
@@ -85,6 +89,26 @@ void SetExitHook(std::function<void(int)> hook)
 {
     std::lock_guard<std::mutex> hold(g_lock);
     g_exitHook = std::move(hook);
+}
+
+void SetLastChanceHook(std::function<void()> hook)
+{
+    std::lock_guard<std::mutex> hold(g_lock);
+    g_lastChance = std::move(hook);
+    g_lastChanceRun = false;
+}
+
+void RunLastChance()
+{
+    std::function<void()> hook;
+    {
+        std::lock_guard<std::mutex> hold(g_lock);
+        if (g_lastChanceRun) return;
+        g_lastChanceRun = true;
+        hook = g_lastChance;
+    }
+    if (hook) hook();
+    AtomicFile::RemoveUnfinishedFiles();
 }
 
 bool OpenUrl(const std::string& urlOrPath)

@@ -21,6 +21,12 @@ void SetRandSource(std::function<int()> source);
 void ExitNow(int status);
 void SetExitHook(std::function<void(int)> hook);
 
+// The last words of a program that ends without unwinding (a lost display, Cancel in the
+// fatal-error report): the hook the application installs keeps the user's work, then the
+// files still being written are removed. Runs once; later calls do nothing.
+void SetLastChanceHook(std::function<void()> hook);
+void RunLastChance();
+
 // Opens a web address or a file with the desktop's handler (xdg-open), started with an argument
 // vector, never through a shell. Returns whether the handler could be started; it runs
 // detached (in its own session) and is reaped in the background, so the caller never waits.

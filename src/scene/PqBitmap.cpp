@@ -27,9 +27,9 @@ void PqBitmap::CopyTo(PqObj* dst) const
     d->opacity = opacity;
 }
 
-int PqBitmap::IsEqual(const PqObj* o) const
+int PqBitmap::IsEqual(const PqObj* o, EqualBy by) const
 {
-    if (!PqObj::IsEqual(o)) return 0;
+    if (!PqObj::IsEqual(o, by)) return 0;
     const auto* b = static_cast<const PqBitmap*>(o);
     return bmid == b->bmid && cshift == b->cshift && opacity == b->opacity;
 }

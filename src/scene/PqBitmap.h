@@ -22,7 +22,7 @@ public:
     PqBitmap() { type = PQO_BITMAP; }
 
     void CopyTo(PqObj* dst) const override;
-    int IsEqual(const PqObj* o) const override;
+    int IsEqual(const PqObj* o, EqualBy by = kEqualState) const override;
     void GetColorRefs(std::vector<Vec3*>& refs, int selonly) override;
     // Only "styles.general.opacity" (exactly so) on a selected picture, in percent.
     bool GetParam(const char* path, intptr_t* value) override;

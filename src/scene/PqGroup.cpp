@@ -52,14 +52,14 @@ void PqGroup::CopySelectedTo(PqGroup* dst) const
             if (PqObj* c = dst->CreateObj(o->type)) o->CopyTo(c);
 }
 
-int PqGroup::IsEqual(const PqObj* o) const
+int PqGroup::IsEqual(const PqObj* o, EqualBy by) const
 {
     // Equal types make o a group too.
-    if (!PqObj::IsEqual(o)) return 0;
+    if (!PqObj::IsEqual(o, by)) return 0;
     const PqGroup* g = static_cast<const PqGroup*>(o);
     if (g->objs.size() != objs.size()) return 0;
     for (size_t i = 0; i < objs.size(); i++)
-        if (objs[i]->type != g->objs[i]->type || !objs[i]->IsEqual(g->objs[i])) return 0;
+        if (objs[i]->type != g->objs[i]->type || !objs[i]->IsEqual(g->objs[i], by)) return 0;
     return 1;
 }
 

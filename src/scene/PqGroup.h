@@ -28,7 +28,7 @@ public:
     void CopyStyles(const PqObj* src) override;
     PqObj* FirstShape() override;
     void CopyTo(PqObj* dst) const override;
-    int IsEqual(const PqObj* o) const override;
+    int IsEqual(const PqObj* o, EqualBy by = kEqualState) const override;
     void CollectStyles(PqGroup* list) override;
     void ImportLegacy(const PqOldObj& record) override;
     void GetColorRefs(std::vector<Vec3*>& refs, int selonly) override;

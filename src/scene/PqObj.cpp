@@ -36,10 +36,11 @@ void PqObj::CopyTo(PqObj* dst) const
     dst->cached = 0;
 }
 
-int PqObj::IsEqual(const PqObj* o) const
+int PqObj::IsEqual(const PqObj* o, EqualBy by) const
 {
     return type == o->type && blend == o->blend && !(matrix != o->matrix) && objname == o->objname &&
-           selected == o->selected && reflect.IsEqual(o->reflect) && glitter.IsEqual(o->glitter);
+           (by == kEqualWork || selected == o->selected) && reflect.IsEqual(o->reflect) &&
+           glitter.IsEqual(o->glitter);
 }
 
 int PqObj::StylesEqual(const PqObj*) const { return 1; }

@@ -58,7 +58,10 @@ public:
     virtual PqObj* FirstShape();
     // Copies into an object of the same class; the copy is not cached.
     virtual void CopyTo(PqObj* dst) const;
-    virtual int IsEqual(const PqObj* o) const;
+    // What IsEqual compares: the whole state, selection included (undo, which restores the
+    // selection too), or only the work that a project file keeps (whether it is saved).
+    enum EqualBy { kEqualState, kEqualWork };
+    virtual int IsEqual(const PqObj* o, EqualBy by = kEqualState) const;
     virtual int StylesEqual(const PqObj* o) const;
     virtual void CollectStyles(PqGroup* list);
     virtual void ImportLegacy(const PqOldObj& record);

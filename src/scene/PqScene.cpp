@@ -24,7 +24,8 @@ PqScene::~PqScene()
 int PqScene::IsModified() const
 {
     if (objs.empty()) return 0;
-    return IsEqual(&saved) ? 0 : 1;
+    // Choosing an object changes nothing the file keeps.
+    return IsEqual(&saved, kEqualWork) ? 0 : 1;
 }
 
 void PqScene::MarkSaved() { CopyScene(&saved); }

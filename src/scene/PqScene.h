@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
+class FileProgress;
 class PqText;
+class Wnd;
 class StrArray;
 
 class PqScene : public PqSceneHolder {
@@ -36,7 +38,8 @@ public:
     using PqGroup::Update;
 
     // Header and copies.
-    // 1 when there is at least one object and the document differs from the saved copy.
+    // 1 when there is at least one object and the document's work (the selection aside)
+    // differs from the saved copy.
     int IsModified() const;
     void MarkSaved();
     // Deletes every object, the undo history and the pictures nothing uses any more. The
@@ -50,8 +53,8 @@ public:
     int Update();
     int Render(SImage& img, Point offset, int focus);
     // Writes the document as an SVG file of the canvas's size; 0, or 1 when it could not be
-    // written. flag is not used.
-    int ExportVector(const std::string& path, int flag);
+    // written (with the reason in why, when given). flag is not used.
+    int ExportVector(const std::string& path, int flag, std::string* why = nullptr);
 
     // Selection and caret.
     int SelectAt(Point pt, int add);
@@ -103,10 +106,15 @@ public:
     // drops the history when pictures held only by snapshots grow beyond kPurgeBytes.
     int FreeBitmaps();
 
-    // Project files. Write reports its failure to the user and returns 0; Read replaces the
-    // document by the file's content and reports what it cannot open.
-    int Write(const std::string& path);
-    bool Read(const std::string& path);
+    // Project files. Write reports its failure to the user, with the reason, and returns 0;
+    // Save is the same without a word (throws FileError or ArchiveError). Read replaces the
+    // document by the file's content when the whole file reads, and otherwise reports why
+    // and leaves the document, its history and its view as they were.
+    // Over an owner window, a job that runs longer than a moment shows the progress dialog,
+    // whose close box stops it: the old file, or the open document, then stays as it was.
+    int Write(const std::string& path, Wnd* owner = nullptr);
+    void Save(const std::string& path);
+    bool Read(const std::string& path, Wnd* owner = nullptr);
 
     int32_t selcycle = 0;
     int32_t transforming = 0;
@@ -129,6 +137,10 @@ private:
     void ReplaceOne(size_t index, const PqObj* item);
     // The picture ids that the document and the style library use.
     void KeptBitmapIds(StrArray& ids) const;
-    bool ReadJson(const std::string& path);
-    bool ReadPacked(const std::string& path);
+    static bool ReadJson(const std::string& path, PqSceneHolder& into, std::string& reason);
+    static bool ReadPacked(const std::string& path, PqSceneHolder& into, std::string& reason, FileProgress& progress);
+    // false when the user stopped it.
+    bool Save(const std::string& path, FileProgress& progress);
+    // The objects, group data and header of a document read from a file replace ours.
+    void TakeDocument(PqSceneHolder& fresh);
 };

@@ -17,10 +17,10 @@ constexpr int kMinSliceRows = 16;
 
 } // namespace
 
-int PqSceneHolder::IsEqual(const PqObj* o) const
+int PqSceneHolder::IsEqual(const PqObj* o, EqualBy by) const
 {
     const PqSceneHolder* h = dynamic_cast<const PqSceneHolder*>(o);
-    if (!h || !PqGroup::IsEqual(o)) return 0;
+    if (!h || !PqGroup::IsEqual(o, by)) return 0;
     return fixed == h->fixed && width == h->width && height == h->height && units == h->units &&
            dpi == h->dpi && bgcolor == h->bgcolor && transparent == h->transparent;
 }

@@ -19,7 +19,7 @@ public:
     static constexpr int32_t kMaxUnits = 2;
 
     // Holds only when the group comparison holds and the seven header fields are equal.
-    int IsEqual(const PqObj* o) const override;
+    int IsEqual(const PqObj* o, EqualBy by = kEqualState) const override;
     // The payload: header, picture section, object tree. Load refuses a wrong magic, a newer
     // version and header values out of range (0); the archive's own errors propagate.
     int Load(Archive& ar) override;

@@ -69,10 +69,10 @@ int PqShape::StylesEqual(const PqObj* o) const
     return ForEachRecord([&](const char*, auto rec) { return (this->*rec).IsEqual(s->*rec) != 0; });
 }
 
-int PqShape::IsEqual(const PqObj* o) const
+int PqShape::IsEqual(const PqObj* o, EqualBy by) const
 {
     const PqShape* s = dynamic_cast<const PqShape*>(o);
-    if (!s || !PqObj::IsEqual(o) || !StylesEqual(o)) return 0;
+    if (!s || !PqObj::IsEqual(o, by) || !StylesEqual(o)) return 0;
     return outline.IsEqual(s->outline) && opacity == s->opacity && blur == s->blur && embolden == s->embolden;
 }
 

@@ -35,7 +35,7 @@ public:
     void CopyStyles(const PqObj* src) override;
     PqObj* FirstShape() override;
     void CopyTo(PqObj* dst) const override;
-    int IsEqual(const PqObj* o) const override;
+    int IsEqual(const PqObj* o, EqualBy by = kEqualState) const override;
     // The seven shape effects compare equal; gloss and reflection are not compared here.
     int StylesEqual(const PqObj* o) const override;
     // Adds a shape with this style to the recent styles after their four fixed entries,

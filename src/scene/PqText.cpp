@@ -55,9 +55,9 @@ void PqText::CopyTo(PqObj* dst) const
     t->warp2 = warp2;
 }
 
-int PqText::IsEqual(const PqObj* o) const
+int PqText::IsEqual(const PqObj* o, EqualBy by) const
 {
-    if (!PqShape::IsEqual(o)) return 0;
+    if (!PqShape::IsEqual(o, by)) return 0;
     const PqText* t = dynamic_cast<const PqText*>(o);
     return t && t->text == text && t->font == font && t->spacing == spacing && t->italic == italic &&
            t->warp0 == warp0 && t->warp1 == warp1 && t->warp2 == warp2;

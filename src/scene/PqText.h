@@ -18,7 +18,7 @@ public:
     PqText();
 
     void CopyTo(PqObj* dst) const override;
-    int IsEqual(const PqObj* o) const override;
+    int IsEqual(const PqObj* o, EqualBy by = kEqualState) const override;
     void ImportLegacy(const PqOldObj& record) override;
     bool GetParam(const char* path, intptr_t* value) override;
     void SetParam(const char* path, intptr_t value) override;

@@ -180,7 +180,7 @@ TEST_F(CommandLineTest, ADamagedProjectIsReportedAndTheDocumentStaysNew)
     WriteTestFile(path, bytes);
     ASSERT_EQ(Start({path}), 1);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], "File could not be opened: " + path);
+    EXPECT_EQ(messages[0], "File could not be opened: " + path + "\nThe file is damaged");
     EXPECT_EQ(StBase::gscene->GetCount(), 0);
     EXPECT_EQ(StBase::gscene->IsModified(), 0);
     EXPECT_EQ(Main().ProjectPath(), "");
@@ -198,7 +198,7 @@ TEST_F(CommandLineTest, NoArgumentAndAMissingFileLeaveANewDocument)
     const std::string missing = home.file("nowhere.ql4");
     ASSERT_EQ(Start({missing}), 1);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], "File could not be opened: " + missing);
+    EXPECT_EQ(messages[0], "File could not be opened: " + missing + "\nThe file does not exist");
     EXPECT_EQ(Main().ProjectPath(), "");
     EXPECT_TRUE(reports.empty());
 }

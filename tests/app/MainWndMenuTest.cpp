@@ -148,19 +148,45 @@ TEST_F(MainWndMenuTest, SaveAndOpenRoundTripThroughTheMenu)
     EXPECT_EQ(Title(), "Quillane: round");
 }
 
-TEST_F(MainWndMenuTest, AProjectThatCannotBeReadLeavesANewProject)
+// The user answered No to saving and then picked a file that does not read: the work, the
+// steps to undo it, its view and the file it belongs to all stay as they were.
+TEST_F(MainWndMenuTest, AProjectThatCannotBeReadKeepsTheWorkItsHistoryAndItsFile)
 {
     const std::string old = home.file("old.ql4");
     Main().SetProject(old, "old");
+    AddShape();
+    Doc().SaveUndo();
+    AddShape(150);
+    Main().ScaleClick(200);
     filePath = home.file("broken.ql4");
     std::ofstream(filePath) << "not a project";
+    answer = IdNo;
     Run(FILE_OPEN);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], "File could not be opened: " + filePath);
-    // Saving now must not write over either file.
-    EXPECT_EQ(Main().ProjectPath(), "");
-    EXPECT_EQ(Title(), "Quillane: New Project");
-    EXPECT_EQ(Doc().GetCount(), 0);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1], "File could not be opened: " + filePath + "\nThe file is not a Quillane project");
+    EXPECT_EQ(Main().ProjectPath(), old);
+    EXPECT_EQ(Doc().GetCount(), 2);
+    EXPECT_EQ(Doc().IsModified(), 1);
+    EXPECT_EQ(Main().Scale(), 200);
+    ASSERT_EQ(Doc().CanUndo(), 1);
+    Doc().Undo();
+    EXPECT_EQ(Doc().GetCount(), 1);
+}
+
+// Choosing objects changes nothing a file keeps: leaving then asks nothing. Undo still takes
+// the selection as part of a step.
+TEST_F(MainWndMenuTest, SelectingObjectsLeavesTheWorkSaved)
+{
+    AddShape();
+    AddShape(150);
+    Doc().MarkSaved();
+    Doc().SaveUndo();
+    Doc().SelectAll(1);
+    EXPECT_EQ(Doc().IsModified(), 0);
+    EXPECT_EQ(Doc().SaveUndo(), 1) << "undo compares the selection";
+    Run(FILE_EXIT);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_FALSE(Main().IsWindow());
 }
 
 TEST_F(MainWndMenuTest, AnImportFailureKeepsTheDocument)

@@ -235,7 +235,22 @@ TEST_F(TzTmpLibTest, TheWheelOverTheWallScrollsItAndElsewhereDoesNot)
     d.DoModal();
 }
 
-class MainWndLibraryTest : public AppTest {};
+class MainWndLibraryTest : public AppTest {
+protected:
+    // File > Template Library, and a click on the first template there.
+    void PickFirstTemplate()
+    {
+        hb->Script([&] {
+            ws->PumpUntilIdle();
+            TzTmpLib* d = dynamic_cast<TzTmpLib*>(Wnd::FromHandle(ws->Active()));
+            ASSERT_NE(d, nullptr);
+            hb->Click(d->view.ClientToScreen(d->view.ViewRect(0).CenterPoint()));
+            ws->PumpUntilIdle();
+        });
+        Main().MenuFile(FILE_TEMPLATES);
+        ws->PumpUntilIdle();
+    }
+};
 
 TEST_F(MainWndLibraryTest, StartUpShowsTheLibraryAndAPickedTemplateIsTheNewDocument)
 {
@@ -271,16 +286,27 @@ TEST_F(MainWndLibraryTest, TheCommandAsksToSaveFirstAndCancelKeepsTheWork)
     // No: the library opens; a picked template is a new project, so Save cannot overwrite
     // the one that was open.
     answer = IdNo;
-    hb->Script([&] {
-        ws->PumpUntilIdle();
-        TzTmpLib* d = dynamic_cast<TzTmpLib*>(Wnd::FromHandle(ws->Active()));
-        ASSERT_NE(d, nullptr);
-        hb->Click(d->view.ClientToScreen(d->view.ViewRect(0).CenterPoint()));
-        ws->PumpUntilIdle();
-    });
-    Main().MenuFile(FILE_TEMPLATES);
-    ws->PumpUntilIdle();
+    PickFirstTemplate();
     EXPECT_EQ(Main().ProjectPath(), "");
     EXPECT_EQ(Title(), "Quillane: New Project");
+    EXPECT_TRUE(reports.empty());
+}
+
+// A template just opened is nothing to save yet: the next one replaces it without a question,
+// and only a change made to it afterwards is asked about.
+TEST_F(MainWndLibraryTest, AnUnchangedTemplateIsReplacedWithoutAQuestion)
+{
+    ASSERT_EQ(Start(), 1);
+    PickFirstTemplate();
+    ASSERT_GT(StBase::gscene->GetCount(), 0);
+    EXPECT_EQ(StBase::gscene->IsModified(), 0);
+    messages.clear();
+    PickFirstTemplate();
+    EXPECT_TRUE(messages.empty()) << messages.front();
+
+    StBase::gscene->objs[0]->Transform(Mat4::Translate(5, 0));
+    answer = IdCancel;
+    Main().MenuFile(FILE_TEMPLATES);
+    EXPECT_EQ(messages.size(), 1u);
     EXPECT_TRUE(reports.empty());
 }

@@ -9,12 +9,8 @@ source "$(dirname "$0")/xvfb.bash"
 require_tools Xvfb xdotool
 begin_app_run "$build" 1024x768x24
 
-# One square, 200 pixels across, centred on the document origin, in a strong red.
 project="$work/square logo.json"
-cat > "$project" << 'JSON'
-{"obj":[{"typ":1,"d":[[0,-100,-100],[1,100,-100],[1,100,100],[1,-100,100]],
- "clr":{"b":220,"c":30,"d":20},"m":{"a":1,"b":0,"c":0,"d":1,"tx":0,"ty":0}}]}
-JSON
+write_square_project "$project"
 
 "$program" "$project" > "$work/out" 2> "$work/err" &
 app_pid=$!

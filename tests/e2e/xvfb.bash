@@ -164,3 +164,12 @@ start_demo() {
     demo_pid=$!
     wait_for said ready || fail "the program did not come up"
 }
+
+# Writes a JSON project (argument: its path) of one square, 200 pixels across, centred on the
+# document origin, in a strong red.
+write_square_project() {
+    cat > "$1" << 'JSON'
+{"obj":[{"typ":1,"d":[[0,-100,-100],[1,100,-100],[1,100,100],[1,-100,100]],
+ "clr":{"b":220,"c":30,"d":20},"m":{"a":1,"b":0,"c":0,"d":1,"tx":0,"ty":0}}]}
+JSON
+}

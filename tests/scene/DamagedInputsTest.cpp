@@ -21,6 +21,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The one message of a project that does not open: the path, then why on a line of its own.
+void ExpectOpenRefused(const std::vector<std::string>& messages, const std::string& path)
+{
+    ASSERT_EQ(messages.size(), 1u) << path;
+    const std::string head = "File could not be opened: " + path + "\n";
+    EXPECT_EQ(messages[0].rfind(head, 0), 0u) << messages[0];
+    EXPECT_GT(messages[0].size(), head.size()) << "no reason given";
+}
+
 // The damaged inputs of one reader, by name.
 std::vector<std::string> Inputs(const std::string& reader)
 {
@@ -84,8 +93,8 @@ TEST_F(DamagedInputsTest, ProjectFilesAreRefusedWithTheirMessage)
         messages.clear();
         PqScene doc;
         EXPECT_FALSE(doc.Read(f)) << f;
-        EXPECT_EQ(messages, std::vector<std::string>{"File could not be opened: " + f});
-        // What was read before the damage stays; the snapshot and the save of it work.
+        ExpectOpenRefused(messages, f);
+        // The document stays as it was; the snapshot and the save of it work.
         EXPECT_EQ(doc.SaveUndo(), 1) << f;
         TempDir dir;
         EXPECT_EQ(doc.Write(dir.file("again.ql4")), 1) << f;
@@ -103,7 +112,7 @@ TEST_F(DamagedInputsTest, ProjectsThatLoadAlsoDraw)
         if (doc.Read(f)) {
             Draw(doc);
         } else {
-            EXPECT_EQ(messages, std::vector<std::string>{"File could not be opened: " + f});
+            ExpectOpenRefused(messages, f);
         }
     }
     EXPECT_TRUE(reports.empty());
@@ -188,7 +197,7 @@ TEST_F(DamagedInputsTest, PictureWithoutAnIdIsRefusedAndSavingGoesOn)
     }
     PqScene doc;
     EXPECT_FALSE(doc.Read(path));
-    EXPECT_EQ(messages, std::vector<std::string>{"File could not be opened: " + path});
+    EXPECT_EQ(messages, std::vector<std::string>{"File could not be opened: " + path + "\nThe file is damaged"});
     for (const PqObj* o : doc.objs) EXPECT_NE(o->type, PQO_BITMAP);
     messages.clear();
     EXPECT_EQ(doc.SaveUndo(), 1);

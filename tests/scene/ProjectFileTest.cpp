@@ -5,6 +5,9 @@
 #include "platform/FileIO.h"
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
+#include "platform/window/Wnd.h"
+#include "scene/FileProgress.h"
+#include "scene/ExportFakes.h"
 #include "scene/OldObjReader.h"
 #include "scene/PqBitmap.h"
 #include "scene/PqScene.h"
@@ -201,7 +204,7 @@ TEST_F(ProjectFileTest, FileIsTheScrambledPackOfThePayload)
     EXPECT_EQ(out, mf.Bytes());
 }
 
-TEST_F(ProjectFileTest, DamagedFilesAreReportedAndLeaveAnEmptyDocument)
+TEST_F(ProjectFileTest, DamagedFilesAreReportedWithTheReasonAndLeaveTheDocumentAsItWas)
 {
     MemFile good;
     {
@@ -222,13 +225,16 @@ TEST_F(ProjectFileTest, DamagedFilesAreReportedAndLeaveAnEmptyDocument)
     struct Case {
         const char* name;
         std::vector<uint8_t> file;  // the bytes on disk
+        const char* reason = "The file is damaged";
     };
     std::vector<Case> cases;
-    cases.push_back({"0 bytes", {}});
+    cases.push_back({"0 bytes", {}, "The file is empty"});
     cases.push_back({"7 bytes", PackBuffer(payload.data(), payload.size(), PackKinds::Project)});
     cases.back().file.resize(7);
-    cases.push_back({"wrong kind", PackBuffer(payload.data(), payload.size(), PackKinds::StyleLib)});
-    cases.push_back({"version 11", PackBuffer(header(11, 800, 600, 0, 72).data(), payload.size(), PackKinds::Project)});
+    cases.push_back({"wrong kind", PackBuffer(payload.data(), payload.size(), PackKinds::StyleLib),
+                     "The file is not a Quillane project"});
+    cases.push_back({"version 11", PackBuffer(header(11, 800, 600, 0, 72).data(), payload.size(), PackKinds::Project),
+                     "Made by a newer version"});
     cases.push_back({"width 0", PackBuffer(header(10, 0, 600, 0, 72).data(), payload.size(), PackKinds::Project)});
     cases.push_back({"height 60001", PackBuffer(header(10, 800, 60001, 0, 72).data(), payload.size(), PackKinds::Project)});
     cases.push_back({"units 3", PackBuffer(header(10, 800, 600, 3, 72).data(), payload.size(), PackKinds::Project)});
@@ -257,25 +263,30 @@ TEST_F(ProjectFileTest, DamagedFilesAreReportedAndLeaveAnEmptyDocument)
         const std::vector<uint8_t> b = OldPayload(0, {r});
         cases.push_back({"old font count", PackBuffer(b.data(), b.size(), PackKinds::Project)});
     }
-    cases.push_back({"picture named ql4", {0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0, 0, 13}});
+    cases.push_back({"picture named ql4", {0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0, 0, 13},
+                     "The file is not a Quillane project"});
+    cases.push_back({"missing", {}, "The file does not exist"});
+
+    // The open work, with a step to undo: a file that fails must leave all of it.
+    doc->LoadJson(ParseJson("{\"obj\":[" + ShapeItem(40, 40) + "]}"));
+    doc->SaveUndo();
+    doc->width = 123;
+    const Mat4 placed = doc->objs[0]->matrix;
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string path = dir.file("bad.ql4");
-        WriteFileAtomic(path, c.file);
+        const bool missing = std::strcmp(c.name, "missing") == 0;
+        const std::string path = dir.file(missing ? "missing.ql4" : "bad.ql4");
+        if (!missing) WriteFileAtomic(path, c.file);
         messages.clear();
-        doc->width = 123;
         EXPECT_FALSE(doc->Read(path));
         ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0], "File could not be opened: " + path);
-        if (std::strcmp(c.name, "truncated payload") != 0) {
-            EXPECT_EQ(doc->GetCount(), 0);
-        }
-        if (std::strncmp(c.name, "width", 5) == 0 || std::strncmp(c.name, "height", 6) == 0) {
-            EXPECT_EQ(doc->width, 123);
-        }
+        EXPECT_EQ(messages[0], "File could not be opened: " + path + "\n" + c.reason);
+        EXPECT_EQ(doc->GetCount(), 1);
+        EXPECT_FALSE(doc->objs[0]->matrix != placed);
+        EXPECT_EQ(doc->width, 123);
+        EXPECT_EQ(doc->CanUndo(), 1);
     }
-    EXPECT_FALSE(doc->Read(dir.file("missing.ql4")));
     EXPECT_TRUE(reports.empty());
 }
 
@@ -286,15 +297,17 @@ TEST_F(ProjectFileTest, FailedSaveIsReportedAndKeepsThePreviousFile)
     ASSERT_EQ(doc->Write(path), 1);
     const std::vector<uint8_t> before = ReadWholeFile(path);
     doc->LoadJson(ParseJson("{\"obj\":[" + ShapeItem(5, 5) + "]}"));
-    SetAtomicWriteFailAfter(10);
+    SetAtomicWriteFailAfter(10);  // the disk fills up part-way
     EXPECT_EQ(doc->Write(path), 0);
     SetAtomicWriteFailAfter(-1);
     EXPECT_EQ(ReadWholeFile(path), before);
     EXPECT_EQ(doc->Write(""), 0);
-    EXPECT_EQ(doc->Write(dir.file("no/such/folder/x.ql4")), 0);
+    const std::string nowhere = dir.file("no/such/folder/x.ql4");
+    EXPECT_EQ(doc->Write(nowhere), 0);
     ASSERT_EQ(messages.size(), 3u);
-    EXPECT_EQ(messages[0], "File could not be saved: " + path);
-    EXPECT_EQ(messages[1], "File could not be saved: ");
+    EXPECT_EQ(messages[0], "File could not be saved: " + path + "\nNo space left on device");
+    EXPECT_EQ(messages[1], "File could not be saved: \nThe folder does not exist");
+    EXPECT_EQ(messages[2], "File could not be saved: " + nowhere + "\nThe folder does not exist");
 }
 
 TEST_F(ProjectFileTest, OldVersionsConvertTheirObjectsAndKeepWhatTheyLack)
@@ -437,34 +450,31 @@ TEST_F(ProjectFileTest, JsonPatternBecomesAMaskGroupOnItsBox)
     EXPECT_FLOAT_EQ(hi.y, 30);
 }
 
-TEST_F(ProjectFileTest, JsonFailuresStopTheImport)
+// Every JSON file that cannot be imported whole is reported, and the open document stays.
+TEST_F(ProjectFileTest, JsonFailuresAreReportedAndKeepTheDocument)
 {
     struct Case {
         const char* name;
         std::string text;
-        int objects;   // read before the failure, the failing item's object included
-        bool message;  // only text that does not parse is reported
     };
     const Case cases[] = {
-        {"wrong type part-way", "{\"obj\":[" + ShapeItem(0, 0) + ",{\"typ\":1,\"d\":\"nope\"}," + ShapeItem(1, 1) + "]}", 2,
-         false},
-        {"typ is a string", "{\"obj\":[" + ShapeItem(0, 0) + ",{\"typ\":\"1\"}]}", 1, false},
-        {"empty pattern", "{\"obj\":[{\"typ\":1,\"d\":[[0,0,0],[1,1,1]],\"pat\":{\"g\":{\"obj\":[]}}}]}", 0, false},
-        {"root is an array", "[1,2]", 0, false},
-        {"does not parse", "{\"obj\":[", 0, true},
-        {"nested too deep", std::string(300, '[') + std::string(300, ']'), 0, true},
+        {"wrong type part-way", "{\"obj\":[" + ShapeItem(0, 0) + ",{\"typ\":1,\"d\":\"nope\"}," + ShapeItem(1, 1) + "]}"},
+        {"typ is a string", "{\"obj\":[" + ShapeItem(0, 0) + ",{\"typ\":\"1\"}]}"},
+        {"empty pattern", "{\"obj\":[{\"typ\":1,\"d\":[[0,0,0],[1,1,1]],\"pat\":{\"g\":{\"obj\":[]}}}]}"},
+        {"root is an array", "[1,2]"},
+        {"does not parse", "{\"obj\":["},
+        {"nested too deep", std::string(300, '[') + std::string(300, ']')},
     };
+    doc->LoadJson(ParseJson("{\"obj\":[" + ShapeItem(40, 40) + "]}"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         messages.clear();
         const std::string path = dir.file("bad.json");
         WriteTestFile(path, c.text);
         EXPECT_FALSE(doc->Read(path));
-        EXPECT_EQ(doc->GetCount(), c.objects);
-        EXPECT_EQ(messages.size(), c.message ? 1u : 0u);
-        if (c.message && !messages.empty()) {
-            EXPECT_EQ(messages[0], "File could not be opened: " + path);
-        }
+        EXPECT_EQ(doc->GetCount(), 1);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0], "File could not be opened: " + path + "\nThe file is damaged");
     }
     EXPECT_TRUE(reports.empty());
 }
@@ -487,4 +497,49 @@ TEST_F(ProjectFileTest, VectorExportIsTheCanvasOverItsBackground)
     }
     EXPECT_EQ(doc->ExportVector(dir.file("no/folder/x.svg"), 0), 1);
     EXPECT_TRUE(reports.empty());
+}
+
+// An open or a save that runs longer than a moment shows the progress dialog with its own
+// words; its close box stops the work and leaves the file and the document as they were. A
+// quick one shows nothing.
+TEST_F(ProjectFileTest, ALongOpenOrSaveShowsProgressAndCanBeStopped)
+{
+    ScriptedUi ui;
+    Wnd owner;
+    uint64_t now = 0;
+    uint64_t tick = 0;  // milliseconds each look at the clock takes
+    SetTickSource([&] { return now += tick; });
+    doc->LoadJson(ParseJson("{\"obj\":[" + ShapeItem(0, 0) + "]}"));
+    const std::string path = dir.file("slow.ql4");
+
+    ASSERT_EQ(doc->Write(path, &owner), 1);
+    ASSERT_TRUE(doc->Read(path, &owner));
+    EXPECT_EQ(ui.opened, 0) << "a quick job shows no dialog";
+    EXPECT_EQ(ui.waits, 0);
+
+    tick = FileProgress::kShowAfter;
+    ASSERT_EQ(doc->Write(path, &owner), 1);
+    ASSERT_TRUE(doc->Read(path, &owner));
+    EXPECT_EQ(ui.texts, (std::vector<std::string>{"Saving Project. Please Wait...", "Opening Project. Please Wait..."}));
+    EXPECT_EQ(ui.closed, 2);
+    EXPECT_EQ(ui.waits, 0);
+    EXPECT_EQ(ui.steps, (std::vector<int>{40, 100, 30, 60, 95}));
+
+    // Stopped part-way: nothing is reported, nothing changes.
+    const std::vector<uint8_t> before = ReadWholeFile(path);
+    doc->LoadJson(ParseJson("{\"obj\":[" + ShapeItem(9, 9) + "]}"));
+    messages.clear();
+    ui.steps.clear();
+    ui.stopAtStep = 0;
+    EXPECT_EQ(doc->Write(path, &owner), 0);
+    EXPECT_EQ(ReadWholeFile(path), before);
+    for (int stop : {0, 1, 2}) {
+        SCOPED_TRACE(stop);
+        ui.steps.clear();
+        ui.stopAtStep = stop;
+        EXPECT_FALSE(doc->Read(path, &owner));
+        EXPECT_EQ(doc->GetCount(), 2);
+    }
+    EXPECT_TRUE(messages.empty());
+    SetTickSource(nullptr);
 }

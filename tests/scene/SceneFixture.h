@@ -32,9 +32,9 @@ public:
         PqObj::CopyTo(dst);
         static_cast<Leaf*>(dst)->text = text;
     }
-    int IsEqual(const PqObj* o) const override
+    int IsEqual(const PqObj* o, EqualBy by = kEqualState) const override
     {
-        return PqObj::IsEqual(o) && static_cast<const Leaf*>(o)->text == text;
+        return PqObj::IsEqual(o, by) && static_cast<const Leaf*>(o)->text == text;
     }
     bool GetParam(const char* path, intptr_t* value) override
     {

@@ -23,6 +23,7 @@
 #include <cstring>
 #include <map>
 
+#include "platform/Process.h"
 #include "platform/window/PixelBuffer.h"
 #include "platform/window/WindowSystem.h"
 #include "platform/window/X11Clipboard.h"
@@ -39,11 +40,14 @@ int RecordXError(Display*, XErrorEvent* e)
     return 0;
 }
 
-// Xlib cannot go on without its server; say so and end instead of dying silently.
+// Xlib cannot go on without its server; say so, keep what can be kept and end instead of
+// dying silently.
 int LostServer(Display* dpy)
 {
     std::fprintf(stderr, "quillane: the connection to the X server (display \"%s\") was lost\n",
                  dpy ? DisplayString(dpy) : "");
+    std::fflush(nullptr);
+    RunLastChance();
     std::fflush(nullptr);
     _exit(1);
 }
