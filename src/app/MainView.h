@@ -21,6 +21,7 @@
 #include <vector>
 
 class PqObj;
+class PqScene;
 
 class MainView : public Wnd {
 public:
@@ -118,6 +119,7 @@ private:
     void AddMenuRows(SMenu& m, int n, int t, int s);
     void CenterSelection();
     bool PickHit(int k);
+    bool RunOwnRow(PqScene& doc, int id);
     void PostToMain(unsigned msg, WParam w = 0, LParam l = 0);
 
     ViewScroll* hscr = nullptr;

@@ -2,6 +2,7 @@
 // selection, and the objects under the pointer to pick one of a stack.
 #include "app/MainView.h"
 
+#include "app/Commands.h"
 #include "app/MainWnd.h"
 #include "controls/CtrlMsg.h"
 #include "imaging/Veri.h"
@@ -15,25 +16,50 @@ namespace {
 // Rows that may follow the hit list: its separator, and a separator with "Select All...".
 constexpr int kRowsAfterHits = 3;
 
+// The canvas's rows of the command table, by their row ids here.
+struct CanvasRow {
+    int id;
+    Command command;
+};
+// Without a selection; their ids are the Edit menu's, which the main window runs.
+const CanvasRow kNewRows[] = {
+    {MainView::CM_NEWTEXT, Command::EditNewText},
+    {MainView::CM_NEWSHAPE, Command::EditNewShape},
+    {MainView::CM_IMPORT, Command::EditImport},
+};
+// The edits of a selection, shown only when they can run.
+const CanvasRow kSelectionRows[] = {
+    {MainView::CM_DUPLICATE, Command::SceneDuplicate},  {MainView::CM_REMOVE, Command::SceneRemove},
+    {MainView::CM_GROUP, Command::SceneGroup},          {MainView::CM_UNGROUP, Command::SceneUngroup},
+    {MainView::CM_FRONT, Command::SceneBringToFront},   {MainView::CM_BACK, Command::SceneSendToBack},
+};
+
+template <size_t N>
+const CanvasRow* FindRow(const CanvasRow (&rows)[N], int id)
+{
+    for (const CanvasRow& r : rows)
+        if (r.id == id) return &r;
+    return nullptr;
+}
+
+void AddRow(SMenu& m, const CanvasRow& r)
+{
+    const CommandRow& c = Commands::Row(r.command);
+    m.AddText(r.id, c.text, c.icon);
+}
+
 }  // namespace
 
 void MainView::AddMenuRows(SMenu& m, int n, int t, int s)
 {
-    const PqScene* doc = StBase::gscene;
     if (n <= 0) {
-        m.AddText(CM_NEWTEXT, "New Text...", "table_edit.png");
-        m.AddText(CM_NEWSHAPE, "New Shape...", "shape_square_add.png");
-        m.AddText(CM_IMPORT, "Import Image...", "image_add.png");
+        for (const CanvasRow& r : kNewRows) AddRow(m, r);
     } else {
         m.AddText(CM_STYLES, "Edit Styles...");
         if (t > 0) m.AddText(CM_TEXT, "Edit Text...");
         m.Separator();
-        m.AddText(CM_DUPLICATE, "Duplicate#Ctrl+D", "books.png");
-        m.AddText(CM_REMOVE, "Remove#Ctrl+Del", "cross_circle.png");
-        if (doc->CanGroup()) m.AddText(CM_GROUP, "Group", "shape_handles.png");
-        if (doc->CanUngroup() != 0) m.AddText(CM_UNGROUP, "Ungroup", "shape_group.png");
-        if (doc->CanBringToFront()) m.AddText(CM_FRONT, "Bring to Front");
-        if (doc->CanSendToBack()) m.AddText(CM_BACK, "Send to Back");
+        for (const CanvasRow& r : kSelectionRows)
+            if (Commands::Enabled(r.command)) AddRow(m, r);
         m.AddText(CM_CENTER, "Center");
         if (t == 1 || s == 1) {
             m.Separator();
@@ -75,32 +101,32 @@ void MainView::OnMenuCommand(int id)
 {
     PqScene* doc = StBase::gscene;
     if (!doc) return;
-    const int t = doc->CountSelected(PQO_TEXT), s = doc->CountSelected(PQO_SHAPE);
+    if (const CanvasRow* r = FindRow(kSelectionRows, id)) Commands::Row(r->command).run(nullptr);
+    else if (!RunOwnRow(*doc, id)) return;
+    PostToMain(WMU_SELECTION, static_cast<WParam>(GetControlId()));
+    doc->viewvalid = 0;
+    RequestFrame(true);
+}
+
+// The rows that are the canvas's own; true when the selection or the document may have
+// changed here.
+bool MainView::RunOwnRow(PqScene& doc, int id)
+{
+    const int t = doc.CountSelected(PQO_TEXT), s = doc.CountSelected(PQO_SHAPE);
     switch (id) {
     case CM_NEWTEXT:
     case CM_NEWSHAPE:
     case CM_IMPORT:
-    case CM_BACKGROUND: PostToMain(WMU_MENUEDIT, static_cast<WParam>(id)); return;
+    case CM_BACKGROUND: PostToMain(WMU_MENUEDIT, static_cast<WParam>(id)); return false;
     case CM_STYLES:
         PostToMain(WMU_EDITSTYLES, static_cast<WParam>(t + s < 1 ? PqScene::kPageGeneral : PqScene::kPageFill));
-        return;
-    case CM_TEXT: PostToMain(WMU_EDITSTYLES, static_cast<WParam>(PqScene::kPageText)); return;
-    case CM_SAVESTYLE: PostToMain(WMU_SAVESTYLE); return;
-    case CM_SELECTALL: doc->SelectAll(1); break;
-    case CM_DUPLICATE: MainWnd::SceneDuplicate(); break;
-    case CM_REMOVE: MainWnd::SceneRemove(); break;
-    case CM_GROUP: MainWnd::SceneGroup(); break;
-    case CM_UNGROUP: MainWnd::SceneUngroup(); break;
-    case CM_FRONT: MainWnd::SceneBringToFront(); break;
-    case CM_BACK: MainWnd::SceneSendToBack(); break;
-    case CM_CENTER: CenterSelection(); break;
-    default:
-        if (!PickHit(id - CM_HIT0)) return;
-        break;
+        return false;
+    case CM_TEXT: PostToMain(WMU_EDITSTYLES, static_cast<WParam>(PqScene::kPageText)); return false;
+    case CM_SAVESTYLE: PostToMain(WMU_SAVESTYLE); return false;
+    case CM_SELECTALL: doc.SelectAll(1); return true;
+    case CM_CENTER: CenterSelection(); return true;
+    default: return PickHit(id - CM_HIT0);
     }
-    PostToMain(WMU_SELECTION, static_cast<WParam>(GetControlId()));
-    doc->viewvalid = 0;
-    RequestFrame(true);
 }
 
 // The selection centred on the document origin, as one undoable edit.

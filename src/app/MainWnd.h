@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/Commands.h"
 #include "app/ExportProgressUi.h"
 #include "app/MainView.h"
 #include "app/ToolEdit.h"
@@ -94,6 +95,8 @@ public:
     int MenuHelp(int command);
     // Whether an Edit menu row can run now.
     static bool EditRowEnabled(int command);
+    // Runs the command of a bar menu's row id. 1.
+    int RunMenuRow(CommandMenu menu, int row);
 
     // File commands. The project commands answer nonzero when the document was written.
     void FileNew();

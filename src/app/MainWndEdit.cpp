@@ -17,16 +17,8 @@
 
 bool MainWnd::EditRowEnabled(int command)
 {
-    const PqScene* doc = StBase::gscene;
-    switch (command) {
-    case EDIT_UNDO: return doc && doc->CanUndo();
-    case EDIT_REDO: return doc && doc->CanRedo();
-    // Copy takes the whole document when nothing is selected, so only an empty one has
-    // nothing to copy.
-    case EDIT_COPY: return doc && doc->GetCount() > 0;
-    case EDIT_PASTE: return CanPaste() != 0;
-    default: return true;
-    }
+    const CommandRow* r = Commands::FromMenu(CommandMenu::Edit, command);
+    return !r || Commands::Enabled(r->command);
 }
 
 void MainWnd::EditNewText()
@@ -40,7 +32,7 @@ void MainWnd::EditNewText()
     t->text = "New Text Line";
     doc->SelectOnly(t);
     PostMsg(WMU_SCENECHANGED, 0);
-    PostMsg(WMU_EDITSTYLES, 11);
+    PostMsg(WMU_EDITSTYLES, PqScene::kPageText);
 }
 
 // The new shape is the library's plain rectangle (item 2 of the first category); a library
@@ -59,7 +51,7 @@ void MainWnd::EditNewShape()
     o->matrix = Mat4::Scale(100);
     o->Invalidate();
     PostMsg(WMU_SCENECHANGED, 0);
-    PostMsg(WMU_EDITSTYLES, 2);
+    PostMsg(WMU_EDITSTYLES, PqScene::kPageFill);
 }
 
 // The picture joins the document unselected, so the edit panel keeps what it showed.

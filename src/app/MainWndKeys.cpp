@@ -1,23 +1,9 @@
-// The keyboard shortcuts of the main window.
+// The keyboard shortcuts of the main window: the keys of the command table.
 #include "app/MainWnd.h"
 
 #include "app/AppMsg.h"
-#include "imaging/Veri.h"
+#include "app/Commands.h"
 #include "platform/window/VirtualKey.h"
-
-namespace {
-
-// The Ctrl shortcuts that edit the selection: the command, then the canvas is redrawn.
-struct SceneKey {
-    unsigned vkey;
-    void (*command)();
-};
-const SceneKey kSceneKeys[] = {
-    {VKEY_DELETE, &MainWnd::SceneRemove},   {'C', &MainWnd::SceneBringCloser}, {'D', &MainWnd::SceneDuplicate},
-    {'F', &MainWnd::SceneSendFarther},      {'G', &MainWnd::SceneGroup},       {'U', &MainWnd::SceneUngroup},
-};
-
-}  // namespace
 
 // Alt and Ctrl as they were when the key went down, which the message records: a quick
 // release before the message is handled still makes a shortcut.
@@ -30,44 +16,17 @@ bool MainWnd::PreTranslateMsg(Msg& m)
     return Wnd::PreTranslateMsg(m);
 }
 
-// Alt comes first: Ctrl+Alt+S saves a style, while Ctrl+Alt+C still brings the selection
-// closer. Alt+R, Alt+T and Alt+U are taken so that they reach nothing. F1 is the help
-// request of the whole program, the same as the Help menu's first row.
+// Alt+R, Alt+T and Alt+U are taken, with or without Ctrl, so that they reach nothing. An edit
+// of the selection redraws the canvas at once.
 bool MainWnd::Shortcut(unsigned vkey, bool ctrl, bool alt)
 {
-    if (vkey == VKEY_F1 && !ctrl && !alt) {
-        VERI_T("MenuHelp(1)", MenuHelp(HELP_HELP));
-        return true;
-    }
-    if (alt) {
-        // The project save dialog, and then the key goes on as a Ctrl key (Ctrl+P is none).
-        if (ctrl && vkey == 'P') FileSaveProjectAs();
-        if (vkey == 'S') {
-            SaveStyleTemplate();
-            return true;
-        }
-        if (vkey == 'R' || vkey == 'T' || vkey == 'U') return true;
-    }
-    if (!ctrl) return false;
-    for (const SceneKey& k : kSceneKeys) {
-        if (k.vkey != vkey) continue;
-        k.command();
+    if (alt && (vkey == 'R' || vkey == 'T' || vkey == 'U')) return true;
+    const CommandRow* row = Commands::FromKey(vkey, ctrl, alt);
+    if (!row) return false;
+    row->run(this);
+    if (Commands::EditsSelection(row->command)) {
         view.UpdateView(0);
-        if (vkey == VKEY_DELETE) PostMsg(WMU_SELECTION);
-        return true;
+        if (row->command == Command::SceneRemove) PostMsg(WMU_SELECTION);
     }
-    switch (vkey) {
-    case 'S':
-        // The style dialog on the first page it lists.
-        PostMsg(WMU_EDITSTYLES, static_cast<WParam>(-1));
-        return true;
-    case 'Y':
-        VERI_T("MenuEdit(5)", MenuEdit(EDIT_REDO));
-        return true;
-    case 'Z':
-        VERI_T("MenuEdit(4)", MenuEdit(EDIT_UNDO));
-        return true;
-    default:
-        return false;
-    }
+    return !row->key.passOn;
 }

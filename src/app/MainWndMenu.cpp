@@ -1,52 +1,48 @@
 // The menu bar's menus and the zoom menu, and the commands of their rows.
 #include "app/MainWnd.h"
 
-#include "app/AppMsg.h"
-#include "app/LogoApp.h"
+#include "app/Commands.h"
 #include "imaging/Veri.h"
 
 #include <string>
 
 namespace {
 
-struct Row {
-    int id;  // -1: a separator
-    const char* text;
-    const char* icon;
+// A row of a bar menu: a command, or a separator.
+struct Slot {
+    bool separator;
+    Command command;
+};
+constexpr Slot kSep{true, Command::FileNew};
+constexpr Slot Cmd(Command c) { return {false, c}; }
+
+using C = Command;
+
+const Slot kFileRows[] = {
+    Cmd(C::FileSaveAs), Cmd(C::FileSaveWeb), Cmd(C::FileSaveForPrint), kSep, Cmd(C::FileTemplates), kSep,
+    Cmd(C::FileNew), Cmd(C::FileOpen), Cmd(C::FileSave), Cmd(C::FileSaveProjectAs), kSep, Cmd(C::FileImport), kSep,
+    Cmd(C::FilePrint), Cmd(C::FilePrintSetup), kSep, Cmd(C::FileExit),
 };
 
-const Row kFileRows[] = {
-    {16, "Save As...", "disk_2.png"}, {14, "Save for Web...", "disk_2.png"}, {15, "Save for Print...", "disk_2.png"},
-    {-1, nullptr, nullptr},           {3, "Template Library...", nullptr},   {-1, nullptr, nullptr},
-    {2, "New...", "page.png"},        {4, "Open Project...", "page_refresh.png"},
-    {5, "Save Project", "page_save.png"}, {6, "Save Project As...", nullptr}, {-1, nullptr, nullptr},
-    {9, "Import...", "image_add.png"}, {-1, nullptr, nullptr},               {12, "Print...", "printer_2.png"},
-    {11, "Print Setup...", nullptr},  {-1, nullptr, nullptr},                {13, "Exit", nullptr},
+const Slot kEditRows[] = {
+    Cmd(C::EditNewText), Cmd(C::EditNewShape), Cmd(C::EditImport), kSep, Cmd(C::EditUndo), Cmd(C::EditRedo), kSep,
+    Cmd(C::EditCopy), Cmd(C::EditPaste), kSep, Cmd(C::EditImageOptions),
 };
 
-const Row kEditRows[] = {
-    {1, "New Text...", "table_edit.png"}, {2, "New Shape...", "shape_square_add.png"},
-    {3, "Import Image...", "image_add.png"}, {-1, nullptr, nullptr},
-    {4, "Undo#Ctrl+Z", "arrow_circle_225.png"}, {5, "Redo#Ctrl+Y", "arrow_circle_double_135.png"},
-    {-1, nullptr, nullptr}, {6, "Copy", "page_copy.png"}, {8, "Paste", "page_paste.png"},
-    {-1, nullptr, nullptr}, {7, "Image Options...", nullptr},
-};
-
-const std::string kHomeRow = std::string(LogoApp::kAppName) + " Home Page...";
-const std::string kAboutRow = std::string("About ") + LogoApp::kAppName + "...";
-
-const Row kHelpRows[] = {
-    {1, "Help...", "help.png"}, {-1, nullptr, nullptr}, {10, "Install Additional Fonts...", nullptr},
-    {-1, nullptr, nullptr},     {2, kHomeRow.c_str(), "house.png"}, {4, "Check for Updates...", "application_go.png"},
-    {-1, nullptr, nullptr},     {5, kAboutRow.c_str(), nullptr},
+const Slot kHelpRows[] = {
+    Cmd(C::HelpHelp), kSep, Cmd(C::HelpFonts), kSep, Cmd(C::HelpHome), Cmd(C::HelpUpdates), kSep, Cmd(C::HelpAbout),
 };
 
 template <size_t N>
-void AddRows(SMenu& menu, const Row (&rows)[N], bool edit)
+void AddRows(SMenu& menu, const Slot (&rows)[N])
 {
-    for (const Row& r : rows) {
-        if (r.id < 0) menu.Separator();
-        else menu.AddText(r.id, r.text, r.icon, edit && !MainWnd::EditRowEnabled(r.id) ? MenuButton::kDisabled : 0);
+    for (const Slot& slot : rows) {
+        if (slot.separator) {
+            menu.Separator();
+            continue;
+        }
+        const CommandRow& r = Commands::Row(slot.command);
+        menu.AddText(r.menuRow, r.text, r.icon, Commands::Enabled(r.command) ? 0 : MenuButton::kDisabled);
     }
 }
 
@@ -64,9 +60,9 @@ int MainWnd::MainMenu(int id, int hover)
     nmenu = n;
     std::unique_ptr<SMenu> old = std::move(mmenu);
     mmenu = std::make_unique<SMenu>();
-    if (n == 0) AddRows(*mmenu, kFileRows, false);
-    else if (n == 1) AddRows(*mmenu, kEditRows, true);
-    else AddRows(*mmenu, kHelpRows, false);
+    if (n == 0) AddRows(*mmenu, kFileRows);
+    else if (n == 1) AddRows(*mmenu, kEditRows);
+    else AddRows(*mmenu, kHelpRows);
     if (old) old->keepopen = 1;
     VERI_T("mmenu->Create(this,&bbar[nmenu])", mmenu->Create(this, &bbar[nmenu]));
     if (old && old->open) VERI_T("old_menu->Close()", old->Close());
@@ -105,60 +101,14 @@ void MainWnd::OnMenuCommand(int row, const SMenu* menu)
     else if (nmenu == 2) VERI_T("MenuHelp(wParam)", MenuHelp(row));
 }
 
-// Every row of the three menus leads to one member; other numbers do nothing.
-int MainWnd::MenuFile(int command)
+// The row ids of the three menus are the command numbers other windows post; other numbers
+// do nothing.
+int MainWnd::RunMenuRow(CommandMenu menu, int row)
 {
-    switch (command) {
-    case FILE_NEW: FileNew(); break;
-    case FILE_TEMPLATES: FileTemplates(); break;
-    case FILE_OPEN: FileOpen(); break;
-    case FILE_SAVE: FileSave(); break;
-    case FILE_SAVEPROJAS: FileSaveProjectAs(); break;
-    case FILE_IMPORT: EditImport(); break;
-    case FILE_PRINTSETUP: FilePrintSetup(); break;
-    case FILE_PRINT: FilePrint(); break;
-    case FILE_EXIT: FileExit(); break;
-    case FILE_SAVEWEB: FileSaveWeb(); break;
-    case FILE_SAVEPRINT: FileSaveForPrint(); break;
-    case FILE_SAVEAS: FileSaveAs(); break;
-    default: break;
-    }
+    if (const CommandRow* r = Commands::FromMenu(menu, row)) r->run(this);
     return 1;
 }
 
-int MainWnd::MenuEdit(int command)
-{
-    switch (command) {
-    case EDIT_NEWTEXT: EditNewText(); break;
-    case EDIT_NEWSHAPE: EditNewShape(); break;
-    case EDIT_IMPORT: EditImport(); break;
-    case EDIT_UNDO: EditUndo(); break;
-    case EDIT_REDO: EditRedo(); break;
-    case EDIT_COPY: EditCopy(); break;
-    case EDIT_IMGOPT: EditImageOptions(); break;
-    case EDIT_PASTE: EditPaste(); break;
-    default: break;
-    }
-    return 1;
-}
-
-// Help opens the help page of the program folder, as F1 does; the other rows open pages of the site.
-int MainWnd::MenuHelp(int command)
-{
-    LogoApp* app = LogoApp::Get();
-    switch (command) {
-    case HELP_HELP:
-        if (app) app->WinHelp();
-        break;
-    case HELP_HOME:
-        if (app) app->OpenWebPage("home");
-        break;
-    case HELP_UPDATES:
-        if (app) app->OpenWebPage("last");
-        break;
-    case HELP_ABOUT: HelpAbout(); break;
-    case HELP_FONTS: HelpInstallFonts(); break;
-    default: break;
-    }
-    return 1;
-}
+int MainWnd::MenuFile(int command) { return RunMenuRow(CommandMenu::File, command); }
+int MainWnd::MenuEdit(int command) { return RunMenuRow(CommandMenu::Edit, command); }
+int MainWnd::MenuHelp(int command) { return RunMenuRow(CommandMenu::Help, command); }

@@ -1,6 +1,7 @@
 // The edit panel's six menus: their rows, what the rows do and the live sliders.
 #include "app/ToolEdit.h"
 
+#include "app/Commands.h"
 #include "app/InstallFonts.h"
 #include "app/MainWnd.h"
 #include "controls/StyleDlg.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -19,6 +21,30 @@ constexpr int kDisabled = 3, kToggle = 2;
 constexpr const char* kClose = "door_out.png";
 
 PqScene& Doc() { return *StBase::gscene; }
+
+// The compose menu's rows of the command table; a row's id is its place here from 1, then
+// "Close".
+const Command kComposeRows[] = {
+    Command::SceneBringCloser, Command::SceneSendFarther, Command::SceneBringToFront, Command::SceneSendToBack,
+    Command::SceneGroup,       Command::SceneUngroup,     Command::SceneRemove,       Command::SceneDuplicate,
+};
+constexpr int kComposeCount = static_cast<int>(std::size(kComposeRows));
+// The compose rows a separator follows.
+constexpr bool SeparatorAfter(int id) { return id == 4 || id == 6 || id == kComposeCount; }
+
+// The styles menu's rows after "General...": one page each, by the page's id. "Close" comes
+// last; its id is the Text page's, which this menu does not list.
+struct StylesRow {
+    int page;
+    const char* text;
+};
+const StylesRow kStylesEffects[] = {
+    {PqScene::kPageFill, "Fill Shape..."},       {PqScene::kPageOutShad, "Drop Shadow..."},
+    {PqScene::kPageOutGlow, "Outer Glow..."},    {PqScene::kPageInShad, "Inner Shadow..."},
+    {PqScene::kPageInGlow, "Inner Glow..."},     {PqScene::kPageStroke, "Stroke..."},
+    {PqScene::kPageGlitter, "Gloss..."},         {PqScene::kPageReflect, "Reflection..."},
+};
+constexpr int kStylesClose = 11;
 
 } // namespace
 
@@ -69,23 +95,17 @@ int ToolEdit::InitMenuColors(SMenu* m)
     return 1;
 }
 
+// A shape made of several pieces splits into them where a group would ungroup.
 int ToolEdit::InitMenuCompose(SMenu* m)
 {
-    const PqScene& d = Doc();
-    auto row = [m](int id, const char* text, const char* icon, int on) { m->AddText(id, text, icon, on ? 0 : kDisabled); };
-    row(1, "Bring Closer#Ctrl+C", "shape_move_front.png", d.CanBringForward());
-    row(2, "Send Farther#Ctrl+F", "shape_move_back.png", d.CanSendBackward());
-    row(3, "Bring to Front", nullptr, d.CanBringToFront());
-    row(4, "Send to Back", nullptr, d.CanSendToBack());
-    m->Separator();
-    row(5, "Group", "shape_handles.png", d.CanGroup());
-    const int ungroup = d.CanUngroup();
-    row(6, ungroup < 2 ? "Ungroup" : "Disjoin Shape", "shape_group.png", ungroup > 0);
-    m->Separator();
-    m->AddText(7, "Remove#Ctrl+Del", "cross_circle.png");
-    m->AddText(8, "Duplicate#Ctrl+D", "books.png");
-    m->Separator();
-    m->AddText(9, "Close", kClose);
+    for (int id = 1; id <= kComposeCount; ++id) {
+        const Command c = kComposeRows[id - 1];
+        const CommandRow& r = Commands::Row(c);
+        const char* text = c == Command::SceneUngroup && Doc().CanUngroup() >= 2 ? "Disjoin Shape" : r.text;
+        m->AddText(id, text, r.icon, Commands::Enabled(c) ? 0 : kDisabled);
+        if (SeparatorAfter(id)) m->Separator();
+    }
+    m->AddText(kComposeCount + 1, "Close", kClose);
     return 1;
 }
 
@@ -93,20 +113,15 @@ int ToolEdit::InitMenuStyles(SMenu* m)
 {
     PqScene& d = Doc();
     const int n = d.CountSelected(PQO_SHAPE) + d.CountSelected(PQO_TEXT);
-    m->AddText(1, "General...#Ctrl S", "application_view_detail.png");
+    m->AddText(PqScene::kPageGeneral, "General...#Ctrl S", "application_view_detail.png");
     m->Separator();
-    static const struct {
-        int id;
-        const char* text;
-    } kEffects[] = {{2, "Fill Shape..."},     {3, "Drop Shadow..."}, {4, "Outer Glow..."}, {5, "Inner Shadow..."},
-                    {6, "Inner Glow..."},     {8, "Stroke..."},      {9, "Gloss..."},      {10, "Reflection..."}};
-    for (const auto& e : kEffects) {
-        const bool on = e.id == PqScene::kPageFill ? n > 0 : d.GetEffectState(e.id) == 1;
-        const bool always = e.id == PqScene::kPageGlitter || e.id == PqScene::kPageReflect;
-        m->AddText(e.id, e.text, on ? "tick_circle.png" : nullptr, n > 0 || always ? 0 : kDisabled);
+    for (const StylesRow& e : kStylesEffects) {
+        const bool on = e.page == PqScene::kPageFill ? n > 0 : d.GetEffectState(e.page) == 1;
+        const bool always = e.page == PqScene::kPageGlitter || e.page == PqScene::kPageReflect;
+        m->AddText(e.page, e.text, on ? "tick_circle.png" : nullptr, n > 0 || always ? 0 : kDisabled);
     }
     m->Separator();
-    m->AddText(11, "Close", kClose);
+    m->AddText(kStylesClose, "Close", kClose);
     return 1;
 }
 
@@ -154,25 +169,19 @@ int ToolEdit::ClickMenuColors(int id)
 
 int ToolEdit::ClickMenuCompose(int id)
 {
-    switch (id) {
-    case 1: MainWnd::SceneBringCloser(); break;
-    case 2: MainWnd::SceneSendFarther(); break;
-    case 3: MainWnd::SceneBringToFront(); break;
-    case 4: MainWnd::SceneSendToBack(); break;
-    case 5: MainWnd::SceneGroup(); break;
-    case 6: MainWnd::SceneUngroup(); break;
-    case 7: MainWnd::SceneRemove(); break;
-    case 8: MainWnd::SceneDuplicate(); break;
-    default: break;
-    }
+    if (id >= 1 && id <= kComposeCount) Commands::Row(kComposeRows[id - 1]).run(nullptr);
     NotifyMain(WMU_SELECTION);
     NotifyMain(WMU_SCENECHANGED, 0);
     return 1;
 }
 
+// A row opens its page; "Close" only closes the menu.
 int ToolEdit::ClickMenuStyles(int id)
 {
-    if (id != 11) OpenStyles(id);
+    const bool listed = id == PqScene::kPageGeneral ||
+                        std::any_of(std::begin(kStylesEffects), std::end(kStylesEffects),
+                                    [id](const StylesRow& e) { return e.page == id; });
+    if (listed) OpenStyles(id);
     return 1;
 }
 

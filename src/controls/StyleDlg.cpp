@@ -11,7 +11,7 @@
 namespace {
 
 // The page the next opening with page 0 shows.
-int g_page = StyleDlg::fGeneral;
+int g_page = PqScene::kPageGeneral;
 // The open dialog's window; the dialog deletes itself, so it is kept by handle.
 WndHandle g_open = 0;
 
@@ -90,21 +90,21 @@ bool StyleDlg::OnInitDialog()
 {
     Dialog::OnInitDialog();
     g_open = Handle();
-    VERI_T("AddForm(&general,fGeneral,\"General\")", AddForm(&general, fGeneral, "General"));
-    VERI_T("AddForm(&text,fText,\"Text\")", AddForm(&text, fText, "Text"));
-    VERI_T("AddForm(&grad,fGrad,\"Shape Fill\")", AddForm(&grad, fGrad, "Shape Fill"));
-    VERI_T("AddForm(&outshad,fOutShad,\"Drop Shadow\")", AddForm(&outshad, fOutShad, "Drop Shadow"));
-    VERI_T("AddForm(&outglow,fOutGlow,\"Outer Glow\")", AddForm(&outglow, fOutGlow, "Outer Glow"));
-    VERI_T("AddForm(&inshad,fInShad,\"Inner Shadow\")", AddForm(&inshad, fInShad, "Inner Shadow"));
-    VERI_T("AddForm(&inglow,fInGlow,\"Inner Glow\")", AddForm(&inglow, fInGlow, "Inner Glow"));
-    VERI_T("AddForm(&emboss,fEmboss,\"Emboss\")", AddForm(&emboss, fEmboss, "Emboss"));
-    VERI_T("AddForm(&stroke,fStroke,\"Stroke\")", AddForm(&stroke, fStroke, "Stroke"));
-    VERI_T("AddForm(&glitter,fGlitter,\"Gloss\")", AddForm(&glitter, fGlitter, "Gloss"));
-    VERI_T("AddForm(&reflect,fReflect,\"Reflection\")", AddForm(&reflect, fReflect, "Reflection"));
+    VERI_T("AddForm(&general,PqScene::kPageGeneral,\"General\")", AddForm(&general, PqScene::kPageGeneral, "General"));
+    VERI_T("AddForm(&text,PqScene::kPageText,\"Text\")", AddForm(&text, PqScene::kPageText, "Text"));
+    VERI_T("AddForm(&grad,PqScene::kPageFill,\"Shape Fill\")", AddForm(&grad, PqScene::kPageFill, "Shape Fill"));
+    VERI_T("AddForm(&outshad,PqScene::kPageOutShad,\"Drop Shadow\")", AddForm(&outshad, PqScene::kPageOutShad, "Drop Shadow"));
+    VERI_T("AddForm(&outglow,PqScene::kPageOutGlow,\"Outer Glow\")", AddForm(&outglow, PqScene::kPageOutGlow, "Outer Glow"));
+    VERI_T("AddForm(&inshad,PqScene::kPageInShad,\"Inner Shadow\")", AddForm(&inshad, PqScene::kPageInShad, "Inner Shadow"));
+    VERI_T("AddForm(&inglow,PqScene::kPageInGlow,\"Inner Glow\")", AddForm(&inglow, PqScene::kPageInGlow, "Inner Glow"));
+    VERI_T("AddForm(&emboss,PqScene::kPageEmboss,\"Emboss\")", AddForm(&emboss, PqScene::kPageEmboss, "Emboss"));
+    VERI_T("AddForm(&stroke,PqScene::kPageStroke,\"Stroke\")", AddForm(&stroke, PqScene::kPageStroke, "Stroke"));
+    VERI_T("AddForm(&glitter,PqScene::kPageGlitter,\"Gloss\")", AddForm(&glitter, PqScene::kPageGlitter, "Gloss"));
+    VERI_T("AddForm(&reflect,PqScene::kPageReflect,\"Reflection\")", AddForm(&reflect, PqScene::kPageReflect, "Reflection"));
     ComboBox* list = List();
     if (list && list->GetCurSel() < 0 && list->GetCount() > 0) {
         list->SetCurSel(0);
-        g_page = fGeneral;
+        g_page = PqScene::kPageGeneral;
     }
     OnSelChange();
     Place();
@@ -144,17 +144,17 @@ void StyleDlg::Place()
 VeForm* StyleDlg::FormOf(int sid)
 {
     switch (sid) {
-    case fGeneral: return &general;
-    case fText: return &text;
-    case fGrad: return &grad;
-    case fOutShad: return &outshad;
-    case fOutGlow: return &outglow;
-    case fInShad: return &inshad;
-    case fInGlow: return &inglow;
-    case fEmboss: return &emboss;
-    case fStroke: return &stroke;
-    case fGlitter: return &glitter;
-    case fReflect: return &reflect;
+    case PqScene::kPageGeneral: return &general;
+    case PqScene::kPageText: return &text;
+    case PqScene::kPageFill: return &grad;
+    case PqScene::kPageOutShad: return &outshad;
+    case PqScene::kPageOutGlow: return &outglow;
+    case PqScene::kPageInShad: return &inshad;
+    case PqScene::kPageInGlow: return &inglow;
+    case PqScene::kPageEmboss: return &emboss;
+    case PqScene::kPageStroke: return &stroke;
+    case PqScene::kPageGlitter: return &glitter;
+    case PqScene::kPageReflect: return &reflect;
     default: return nullptr;
     }
 }

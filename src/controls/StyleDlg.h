@@ -4,7 +4,8 @@
 // returns the document to the state it had then. Close, and activating a window outside the
 // dialog and the windows it opened (the colour picker, the gradient editor, a message),
 // keep the changes and tell the main window with WMU_REFRESHRECENT; Escape keeps them
-// silently. The dialog deletes itself when its window is gone.
+// silently. The dialog deletes itself when its window is gone. Pages are named by their ids,
+// PqScene::EffectPage, which WMU_EDITSTYLES carries.
 #pragma once
 
 #include "controls/FoEmboss.h"
@@ -19,17 +20,13 @@
 #include "controls/FoStroke.h"
 #include "controls/FoText.h"
 #include "platform/ui/Dialog.h"
+#include "scene/PqScene.h"
 
 class ComboBox;
 
 class StyleDlg : public Dialog {
 public:
     enum : int { IDD = 132, IDC_STYLE_LIST = 1315, IDC_STYLE_PLACE = 1318, IDC_STYLE_CLOSE = 1340, IDC_STYLE_CANCEL = 1350 };
-    // The page ids: what WMU_EDITSTYLES carries and PqScene::GetEffectState answers for.
-    enum : int {
-        fGeneral = 1, fGrad = 2, fOutShad = 3, fOutGlow = 4, fInShad = 5, fInGlow = 6,
-        fEmboss = 7, fStroke = 8, fGlitter = 9, fReflect = 10, fText = 11,
-    };
     // While an owned window is active, how often the dialog looks whether activation left it.
     static constexpr unsigned kWatchTimer = 1, kWatchMs = 100;
 

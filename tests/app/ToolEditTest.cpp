@@ -228,16 +228,16 @@ TEST_F(ToolEditTest, StyleRowsOpenTheStyleDialogOnTheirPage)
     Open(ToolEdit::MENU_STYLES);
     Edit().ClickMenuStyles(11);
     EXPECT_EQ(StyleDlg::Current(), nullptr);
-    Edit().ClickMenuStyles(StyleDlg::fOutShad);
+    Edit().ClickMenuStyles(PqScene::kPageOutShad);
     Pump();
     ASSERT_NE(StyleDlg::Current(), nullptr);
-    EXPECT_EQ(StyleDlg::Current()->CurrentPage(), StyleDlg::fOutShad);
+    EXPECT_EQ(StyleDlg::Current()->CurrentPage(), PqScene::kPageOutShad);
     EXPECT_EQ(StyleDlg::Current()->GetOwner(), &Main());
     // The Colors menu's Advanced row opens the fill page.
     Open(ToolEdit::MENU_COLORS);
     Edit().ClickMenuColors(4);
     Pump();
-    EXPECT_EQ(StyleDlg::Current()->CurrentPage(), StyleDlg::fGrad);
+    EXPECT_EQ(StyleDlg::Current()->CurrentPage(), PqScene::kPageFill);
     EXPECT_TRUE(reports.empty());
 }
 

@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         FormTest::SetUp();
-        StyleDlg::SetRememberedPage(StyleDlg::fGeneral);
+        StyleDlg::SetRememberedPage(PqScene::kPageGeneral);
         owner->Show(SHOW_NORMAL);
         Pump();
     }
@@ -385,7 +385,7 @@ TEST_F(StyleDlgLayoutTest, EveryPageShowsItsTextsWholeAtEveryScale)
     AddText()->font = FtLib::GetFontName(0);
     for (int dpi : kDpis) {
         AtDpi(dpi);
-        StyleDlg* d = Open(StyleDlg::fGeneral);
+        StyleDlg* d = Open(PqScene::kPageGeneral);
         ASSERT_NE(d, nullptr);
         std::string own = CutLabels(*d);
         const ComboBox& pages = *d->Item<ComboBox>(StyleDlg::IDC_STYLE_LIST);
@@ -415,7 +415,7 @@ TEST_F(StyleDlgLayoutTest, TabKeepsTheFocusedRowInView)
     doc->SetParam("styles.gradient.fill", 1);
     for (int dpi : {96, 150}) {
         AtDpi(dpi);
-        StyleDlg* d = Open(StyleDlg::fGeneral);
+        StyleDlg* d = Open(PqScene::kPageGeneral);
         ASSERT_NE(d, nullptr);
         for (int page : d->ListedPages()) {
             d->SelectPage(page);
@@ -446,7 +446,7 @@ TEST_F(StyleDlgLayoutTest, AngleCaptionsShowTheFieldsValueInDegreesAfterADrag)
         doc->SetParam((std::string("styles.") + e + ".enable").c_str(), 1);
     doc->SetParam("styles.gradient.fill", 1);
     doc->SetParam("styles.stroke.fill", 1);
-    StyleDlg* d = Open(StyleDlg::fGeneral);
+    StyleDlg* d = Open(PqScene::kPageGeneral);
     ASSERT_NE(d, nullptr);
     int angles = 0;
     for (int page : d->ListedPages()) {
@@ -492,10 +492,10 @@ TEST_F(StyleDlgTest, DialogRenders)
     AddText()->font = FtLib::GetFontName(0);
     StyleDlg* d = Open(3);
     Keep(FrameOf(*d), "style-dialog-shadow");
-    d->SelectPage(StyleDlg::fGlitter);
+    d->SelectPage(PqScene::kPageGlitter);
     Pump();
     Keep(FrameOf(*d), "style-dialog-gloss");
-    d->SelectPage(StyleDlg::fStroke);
+    d->SelectPage(PqScene::kPageStroke);
     Pump();
     Keep(FrameOf(*d), "style-dialog-stroke");
     EXPECT_TRUE(reports.empty());
