@@ -82,11 +82,17 @@ file_menu_row() {
 # installed. It is up once it announces itself on the root window.
 with_wm() { [[ "${QUILLANE_E2E_WM:-openbox}" != none ]] && command -v openbox > /dev/null; }
 wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q "window id"; }
+# On a loaded machine openbox may spend well over the usual poll reading its theme and fonts, so
+# it gets three times as long; a window manager that quit says why in the failure report.
+wm_up_or_gone() { wm_up || ! kill -0 "$wm_pid" 2> /dev/null; }
 start_wm() {
     with_wm || return 0
     openbox --sm-disable > "$work/wm.log" 2>&1 &
     wm_pid=$!
-    wait_for wm_up || fail "openbox did not start"
+    logs+=("$work/wm.log")
+    wait_for wm_up_or_gone || wait_for wm_up_or_gone || wait_for wm_up_or_gone || true
+    kill -0 "$wm_pid" 2> /dev/null || fail "openbox quit at its start"
+    wm_up || fail "openbox did not start"
 }
 
 # Xvfb picks a free display number and writes it to the pipe when it accepts connections.
