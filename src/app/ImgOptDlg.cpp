@@ -1,17 +1,20 @@
 #include "app/ImgOptDlg.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "controls/CtrlMsg.h"
 #include "imaging/Veri.h"
 #include "platform/MessageBox.h"
+#include "platform/Str.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/UiMsg.h"
 #include "scene/PqScene.h"
+#include "scene/RasterExport.h"
 #include "scene/StBase.h"
 
 namespace {
@@ -28,8 +31,18 @@ double PixelsPerUnit(int units, int dpi)
     return 1.0;
 }
 
-// The number at the start of the text, as the old C library reads "%d".
-int LeadingInt(const std::string& text) { return static_cast<int>(std::strtol(text.c_str(), nullptr, 10)); }
+// The resolution a field or list entry holds: a whole number, " dpi" after it allowed; -1 for
+// any other text, so that "1e3" or "72x" never reads as its leading digits.
+int ReadDpi(std::string text)
+{
+    const size_t unit = text.size() >= 3 ? text.size() - 3 : std::string::npos;
+    if (unit != std::string::npos && EqualsNoCase(text.substr(unit), "dpi")) text.erase(unit);
+    int v = -1;
+    return ParseInt(text, v) ? v : -1;
+}
+
+// The largest canvas side: the most the raster export writes (PNG and JPEG).
+int MaxCanvasSide() { return RasterExport::MaxSize(IMT_PNG); }
 
 }  // namespace
 
@@ -95,12 +108,8 @@ std::string ImgOptDlg::FormatSize(float px, int units, int dpi)
 
 double ImgOptDlg::ReadSize(const std::string& text)
 {
-    const size_t end = text.find_first_not_of("0123456789.,");
-    std::string num = text.substr(0, end);
-    num = num.substr(0, num.find(','));
     double v = 0;
-    std::from_chars(num.data(), num.data() + num.size(), v, std::chars_format::fixed);
-    return v;
+    return ParseDouble(text, v) ? v : std::numeric_limits<double>::quiet_NaN();
 }
 
 bool ImgOptDlg::OnInitDialog()
@@ -203,19 +212,19 @@ void ImgOptDlg::TakeDpi(int value)
     UpdateControls();
 }
 
-void ImgOptDlg::OnDpiEdit() { TakeDpi(LeadingInt(GetItemText(IDC_DPI))); }
+void ImgOptDlg::OnDpiEdit() { TakeDpi(ReadDpi(GetItemText(IDC_DPI))); }
 
 void ImgOptDlg::OnDpiSelect()
 {
     const ComboBox* dpi = Item<ComboBox>(IDC_DPI);
-    if (dpi->GetCurSel() >= 0) TakeDpi(LeadingInt(dpi->GetItemText(dpi->GetCurSel())));
+    if (dpi->GetCurSel() >= 0) TakeDpi(ReadDpi(dpi->GetItemText(dpi->GetCurSel())));
 }
 
 void ImgOptDlg::OnSizeChange(int id, float& edited)
 {
     if (updating_) return;
     const double px = ReadSize(GetItemText(id)) * PixelsPerUnit(Units(), SizeDpi());
-    if (px > 0) edited = static_cast<float>(px);
+    if (px > 0 && std::isfinite(px)) edited = static_cast<float>(px);
 }
 
 float ImgOptDlg::FieldPixels(int id, float edited) const
@@ -224,7 +233,10 @@ float ImgOptDlg::FieldPixels(int id, float edited) const
     // A field left as written holds the edited size rounded for showing: keep its exact
     // value, so that a resolution change alone on a fixed canvas never resizes it.
     if (text == FormatSize(edited, Units(), SizeDpi())) return edited;
-    return static_cast<float>(ReadSize(text) * PixelsPerUnit(Units(), SizeDpi()));
+    const double px = ReadSize(text) * PixelsPerUnit(Units(), SizeDpi());
+    // A size beyond the float range must stay too large, not become infinite; a text that is
+    // no number stays NaN, which no size accepts.
+    return std::isnan(px) ? std::numeric_limits<float>::quiet_NaN() : static_cast<float>(std::min(px, 1e30));
 }
 
 bool ImgOptDlg::OnCommand(int id, unsigned code, WndHandle control)
@@ -284,15 +296,26 @@ void ImgOptDlg::OnOK()
 {
     PqScene& d = *doc_;
     const int unt = Units(), fixed = Fixed();
-    if (edpi < kMinDpi || edpi > kMaxDpi) {
+    // The resolution in force is the one the field shows: a text typed after the last
+    // accepted value (5, 1e3) must not leave an older resolution to be taken silently.
+    const int dpi = ReadDpi(GetItemText(IDC_DPI));
+    if (dpi < kMinDpi || dpi > kMaxDpi) {
         ShowMessage("Resolution should be a value between 72 and 1200 dpi (dots per inch)", MsgOk);
         return;
     }
+    edpi = dpi;
     int W = 0, H = 0;
     if (fixed) {
         const float w = FieldPixels(IDC_WIDTH, ew), h = FieldPixels(IDC_HEIGHT, eh);
         if (!(w >= 1) || !(h >= 1)) {
             ShowMessage("The image size is invalid", MsgOk);
+            return;
+        }
+        const int most = MaxCanvasSide();
+        if (w > static_cast<float>(most) || h > static_cast<float>(most)) {
+            ShowMessage("The image size is too large: width and height can be at most " + std::to_string(most) +
+                            " pixels, the largest image the raster export can write",
+                        MsgOk);
             return;
         }
         if (static_cast<double>(w) * h > kLargePixels && !printmode &&

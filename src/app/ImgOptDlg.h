@@ -41,8 +41,9 @@ public:
 
     // The text of a size in pixels shown in a unit (0 pixels, 1 inches, 2 cm) at dpi.
     static std::string FormatSize(float px, int units, int dpi);
-    // The number at the start of a size field: the characters up to the first that is not one
-    // of "0123456789.,", read as a decimal number that a comma ends; 0 when there is none.
+    // The number a size field holds, read whole: blanks around it, a decimal point and an
+    // exponent allowed; NaN for any other text ("12px", "1e309", "700,9"), which no size
+    // accepts, so a typed text is taken as it reads or refused, never cut to its prefix.
     static double ReadSize(const std::string& text);
 
 protected:

@@ -1,8 +1,8 @@
 #include "app/PrintDlg2.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "imaging/Veri.h"
 #include "platform/Str.h"
@@ -14,16 +14,12 @@ namespace {
 
 const char* const kUnits[] = {"inches", "cm", "pixels"};
 
-// The number at the start of a text, as a C program's atof reads it but independent of the
-// locale: blanks, then a decimal number; 0 when there is none.
-double LeadingNumber(const std::string& t)
+// The number a field holds, read whole: NaN for a text that is no number ("2x", "1e"), which
+// no size or position accepts, so a typing slip is refused rather than cut to its prefix.
+double FieldNumber(const std::string& t)
 {
-    size_t i = 0;
-    while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;
-    if (i < t.size() && t[i] == '+') ++i;
     double v = 0;
-    const auto r = std::from_chars(t.data() + i, t.data() + t.size(), v, std::chars_format::general);
-    return r.ec == std::errc() ? v : 0;
+    return ParseDouble(t, v) ? v : std::numeric_limits<double>::quiet_NaN();
 }
 
 }  // namespace
@@ -113,7 +109,7 @@ std::string PrintDlg2::ValueToText(float v, int u) const
 
 float PrintDlg2::TextToValue(const std::string& t, int u) const
 {
-    const double x = LeadingNumber(t);
+    const double x = FieldNumber(t);
     if (u == 0) return static_cast<float>(x * dpi);
     if (u == 1) return static_cast<float>(x * dpcm);
     return static_cast<float>(x);
@@ -180,13 +176,14 @@ void PrintDlg2::OnTimer()
     const std::string l = GetItemText(IDC_LEFT);
     if (l != ltext) {
         ltext = l;
-        lx = TextToValue(l, u);
+        // A position that is no number keeps the last good one; Print refuses while it shows.
+        if (const float v = TextToValue(l, u); std::isfinite(v)) lx = v;
         changed = true;
     }
     const std::string t = GetItemText(IDC_TOP);
     if (t != ttext) {
         ttext = t;
-        ly = TextToValue(t, u);
+        if (const float v = TextToValue(t, u); std::isfinite(v)) ly = v;
         changed = true;
     }
     if (changed) VERI_T("Redraw()", Redraw());

@@ -1,11 +1,10 @@
 #include "controls/FcSlider.h"
 
 #include <algorithm>
-#include <climits>
-#include <cctype>
 
 #include "controls/VeForm.h"
 #include "imaging/Veri.h"
+#include "platform/Str.h"
 
 int FcSlider::Create(VeForm* f, std::shared_ptr<const UiFont> font, Rect r1, int szx, int& cid)
 {
@@ -38,34 +37,36 @@ int FcSlider::Create(VeForm* f, std::shared_ptr<const UiFont> font, Rect r1, int
     return 1;
 }
 
-int FcSlider::ParseNumber(const std::string& s)
+bool FcSlider::ReadNumber(const std::string& text, int min, int max, int& v)
 {
-    const std::string t = s.substr(0, kMaxDigits);
-    size_t i = 0;
-    while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;
-    bool neg = false;
-    if (i < t.size() && (t[i] == '-' || t[i] == '+')) neg = t[i++] == '-';
-    long long v = 0;
-    for (; i < t.size() && std::isdigit(static_cast<unsigned char>(t[i])); ++i) v = std::min(v * 10 + (t[i] - '0'), 1LL << 40);
-    v = neg ? -v : v;
-    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+    int n = 0;
+    if (!ParseInt(text, n) || n < min || n > max) return false;
+    v = n;
+    return true;
 }
 
 bool FcSlider::OnSliderMoved()
 {
-    const int v = slider.GetValue();
-    edit.SetText(std::to_string(v));
-    PostValue(v);
+    value = slider.GetValue();
+    edit.SetText(std::to_string(value));
+    PostValue(value);
     return true;
 }
 
 bool FcSlider::OnFieldChanged()
 {
-    const int v = ParseNumber(edit.GetText());
-    if (v < v1 || v > v2) return false;
-    slider.SetValue(v);
-    PostValue(v);
+    if (!ReadNumber(edit.GetText(), v1, v2, value)) return false;
+    slider.SetValue(value);
+    PostValue(value);
     return true;
+}
+
+// Typing may leave a text that was never taken ("150" after 15 was, "1e3"): once the field is
+// left it shows the value in force again, so what it shows is what the objects have.
+void FcSlider::OnFieldLeft()
+{
+    int typed = 0;
+    if (!ReadNumber(edit.GetText(), v1, v2, typed) || typed != value) edit.SetText(std::to_string(value));
 }
 
 int FcSlider::OnNotify(int cmd, unsigned code)
@@ -73,24 +74,21 @@ int FcSlider::OnNotify(int cmd, unsigned code)
     return Report([&] {
         if (cmd == sid && (code & 0xffff) == 0) return OnSliderMoved();
         if (cmd == eid && code == EDIT_CHANGE) return OnFieldChanged();
+        if (cmd == eid && code == EDIT_KILLFOCUS) OnFieldLeft();
         return false;
     });
 }
 
-void FcSlider::SetValue(intptr_t value)
+void FcSlider::SetValue(intptr_t v)
 {
     Busy hold(busy);
-    const int v = static_cast<int>(std::clamp<intptr_t>(value, v1, v2));
-    slider.SetValue(v);
-    spin.SetPos(v);
-    edit.SetText(std::to_string(v));
+    value = static_cast<int>(std::clamp<intptr_t>(v, v1, v2));
+    slider.SetValue(value);
+    spin.SetPos(value);
+    edit.SetText(std::to_string(value));
 }
 
-intptr_t FcSlider::GetValue()
-{
-    const int v = ParseNumber(edit.GetText());
-    return v >= v1 && v <= v2 ? v : slider.GetValue();
-}
+intptr_t FcSlider::GetValue() { return value; }
 
 void FcSlider::Enable(int on)
 {

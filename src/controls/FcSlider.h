@@ -1,7 +1,8 @@
 // A slider row: the slider (its caption format draws the value, "Opacity, (%d%%)"), and at
 // the right a number field with spin arrows. Moving the slider writes the number; typing a
-// number within the range moves the slider and posts it, even between the slider's steps;
-// anything else typed is ignored. The value is an integer within minimum ... maximum.
+// whole number within the range moves the slider and posts it, even between the slider's
+// steps; anything else typed is ignored, and the field shows the value in force again when
+// it is left. The value is an integer within minimum ... maximum.
 #pragma once
 
 #include <string>
@@ -15,7 +16,6 @@ class FcSlider : public FcCtrl {
 public:
     static constexpr int kFieldDu = 35;   // the number field's width in dialog units
     static constexpr int kSliderGapDu = 40;  // the slider ends this far left of the row's end
-    static constexpr size_t kMaxDigits = 10;
 
     FcSlider(std::string format, int vmin, int vmax) : text(std::move(format)), v1(vmin), v2(vmax) {}
 
@@ -26,9 +26,9 @@ public:
     void Enable(int on) override;
     void Layout(int width) override;
 
-    // The number a field's text reads as: leading blanks, an optional sign and the leading
-    // digits of its first kMaxDigits characters, saturated to the int range; 0 without digits.
-    static int ParseNumber(const std::string& text);
+    // The number a field's text holds, read whole (blanks around it allowed), into v when it
+    // lies within min ... max; false, v untouched, for any other text ("12abc", "1e3", "").
+    static bool ReadNumber(const std::string& text, int min, int max, int& v);
 
     int Min() const { return v1; }
     int Max() const { return v2; }
@@ -41,7 +41,9 @@ public:
 private:
     bool OnSliderMoved();
     bool OnFieldChanged();
+    void OnFieldLeft();
 
     std::string text;
     int v1, v2;
+    int value = 0;  // the value in force: last set, moved to or typed
 };

@@ -149,10 +149,39 @@ bool ParseInt(const std::string& text, int& out)
     return true;
 }
 
+namespace {
+
+// Digits with an optional point between or after them, then an optional exponent: what a
+// person types. The C library would also take "inf", "nan" and hexadecimal numbers.
+bool IsDecimal(const std::string& t)
+{
+    size_t i = 0, digits = 0;
+    auto run = [&] {
+        size_t n = 0;
+        for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) ++n;
+        return n;
+    };
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    digits += run();
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        digits += run();
+    }
+    if (digits == 0) return false;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+        if (run() == 0) return false;
+    }
+    return i == t.size();
+}
+
+} // namespace
+
 bool ParseDouble(const std::string& text, double& out)
 {
     std::string t = Trimmed(text);
-    if (t.empty() || !CLocale()) return false;
+    if (!IsDecimal(t) || !CLocale()) return false;
     errno = 0;
     char* end = nullptr;
     double v = strtod_l(t.c_str(), &end, CLocale());

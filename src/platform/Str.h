@@ -64,6 +64,8 @@ std::string FormatC(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 std::string FormatV(const char* fmt, va_list args);
 
 // Locale-independent parsing of a whole string (surrounding blanks allowed). Returns false
-// and leaves out untouched when the text is not a number or does not fit.
+// and leaves out untouched when the text is not a number or does not fit. A double is a
+// decimal number as typed: a sign, digits with an optional point, an optional exponent
+// ("1e3"); never "inf", "nan" or hexadecimal, and never a value beyond the double range.
 bool ParseInt(const std::string& text, int& out);
 bool ParseDouble(const std::string& text, double& out);

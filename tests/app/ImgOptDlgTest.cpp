@@ -129,7 +129,7 @@ TEST_F(ImgOptDlgTest, AFixedSizeRoundsUpAndOnePixelMoreCountsAsUnchanged)
     };
     AddAt(*doc, "a", Rect(-50, -50, 50, 50));
     for (const Case c : {Case{640, "800.2", 801, true}, Case{800, "800.2", 800, false}, Case{801, "800.2", 801, false},
-                         Case{802, "800.2", 801, true}, Case{640, "700,9", 700, true}, Case{640, "12px", 12, true}}) {
+                         Case{802, "800.2", 801, true}, Case{640, " 1e3 ", 1000, true}, Case{640, "60000", 60000, true}}) {
         Header(1, c.docWidth, 600, 72);
         messages.clear();
         EXPECT_EQ(Run([c](ImgOptDlg& d) {
@@ -167,6 +167,58 @@ TEST_F(ImgOptDlgTest, ARefusedOkThenCancelKeepsTheDocumentAsItWas)
         EXPECT_EQ(doc->units, 0);
         EXPECT_EQ(doc->transparent, 1);
         EXPECT_EQ(doc->height, 600);
+    }
+}
+
+TEST_F(ImgOptDlgTest, AbsurdSizesAndTextsThatAreNoNumberAreRefusedWithTheDocumentUnchanged)
+{
+    const std::string tooLarge =
+        "The image size is too large: width and height can be at most 60000 pixels, the largest image the raster export can write";
+    struct Case {
+        int units;
+        const char* typed;
+        bool large;  // refused for its size, not for its text
+    };
+    AddAt(*doc, "a", Rect(-50, -50, 50, 50));
+    for (const Case c : {Case{0, "99999999999", true}, Case{0, "60001", true}, Case{1, "834", true},
+                         Case{0, "1e309", false}, Case{0, "12px", false}, Case{0, "700,9", false},
+                         Case{2, "inf", false}, Case{0, "nan", false}, Case{0, "1e", false}}) {
+        Header(1, 800, 600, 72, c.units);
+        messages.clear();
+        answers = {IdOk, IdYes};  // through every warning
+        EXPECT_EQ(Run([this, c](ImgOptDlg& d) {
+                      d.SetItemText(ImgOptDlg::IDC_WIDTH, c.typed);
+                      d.SetItemText(ImgOptDlg::IDC_HEIGHT, c.typed);
+                      Ok(d);
+                      EXPECT_TRUE(d.IsWindow()) << c.typed;
+                      Key(VKEY_ESCAPE);
+                  }),
+                  ID_CANCEL)
+            << c.typed;
+        EXPECT_EQ(messages, std::vector<std::string>{c.large ? tooLarge : "The image size is invalid"}) << c.typed;
+        EXPECT_EQ(doc->width, 800) << c.typed;
+        EXPECT_EQ(doc->height, 600) << c.typed;
+        EXPECT_EQ(doc->CanUndo(), 0) << c.typed;
+    }
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(ImgOptDlgTest, AResolutionTextThatIsNoWholeNumberIsNeverTakenForAnother)
+{
+    Header(1, 1500, 600, 150, 1);
+    for (const char* typed : {"1e3", "5", "300x", "72.5"}) {
+        messages.clear();
+        EXPECT_EQ(Run([this, typed](ImgOptDlg& d) {
+                      TypeDpi(d, typed);
+                      EXPECT_EQ(Width(d), "10.00") << typed;  // 150 dpi still in force
+                      Ok(d);
+                      EXPECT_TRUE(d.IsWindow()) << typed;
+                      Key(VKEY_ESCAPE);
+                  }),
+                  ID_CANCEL);
+        EXPECT_EQ(messages, std::vector<std::string>{"Resolution should be a value between 72 and 1200 dpi (dots per inch)"})
+            << typed;
+        EXPECT_EQ(doc->dpi, 150);
     }
 }
 

@@ -321,7 +321,7 @@ TEST_F(PrintDlg2Test, PrinterFailuresAreReportedAndDropTheJob)
 TEST_F(PrintDlg2Test, SizesThatAreNoSizesAreRefusedAtPrint)
 {
     Run(logo, [this](PrintDlg2& d) {
-        for (const char* text : {"0", "abc", "-2", "1e30"}) {
+        for (const char* text : {"0", "abc", "-2", "1e30", "2x", "1e", "0x1"}) {
             Type(d, PrintDlg2::IDC_WIDTH, text);
             EXPECT_EQ(d.GetItemText(PrintDlg2::IDC_HEIGHT), "1.00") << text;  // the last good size stays
             EXPECT_FLOAT_EQ(d.lw, 800) << text;
@@ -332,9 +332,12 @@ TEST_F(PrintDlg2Test, SizesThatAreNoSizesAreRefusedAtPrint)
         Type(d, PrintDlg2::IDC_TOP, "9e9");
         Press(d, PrintDlg2::IDC_PRINT);
         EXPECT_TRUE(d.IsVisible());
+        Type(d, PrintDlg2::IDC_TOP, "0.5in");
+        Press(d, PrintDlg2::IDC_PRINT);
+        EXPECT_TRUE(d.IsVisible());
         Key(VKEY_ESCAPE);
     });
-    EXPECT_EQ(messages.size(), 5u);
+    EXPECT_EQ(messages.size(), 9u);
     EXPECT_EQ(printers.opened, 0);
 }
 

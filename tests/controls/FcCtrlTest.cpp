@@ -9,7 +9,6 @@
 #include "controls/FcSlider.h"
 #include "platform/ui/UiMsg.h"
 
-#include <climits>
 
 namespace {
 
@@ -60,8 +59,9 @@ TEST_F(FcCtrlTest, NumberFieldAcceptsOnlyNumbersInRange)
         const char* text;
         int posted;  // -1: ignored
     } cases[] = {
-        {"  12", 12}, {"-5", -1}, {"abc", 0}, {"1501", -1}, {"7", 7}, {"9999999999", -1},
-        {"", 0},      {"+33x", 33}, {"1500", 1500}, {"-0", 0},
+        {"  12", 12}, {"-5", -1}, {"abc", -1}, {"1501", -1}, {"7", 7},   {"9999999999", -1},
+        {"", -1},     {"+33x", -1}, {"1500", 1500}, {"-0", 0}, {"1e3", -1}, {"12 ", 12},
+        {"99999999999999", -1},
     };
     for (const auto& c : cases) {
         row->SetValue(40);
@@ -78,8 +78,36 @@ TEST_F(FcCtrlTest, NumberFieldAcceptsOnlyNumbersInRange)
         EXPECT_EQ(Get("styles.gradient.angle"), c.posted) << c.text;
         EXPECT_EQ(row->slider.index, c.posted / row->slider.step) << c.text;
     }
-    EXPECT_EQ(FcSlider::ParseNumber("99999999999999"), INT_MAX);  // ten characters, saturated
-    EXPECT_EQ(FcSlider::ParseNumber("-2147483649"), -214748364);
+}
+
+TEST_F(FcCtrlTest, ALeftNumberFieldShowsTheValueInForce)
+{
+    AddText();
+    Build(form, [](RowForm& f) { f.AddRow(std::make_unique<FcSlider>("Warp Size, (%d%%)", 0, 100), "text.warp1"); });
+    auto* row = dynamic_cast<FcSlider*>(form.FindCtrl("warp1"));
+    struct Case {
+        std::vector<const char*> keystrokes;  // the field's text after each
+        int shown;                            // what it shows once left, and the text has
+    };
+    const Case cases[] = {
+        {{"1", "15", "150"}, 15},  // the last text is out of range: 15 stays in force
+        {{"4", "4e", "4e1"}, 4},   // an exponent is no integer: never 4 for "4e1"
+        {{"8", "8x"}, 8},
+        {{"", "-"}, 40},
+        {{"6", "60"}, 60},
+    };
+    for (const Case& c : cases) {
+        row->SetValue(40);
+        doc->SetParam("text.warp1", 40);
+        row->edit.SetFocus();
+        for (const char* text : c.keystrokes) row->edit.SetText(text);
+        Pump();
+        form.SetFocus();
+        Pump();
+        EXPECT_EQ(row->edit.GetText(), std::to_string(c.shown)) << c.keystrokes.back();
+        EXPECT_EQ(row->GetValue(), c.shown) << c.keystrokes.back();
+        EXPECT_EQ(Get("text.warp1"), c.shown) << c.keystrokes.back();
+    }
 }
 
 TEST_F(FcCtrlTest, SettingAValueShowsItClampedAndPostsNothing)

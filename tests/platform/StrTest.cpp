@@ -86,8 +86,20 @@ TEST(Str, Parsing)
     double d = 0;
     EXPECT_TRUE(ParseDouble("1.25", d));
     EXPECT_DOUBLE_EQ(d, 1.25);
-    EXPECT_FALSE(ParseDouble("1,25", d));
-    EXPECT_FALSE(ParseDouble("1e999", d));
+    const struct {
+        const char* text;
+        double want;
+    } decimals[] = {{" 12 ", 12}, {"-0.5", -0.5}, {"1e3", 1000}, {"2.", 2}, {".5E-1", 0.05}, {"+7", 7}};
+    for (const auto& c : decimals) {
+        EXPECT_TRUE(ParseDouble(c.text, d)) << c.text;
+        EXPECT_DOUBLE_EQ(d, c.want) << c.text;
+    }
+    // Only the whole text counts: an exponent is a number or an error, never its prefix.
+    for (const char* bad : {"1,25", "1e999", "1e309", "1e", "12px", ".", "e5", "inf", "nan", "0x10", "1.2.3", ""}) {
+        d = 42;
+        EXPECT_FALSE(ParseDouble(bad, d)) << bad;
+        EXPECT_EQ(d, 42) << bad;
+    }
 }
 
 // Numbers written to files must keep '.' even when the user interface runs in a locale
