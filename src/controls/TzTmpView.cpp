@@ -1,7 +1,6 @@
 #include "controls/TzTmpView.h"
 
 #include "controls/RectFit.h"
-#include "controls/UiEnv.h"
 #include "controls/ViewScroll.h"
 #include "imaging/Vec3.h"
 #include "imaging/Veri.h"
@@ -237,8 +236,9 @@ int TzTmpView::OpenSelected()
     if (!doc || !Shown(n)) return 0;
     templates.scenes[size_t(n)]->CopyScene(doc);
     UnwrapLoneGroups(*doc);
-    const float s = (UiEnv::Scale() + 1.0f) / 2.0f;
-    doc->Transform(Mat4::Scale(s));
+    // The objects keep the size they have on the template's page: scaling them for a denser
+    // screen would push them over a fixed canvas and change every export. The display size
+    // is the canvas's zoom.
     VERI_EC_T("StBase::gscene->Update()", doc->Update());
     const Rect r = doc->GetCanvasRect(doc->zoom);
     doc->Invalidate();

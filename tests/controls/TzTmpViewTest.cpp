@@ -257,20 +257,30 @@ TEST_F(TzTmpViewTest, AnOpenedTemplateLosesItsLoneGroupsAndIsCentred)
     EXPECT_TRUE(reports.empty());
 }
 
-TEST_F(TzTmpViewTest, AtALargerInterfaceScaleTheOpenedTemplateGrowsByHalfTheStep)
+TEST_F(TzTmpViewTest, ATemplateExportsTheSamePixelsAtEveryInterfaceScale)
 {
-    auto loose = std::make_unique<TmpScene>();
-    loose->objs.push_back(ShapeAt(Rect(-50, -20, 50, 20)));
-    loose->Measure();
-    Save("s", std::move(loose));
+    // The square fills half the fixed page: any growth of the objects alone would show.
+    Save("s", Template(200, 120));
     view.Load("s", 3);
     Pump();
-    UiEnv::SetScale(2.0f);
-    Press(Centre(0).x, Centre(0).y);
-    ASSERT_EQ(view.OpenSelected(), 1);
-    UiEnv::SetScale(1.0f);
-    doc->Update();
-    EXPECT_NEAR(doc->GetCanvasRect(1.0f).Width(), 150, 2);
+    auto exported = [&](float scale) {
+        UiEnv::SetScale(scale);
+        Press(Centre(0).x, Centre(0).y);
+        EXPECT_EQ(view.OpenSelected(), 1) << scale;
+        UiEnv::SetScale(1.0f);
+        SImage img;
+        const Rect r = doc->GetExportRect(1.0f);
+        EXPECT_EQ(r.Width(), 200) << scale;
+        EXPECT_TRUE(img.Create(r.Width(), r.Height()));
+        EXPECT_EQ(doc->ExportRender(img, Point(-r.left, -r.top)), 0);
+        return std::vector<uint32_t>(img.buf, img.buf + size_t(img.w) * size_t(img.h));
+    };
+    const std::vector<uint32_t> at1 = exported(1.0f), at144 = exported(1.44f);
+    ASSERT_FALSE(at1.empty());
+    EXPECT_TRUE(at1 == at144);
+    // The page's edges stay clear of the square at every scale.
+    EXPECT_EQ(at144[0], at1[0]);
+    EXPECT_NE(at144[size_t(60) * 200 + 100], at144[0]);
 }
 
 TEST_F(TzTmpViewTest, MovingTemplatesReordersTheCollectionAndTheWall)
