@@ -22,6 +22,7 @@
 
 class PqObj;
 class PqScene;
+class PqText;
 
 class MainView : public Wnd {
 public:
@@ -30,6 +31,8 @@ public:
     static constexpr int kFramePhases = 10;
     // The phase at which a freshly edited text shows its caret on the next tick.
     static constexpr int kEditPhase = 5;
+    // Keys further apart than this begin a new run of typing, a new undo step.
+    static constexpr uint64_t kTypingPauseMs = 2000;
     // Context-menu rows.
     enum : int {
         CM_NEWTEXT = 1, CM_NEWSHAPE = 2, CM_IMPORT = 3, CM_SELECTALL = 4, CM_BACKGROUND = 7,
@@ -112,6 +115,8 @@ private:
 
     void OnTimer();
     LResult OnKey(unsigned msg, WParam w, LParam l);
+    // Takes the undo snapshot when a key of t starts a new run of typing.
+    void BeginTyping(PqScene& doc, const PqText* t);
     void OnLeftDown(unsigned flags, Point p);
     void OnLeftUp(unsigned flags, Point p);
     void OnCaptureLost();
@@ -146,4 +151,11 @@ private:
     ViewFrame shown;
     Rect lastdamage;
     int frames = 0;
+    // The run of typing under way: its text, the history position its snapshot left and the
+    // time of its last key. A click ends it.
+    struct TypingRun {
+        const PqText* text = nullptr;
+        int pundo = -2;
+        uint64_t last = 0;
+    } typing;
 };

@@ -1,8 +1,15 @@
 // Keys typed on the canvas edit the text holding the caret; the arrows and Tab move the caret
 // between the selected texts. Everything else goes on to the default handling.
+//
+// A run of typing is one undo step: its first key takes the snapshot. A run ends with a
+// click, with anything that moves the undo history (every command does), with another text
+// taking the caret and with a pause.
 #include "app/MainView.h"
 
+#include "controls/FoText.h"
+#include "platform/MessageBox.h"
 #include "platform/window/VirtualKey.h"
+#include "platform/window/WindowSystem.h"
 #include "scene/PqScene.h"
 #include "scene/PqText.h"
 #include "scene/StBase.h"
@@ -23,7 +30,27 @@ int CaretMove(unsigned key)
     }
 }
 
+bool ChangesText(unsigned key) { return key == VKEY_BACK || key == VKEY_DELETE; }
+
+uint64_t Now()
+{
+    WindowSystem* ws = WindowSystem::Get();
+    return ws ? ws->Now() : 0;
+}
+
 }  // namespace
+
+void MainView::BeginTyping(PqScene& doc, const PqText* t)
+{
+    const uint64_t now = Now();
+    const bool running = typing.text == t && typing.pundo == doc.pundo && now - typing.last <= kTypingPauseMs;
+    if (!running) {
+        doc.SaveUndo();
+        typing.text = t;
+        typing.pundo = doc.pundo;
+    }
+    typing.last = now;
+}
 
 LResult MainView::OnKey(unsigned msg, WParam w, LParam l)
 {
@@ -33,12 +60,20 @@ LResult MainView::OnKey(unsigned msg, WParam w, LParam l)
     PqText* t = doc ? doc->GetEditText() : nullptr;
     if (!t) return Wnd::WndProc(msg, w, l);
     if (msg == MSG_CHAR) {
-        // Characters come as Unicode; the text keeps the bytes of its font's code page.
-        t->EditChar(static_cast<char32_t>(w));
-    } else if (t->EditKey(static_cast<int>(w), 0) != 0) {
-        const int down = CaretMove(static_cast<unsigned>(w));
-        if (down < 0) return Wnd::WndProc(msg, w, l);
-        doc->NextEditText(down);
+        // Characters come as Unicode; the text keeps the bytes of its code page.
+        const char32_t ch = static_cast<char32_t>(w);
+        BeginTyping(*doc, t);
+        if (t->EditChar(ch) != 0) {
+            ShowMessage(FoText::RefusedCharNotice(ch), MsgOk, MsgIconWarning);
+            return 0;
+        }
+    } else {
+        if (ChangesText(static_cast<unsigned>(w))) BeginTyping(*doc, t);
+        if (t->EditKey(static_cast<int>(w), 0) != 0) {
+            const int down = CaretMove(static_cast<unsigned>(w));
+            if (down < 0) return Wnd::WndProc(msg, w, l);
+            doc->NextEditText(down);
+        }
     }
     // The caret shows from the next tick on; the text is laid out again at once.
     phase = kEditPhase;

@@ -15,6 +15,7 @@ int Ctrl(unsigned flags) { return (flags & MF_CONTROL) ? 1 : 0; }
 void MainView::OnLeftDown(unsigned flags, Point p)
 {
     buttondown = true;
+    typing = TypingRun{};
     if (!captured) {
         SetCapture();
         captured = true;

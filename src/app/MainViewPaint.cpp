@@ -127,8 +127,8 @@ ViewFrame MainView::Snapshot(const std::vector<const PqObj*>& changed) const
             const int y0 = static_cast<int>(std::floor(std::min(t->caret0.y, t->caret1.y)));
             const int x1 = static_cast<int>(std::ceil(std::max(t->caret0.x, t->caret1.x)));
             const int y1 = static_cast<int>(std::ceil(std::max(t->caret0.y, t->caret1.y)));
-            // The caret is a line two pixels wide.
-            f.caret = Rect(x0 - 2, y0 - 2, x1 + 3, y1 + 3);
+            // The caret is a line four pixels wide.
+            f.caret = Rect(x0 - 3, y0 - 3, x1 + 4, y1 + 4);
             f.caret.OffsetRect(doc->zpos);
         }
     }

@@ -6,6 +6,11 @@
 #include "controls/FcEditLine.h"
 #include "controls/FcSlider.h"
 #include "imaging/FtLib.h"
+#include "platform/CodePage.h"
+#include "platform/MessageBox.h"
+#include "platform/Str.h"
+#include "scene/PqScene.h"
+#include "scene/StBase.h"
 
 namespace {
 
@@ -27,7 +32,7 @@ std::vector<std::string> FontNames()
 
 void FoText::BuildCtrls()
 {
-    AddRow(std::make_unique<FcEditLine>("Text:"), "text.text");
+    AddRow(std::make_unique<FcEditLine>("Text:"), "text.utf8");
     AddRow(std::make_unique<FcComboBox>("Font:", FontNames(), 1), "text.font");
     AddRow(std::make_unique<FcSlider>("Bold, (%d%%)", -100, 100), "text.bold");
     AddRow(std::make_unique<FcSlider>("Italic, (%d%%)", -100, 100), "text.italic");
@@ -39,8 +44,34 @@ void FoText::BuildCtrls()
     AddRow(std::make_unique<FcSlider>("Warp Origin, (%d%%)", -100, 100), "text.warp2");
 }
 
-void FoText::OnValueChanged(const std::string& name, intptr_t, int user)
+std::string FoText::RefusedCharNotice(char32_t ch)
 {
+    return "The character \"" + ToUtf8(std::u32string(1, ch)) + "\" (" + FormatC("U+%04X", static_cast<unsigned>(ch)) +
+           ") cannot be added: no character set of the text's font holds it together with the other characters";
+}
+
+// What the text took of the typed characters: when one was left out, the field goes back to
+// the text and the notice names the character.
+void FoText::CheckTaken(const std::string& typed)
+{
+    intptr_t v = 0;
+    if (!StBase::gscene || !StBase::gscene->GetParam("text.utf8", &v) || !v) return;
+    const std::string taken = *reinterpret_cast<const std::string*>(v);
+    if (taken == typed) return;
+    const std::u32string want = FromUtf8(typed), have = FromUtf8(taken);
+    size_t i = 0;
+    while (i < have.size() && i < want.size() && have[i] == want[i]) ++i;
+    auto* row = dynamic_cast<FcEditLine*>(FindCtrl("utf8"));
+    if (!row) return;
+    row->SetValue(reinterpret_cast<intptr_t>(&taken));
+    const int at = static_cast<int>(ToUtf8(have.substr(0, i)).size());
+    row->edit.SetSel(at, at);
+    if (i < want.size()) ShowMessage(RefusedCharNotice(want[i]), MsgOk, MsgIconWarning);
+}
+
+void FoText::OnValueChanged(const std::string& name, intptr_t value, int user)
+{
+    if (NameIs(name, "utf8") && user == 1 && value) CheckTaken(*reinterpret_cast<const std::string*>(value));
     if (!NameIs(name, "warp0")) return;
     EnableCtrls("warp1,warp2", GetCtrlValue("warp0") > 0);
     // Only a warp the user chooses starts from the default size and origin; one read from

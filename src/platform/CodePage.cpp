@@ -1,5 +1,7 @@
 #include "platform/CodePage.h"
 
+#include "platform/ui/Utf8.h"
+
 #include <cerrno>
 #include <iconv.h>
 #include <string>
@@ -91,6 +93,31 @@ std::string FromUnicode(const std::u32string& text, int codePage)
     for (char32_t c : text)
         for (int k = 0; k < 4; ++k) raw += static_cast<char>((c >> (8 * k)) & 0xff);
     return Convert(CharsetOf(EffectiveCodePage(codePage)), "UTF-32LE", raw, 4, "?");
+}
+
+bool PageHolds(const std::u32string& text, int codePage)
+{
+    return ToUnicode(FromUnicode(text, codePage), codePage) == text;
+}
+
+const std::vector<int>& SupportedCodePages()
+{
+    static const std::vector<int> pages = {1252, 1250, 1251, 1253, 1254, 1257, 1258, 1255, 1256, 874, 932, 936, 949, 950};
+    return pages;
+}
+
+std::u32string FromUtf8(const std::string& utf8)
+{
+    std::u32string out;
+    for (size_t i = 0; i < utf8.size();) out += static_cast<char32_t>(NextCodePoint(utf8, i));
+    return out;
+}
+
+std::string ToUtf8(const std::u32string& text)
+{
+    std::string out;
+    for (char32_t c : text) AppendUtf8(out, static_cast<uint32_t>(c));
+    return out;
 }
 
 namespace {

@@ -4,12 +4,24 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 std::u32string ToUnicode(const std::string& bytes, int codePage);
 std::string FromUnicode(const std::u32string& text, int codePage);
 
 // The code page actually used for codePage (1252 for unknown pages).
 int EffectiveCodePage(int codePage);
+
+// Whether the page holds every character of text: each converts and comes back as itself.
+bool PageHolds(const std::u32string& text, int codePage);
+// The supported pages in the order a text tries them when its own page lacks a character:
+// the single-byte pages first, Western European leading.
+const std::vector<int>& SupportedCodePages();
+
+// UTF-8, the text of the interface, to and from characters. Bytes that are not valid UTF-8
+// stand for themselves (Latin-1), as the edit fields read them.
+std::u32string FromUtf8(const std::string& utf8);
+std::string ToUtf8(const std::u32string& text);
 
 // Character boundaries in the bytes of a code page: on the double-byte pages (932, 936, 949,
 // 950) a lead byte and the byte after it form one character, elsewhere every byte is one.

@@ -20,13 +20,18 @@ void PqScene::DrawOverlay(SImage& img, int focus)
     if (phase > 5 && focus) DrawCaret(img);
 }
 
+// A light line with a dark edge along both sides: it shows on every background, dark or
+// light, where a black line vanishes on a dark logo (and an inverted one on middle grey).
 void PqScene::DrawCaret(SImage& img)
 {
     const PqText* t = GetEditText();
     if (!t) return;
-    UiShape caret;
-    caret.AddLine(2.0f, t->caret0, t->caret1);
-    VERI_EC_T("caret.Render(img,zpos)", caret.Render(img, zpos));
+    UiShape edge, core;
+    edge.AddLine(4.0f, t->caret0, t->caret1);
+    core.AddLine(2.0f, t->caret0, t->caret1);
+    core.grad.color = Vec3(0, 0, 240);
+    VERI_EC_T("edge.Render(img,zpos)", edge.Render(img, zpos));
+    VERI_EC_T("caret.Render(img,zpos)", core.Render(img, zpos));
 }
 
 int PqScene::ExportVector(const std::string& path, int, std::string* why)

@@ -23,6 +23,7 @@ float Clamped(float v, float lo, float hi, float fallback)
 
 int PqText::CodePage() const
 {
+    if (page >= 0) return page;
     int charset = -1;
     FtLib::FindFace(font, nullptr, &charset);
     return charset == -1 ? kAnsiCodePage : charset;
@@ -53,6 +54,7 @@ void PqText::CopyTo(PqObj* dst) const
     t->warp0 = warp0;
     t->warp1 = warp1;
     t->warp2 = warp2;
+    t->page = page;
 }
 
 int PqText::IsEqual(const PqObj* o, EqualBy by) const
@@ -60,7 +62,7 @@ int PqText::IsEqual(const PqObj* o, EqualBy by) const
     if (!PqShape::IsEqual(o, by)) return 0;
     const PqText* t = dynamic_cast<const PqText*>(o);
     return t && t->text == text && t->font == font && t->spacing == spacing && t->italic == italic &&
-           t->warp0 == warp0 && t->warp1 == warp1 && t->warp2 == warp2;
+           t->warp0 == warp0 && t->warp1 == warp1 && t->warp2 == warp2 && t->page == page;
 }
 
 PqObj* PqText::FindSelText(PqObj* o) { return o == this && selected ? this : nullptr; }
@@ -123,7 +125,10 @@ int PqText::Update(const Mat4& m0, const Mat4& ms, const Mat4& mo)
 int PqText::Store(Archive& ar)
 {
     const int ok = PqShape::Store(ar);
-    ar << kTextVersion << text << font << spacing << italic << warp1 << warp2 << warp0;
+    // Older readers still open every text that keeps its font's code page.
+    const int32_t version = page >= 0 ? kTextVersion : 1;
+    ar << version << text << font << spacing << italic << warp1 << warp2 << warp0;
+    if (version >= 2) ar << page;
     return ok;
 }
 
@@ -133,6 +138,9 @@ int PqText::Load(Archive& ar)
     const uint32_t version = static_cast<uint32_t>(ar.ReadInt());
     if (version > static_cast<uint32_t>(kTextVersion)) return 0;
     ar >> text >> font >> spacing >> italic >> warp1 >> warp2 >> warp0;
+    page = -1;
+    if (version >= 2) ar >> page;
+    if (page >= 0) page = EffectiveCodePage(page);
     ClampSettings();
     ClampCaret();
     Invalidate();

@@ -2,8 +2,9 @@
 // every uncached update and then takes every shape effect exactly like a library shape; the
 // object also keeps the editing caret that the canvas moves with the keyboard.
 //
-// The characters are 8-bit, in the code page of the text's font; they reach FreeType through
-// the platform's code-page conversion.
+// The characters are 8-bit, in the text's code page: its font's, until typing brings a
+// character that page lacks and the text moves to a page that holds every character (the
+// font must have them all). They reach FreeType through the platform's code-page conversion.
 #pragma once
 
 #include "scene/PqShape.h"
@@ -13,7 +14,8 @@
 
 class PqText : public PqShape {
 public:
-    static constexpr int32_t kTextVersion = 1;
+    // Version 2 adds the text's own code page; a text without one is still written as 1.
+    static constexpr int32_t kTextVersion = 2;
 
     PqText();
 
@@ -31,11 +33,20 @@ public:
     // insert; otherwise a virtual key (back, delete, home, end, left, right). 0 when handled
     // (the object is invalidated), 1 for a key that means nothing here.
     int EditKey(int key, int is_char);
-    // Inserts a typed character, converted to the font's code page (one or more bytes).
+    // Inserts a typed character at the caret, in the text's code page (one or more bytes), or
+    // in the first supported page that holds it with every other character when the text's
+    // own lacks it and the font has them all. 0 when inserted; 1 when no page can hold it
+    // with the rest (the text stays as it was): a character never turns into another.
     int EditChar(char32_t ch);
+    // The characters as Unicode; and set from Unicode in the same way, leaving out the
+    // characters no page can hold with the others: the characters taken. The caret keeps its
+    // place among the characters.
+    std::u32string Chars() const;
+    std::u32string SetChars(const std::u32string& chars);
     void CaretToEnd();
 
-    // The code page of the characters: the font's, or the system's "ANSI" page.
+    // The code page of the characters: the text's own, else the font's, else the system's
+    // "ANSI" page.
     int CodePage() const;
     // The name a new text takes: one of the default faces, chosen by Rand().
     static std::string DefaultFont();
@@ -49,10 +60,17 @@ public:
     int32_t warp0 = PQW_NONE;
     int32_t align = PQT_OUTLINEBOX;
     int32_t caret = 0;
+    int32_t page = -1;  // the text's own code page; -1 while it uses its font's
     Vec3 caret0, caret1;  // the caret's lower and upper end in device coordinates
 
 private:
+    // The page that holds every character of chars: from, or another the font has the
+    // characters for; -1 when there is none.
+    int PageFor(const std::u32string& chars, int from) const;
+    void Take(const std::u32string& chars, int to, size_t caretChars);
     void ClampCaret();
     void ClampSettings();
     bool TextParam(const std::string& key, intptr_t* get, const intptr_t* set);
+
+    std::string utf8;  // the characters as the "text.utf8" path last gave them
 };

@@ -1,6 +1,7 @@
 // The text's property keys, its keyboard editing and the conversion of old project records.
 #include "scene/PqText.h"
 
+#include "imaging/FtLib.h"
 #include "platform/CodePage.h"
 #include "platform/Str.h"
 #include "platform/window/VirtualKey.h"
@@ -17,6 +18,15 @@ bool IsEditingKey(int key)
     for (int k : {VKEY_BACK, VKEY_DELETE, VKEY_END, VKEY_HOME, VKEY_LEFT, VKEY_RIGHT})
         if (key == k) return true;
     return false;
+}
+
+// Whether the face has a glyph for every character.
+bool FaceCovers(FT_Face face, const std::u32string& chars)
+{
+    if (!face) return false;
+    for (char32_t c : chars)
+        if (FT_Get_Char_Index(face, c) == 0) return false;
+    return true;
 }
 
 } // namespace
@@ -57,9 +67,58 @@ int PqText::EditKey(int key, int is_char)
 
 int PqText::EditChar(char32_t ch)
 {
-    const std::string bytes = FromUnicode(std::u32string(1, ch), CodePage());
-    for (char b : bytes) EditKey(static_cast<unsigned char>(b), 1);
+    ClampCaret();
+    const int from = CodePage();
+    const std::u32string one(1, ch);
+    if (PageHolds(one, from)) {
+        for (char b : FromUnicode(one, from)) EditKey(static_cast<unsigned char>(b), 1);
+        return 0;
+    }
+    std::u32string chars = Chars();
+    const size_t at = ToUnicode(text.substr(0, size_t(caret)), from).size();
+    chars.insert(at, one);
+    const int to = PageFor(chars, from);
+    if (to < 0) return 1;
+    Take(chars, to, at + 1);
     return 0;
+}
+
+std::u32string PqText::Chars() const { return ToUnicode(text, CodePage()); }
+
+std::u32string PqText::SetChars(const std::u32string& want)
+{
+    ClampCaret();
+    int to = CodePage();
+    const size_t at = ToUnicode(text.substr(0, size_t(caret)), to).size();
+    std::u32string kept = want;
+    if (PageFor(want, to) < 0) {
+        // One by one, so that only what cannot go in with the others is left out.
+        kept.clear();
+        for (char32_t c : want)
+            if (PageFor(kept + c, to) >= 0) kept += c;
+    }
+    to = PageFor(kept, to);
+    Take(kept, to, at);
+    return kept;
+}
+
+int PqText::PageFor(const std::u32string& chars, int from) const
+{
+    if (PageHolds(chars, from)) return from;
+    FT_Face face = nullptr;
+    FtLib::FindFace(font, &face, nullptr);
+    if (!FaceCovers(face, chars)) return -1;
+    for (int p : SupportedCodePages())
+        if (p != from && PageHolds(chars, p)) return p;
+    return -1;
+}
+
+void PqText::Take(const std::u32string& chars, int to, size_t caretChars)
+{
+    if (to != CodePage()) page = to;
+    text = FromUnicode(chars, to);
+    caret = static_cast<int32_t>(FromUnicode(chars.substr(0, std::min(caretChars, chars.size())), to).size());
+    Invalidate();
 }
 
 void PqText::CaretToEnd()
@@ -82,6 +141,15 @@ bool PqText::TextParam(const std::string& key, intptr_t* get, const intptr_t* se
         return true;
     };
     if (EqualsNoCase(key, "text")) return str(text);
+    // The characters as the interface writes them (UTF-8), through the text's code page.
+    if (EqualsNoCase(key, "utf8")) {
+        if (get) {
+            utf8 = ToUtf8(Chars());
+            *get = reinterpret_cast<intptr_t>(&utf8);
+        }
+        if (set && *set) SetChars(FromUtf8(*reinterpret_cast<const std::string*>(*set)));
+        return true;
+    }
     if (EqualsNoCase(key, "font")) return str(font);
     if (EqualsNoCase(key, "bold")) return num(embolden);
     if (EqualsNoCase(key, "italic")) return num(italic);

@@ -2,10 +2,15 @@
 // keys act at the caret, and the arrows move the caret between the selected texts.
 #include "MainViewFixture.h"
 
+#include "controls/FoText.h"
+#include "platform/MessageBox.h"
 #include "platform/window/VirtualKey.h"
 #include "scene/PqText.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -45,9 +50,6 @@ TEST_F(KeysTest, CharactersReachTheTextInItsCodePage)
     Type(U'\u00e9');
     Type(U'\u20ac');
     EXPECT_EQ(t->text, "Abc\xe9\x80");
-    // A character the page lacks arrives as the page's replacement.
-    Type(U'\u0416');
-    EXPECT_EQ(t->text, "Abc\xe9\x80?");
     // Editing is drawn: the caret shows from the next tick on.
     EXPECT_EQ(view->Phase(), MainView::kEditPhase);
     EXPECT_EQ(doc->phase, MainView::kEditPhase);
@@ -87,6 +89,90 @@ TEST_F(KeysTest, TabAndArrowsMoveTheCaretBetweenSelectedTexts)
     EXPECT_EQ(doc->GetEditText(), top);
     Key(VKEY_TAB);
     EXPECT_EQ(doc->GetEditText(), low);
+}
+
+TEST_F(KeysTest, LettersThePageLacksMoveTheTextToAPageThatHoldsThemOrAreRefusedByName)
+{
+    std::vector<std::string> messages;
+    SetMessagePresenter([&](const std::string& text, int) {
+        messages.push_back(text);
+        return IdOk;
+    });
+    PqText* t = AddText("", Point(300, 200));
+    doc->SelectOnly(t);
+    Redraw();
+    view->SetFocus();
+    for (char32_t ch : std::u32string(U"\u017b\u00f3\u0142\u0107 \u0416")) Type(ch);  // "Żółć Ж"
+    SetMessagePresenter(nullptr);
+    EXPECT_EQ(t->Chars(), U"\u017b\u00f3\u0142\u0107 ");
+    EXPECT_EQ(t->CodePage(), 1250);
+    EXPECT_EQ(messages, std::vector<std::string>{FoText::RefusedCharNotice(U'\u0416')});
+    EXPECT_NE(messages[0].find("\"\xd0\x96\" (U+0416)"), std::string::npos) << messages[0];
+}
+
+TEST_F(KeysTest, OneUndoTakesBackARunOfTypingAlone)
+{
+    PqShape* s = AddShape(Rect(60, 60, 140, 140));
+    PqText* t = AddText("Logo", Point(400, 300));
+    Redraw();
+    view->SetFocus();
+    const Point moved = Point(100, 100) + Point(40, 20);
+    Down(Point(100, 100));
+    MoveTo(Point(120, 110));
+    MoveTo(moved);
+    Up(moved);
+    const Vec3 at = s->matrix.Apply(Vec3(0, 0));
+    hb->Advance(WindowSystem::kDoubleClickMs + 1);
+    Down(Point(400, 300));
+    Up(Point(400, 300));
+    ASSERT_EQ(doc->GetEditText(), t);
+    Type(U'Q');
+    Type(U'R');
+    Key(VKEY_BACK, 8);
+    Type(U'S');
+    EXPECT_EQ(t->text, "LogoQS");
+    // A pause begins a new run.
+    hb->Advance(MainView::kTypingPauseMs + 1);
+    Type(U'!');
+    doc->Undo();
+    t = static_cast<PqText*>(doc->objs[1]);
+    EXPECT_EQ(t->text, "LogoQS");
+    doc->Undo();
+    t = static_cast<PqText*>(doc->objs[1]);
+    s = static_cast<PqShape*>(doc->objs[0]);
+    EXPECT_EQ(t->text, "Logo");
+    EXPECT_EQ(s->matrix.Apply(Vec3(0, 0)).x, at.x) << "the move stays";
+    EXPECT_EQ(s->matrix.Apply(Vec3(0, 0)).y, at.y);
+    while (doc->CanUndo()) doc->Undo();
+    s = static_cast<PqShape*>(doc->objs[0]);
+    EXPECT_NE(s->matrix.Apply(Vec3(0, 0)).x, at.x) << "the steps before undo the move";
+}
+
+TEST_F(KeysTest, TheCaretShowsOnDarkAndLightBackgrounds)
+{
+    for (const Vec3 bg : {Vec3(0, 0, 0), Vec3(0, 0, 240)}) {
+        doc->Clear();
+        AddShape(Rect(100, 100, 500, 400), bg);
+        PqText* t = AddText("Ab", Point(300, 250));
+        doc->SelectOnly(t);
+        Redraw();
+        view->SetFocus();
+        Type(U'c');
+        hb->Advance(MainView::kFramePeriodMs);
+        Pump();
+        ASSERT_GT(doc->phase, 5) << "the caret's phase";
+        // The caret's middle, a little beyond the last glyph.
+        const Point c(int(std::lround((t->caret0.x + t->caret1.x) / 2)) + doc->zpos.x,
+                      int(std::lround((t->caret0.y + t->caret1.y) / 2)) + doc->zpos.y);
+        int lightest = 0, darkest = 255;
+        for (int dx = -2; dx <= 2; ++dx) {
+            const int g = int(Shown(Point(c.x + dx, c.y)) & 0xFF);
+            lightest = std::max(lightest, g);
+            darkest = std::min(darkest, g);
+        }
+        EXPECT_GT(lightest, 200) << bg.z;
+        EXPECT_LT(darkest, 60) << bg.z;
+    }
 }
 
 TEST_F(KeysTest, WithoutACaretKeysChangeNothing)

@@ -3,6 +3,8 @@
 // that make it what it is.
 #include "MainViewFixture.h"
 
+#include <cmath>
+
 #include "../app/DialogShot.h"
 #include "scene/PqText.h"
 
@@ -40,9 +42,12 @@ TEST_F(ShotTest, SelectedText)
     Rect r = t->GetRect(1);
     r.OffsetRect(Origin());
     ASSERT_FALSE(r.IsRectEmpty());
-    // The frame runs along the object's rectangle in black and white dashes.
+    // The frame runs along the object's rectangle in black and white dashes; the caret, as
+    // tall as the font, crosses it.
+    const float caretX = t->caret0.x + float(doc->zpos.x);
     int black = 0;
     for (int x = r.left; x < r.right; x++) {
+        if (std::fabs(float(x) + 0.5f - caretX) < 3) continue;
         const uint32_t c = Shown(Point(x, r.top));
         EXPECT_TRUE(IsDash(c)) << x;
         black += c == 0 ? 1 : 0;

@@ -22,6 +22,9 @@
 #include "controls/FoText.h"
 #include "imaging/FtLib.h"
 #include "imaging/Vec3.h"
+#include "platform/Clipboard.h"
+#include "platform/MessageBox.h"
+#include "platform/window/VirtualKey.h"
 
 #include <algorithm>
 #include <map>
@@ -121,7 +124,7 @@ protected:
             for (int i = 0; i < 4; ++i) EXPECT_EQ(p[i], want[i]) << where << " point " << i;
         } else if (key == "styles.general.objname") {
             EXPECT_EQ(*reinterpret_cast<const std::string*>(v), "") << where;
-        } else if (key == "text.text") {
+        } else if (key == "text.utf8") {
             EXPECT_EQ(*reinterpret_cast<const std::string*>(v), "Logo") << where;
         } else if (key == "text.font") {
             EXPECT_EQ(*reinterpret_cast<const std::string*>(v), t ? t->font : std::string()) << where;
@@ -378,6 +381,56 @@ TEST_F(EffectFormsTest, PagesRender)
         // The first row's control stands inside the page.
         EXPECT_LT(f->Row(0)->part[0]->GetPlacement().right, 240) << c.page;
     }
+}
+
+TEST_F(EffectFormsTest, TheTextFieldCarriesTypedAndPastedCharactersThroughTheTextsCodePage)
+{
+    std::vector<std::string> messages;
+    SetMessagePresenter([&](const std::string& text, int) {
+        messages.push_back(text);
+        return IdOk;
+    });
+    PqText* t = AddText();
+    t->font = kLabel;
+    t->text = "50 \x80";  // the euro sign of the text's page
+    std::unique_ptr<VeForm> f = Open(kForms[1]);
+    auto* row = dynamic_cast<FcEditLine*>(f->FindCtrl("utf8"));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->edit.GetText(), "50 \xe2\x82\xac") << "the field shows the euro sign, not a box";
+    auto retype = [&](const std::u32string& chars) {
+        row->edit.SetFocus();
+        row->edit.SetSel(0, -1);
+        Key(VKEY_DELETE);
+        for (char32_t ch : chars) {
+            ws->InputChar(ch, 0);
+            Pump();
+        }
+    };
+    retype(U" \u00e9\u20ac");  // " é€"
+    EXPECT_EQ(t->text, " \xe9\x80");
+    EXPECT_EQ(t->Chars(), U" \u00e9\u20ac");
+    retype(U"\u017b\u00f3\u0142\u0107");  // "Żółć": the text moves to the page that holds it
+    EXPECT_EQ(t->Chars(), U"\u017b\u00f3\u0142\u0107");
+    EXPECT_EQ(t->CodePage(), 1250);
+    EXPECT_TRUE(messages.empty());
+    retype(U"\u017b\u00f3\u0142\u0107 \u0416");  // no page holds Ж with the Polish letters
+    EXPECT_EQ(t->Chars(), U"\u017b\u00f3\u0142\u0107 ");
+    EXPECT_EQ(row->edit.GetText(), "\xc5\xbb\xc3\xb3\xc5\x82\xc4\x87 ") << "the field shows what the text has";
+    EXPECT_EQ(messages, std::vector<std::string>{FoText::RefusedCharNotice(U'\u0416')});
+    // Text from another program arrives through the clipboard as UTF-8.
+    ClipContent c;
+    c.text = "Caf\xc3\xa9 Zo\xc3\xab 50 \xe2\x82\xac";
+    ASSERT_TRUE(Clipboard().Set(c));
+    row->edit.SetFocus();
+    row->edit.SetSel(0, -1);
+    hb->SetModifiers(MF_CONTROL);
+    Key('V');
+    hb->SetModifiers(0);
+    EXPECT_EQ(t->Chars(), U"Caf\u00e9 Zo\u00eb 50 \u20ac");
+    EXPECT_EQ(t->text.find('?'), std::string::npos);
+    EXPECT_EQ(row->edit.GetText(), *c.text);
+    SetMessagePresenter(nullptr);
+    EXPECT_TRUE(reports.empty());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "imaging/FontNames.h"
 #include "imaging/Veri.h"
 #include "platform/Archive.h"
+#include "platform/CodePage.h"
 #include "platform/MemFile.h"
 #include "platform/Process.h"
 #include "platform/window/VirtualKey.h"
@@ -261,6 +262,105 @@ TEST_F(PqTextTest, TypedCharactersArriveInTheFontsCodePage)
     EXPECT_EQ(t.caret, 2);
 }
 
+TEST_F(PqTextTest, ACharacterThePageLacksMovesTheTextToAPageThatHoldsEveryOne)
+{
+    struct Case {
+        const char* font;
+        std::u32string before, typed;
+        std::u32string after;  // the characters then
+        int page;              // the code page then
+        int refused;           // typed characters refused
+    };
+    const Case cases[] = {
+        {kDejaVu, U"", U"\u017b\u00f3\u0142\u0107", U"\u017b\u00f3\u0142\u0107", 1250, 0},           // Zolc
+        {kDejaVu, U"Logo ", U"\u0416", U"Logo \u0416", 1251, 0},
+        {kDejaVu, U"\u017b\u00f3\u0142\u0107 ", U"\u0416", U"\u017b\u00f3\u0142\u0107 ", 1250, 1},  // no page holds both
+        {kDejaVu, U"caf", U"\u00e9\u20ac", U"caf\u00e9\u20ac", 1252, 0},
+        {kPoppins, U"A", U"\u0416", U"A", 1252, 1},  // the font has no Cyrillic
+    };
+    for (const Case& c : cases) {
+        PqText t;
+        t.font = c.font;
+        EXPECT_EQ(t.SetChars(c.before), c.before);
+        t.CaretToEnd();
+        int refused = 0;
+        for (char32_t ch : c.typed) refused += t.EditChar(ch);
+        EXPECT_EQ(t.Chars(), c.after) << c.font << " " << ToUtf8(c.typed);
+        EXPECT_EQ(t.CodePage(), c.page) << ToUtf8(c.typed);
+        EXPECT_EQ(t.text, FromUnicode(c.after, c.page)) << ToUtf8(c.typed);
+        EXPECT_EQ(refused, c.refused) << ToUtf8(c.typed);
+        EXPECT_EQ(t.caret, static_cast<int32_t>(t.text.size())) << ToUtf8(c.typed);
+        EXPECT_EQ(t.text.find('?'), std::string::npos) << "nothing became a question mark";
+    }
+}
+
+TEST_F(PqTextTest, TheUtf8KeyConvertsThroughTheTextsPageAndLeavesOutOnlyWhatNoPageHolds)
+{
+    PqText t;
+    Make(t, "\xe9\x80");  // é and the euro sign in the "ANSI" page
+    t.font = kDejaVu;
+    intptr_t v = 0;
+    ASSERT_TRUE(t.GetParam("text.utf8", &v));
+    EXPECT_EQ(*reinterpret_cast<const std::string*>(v), "\xc3\xa9\xe2\x82\xac");
+    const struct {
+        const char* utf8;
+        const char* taken;  // as the key then gives it
+        int page;
+    } cases[] = {
+        {" \xc3\xa9\xe2\x82\xac", " \xc3\xa9\xe2\x82\xac", 1252},                     // " é€"
+        {"Caf\xc3\xa9 Zo\xc3\xab 50 \xe2\x82\xac", "Caf\xc3\xa9 Zo\xc3\xab 50 \xe2\x82\xac", 1252},  // "Café Zoë 50 €"
+        {"\xc5\xbb\xc3\xb3\xc5\x82\xc4\x87", "\xc5\xbb\xc3\xb3\xc5\x82\xc4\x87", 1250},           // "Żółć"
+        {"\xc5\xbb\xc3\xb3\xc5\x82\xc4\x87 \xd0\x96", "\xc5\xbb\xc3\xb3\xc5\x82\xc4\x87 ", 1250}, // "Żółć Ж": Ж left out
+    };
+    for (const auto& c : cases) {
+        const std::string in = c.utf8;
+        t.SetParam("text.utf8", reinterpret_cast<intptr_t>(&in));
+        ASSERT_TRUE(t.GetParam("text.utf8", &v));
+        EXPECT_EQ(*reinterpret_cast<const std::string*>(v), c.taken) << c.utf8;
+        EXPECT_EQ(t.CodePage(), c.page) << c.utf8;
+    }
+}
+
+TEST_F(PqTextTest, ATextsOwnCodePageIsStoredCopiedAndCompared)
+{
+    PqText a;
+    Make(a, "");
+    a.font = kDejaVu;
+    a.EditChar(U'\u0416');
+    ASSERT_EQ(a.page, 1251);
+    auto stored = [](PqText& t, int32_t& version) {
+        MemFile mf;
+        {
+            Archive ar(mf, Archive::Store);
+            t.Store(ar);
+        }
+        mf.SeekToBegin();
+        Archive ar(mf, Archive::Load);
+        PqShape probe;
+        probe.Load(ar);
+        version = ar.ReadInt();
+        mf.SeekToBegin();
+        Archive again(mf, Archive::Load);
+        auto back = std::make_unique<PqText>();
+        back->selected = t.selected;
+        EXPECT_EQ(back->Load(again), 1);
+        return back;
+    };
+    int32_t version = 0;
+    const auto b = stored(a, version);
+    EXPECT_EQ(version, 2);
+    EXPECT_EQ(b->Chars(), U"\u0416");
+    EXPECT_EQ(b->IsEqual(&a), 1);
+    PqText c;
+    a.CopyTo(&c);
+    EXPECT_EQ(c.Chars(), U"\u0416");
+    c.page = -1;
+    EXPECT_EQ(c.IsEqual(&a), 0);
+    // A text on its font's page is written as older readers know it.
+    stored(c, version);
+    EXPECT_EQ(version, 1);
+}
+
 TEST_F(PqTextTest, EditingKeysStepOverDoubleByteCharacters)
 {
     FtLib::FreeFt();
@@ -416,8 +516,8 @@ TEST_F(PqTextTest, LoadRefusesNewerRecordsAndTamesDamagedSettings)
         ar << int32_t(1) << std::string("x") << std::string(kPoppins) << nan << 1e30f << -5.0f << 9.0f
            << int32_t(77);
         a.PqShape::Store(ar);
-        ar << int32_t(2) << std::string("x") << std::string(kPoppins) << 0.0f << 0.0f << 0.0f << 0.0f
-           << int32_t(0);
+        ar << int32_t(PqText::kTextVersion + 1) << std::string("x") << std::string(kPoppins) << 0.0f << 0.0f << 0.0f
+           << 0.0f << int32_t(0) << int32_t(1250);
     }
     mf.SeekToBegin();
     Archive ar(mf, Archive::Load);
