@@ -7,6 +7,7 @@
 #include "app/SplashDlg.h"
 #include "imaging/Mat4.h"
 #include "imaging/Veri.h"
+#include "platform/FileSystem.h"
 #include "platform/ui/FileDialog.h"
 #include "scene/ClipFormat.h"
 #include "scene/PictureImport.h"
@@ -64,6 +65,8 @@ void MainWnd::EditImport()
     req.flags = FILE_HIDEREADONLY | FILE_PATHMUSTEXIST | FILE_FILEMUSTEXIST;
     req.filter = "All Formats|*.*|PNG (*.png)|*.png|JPEG (*.jpg)|*.jpg||";
     req.owner = Handle();
+    req.kind = FileKind::Image;
+    req.projectDir = FolderOf(projpath);
     FileDialogResult res;
     if (!RunFileDialog(req, res)) return;
     if (ImportPicture(*doc, res.path)) view.UpdateView(0);

@@ -54,10 +54,12 @@ std::string ImageFilter(int count)
 }
 
 // The dialogs that open and save project files.
-FileDialogRequest ProjectDialog(bool save, WndHandle owner)
+FileDialogRequest ProjectDialog(bool save, WndHandle owner, const std::string& project)
 {
     FileDialogRequest req;
     req.save = save;
+    req.kind = FileKind::Project;
+    req.projectDir = FolderOf(project);
     req.defaultExt = "ql4";
     req.owner = owner;
     if (save) {
@@ -106,7 +108,7 @@ void MainWnd::FileOpen()
 {
     if (CloseQuery() == IdCancel) return;
     FileDialogResult res;
-    if (!RunFileDialog(ProjectDialog(false, Handle()), res)) return;
+    if (!RunFileDialog(ProjectDialog(false, Handle(), projpath), res)) return;
     PqScene* doc = StBase::gscene;
     if (!doc->Read(res.path, this)) return;
     SetProject(res.path, res.fileTitle);
@@ -129,7 +131,7 @@ int MainWnd::FileSave()
 int MainWnd::FileSaveProjectAs()
 {
     FileDialogResult res;
-    if (!RunFileDialog(ProjectDialog(true, Handle()), res)) return 0;
+    if (!RunFileDialog(ProjectDialog(true, Handle(), projpath), res)) return 0;
     if (!StBase::gscene->Write(res.path, this)) return 0;
     SetProject(res.path, res.fileTitle);
     StBase::gscene->MarkSaved();
@@ -155,10 +157,12 @@ namespace {
 
 // A save dialog over the types given; the path gets the chosen type's extension when the
 // name typed has none of ours. Empty when cancelled.
-std::string AskImagePath(WndHandle owner, int types)
+std::string AskImagePath(WndHandle owner, int types, const std::string& project)
 {
     FileDialogRequest req;
     req.save = true;
+    req.kind = FileKind::Image;
+    req.projectDir = FolderOf(project);
     req.flags = FILE_OVERWRITEPROMPT | FILE_HIDEREADONLY | FILE_NOCHANGEDIR;
     req.filter = ImageFilter(types);
     req.title = "Save Image As...";
@@ -179,7 +183,7 @@ std::string AskImagePath(WndHandle owner, int types)
 
 void MainWnd::FileSaveAs()
 {
-    const std::string path = AskImagePath(Handle(), static_cast<int>(std::size(kImageTypes)));
+    const std::string path = AskImagePath(Handle(), static_cast<int>(std::size(kImageTypes)), projpath);
     if (!path.empty()) ExportImage(path, 1.0f);
 }
 
@@ -193,7 +197,7 @@ void MainWnd::FileSaveForPrint()
     const int canvasDpi = d.dpi;
     if (ImgOptDlg::RunForPrint(this) != ID_OK) return;
     PostMsg(WMU_SCENECHANGED, 0);
-    const std::string path = AskImagePath(Handle(), kRasterTypes);
+    const std::string path = AskImagePath(Handle(), kRasterTypes, projpath);
     if (d.fixed != 1 || canvasDpi <= 0) {
         if (!path.empty()) ExportImage(path, 1.0f);
         return;

@@ -7,6 +7,7 @@
 #include "platform/Settings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/FileSystem.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/UiMsg.h"
 #include "scene/PqScene.h"
@@ -132,6 +133,8 @@ bool SaveWeb::ChooseFile(const std::string& ext, std::string& path)
     req.defaultExt = ext;
     req.flags = FILE_HIDEREADONLY | FILE_OVERWRITEPROMPT | FILE_NOCHANGEDIR;
     req.owner = Handle();
+    req.kind = FileKind::Image;
+    if (LogoApp* app = LogoApp::Get()) req.projectDir = FolderOf(app->mwnd.ProjectPath());
     FileDialogResult res;
     if (!RunFileDialog(req, res)) return false;
     path = res.path;

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -122,4 +123,11 @@ std::string JoinPath(const std::string& folder, const std::string& name)
     if (folderSlash && nameSlash) return folder + name.substr(1);
     if (folderSlash || nameSlash) return folder + name;
     return folder + "/" + name;
+}
+
+std::string NormalPath(const std::string& path)
+{
+    std::string s = std::filesystem::path(path).lexically_normal().string();
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    return s.empty() ? "/" : s;
 }

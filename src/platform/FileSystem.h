@@ -38,3 +38,5 @@ std::string FileTitle(const std::string& path);     // "a/b/logo.ql4" -> "logo"
 std::string FileExtension(const std::string& path); // "a/b/logo.ql4" -> ".ql4", "" when none
 std::string FolderOf(const std::string& path);      // "a/b/logo.ql4" -> "a/b", "" when none
 std::string JoinPath(const std::string& folder, const std::string& name);
+// path with "." and ".." resolved and no trailing separator ("/" stays, "" becomes "/").
+std::string NormalPath(const std::string& path);

@@ -26,14 +26,6 @@ std::string ExecutableDir()
     return dir;
 }
 
-std::string HomeDir()
-{
-    const char* home = std::getenv("HOME");
-    if (home && *home) return home;
-    const passwd* pw = ::getpwuid(::getuid());
-    return pw && pw->pw_dir ? std::string(pw->pw_dir) : std::string("/tmp");
-}
-
 // An XDG base folder: the variable when it holds an absolute path (as the standard asks),
 // else the given folder under the home folder.
 std::string XdgDir(const char* var, const char* underHome)
@@ -44,6 +36,14 @@ std::string XdgDir(const char* var, const char* underHome)
 }
 
 } // namespace
+
+std::string HomeDir()
+{
+    const char* home = std::getenv("HOME");
+    if (home && *home) return home;
+    const passwd* pw = ::getpwuid(::getuid());
+    return pw && pw->pw_dir ? std::string(pw->pw_dir) : std::string("/tmp");
+}
 
 std::string RelativeName(const std::string& name)
 {
@@ -63,7 +63,9 @@ std::string ProgramPath(const std::string& name) { return JoinPath(ProgramDir(),
 
 std::string UserDataDir() { return JoinPath(XdgDir("XDG_DATA_HOME", ".local/share"), "quillane"); }
 
-std::string UserConfigDir() { return JoinPath(XdgDir("XDG_CONFIG_HOME", ".config"), "quillane"); }
+std::string XdgConfigHome() { return XdgDir("XDG_CONFIG_HOME", ".config"); }
+
+std::string UserConfigDir() { return JoinPath(XdgConfigHome(), "quillane"); }
 
 std::string UserDataPath(const std::string& name) { return JoinPath(UserDataDir(), RelativeName(name)); }
 

@@ -9,6 +9,9 @@ std::string ProgramDir();
 // "\data\ires.dat" -> <ProgramDir>/data/ires.dat
 std::string ProgramPath(const std::string& name);
 
+// The user's home folder: $HOME, else the password entry's, else /tmp.
+std::string HomeDir();
+
 // The user's data folder for files the program rewrites: $XDG_DATA_HOME/quillane
 // (~/.local/share/quillane by default).
 std::string UserDataDir();
@@ -16,6 +19,8 @@ std::string UserDataPath(const std::string& name);
 
 // The user's settings folder: $XDG_CONFIG_HOME/quillane (~/.config/quillane by default).
 std::string UserConfigDir();
+// The settings folder of all programs: $XDG_CONFIG_HOME (~/.config by default).
+std::string XdgConfigHome();
 
 // The user's copy of name when it exists, else the program folder's.
 std::string ReadablePath(const std::string& name);

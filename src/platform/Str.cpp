@@ -31,7 +31,8 @@ private:
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-// The text with surrounding blanks removed; empty when nothing else is there.
+} // namespace
+
 std::string Trimmed(const std::string& s)
 {
     size_t b = 0, e = s.size();
@@ -39,8 +40,6 @@ std::string Trimmed(const std::string& s)
     while (e > b && IsBlank(s[e - 1])) --e;
     return s.substr(b, e - b);
 }
-
-} // namespace
 
 int StrArray::Add(const std::string& s)
 {

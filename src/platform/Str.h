@@ -54,6 +54,8 @@ int CompareNoCase(const std::string& a, const std::string& b);
 inline bool EqualsNoCase(const std::string& a, const std::string& b) { return CompareNoCase(a, b) == 0; }
 std::string ToLowerAscii(std::string s);
 std::string ToUpperAscii(std::string s);
+// The text without the blanks (spaces, tabs, line ends) around it.
+std::string Trimmed(const std::string& s);
 
 // Locale-independent number formatting.
 std::string FormatInt(int value);                     // like "%d"

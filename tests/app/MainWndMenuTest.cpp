@@ -148,6 +148,27 @@ TEST_F(MainWndMenuTest, SaveAndOpenRoundTripThroughTheMenu)
     EXPECT_EQ(Title(), "Quillane: round");
 }
 
+// Projects and pictures are kept in different places: each dialog tells its kind, so that it
+// opens where the last one of that kind was chosen, and offers the open project's folder.
+TEST_F(MainWndMenuTest, FileDialogsNameTheirKindAndTheProjectsFolder)
+{
+    Main().SetProject(home.file("logos/acme.ql4"), "acme");
+    Run(FILE_OPEN);
+    Run(FILE_SAVEPROJAS);
+    Run(FILE_SAVEAS);
+    Main().MenuEdit(EDIT_IMPORT);
+    ws->PumpUntilIdle();
+    ASSERT_EQ(requests.size(), 4u);
+    const FileKind kinds[] = {FileKind::Project, FileKind::Project, FileKind::Image, FileKind::Image};
+    for (size_t i = 0; i < requests.size(); ++i) {
+        EXPECT_EQ(requests[i].kind, kinds[i]) << requests[i].title;
+        EXPECT_EQ(requests[i].projectDir, home.file("logos")) << requests[i].title;
+    }
+    Main().SetProject("", "");
+    Run(FILE_OPEN);
+    EXPECT_EQ(requests.back().projectDir, "");
+}
+
 // The user answered No to saving and then picked a file that does not read: the work, the
 // steps to undo it, its view and the file it belongs to all stay as they were.
 TEST_F(MainWndMenuTest, AProjectThatCannotBeReadKeepsTheWorkItsHistoryAndItsFile)

@@ -155,6 +155,7 @@ TEST_F(SaveWebTest, CancellingTheFileDialogWritesNothingButKeepsTheChoice)
     EXPECT_EQ(requests[0].defaultExt, "png");
     EXPECT_TRUE(requests[0].save);
     EXPECT_TRUE(requests[0].flags & FILE_OVERWRITEPROMPT);
+    EXPECT_EQ(requests[0].kind, FileKind::Image);
     EXPECT_EQ(Settings::GetInt("saveweb", "ext", -1), SaveWeb::kPng);
     EXPECT_EQ(Settings::GetInt("saveweb", "dpi", -1), 3);
     for (const auto& e : std::filesystem::directory_iterator(home.path()))

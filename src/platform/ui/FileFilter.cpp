@@ -3,14 +3,9 @@
 #include <cctype>
 
 #include "platform/FileSystem.h"
+#include "platform/Str.h"
 
 namespace {
-
-std::string Trim(const std::string& s)
-{
-    size_t a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t");
-    return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
-}
 
 std::vector<std::string> Split(const std::string& s, char sep)
 {
@@ -57,7 +52,7 @@ std::vector<FileFilter> ParseFileFilters(const std::string& filters)
         FileFilter f;
         f.name = parts[i];
         for (const std::string& p : Split(parts[i + 1], ';'))
-            if (!Trim(p).empty()) f.patterns.push_back(Trim(p));
+            if (!Trimmed(p).empty()) f.patterns.push_back(Trimmed(p));
         out.push_back(f);
     }
     return out;

@@ -219,6 +219,42 @@ LResult ListBox::WndProc(unsigned msg, WParam w, LParam l)
     return Control::WndProc(msg, w, l);
 }
 
+void ListBox::SetColumns(std::vector<ListColumn> columns)
+{
+    columns_ = std::move(columns);
+    Invalidate();
+}
+
+// A field keeps clear of the column before it by twice the margin it keeps at its end, so that a
+// right-aligned field and a left-aligned one after it do not run together.
+Rect ListBox::ColumnCell(size_t i, const Rect& row) const
+{
+    const int pad = UiScaled(2);
+    if (i >= columns_.size()) return {row.left + pad, row.top, row.right, row.bottom};
+    const int right = i + 1 < columns_.size() ? row.left + columns_[i + 1].left - pad : row.right - pad;
+    return {row.left + columns_[i].left + (i == 0 ? pad : 3 * pad), row.top, right, row.bottom};
+}
+
+void ListBox::PaintItem(Dc& dc, const std::string& text, const Rect& row)
+{
+    if (columns_.empty()) {
+        dc.DrawText(text, ColumnCell(0, row), DT_VCENTER);
+        return;
+    }
+    const Rect saved = dc.Clip();
+    size_t from = 0;
+    for (size_t i = 0; i < columns_.size() && from <= text.size(); ++i) {
+        const size_t tab = std::min(text.find('\t', from), text.size());
+        const Rect cell = ColumnCell(i, row);
+        Rect clip;
+        clip.IntersectRect(saved, cell);
+        dc.SetClip(clip);
+        dc.DrawText(text.substr(from, tab - from), cell, DT_VCENTER | (columns_[i].alignRight ? DT_RIGHT : DT_LEFT));
+        from = tab + 1;
+    }
+    dc.SetClip(saved);
+}
+
 void ListBox::Paint(Dc& dc)
 {
     const Rect all = dc.Bounds();
@@ -234,8 +270,14 @@ void ListBox::Paint(Dc& dc)
         const bool selected = i == sel_;
         if (selected) dc.FillRect(row, IsEnabled() ? COLOR_HIGHLIGHT : COLOR_BTNFACE);
         dc.SetTextColor(selected && IsEnabled() ? GetSysColor(COLOR_HIGHLIGHTTEXT) : TextColorFor(COLOR_WINDOWTEXT));
-        dc.DrawText(items_[static_cast<size_t>(i)].text, Rect{row.left + UiScaled(2), row.top, row.right, row.bottom}, DT_VCENTER);
+        PaintItem(dc, items_[static_cast<size_t>(i)].text, row);
         if (selected && HasFocus()) dc.DrawFocusRect(row, GetSysColor(COLOR_HIGHLIGHTTEXT));
+    }
+    // With nothing selected the focus would not show at all: the top item carries it, and an
+    // empty list its whole area.
+    if (HasFocus() && (sel_ < 0 || sel_ >= GetCount())) {
+        const Rect mark = GetCount() > 0 ? Rect{a.left, a.top, a.right, std::min(a.bottom, a.top + h)} : a;
+        dc.DrawFocusRect(mark, GetSysColor(COLOR_WINDOWTEXT));
     }
     dc.SetClip(saved);
 }

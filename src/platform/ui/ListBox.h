@@ -1,7 +1,9 @@
 // A list of text items with pointer-sized data: optionally sorted (ignoring case), one
 // selection, a vertical scroll bar when the items do not fit. With LIST_NOTIFY it tells its
 // parent LIST_SELCHANGE whenever the selection changes (by the user or by SetCurSel) and
-// LIST_DBLCLK for a double click on an item.
+// LIST_DBLCLK for a double click on an item. Items may hold several fields separated by tabs,
+// drawn in columns. The focused list marks its selected item, or its top item while nothing is
+// selected, with a dotted frame.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +15,14 @@
 #include "platform/ui/Control.h"
 
 class ScrollBar;
+
+// A column of a list: where it begins, in pixels from the left edge of the items, and whether
+// its field is right-aligned against the next column's beginning (the last one's: the items'
+// right edge).
+struct ListColumn {
+    int left = 0;
+    bool alignRight = false;
+};
 
 class ListBox : public Control {
 public:
@@ -42,6 +52,13 @@ public:
     int VisibleCount() const;
     // The item under a client point, -1 when none.
     int ItemAt(Point client) const;
+    // The fields of each item's text (separated by tabs) go into these columns; none: the
+    // whole text in one.
+    void SetColumns(std::vector<ListColumn> columns);
+    // Where column i's field is drawn in a row (client pixels), so that headings can stand
+    // over it.
+    Rect ColumnCell(size_t i, const Rect& row) const;
+
     // Called with the item a left button is released over (a drop-down list picks it).
     std::function<void(int index)> onPick;
     // Selection changes by the user also reach this (with or without LIST_NOTIFY).
@@ -64,8 +81,10 @@ private:
     void UpdateBar();
     void UserSelect(int index);
     bool KeyDown(unsigned vkey);
+    void PaintItem(Dc& dc, const std::string& text, const Rect& row);
 
     std::vector<Entry> items_;
+    std::vector<ListColumn> columns_;
     int sel_ = -1, top_ = 0;
     bool dragging_ = false;
     std::unique_ptr<ScrollBar> bar_;

@@ -1,14 +1,19 @@
 #include "UiTestSupport.h"
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <utime.h>
 
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
+#include "platform/Settings.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/FileDialog.h"
+#include "platform/ui/FileDialogNewFolder.h"
 #include "platform/ui/ListBox.h"
 #include "platform/window/VirtualKey.h"
+#include "support/EnvVar.h"
 #include "UiShots.h"
 
 namespace fs = std::filesystem;
@@ -61,13 +66,21 @@ public:
         UiTest::TearDown();
     }
     FileDialog* Active() { return dynamic_cast<FileDialog*>(Wnd::GetActive()); }
-    std::vector<std::string> Listed()
+    // The rows of a list whole (name, size and time between tabs), or their names only.
+    std::vector<std::string> Rows(int id = FileDialog::ID_LIST)
     {
-        auto* list = Active()->Item<ListBox>(FileDialog::ID_LIST);
+        auto* list = Active()->Item<ListBox>(id);
         std::vector<std::string> out;
         for (int i = 0; i < list->GetCount(); ++i) out.push_back(list->GetItemText(i));
         return out;
     }
+    std::vector<std::string> Listed()
+    {
+        std::vector<std::string> out = Rows();
+        for (std::string& r : out) r = r.substr(0, r.find('\t'));
+        return out;
+    }
+    std::string Sub(const char* name = "sub") const { return (dir / name).string(); }
     // Types a name into the name field and presses Enter.
     void Choose(const std::string& name)
     {
@@ -208,4 +221,269 @@ TEST_F(FileDialogTest, APresenterAnswersInsteadOfTheWindow)
     EXPECT_TRUE(RunFileDialog(Open(), res));
     EXPECT_EQ(res.fileTitle, "scripted");
     SetFileDialogPresenter(nullptr);
+}
+
+// Kinds of file keep their folders apart, in the settings; a dialog of a kind opens where the
+// last file of that kind was chosen, as long as that folder is still there.
+TEST_F(FileDialogTest, EachKindOpensWhereItsLastFileWasChosen)
+{
+    for (const char* key : {"proj_dir", "img_dir", "font_dir"}) Settings::WriteString("FileDlg", key, "");
+    const std::string elsewhere = fs::current_path().string();
+    ASSERT_NE(elsewhere, Sub());
+    FileDialogRequest save;
+    save.save = true;
+    save.kind = FileKind::Project;
+    save.defaultExt = "ql4";
+    save.flags = FILE_OVERWRITEPROMPT;
+    struct Case {
+        FileKind kind;
+        std::string typed;   // "" cancels
+        std::string starts;  // the folder the dialog opens in
+    } cases[] = {
+        {FileKind::Project, "", elsewhere},               // nothing kept yet
+        {FileKind::Project, "", elsewhere},               // a dialog cancelled keeps nothing
+        {FileKind::Project, Sub() + "/first", elsewhere},  // chosen in sub
+        {FileKind::Project, "second", Sub()},             // the next one opens there
+        {FileKind::Image, "", elsewhere},                 // other kinds keep their own
+        {FileKind::None, "", elsewhere},
+    };
+    for (const Case& c : cases) {
+        save.kind = c.kind;
+        std::string started;
+        FileDialogResult res;
+        hb->Script([&] {
+            started = Active()->Folder();
+            if (!c.typed.empty()) Choose(c.typed);
+            if (!Active()) return;
+            Active()->Navigate(dir.string());
+            Key(VKEY_ESCAPE);
+        });
+        EXPECT_EQ(RunFileDialog(save, res), !c.typed.empty()) << c.typed;
+        EXPECT_EQ(started, c.starts) << c.typed;
+    }
+    EXPECT_EQ(Settings::GetString("FileDlg", "proj_dir", ""), Sub());
+    EXPECT_EQ(Settings::GetString("FileDlg", "img_dir", ""), "");
+
+    // A folder asked for wins; a kept folder that is gone gives way to the project's folder.
+    struct Start {
+        std::string initialDir, projectDir, starts;
+    } starts[] = {{dir.string(), "", dir.string()}, {"", dir.string(), Sub()}};
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Start& s : starts) {
+            save.kind = FileKind::Project;
+            save.initialDir = s.initialDir;
+            save.projectDir = s.projectDir;
+            FileDialog dlg(save);
+            EXPECT_EQ(dlg.Folder(), pass == 0 ? s.starts : dir.string()) << s.initialDir << s.projectDir;
+        }
+        fs::remove_all(Sub());
+    }
+}
+
+// The places: the home folder, the desktop's folders that exist (as a fake home's
+// user-dirs.dirs names them) and the project's folder; a click on one goes there.
+TEST_F(FileDialogTest, PlacesComeFromTheHomeAndItsUserDirs)
+{
+    const fs::path home = dir / "home", config = dir / "config";
+    EnvVar h("HOME", home.string());
+    EnvVar x("XDG_CONFIG_HOME", config.string());
+    for (const char* d : {"Schreibtisch", "Documents", "Pictures", "My \"Art\""}) fs::create_directories(home / d);
+    fs::create_directories(config);
+    std::ofstream(config / "user-dirs.dirs") << "# written by the desktop\n"
+                                                "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n"
+                                                "XDG_DOCUMENTS_DIR=\"$HOME/\"\n"  // none, though ~/Documents exists
+                                                "XDG_PICTURES_DIR=\"$HOME/My \\\"Art\\\"\"\n";
+    FileDialogRequest r = Open();
+    r.projectDir = Sub() + "/";
+    std::vector<FilePlace> places;
+    hb->Script([&] {
+        places = Active()->Places();
+        EXPECT_EQ(Rows(FileDialog::ID_PLACES), (std::vector<std::string>{"Home", "Desktop", "Pictures", "Project Folder"}));
+        auto* list = Active()->Item<ListBox>(FileDialog::ID_PLACES);
+        EXPECT_EQ(list->GetCurSel(), -1);  // the folder shown is none of them
+        const int rh = list->ItemHeight();
+        ClickOn(list, {10, 2 + 2 * rh + rh / 2});
+        EXPECT_EQ(Active()->Folder(), (home / "My \"Art\"").string());
+        // Going up to the home folder marks Home.
+        ClickOn(Active()->GetItem(FileDialog::ID_UP));
+        EXPECT_EQ(list->GetCurSel(), 0);
+        Key(VKEY_ESCAPE);
+    });
+    FileDialogResult res;
+    EXPECT_FALSE(RunFileDialog(r, res));
+    ASSERT_EQ(places.size(), 4u);
+    EXPECT_EQ(places[1].path, (home / "Schreibtisch").string());
+    EXPECT_EQ(places[3].path, Sub());
+
+    // Without the file the usual folders count, those that exist.
+    fs::remove(config / "user-dirs.dirs");
+    const std::vector<FilePlace> usual = FilePlaces("");
+    ASSERT_EQ(usual.size(), 3u);
+    EXPECT_EQ(usual[1].path, (home / "Documents").string());
+    EXPECT_EQ(usual[2].path, (home / "Pictures").string());
+}
+
+// Paths typed into the name or the path field: relative to the folder shown, from the home
+// folder with "~", or whole; a folder is entered, a file chosen.
+TEST_F(FileDialogTest, TypedPathsAreAbsoluteRelativeOrUnderTheHome)
+{
+    EnvVar h("HOME", dir.string());
+    struct Case {
+        int field;
+        std::string typed;
+        std::string folder;  // where the dialog is afterwards
+        std::string chosen;  // "" when nothing was chosen
+        size_t messages;
+    } cases[] = {
+        {FileDialog::ID_NAME, "~", dir.string(), "", 0},
+        {FileDialog::ID_NAME, "~/sub/", Sub(), "", 0},
+        {FileDialog::ID_NAME, "..", dir.string(), "", 0},
+        {FileDialog::ID_NAME, "~/b", "", (dir / "b.ql4").string(), 0},
+        {FileDialog::ID_NAME, "../A.QL8", "", (dir / "A.QL8").string(), 0},
+        {FileDialog::ID_NAME, Sub() + "/inner.ql4", "", Sub() + "/inner.ql4", 0},
+        {FileDialog::ID_NAME, "~/nowhere/x", Sub(), "", 1},
+        {FileDialog::ID_PATH, " ~ ", dir.string(), "", 0},
+        {FileDialog::ID_PATH, "../sub/./", Sub(), "", 0},
+        {FileDialog::ID_PATH, "/", "/", "", 0},
+        {FileDialog::ID_PATH, "nowhere", Sub(), "", 1},
+        {FileDialog::ID_PATH, "inner.ql4", Sub(), "", 1},  // a file is no folder to go to
+    };
+    FileDialogRequest r = Open();
+    r.initialDir = Sub();
+    for (const Case& c : cases) {
+        messages.clear();
+        std::string folder, path;
+        hb->Script([&] {
+            FileDialog* d = Active();
+            d->SetItemText(c.field, c.typed);
+            d->GetItem(c.field)->SetFocus();
+            Key(VKEY_RETURN);
+            if (!Active()) return;
+            folder = Active()->Folder();
+            path = Active()->GetItemText(FileDialog::ID_PATH);
+            Key(VKEY_ESCAPE);
+        });
+        FileDialogResult res;
+        EXPECT_EQ(RunFileDialog(r, res), !c.chosen.empty()) << c.typed;
+        EXPECT_EQ(res.path, c.chosen) << c.typed;
+        if (c.chosen.empty()) {
+            EXPECT_EQ(folder, c.folder) << c.typed;
+            EXPECT_EQ(path, c.folder) << c.typed;  // the path field shows where the dialog is
+        }
+        EXPECT_EQ(messages.size(), c.messages) << c.typed;
+    }
+}
+
+// New Folder asks for a name, makes the folder and goes into it; a name that cannot be made
+// is refused with the reason, and the question stays to mend it.
+TEST_F(FileDialogTest, NewFolderIsMadeAndEnteredOrSaysWhyNot)
+{
+    FileDialogRequest r = Open();
+    r.save = true;
+    std::vector<std::string> refusals;
+    std::string entered;
+    hb->Script([&] { ClickOn(Active()->GetItem(FileDialog::ID_NEWFOLDER)); });
+    hb->Script([&] {
+        auto* ask = dynamic_cast<NewFolderDlg*>(Wnd::GetActive());
+        ASSERT_TRUE(ask);
+        EXPECT_EQ(ask->GetText(), "New Folder");
+        for (const std::string& name : std::vector<std::string>{"sub", "a/b", "..", std::string(300, 'x'), "  Logos 2026 "}) {
+            messages.clear();
+            ask->SetItemText(NewFolderDlg::ID_FOLDERNAME, name);
+            Key(VKEY_RETURN);
+            if (!messages.empty()) refusals.push_back(messages[0]);
+        }
+    });
+    hb->Script([&] {
+        entered = Active()->Folder();
+        EXPECT_EQ(Wnd::GetFocus(), Active()->GetItem(FileDialog::ID_NAME));
+        Key(VKEY_ESCAPE);
+    });
+    FileDialogResult res;
+    EXPECT_FALSE(RunFileDialog(r, res));
+    ASSERT_EQ(refusals.size(), 4u);
+    EXPECT_EQ(refusals[0], "A folder or file named \"sub\" is already there.");
+    EXPECT_EQ(refusals[1], "A folder name cannot contain \"/\".");
+    EXPECT_EQ(refusals[2], "\"..\" is not a name a folder can have.");
+    EXPECT_EQ(refusals[3], "The folder \"" + std::string(300, 'x') + "\" could not be created in " + dir.string() +
+                               ": File name too long.");
+    EXPECT_EQ(entered, Sub("Logos 2026"));
+    EXPECT_TRUE(IsDirectory(Sub("Logos 2026")));
+}
+
+// Each row shows the file's size and its time (here in UTC), folders their time only.
+TEST_F(FileDialogTest, RowsShowSizesAndTimes)
+{
+    EnvVar tz("TZ", "UTC");
+    tzset();
+    const std::time_t when = 1614834360;  // 2021-03-04 05:06:00 UTC
+    std::ofstream(dir / "big.ql4").close();
+    fs::resize_file(dir / "big.ql4", 2'500'000);
+    for (const char* f : {"b.ql4", "A.QL8", "big.ql4", "sub"}) {
+        const utimbuf t{when, when};
+        ::utime((dir / f).c_str(), &t);
+    }
+    hb->Script([&] {
+        EXPECT_EQ(Rows(), (std::vector<std::string>{"..", "sub/\t\t2021-03-04 05:06", "A.QL8\t1 byte\t2021-03-04 05:06",
+                                                    "b.ql4\t1 byte\t2021-03-04 05:06",
+                                                    "big.ql4\t2.5 MB\t2021-03-04 05:06"}));
+        Pump();
+        SaveShot(*ws->Frame(Active()->Handle()), "file_rows");
+        Key(VKEY_ESCAPE);
+    });
+    FileDialogResult res;
+    EXPECT_FALSE(RunFileDialog(Open(), res));
+    tz.Set(nullptr);
+    tzset();
+
+    struct Size {
+        uint64_t bytes;
+        const char* text;
+    } sizes[] = {{0, "0 bytes"},          {1, "1 byte"},          {999, "999 bytes"},
+                 {1000, "1.0 kB"},        {1049, "1.0 kB"},       {1050, "1.1 kB"},
+                 {999'949, "999.9 kB"},   {999'950, "1.0 MB"},    {1'234'567'890, "1.2 GB"},
+                 {UINT64_MAX, "18.4 EB"}};
+    for (const Size& s : sizes) EXPECT_EQ(FormatFileSize(s.bytes), s.text) << s.bytes;
+    std::vector<FolderEntry> none;
+    std::string why;
+    EXPECT_FALSE(ReadFolder((dir / "b.ql4").string(), none, why));
+    EXPECT_EQ(why, "Not a directory");
+}
+
+// The keyboard alone: Tab reaches the list, which shows the focus even with nothing selected;
+// Backspace goes up (the folder left stays selected), Enter goes in and chooses a file.
+TEST_F(FileDialogTest, TheKeyboardAloneMovesThroughFoldersWithTheFocusShown)
+{
+    FileDialogRequest r = Open();
+    r.initialDir = Sub();
+    auto marked = [&] {
+        const Rect at = Active()->GetItem(FileDialog::ID_LIST)->GetPlacement();
+        const PixelBuffer* f = ws->Frame(Active()->Handle());
+        int dark = 0;  // dotted frame pixels along the top row's top edge
+        for (int x = at.left + 4; x < at.left + 40; ++x)
+            dark += (f->pixels[static_cast<size_t>((at.top + 2) * f->width + x)] & 0xffffff) == 0;
+        return dark > 10;
+    };
+    hb->Script([&] {
+        Pump();
+        EXPECT_FALSE(marked());
+        Key(VKEY_TAB, 0, MF_SHIFT);
+        EXPECT_EQ(Wnd::GetFocus(), Active()->GetItem(FileDialog::ID_LIST));
+        Pump();
+        EXPECT_TRUE(marked());
+        SaveShot(*ws->Frame(Active()->Handle()), "file_focus");
+        Key(VKEY_BACK);
+        EXPECT_EQ(Active()->Folder(), dir.string());
+        auto* list = Active()->Item<ListBox>(FileDialog::ID_LIST);
+        EXPECT_EQ(list->GetItemText(list->GetCurSel()).substr(0, 4), "sub/");
+        Key(VKEY_RETURN);
+        EXPECT_EQ(Active()->Folder(), Sub());
+        Key(VKEY_DOWN);  // ".."
+        Key(VKEY_DOWN);  // inner.ql4
+        EXPECT_EQ(Active()->GetItemText(FileDialog::ID_NAME), "inner.ql4");
+        Key(VKEY_RETURN);
+    });
+    FileDialogResult res;
+    ASSERT_TRUE(RunFileDialog(r, res));
+    EXPECT_EQ(res.path, Sub() + "/inner.ql4");
 }

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The real program's save dialog remembers where the user saved: a project saved through one
+# dialog into a folder typed there, the next save dialog opens in that folder (a bare name
+# typed lands there), and so does the first one after a restart. The program's working folder
+# is another one, so that a dialog opening there would be caught. Runs without a window
+# manager, and once more under openbox when it is installed.
+# Argument: the build folder. Exit 77 when Xvfb or xdotool is missing.
+set -euo pipefail
+build=$(cd "$1" && pwd)
+source "$(dirname "$0")/xvfb.bash"
+require_tools Xvfb xdotool
+begin_app_run "$build" 1024x768x24
+wm_pid=""
+trap '[[ -n "$wm_pid" ]] && kill "$wm_pid" 2> /dev/null; end_app_run' EXIT
+
+project="$work/square.json"
+cat > "$project" << 'JSON'
+{"obj":[{"typ":1,"d":[[0,-50,-50],[1,50,-50],[1,50,50],[1,-50,50]],
+ "clr":{"b":220,"c":30,"d":20},"m":{"a":1,"b":0,"c":0,"d":1,"tx":0,"ty":0}}]}
+JSON
+mkdir -p "$work/cwd"
+
+gone() { ! window_up "$1"; }
+ended() { ! kill -0 "$app_pid" 2> /dev/null; }
+
+start_program() {
+    (cd "$work/cwd" && exec "$program" "$project") > "$work/out" 2> "$work/err" &
+    app_pid=$!
+    wait_for window_up "^Quillane: " || fail "$pass: the main window did not come up"
+}
+
+stop_program() {
+    "$tool" close "$(find_name "^Quillane: ")"
+    wait_for ended || fail "$pass: the program did not end after its project was saved"
+    wait "$app_pid" || fail "$pass: the program ended with status $?"
+    app_pid=""
+}
+
+# Ctrl+Alt+P in the main window, then the name typed and Enter in the save dialog; waits until
+# the file is written where it is expected.
+save_as() {
+    local win
+    win=$(find_name "^Quillane: ")
+    xdotool windowactivate --sync "$win" 2> /dev/null || xdotool windowfocus --sync "$win"
+    press "^Quillane: " ctrl+alt+p
+    wait_for window_up "^Save Project As$" || fail "$pass: Ctrl+Alt+P showed no save dialog"
+    wait_focus "$(find_name "^Save Project As$")"
+    xdotool type --delay 5 "$1"
+    xdotool key Return
+    wait_for test -s "$2" || fail "$pass: typing '$1' did not save $2 (is $(ls "$work/cwd"))"
+    wait_for gone "^Save Project As$" || fail "$pass: the save dialog stayed"
+}
+
+run_pass() {
+    pass=$1
+    local saved="$work/$pass/saved"
+    mkdir -p "$saved"
+    start_program
+    save_as "$saved/first" "$saved/first.ql4"
+    save_as "again" "$saved/again.ql4"
+    stop_program
+    start_program
+    save_as "third" "$saved/third.ql4"
+    stop_program
+    [[ -z "$(ls "$work/cwd")" ]] || fail "$pass: a dialog saved into the working folder: $(ls "$work/cwd")"
+    grep -q . "$work/err" && fail "$pass: the program wrote errors"
+    return 0
+}
+
+run_pass bare
+if command -v openbox > /dev/null; then
+    openbox > "$work/wm.log" 2>&1 &
+    wm_pid=$!
+    run_pass openbox
+fi
+echo "file dialog end-to-end: passed"
