@@ -2,16 +2,13 @@
 # The real program's save dialog remembers where the user saved: a project saved through one
 # dialog into a folder typed there, the next save dialog opens in that folder (a bare name
 # typed lands there), and so does the first one after a restart. The program's working folder
-# is another one, so that a dialog opening there would be caught. Runs without a window
-# manager, and once more under openbox when it is installed.
+# is another one, so that a dialog opening there would be caught.
 # Argument: the build folder. Exit 77 when Xvfb or xdotool is missing.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 source "$(dirname "$0")/xvfb.bash"
 require_tools Xvfb xdotool
 begin_app_run "$build" 1024x768x24
-wm_pid=""
-trap '[[ -n "$wm_pid" ]] && kill "$wm_pid" 2> /dev/null; end_app_run' EXIT
 
 project="$work/square.json"
 cat > "$project" << 'JSON'
@@ -47,30 +44,21 @@ save_as() {
     wait_focus "$(find_name "^Save Project As$")"
     xdotool type --delay 5 "$1"
     xdotool key Return
-    wait_for test -s "$2" || fail "$pass: typing '$1' did not save $2 (is $(ls "$work/cwd"))"
+    wait_for test -s "$2" || fail "$pass: typing '$1' did not save $2 (the working folder holds: $(ls "$work/cwd"))"
     wait_for gone "^Save Project As$" || fail "$pass: the save dialog stayed"
 }
 
-run_pass() {
-    pass=$1
-    local saved="$work/$pass/saved"
-    mkdir -p "$saved"
-    start_program
-    save_as "$saved/first" "$saved/first.ql4"
-    save_as "again" "$saved/again.ql4"
-    stop_program
-    start_program
-    save_as "third" "$saved/third.ql4"
-    stop_program
-    [[ -z "$(ls "$work/cwd")" ]] || fail "$pass: a dialog saved into the working folder: $(ls "$work/cwd")"
-    grep -q . "$work/err" && fail "$pass: the program wrote errors"
-    return 0
-}
-
-run_pass bare
-if command -v openbox > /dev/null; then
-    openbox > "$work/wm.log" 2>&1 &
-    wm_pid=$!
-    run_pass openbox
-fi
+saved="$work/saved"
+mkdir -p "$saved"
+pass="${QUILLANE_E2E_WM:-openbox}"
+start_program
+save_as "$saved/first" "$saved/first.ql4"
+save_as "again" "$saved/again.ql4"
+stop_program
+# The folder is kept in the settings: a new start of the program opens there too.
+start_program
+save_as "third" "$saved/third.ql4"
+stop_program
+[[ -z "$(ls "$work/cwd")" ]] || fail "a dialog saved into the working folder: $(ls "$work/cwd")"
+grep -q . "$work/err" && fail "the program wrote errors"
 echo "file dialog end-to-end: passed"
