@@ -1,4 +1,5 @@
-// Private clipboard data pasted into a document holding one shape, then drawn.
+// Private clipboard data pasted into a document holding one shape, then drawn. The input is the
+// payload, or a whole packed block.
 #include "FuzzDraw.h"
 #include "FuzzSupport.h"
 
@@ -19,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return c;
     }();
     ClipContent content;
-    content.data[kClipFormatName] = std::vector<uint8_t>(data, data + size);
+    content.data[kClipFormatName] = FuzzPacked(data, size, PackKinds::Clipboard);
     clip->Set(std::move(content));
     PqScene doc;
     doc.CreateObj(PQO_SHAPE);

@@ -1,4 +1,5 @@
 // The gradient editor's presets file: read, and what was read written and read back the same.
+// The input is the payload, or a whole presets file.
 #include "FuzzSupport.h"
 
 #include "controls/GradPreset.h"
@@ -7,7 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzInit();
     GradPresetList list;
-    if (!GradPresets::Load(FuzzFile(data, size, ".dat"), list)) return 0;
+    if (!GradPresets::Load(FuzzPackedFile(data, size, PackKinds::GradSet, ".dat"), list)) return 0;
     GradPresetList again;
     if (!GradPresets::Read(GradPresets::Write(list), again) || again.size() != list.size()) __builtin_trap();
     for (size_t i = 0; i < list.size(); i++)

@@ -1,4 +1,5 @@
-// Project files of every version: read, drawn, snapshot for undo and saved again.
+// Project files of every version: read, drawn, snapshot for undo and saved again. The input is
+// the payload, or a whole project file.
 #include "FuzzDraw.h"
 #include "FuzzSupport.h"
 
@@ -7,7 +8,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzInit();
-    const std::string path = FuzzFile(data, size, ".ql4");
+    const std::string path = FuzzPackedFile(data, size, PackKinds::Project, ".ql4");
     PqScene doc;
     if (doc.Read(path)) {
         FuzzDraw(doc);

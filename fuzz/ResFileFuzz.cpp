@@ -1,4 +1,5 @@
-// The resource file's payload: its tables, then every picture it names.
+// The resource file's payload: its tables, then every picture it names. The input is the
+// payload, or a whole resource file unpacked first.
 #include "FuzzSupport.h"
 
 #include "imaging/PictureFile.h"
@@ -10,9 +11,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzInit();
+    std::vector<uint8_t> packed = FuzzPacked(data, size, PackKinds::Resource), payload;
+    if (!UnpackBuffer(packed.data(), packed.size(), PackKinds::Resource, payload)) return 0;
     std::vector<ResDesc> entries;
     std::vector<uint8_t> block;
-    if (!ParseResPayload(data, size, entries, block)) return 0;
+    if (!ParseResPayload(payload.data(), payload.size(), entries, block)) return 0;
     // As ResManager::GetImage reads them: an entry without bytes holds no picture to decode.
     for (const ResDesc& e : entries) {
         if (e.size <= 0) continue;

@@ -1,7 +1,11 @@
 // Writes the seed corpora of the fuzz targets: for each reader a few well-formed files made by
 // the program's own writers, so that fuzzing starts from inputs that reach deep into the
-// records. Usage: fuzz_seeds <folder>; each reader's seeds go to <folder>/<reader>/.
+// records; for the packed kinds also their payloads, which the targets pack themselves.
+// Usage: fuzz_seeds <folder>; each reader's seeds go to <folder>/<reader>/.
 #include "controls/GradPreset.h"
+#include "imaging/FontLibFile.h"
+#include "imaging/GradData.h"
+#include "imaging/PqOutline.h"
 #include "imaging/FtLib.h"
 #include "imaging/JpegWriter.h"
 #include "imaging/PackedFile.h"
@@ -51,6 +55,17 @@ void Put(const std::string& reader, const std::string& name, const std::string& 
 void Put(const std::string& reader, const std::string& name, const std::vector<uint8_t>& bytes)
 {
     WriteFileAtomic(Seed(reader, name), bytes);
+}
+
+// Beside each packed seed of the reader, its payload.
+void AddPayloads(const std::string& reader, PackKind kind)
+{
+    for (const fs::directory_entry& e : fs::directory_iterator(root / reader)) {
+        if (e.path().extension() == ".payload") continue;
+        std::vector<uint8_t> payload;
+        if (UnpackFileBuffer(e.path().string(), kind, payload))
+            Put(reader, e.path().filename().string() + ".payload", payload);
+    }
 }
 
 const char kRingPath[] = "[[0,0,0],[1,100,0],[1,100,100],[1,0,100],[0,30,30],[1,30,70],[1,70,70],[1,70,30]]";
@@ -221,6 +236,37 @@ void Libraries()
     Put("settings", "settings.ini", "[Main]\nZoom=3\nName=a b c\n\n[Recent]\nFile1=/tmp/x.ql4\n; note\nbroken line\n");
 }
 
+// A font library of the smallest face of the source tree, and a stream of every record kind
+// the archive target reads, with the sequence of reads that takes it apart.
+void FontsAndRecords()
+{
+    const std::vector<uint8_t> face = ReadWholeFile(std::string(QUILLANE_FONT_DIR) + "/Poppins-Black.ttf");
+    const std::vector<uint8_t> lib = WriteFontLib({{"Poppins-Black.ttf", face}});
+    Put("fontlib", "stdfs.dat", PackBuffer(lib.data(), lib.size(), PackKinds::FontLib));
+
+    MemFile mf;
+    Archive ar(mf, Archive::Store);
+    ar << int16_t(-2) << uint32_t(7) << 1.5f << 2.25 << std::string("name") << Vec3(1, 2, 3) << Mat4::Scale(2);
+    GradData gd;
+    gd.AddStop(0, 1, Vec3(1, 0, 0));
+    gd.AddStop(1, 0.5f, Vec3(0, 0, 1));
+    ar << gd;
+    SImage img = Picture(3, 2);
+    (void)img.Write(ar);
+    std::vector<uint8_t> seed = {0, 1, 2, 3, 4, 5, 6, 7};
+    const std::vector<uint8_t>& stream = mf.Bytes();
+    seed.insert(seed.end(), stream.begin(), stream.end());
+    Put("archive", "records.bin", seed);
+    seed[7] = 9;  // the picture
+    Put("archive", "picture.bin", seed);
+
+    for (const char* name : {"png/rgba.png", "jpeg/rgb.jpg"}) {
+        std::vector<uint8_t> file = ReadWholeFile((root / name).string());
+        file.insert(file.begin(), uint8_t(name[0] == 'p' ? 0 : 1));
+        Put("picture", fs::path(name).filename().string(), file);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -241,5 +287,12 @@ int main(int argc, char** argv)
     Pictures();
     ClipboardData();
     Libraries();
+    FontsAndRecords();
+    const std::pair<const char*, PackKind> packed[] = {
+        {"project", PackKinds::Project},    {"clip", PackKinds::Clipboard},   {"template", PackKinds::Templates},
+        {"stylelib", PackKinds::StyleLib},  {"shapelib", PackKinds::ShapeLib}, {"gradpreset", PackKinds::GradSet},
+        {"fontlib", PackKinds::FontLib},
+    };
+    for (const auto& [reader, kind] : packed) AddPayloads(reader, kind);
     return 0;
 }

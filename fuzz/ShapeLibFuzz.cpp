@@ -1,4 +1,5 @@
-// The shape library, which the program loads at start-up: loaded and drawn.
+// The shape library, which the program loads at start-up: loaded and drawn. The input is the
+// payload, or a whole library file.
 #include "FuzzDraw.h"
 #include "FuzzSupport.h"
 
@@ -8,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzInit();
     ShapeLib lib;
-    lib.Read(FuzzFile(data, size, ".dat"));
+    lib.Read(FuzzPackedFile(data, size, PackKinds::ShapeLib, ".dat"));
     FuzzDraw(lib);
     return 0;
 }

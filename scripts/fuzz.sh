@@ -6,11 +6,14 @@
 # in build/fuzz/faults/ and makes the script fail.
 #   scripts/fuzz.sh [target...]      e.g. scripts/fuzz.sh project png (default: every target)
 # QUILLANE_FUZZ_SECONDS bounds each run (default 60); QUILLANE_FUZZ_SEED fixes libFuzzer's
-# seed (default 1); QUILLANE_JOBS limits the build jobs.
+# seed (default 1); QUILLANE_JOBS limits the build jobs. A single allocation above
+# QUILLANE_FUZZ_MALLOC_MB (default 512, twice the largest payload any packed kind admits) is a
+# fault: a reader that trusts a size it was told.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 secs=${QUILLANE_FUZZ_SECONDS:-60}
 seed=${QUILLANE_FUZZ_SEED:-1}
+malloc_mb=${QUILLANE_FUZZ_MALLOC_MB:-512}
 jobs=${QUILLANE_JOBS:-$(nproc)}
 dir="$top/build/fuzz"
 CC=clang CXX=clang++ cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -39,7 +42,7 @@ for name in "${targets[@]}"; do
   done
   log="$dir/$name.log"
   if "$dir/fuzz_$name" -seed="$seed" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 \
-      -malloc_limit_mb=1536 -print_final_stats=1 -artifact_prefix="$dir/faults/$name-" \
+      -malloc_limit_mb="$malloc_mb" -print_final_stats=1 -artifact_prefix="$dir/faults/$name-" \
       "${corpus[@]}" > "$log" 2>&1; then
     result=ok
   else

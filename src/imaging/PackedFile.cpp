@@ -2,6 +2,7 @@
 
 #include "platform/FileError.h"
 #include "platform/FileIO.h"
+#include "platform/FileSystem.h"
 #include "platform/MemFile.h"
 
 #include <zlib.h>
@@ -18,6 +19,13 @@ constexpr uint64_t kRatioSlack = 64;
 void PutLE32(uint8_t* p, uint32_t v)
 {
     for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// The room PackBuffer gives the stream of the kind's largest payload: no packed file of the
+// kind is longer, so a longer one is refused before it is read.
+uint64_t MaxPackedSize(PackKind kind)
+{
+    return kPackHeaderSize + uint64_t(kind.limit) + kind.limit / 100 + 20;
 }
 
 uint32_t GetLE32(const uint8_t* p)
@@ -47,7 +55,7 @@ const NamedPackKind* FindPackKind(const std::string& name)
 
 std::vector<uint8_t> PackBuffer(const void* data, size_t len, PackKind kind)
 {
-    if (len > kMaxUnpackedSize) throw ArchiveError(ArchiveError::BadData, "payload too large to pack");
+    if (len > kind.limit) throw ArchiveError(ArchiveError::BadData, "payload too large to pack");
     uLongf cap = static_cast<uLongf>(len + len / 100 + 20);
     std::vector<uint8_t> out(kPackHeaderSize + cap);
     PutLE32(out.data(), kind.magic);
@@ -78,7 +86,7 @@ size_t UnpackBuffer(uint8_t* buf, size_t len, PackKind kind, std::vector<uint8_t
     if (GetLE32(buf) != kind.magic) return 0;
     const uint32_t claimed = GetLE32(buf + 4);
     const uint64_t streamLen = len - kPackHeaderSize;
-    if (claimed > kMaxUnpackedSize || claimed > streamLen * kMaxRatio + kRatioSlack) return 0;
+    if (claimed > kind.limit || claimed > streamLen * kMaxRatio + kRatioSlack) return 0;
 
     std::vector<uint8_t> payload;
     try {
@@ -96,6 +104,8 @@ size_t UnpackBuffer(uint8_t* buf, size_t len, PackKind kind, std::vector<uint8_t
 
 size_t UnpackFileBuffer(const std::string& path, PackKind kind, std::vector<uint8_t>& out)
 {
+    const FileStat st = Stat(path);
+    if (!st.ok || st.size > MaxPackedSize(kind)) return 0;
     std::vector<uint8_t> raw;
     try {
         raw = ReadWholeFile(path);

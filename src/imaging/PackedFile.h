@@ -3,9 +3,9 @@
 // and the whole block passed through the scrambler with the kind's step.
 //
 // Readers answer the unpacked length, 0 for failure: a missing or unreadable file, fewer than
-// 8 bytes, another kind's magic, a claimed length beyond what the stream can hold, a damaged
-// stream, or a stream whose real length differs from the header. An empty payload also answers
-// 0, so no kind stores one. Writers throw FileError; a save never destroys the previous file.
+// 8 bytes, another kind's magic, a claimed length beyond the kind's limit or beyond what the
+// stream can hold, a damaged stream, or a stream whose real length differs from the header. An
+// empty payload also answers 0, so no kind stores one. Writers throw FileError; a save never destroys the previous file.
 #pragma once
 
 #include "imaging/Scrambler.h"
@@ -17,21 +17,28 @@
 
 class MemFile;
 
+// Each kind also bounds its payload: no reader allocates more than its kind's real files need,
+// whatever a header claims (a few megabytes of deflated zeros claim a gigabyte honestly). The
+// built-in files are far below their limits (the largest, the font library, unpacks to about
+// 5 MB); documents and what is copied from them hold pictures, and keep the most room.
 struct PackKind {
     uint32_t magic;
     uint32_t step;
+    uint32_t limit;  // the largest payload packed or unpacked, in bytes
 };
+
+inline constexpr uint32_t kMiB = 1u << 20;
 
 namespace PackKinds {
 // Group A: three kinds that share both magic and step.
-inline constexpr PackKind Resource{0x8D6Au, Scrambler::kStepA};   // "\data\ires.dat"
-inline constexpr PackKind ShapeLib{0x8D6Au, Scrambler::kStepA};   // "\data\out7.dat"
-inline constexpr PackKind Clipboard{0x8D6Au, Scrambler::kStepA};  // private clipboard block
-inline constexpr PackKind GradSet{0x34915099u, Scrambler::kStepB}; // "\data\gset.dat"
-inline constexpr PackKind Project{0x39DFu, Scrambler::kStepC};     // project files
-inline constexpr PackKind StyleLib{0xA934B209u, Scrambler::kStepD}; // "\data\style.dat"
-inline constexpr PackKind FontLib{0x2D97u, Scrambler::kStepE};     // "\data\stdfs.dat"
-inline constexpr PackKind Templates{0xF039A2B4u, Scrambler::kStepF}; // "\tmpf\<name>.dat"
+inline constexpr PackKind Resource{0x8D6Au, Scrambler::kStepA, 16 * kMiB};    // "\data\ires.dat"
+inline constexpr PackKind ShapeLib{0x8D6Au, Scrambler::kStepA, 64 * kMiB};    // "\data\out7.dat"
+inline constexpr PackKind Clipboard{0x8D6Au, Scrambler::kStepA, 256 * kMiB};  // private clipboard block
+inline constexpr PackKind GradSet{0x34915099u, Scrambler::kStepB, 4 * kMiB};  // "\data\gset.dat"
+inline constexpr PackKind Project{0x39DFu, Scrambler::kStepC, 256 * kMiB};    // project files
+inline constexpr PackKind StyleLib{0xA934B209u, Scrambler::kStepD, 64 * kMiB}; // "\data\style.dat"
+inline constexpr PackKind FontLib{0x2D97u, Scrambler::kStepE, 64 * kMiB};     // "\data\stdfs.dat"
+inline constexpr PackKind Templates{0xF039A2B4u, Scrambler::kStepF, 128 * kMiB}; // "\tmpf\<name>.dat"
 } // namespace PackKinds
 
 // Every kind by a short name, for the data tool and the tests.
@@ -45,10 +52,8 @@ const NamedPackKind* FindPackKind(const std::string& name);
 
 // The header is followed by the zlib stream; nothing follows the stream.
 inline constexpr size_t kPackHeaderSize = 8;
-// No payload larger than this is packed or unpacked.
-inline constexpr uint32_t kMaxUnpackedSize = 1u << 30;
-
-// A new packed block of len bytes of data. Throws ArchiveError for a payload above the limit.
+// A new packed block of len bytes of data. Throws ArchiveError for a payload above the kind's
+// limit, which no reader would take back.
 std::vector<uint8_t> PackBuffer(const void* data, size_t len, PackKind kind);
 // Packs and writes the file atomically (temporary file, then rename).
 void PackToFile(const void* data, size_t len, const std::string& path, PackKind kind);

@@ -68,6 +68,9 @@ public:
     // group does not qualify.
     int ExportMaskGroup(SvgEx* svg);
     int ExportReflect(SvgEx* svg, PqObj* child);
+    // Whether SVG has no form for the child, which is then written as its raster picture.
+    static bool NeedsPicture(const PqObj& child);
+    int ExportPicture(SvgEx* svg, size_t index);
     int ExportGlitter(SvgEx* svg, PqObj* child);
 
     // The factory: a new object of a type code with its class defaults, appended; null (a

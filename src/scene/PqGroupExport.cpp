@@ -1,23 +1,62 @@
 // A group's vector export: masks are never drawn (they act through the clips of the other
-// children), and a base shape with intersections above it is written as one clip group.
+// children), and a base shape with intersections above it is written as one clip group. What
+// SVG cannot draw (an addition to what lies below, a blurred shape, an emboss) is written as
+// the picture the raster draws.
 #include "scene/PqGroup.h"
 
 #include "imaging/PqOutline.h"
 #include "imaging/Veri.h"
+#include "scene/OverDifference.h"
+#include "scene/PqShape.h"
 #include "scene/SvgEx.h"
 
 int PqGroup::Export(SvgEx* svg)
 {
     if (ExportMaskGroup(svg) == 0) return 0;
-    for (PqObj* c : objs) {
+    for (size_t i = 0; i < objs.size(); i++) {
+        PqObj* c = objs[i];
         if (c->blend == PQB_KNOCKOUT || c->blend == PQB_CLIP) continue;
         VERI_EC_T("(*it)->bClip(cr,svg)", c->bClip(svg));
-        VERI_EC_T("ExportReflect(cr,svg,it)", ExportReflect(svg, c));
-        VERI_EC_T("(*it)->Export(cr,svg)", c->Export(svg));
-        VERI_EC_T("ExportGlitter(cr,svg,it)", ExportGlitter(svg, c));
+        if (NeedsPicture(*c)) {
+            VERI_EC_T("ExportPicture(svg,i)", ExportPicture(svg, i));
+        } else {
+            VERI_EC_T("ExportReflect(cr,svg,it)", ExportReflect(svg, c));
+            VERI_EC_T("(*it)->Export(cr,svg)", c->Export(svg));
+            VERI_EC_T("ExportGlitter(cr,svg,it)", ExportGlitter(svg, c));
+        }
         VERI_EC_T("(*it)->eClip(cr,svg)", c->eClip(svg));
     }
     return 0;
+}
+
+bool PqGroup::NeedsPicture(const PqObj& c)
+{
+    if (c.blend == PQB_ADD) return true;
+    const PqShape* s = dynamic_cast<const PqShape*>(&c);
+    return s && (s->blur > 0 || s->emboss.enable);
+}
+
+int PqGroup::ExportPicture(SvgEx* svg, size_t index)
+{
+    // The child's picture is what it changes in the group's raster image: the siblings below
+    // it are drawn, then the child, and the difference is the picture that, drawn over the
+    // siblings as the SVG has them, gives the raster's pixels, whatever the child's
+    // composition.
+    PqObj* c = objs[index];
+    Rect r;
+    if (!r.IntersectRect(c->GetRect(1), Rect(0, 0, svg->width(), svg->height()))) return 0;
+    SImage below, after;
+    if (!below.Create(r.Width(), r.Height(), 0)) return 0;
+    const Point p(-r.left, -r.top);
+    // The captures' windows and images are not the view's: drawn anew here, and the next
+    // frame rebuilds them.
+    for (size_t j = 0; j <= index; j++) objs[j]->Invalidate();
+    for (size_t j = 0; j < index; j++) VERI_EC_T("(*it)->Render(si,-rect.TopLeft())", objs[j]->Render(below, p));
+    if (!below.Copy(&after)) return 0;
+    VERI_EC_T("(*it)->Render(si,-rect.TopLeft())", c->Render(after, p));
+    for (size_t j = 0; j <= index; j++) objs[j]->Invalidate();
+    OverDifference(below, after);
+    return svg->image(after, r.left, r.top);
 }
 
 int PqGroup::ExportMaskGroup(SvgEx* svg)

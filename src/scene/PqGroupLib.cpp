@@ -77,8 +77,8 @@ void PqGroup::Normalize()
     UnionLeafBoxes(*this, box, any);
     Invalidate();
     if (!any) return;
-    const float w = float(box.right - box.left) / 64.0f, h = float(box.bottom - box.top) / 64.0f;
-    const float cx = float(box.left + box.right) / 128.0f, cy = float(box.top + box.bottom) / 128.0f;
+    const float w = float(box.Width()) / 64.0f, h = float(box.Height()) / 64.0f;
+    const float cx = float((double(box.left) + box.right) / 128.0), cy = float((double(box.top) + box.bottom) / 128.0);
     const float side = std::max(w, h);
     const float k = side > 0 ? 1.0f / side : 1.0f;
     Transform(Mat4::Scale(k) * Mat4::Translate(-cx, -cy));

@@ -33,10 +33,17 @@ int PqShape::ExportBody(SvgEx* svg, bool clip)
     if (clip) svg->bclip();
     Rect bb;
     ol.GetBounds(bb, 0);
-    VERI_EC_T("grad.Export(cr,svg,no_clip?NULL:&bb,opacity)", grad.Export(svg, clip ? &bb : nullptr, opacity));
+    // The raster draws the gloss and an inside stroke over the fill keeping the fill's alpha:
+    // they change its colour, never add to its coverage. Over a translucent fill that is an
+    // opaque fill and its effects composed as one layer of the shape's opacity.
+    const bool layer = clip && opacity < 1.0f;
+    if (layer) svg->bgroup(opacity);
+    VERI_EC_T("grad.Export(cr,svg,no_clip?NULL:&bb,opacity)",
+              grad.Export(svg, clip ? &bb : nullptr, layer ? 1.0f : opacity));
     VERI_EC_T("glitter.Export(cr,svg,opacity)", glitter.Export(svg, opacity));
     if (stroke.enable && stroke.style == FiStroke::kInside)
         VERI_EC_T("stroke.Export(cr,svg,opacity)", stroke.Export(svg, opacity));
+    if (layer) svg->egroup();
     if (inshad.enable || inglow.enable || emboss.enable) {
         SImage si;
         si.Create(bb.Width(), bb.Height(), 0);

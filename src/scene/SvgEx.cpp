@@ -233,6 +233,14 @@ int SvgEx::eclip()
     return 0;
 }
 
+int SvgEx::bgroup(float opacity)
+{
+    body += "<g opacity=\"" + num(opacity) + "\">";
+    return 0;
+}
+
+int SvgEx::egroup() { return eclip(); }
+
 std::string SvgEx::text() const
 {
     std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";

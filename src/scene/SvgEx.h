@@ -45,6 +45,12 @@ public:
     // A clip group using the path built just before; eclip closes it.
     int bclip();
     int eclip();
+    // A group composed as one layer of that opacity; egroup closes it.
+    int bgroup(float opacity);
+    int egroup();
+
+    int width() const { return w; }
+    int height() const { return h; }
 
     // Writes the document; 1 on success, 0 when the file could not be written (with the
     // reason in why, when given).

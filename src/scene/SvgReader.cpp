@@ -279,7 +279,8 @@ Mat4 SvgNormalisation(const std::vector<SvgGeometry>& shapes)
             }
     if (!(x0 <= x1 && y0 <= y1))
         return Mat4::Identity();
-    float side = std::max(x1 - x0, y1 - y0);
-    float k = side > 0 && std::isfinite(1 / side) ? 1 / side : 1;
-    return Mat4::Scale(k) * Mat4::Translate(-(x0 + x1) / 2, -(y0 + y1) / 2);
+    // In double: the extent of two far-apart finite points may lie beyond float range.
+    const double side = std::max(double(x1) - x0, double(y1) - y0);
+    const float k = side > 0 && std::isfinite(float(1 / side)) ? float(1 / side) : 1;
+    return Mat4::Scale(k) * Mat4::Translate(float(-(double(x0) + x1) / 2), float(-(double(y0) + y1) / 2));
 }

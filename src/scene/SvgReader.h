@@ -27,7 +27,8 @@ struct SvgGeometry {
 };
 
 // Collects the contours of one element. A contour ends with Close or the next MoveTo; one that
-// is only a move draws nothing and is dropped.
+// is only a move draws nothing and is dropped. A point beyond float range refuses the element:
+// it hands over no contours, whatever came before.
 class SvgShapeBuilder {
 public:
     void MoveTo(float x, float y);
@@ -36,23 +37,31 @@ public:
     void CubicTo(float c1x, float c1y, float c2x, float c2y, float x, float y);
     void Close();
     bool Open() const { return !pts.empty(); }
+    void Refuse() { refused = true; }
+    bool Refused() const { return refused; }
 
     // Closes what is open and hands over the contours.
     SvgGeometry Take();
 
 private:
+    void Add(float x, float y, uint8_t tag);
+
     SvgContour pts;
     SvgGeometry done;
+    bool refused = false;
 };
 
-// Path data ("d"): appends its contours to the builder.
+// Path data ("d"): appends its contours to the builder. A number beyond float range, or a
+// point that relative steps carry beyond it, refuses the element before any of its geometry
+// is worked out.
 void ParseSvgPathData(std::string_view d, SvgShapeBuilder& out);
 
 // Numbers of an attribute as SVG writes them: "10-5" is two numbers, "1.5.5" is 1.5 and .5.
+// They end before the first number beyond float range.
 std::vector<float> ParseSvgNumbers(std::string_view s);
 
-// A length: a number, a unit ignored, except that "%" divides by 100. Missing or not a number
-// gives fallback.
+// A length: a number, a unit ignored, except that "%" divides by 100. Missing, not a number
+// or beyond float range gives fallback.
 float ParseSvgLength(std::string_view s, float fallback = 0);
 
 // Scans the tags of an SVG text. Groups nest up to 127 levels; a closing tag without an

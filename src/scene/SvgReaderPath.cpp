@@ -6,28 +6,36 @@
 
 #include "scene/SvgReader.h"
 
+void SvgShapeBuilder::Add(float x, float y, uint8_t tag)
+{
+    if (!std::isfinite(x) || !std::isfinite(y))
+        refused = true;
+    if (!refused)
+        pts.push_back({x, y, tag});
+}
+
 void SvgShapeBuilder::MoveTo(float x, float y)
 {
     Close();
-    pts.push_back({x, y, 1});
+    Add(x, y, 1);
 }
 
 void SvgShapeBuilder::LineTo(float x, float y)
 {
-    pts.push_back({x, y, 1});
+    Add(x, y, 1);
 }
 
 void SvgShapeBuilder::ConicTo(float cx, float cy, float x, float y)
 {
-    pts.push_back({cx, cy, 0});
-    pts.push_back({x, y, 1});
+    Add(cx, cy, 0);
+    Add(x, y, 1);
 }
 
 void SvgShapeBuilder::CubicTo(float c1x, float c1y, float c2x, float c2y, float x, float y)
 {
-    pts.push_back({c1x, c1y, 2});
-    pts.push_back({c2x, c2y, 2});
-    pts.push_back({x, y, 1});
+    Add(c1x, c1y, 2);
+    Add(c2x, c2y, 2);
+    Add(x, y, 1);
 }
 
 void SvgShapeBuilder::Close()
@@ -42,6 +50,8 @@ SvgGeometry SvgShapeBuilder::Take()
     Close();
     SvgGeometry out = std::move(done);
     done = {};
+    if (refused)
+        out.contours.clear();
     return out;
 }
 
@@ -58,9 +68,11 @@ bool IsSeparator(char c)
 }
 
 // Reads one number at s[i] by the SVG grammar: sign, digits, a fraction, an exponent. Returns
-// false (i unchanged) when no number starts there.
+// false (i unchanged) when no number starts there. A number beyond float range reads as an
+// infinity, for the caller to refuse; one too small for it reads as 0.
 bool ReadNumber(std::string_view s, size_t& i, float& value)
 {
+    bool tiny = false;  // a negative exponent: out of range means too small
     size_t j = i;
     if (j < s.size() && (s[j] == '+' || s[j] == '-'))
         ++j;
@@ -76,9 +88,11 @@ bool ReadNumber(std::string_view s, size_t& i, float& value)
         return false;
     if (j < s.size() && (s[j] == 'e' || s[j] == 'E')) {
         size_t k = j + 1;
+        const bool negative = k < s.size() && s[k] == '-';
         if (k < s.size() && (s[k] == '+' || s[k] == '-'))
             ++k;
         if (k < s.size() && IsDigit(s[k])) {
+            tiny = negative;
             while (k < s.size() && IsDigit(s[k]))
                 ++k;
             j = k;
@@ -88,7 +102,7 @@ bool ReadNumber(std::string_view s, size_t& i, float& value)
     double d = 0;
     auto r = std::from_chars(s.data() + from, s.data() + j, d);
     if (r.ec == std::errc::result_out_of_range)
-        d = 0;
+        d = tiny ? 0 : HUGE_VAL;
     value = static_cast<float>(d);
     i = j;
     return true;
@@ -245,8 +259,13 @@ void PathRunner::Run(char cmd, const float* a)
         break;
     }
     case 'a': {
-        Begin();
+        // The arc's maths needs finite ends; a relative step may have carried the end away.
         const Pt end{ox + a[5], oy + a[6]};
+        if (!std::isfinite(end.x) || !std::isfinite(end.y)) {
+            out.Refuse();
+            break;
+        }
+        Begin();
         AppendArc(out, cur, a, end);
         cur = end;
         break;
@@ -294,6 +313,10 @@ void ParseSvgPathData(std::string_view d, SvgShapeBuilder& out)
             ++i;  // neither a command nor a number: skipped
             continue;
         }
+        if (!std::isfinite(v))
+            out.Refuse();
+        if (out.Refused())
+            return;
         if (need <= 0)
             continue;  // numbers without a command taking them
         args[have++] = v;
@@ -315,10 +338,12 @@ std::vector<float> ParseSvgNumbers(std::string_view s)
     size_t i = 0;
     while (i < s.size()) {
         float v;
-        if (ReadNumber(s, i, v))
+        if (!ReadNumber(s, i, v))
+            ++i;
+        else if (std::isfinite(v))
             out.push_back(v);
         else
-            ++i;
+            break;
     }
     return out;
 }
@@ -329,7 +354,7 @@ float ParseSvgLength(std::string_view s, float fallback)
     while (i < s.size() && IsSeparator(s[i]))
         ++i;
     float v;
-    if (!ReadNumber(s, i, v))
+    if (!ReadNumber(s, i, v) || !std::isfinite(v))
         return fallback;
     while (i < s.size() && IsSeparator(s[i]))
         ++i;

@@ -8,6 +8,6 @@ void TmpScene::Measure()
     Invalidate();
     VERI_EC_T("s->Update(m1,m1,m1)", Update(m1, m1, m1));
     const Rect r = GetCanvasRect(1.0f);
-    const int h = r.bottom - r.top;
-    aspect = h != 0 ? float(r.right - r.left) / float(h) : 1.0f;
+    const int h = r.Height();
+    aspect = h != 0 ? float(r.Width()) / float(h) : 1.0f;
 }

@@ -3,6 +3,8 @@
 #include "platform/FileError.h"
 #include "platform/FileIO.h"
 #include "platform/MemFile.h"
+#include "support/ChildPeak.h"
+#include "support/HostileFiles.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -117,7 +119,7 @@ TEST(PackedFile, AnotherKindIsRefusedButGroupASharesEverything)
     // Same magic under another step is refused too: the header unscrambles differently.
     const std::vector<uint8_t> block = PackBuffer(payload.data(), payload.size(), PackKinds::Project);
     std::vector<uint8_t> out;
-    EXPECT_EQ(UnpackCopy(block, PackKind{PackKinds::Project.magic, PackKinds::Project.step + 1}, out), 0u);
+    EXPECT_EQ(UnpackCopy(block, PackKind{PackKinds::Project.magic, PackKinds::Project.step + 1, PackKinds::Project.limit}, out), 0u);
 }
 
 TEST(PackedFile, DamagedOrShortFilesAreRefused)
@@ -177,6 +179,66 @@ TEST(PackedFile, HeaderLengthMustMatchTheStream)
         EXPECT_EQ(UnpackCopy(HandPacked(payload, c.claimed, PackKinds::Project), PackKinds::Project, out),
                   c.expect);
     }
+}
+
+// What an unpack of the block costs, measured in a child process: the length it answered and
+// the growth of the child's peak memory.
+ChildPeak UnpackInChild(const std::vector<uint8_t>& block, PackKind kind)
+{
+    return MeasureInChild([&] {
+        std::vector<uint8_t> copy = block, out;
+        return static_cast<int>(UnpackBuffer(copy.data(), copy.size(), kind, out) != 0);
+    });
+}
+
+TEST(PackedFile, EachKindRefusesMoreThanItsLimitWithoutAllocatingIt)
+{
+    // Deflated zeros pass the ratio check honestly; only the kind's limit stops them. The
+    // largest payload any kind lets through is a quarter of a gigabyte: refused at once, the
+    // child grows by about the two copies of the block (under a megabyte each here).
+    constexpr int64_t kBoundKb = 16 * 1024;
+    for (const NamedPackKind& k : AllPackKinds()) {
+        SCOPED_TRACE(k.name);
+        const uint32_t mib = 1u << 20;
+        const std::vector<uint8_t> blocks[] = {
+            PackedRepeats(k.kind, k.kind.limit + 1, {{std::vector<uint8_t>(mib), k.kind.limit / mib}, {{0}, 1}}),
+            PackedGigabyteOfZeros(k.kind),
+        };
+        for (const std::vector<uint8_t>& block : blocks) {
+            const ChildPeak r = UnpackInChild(block, k.kind);
+            ASSERT_TRUE(r.ran);
+            EXPECT_EQ(r.result, 0);
+            EXPECT_LT(r.growthKb, kBoundKb);
+        }
+    }
+    // At its limit a kind takes the payload: the stream builder is sound.
+    const uint32_t n = PackKinds::GradSet.limit;
+    std::vector<uint8_t> atLimit = PackedRepeats(PackKinds::GradSet, n, {{std::vector<uint8_t>(n / 4, 7), 4}});
+    std::vector<uint8_t> out;
+    ASSERT_EQ(UnpackBuffer(atLimit.data(), atLimit.size(), PackKinds::GradSet, out), n);
+    EXPECT_EQ(out, std::vector<uint8_t>(n, 7));
+}
+
+TEST(PackedFile, PayloadAboveTheKindsLimitIsNotPacked)
+{
+    const std::vector<uint8_t> big(PackKinds::GradSet.limit + 1);
+    EXPECT_THROW(PackBuffer(big.data(), big.size(), PackKinds::GradSet), ArchiveError);
+    EXPECT_GT(PackBuffer(big.data(), big.size(), PackKinds::Project).size(), kPackHeaderSize);
+}
+
+TEST(PackedFile, FileLongerThanAnyPackedFileOfItsKindIsNotRead)
+{
+    TempDir dir;
+    const std::string path = dir.file("gset.dat");
+    const std::vector<uint8_t> payload = SamplePayload(1000);
+    std::vector<uint8_t> block = PackBuffer(payload.data(), payload.size(), PackKinds::GradSet);
+    block.resize(PackKinds::GradSet.limit + PackKinds::GradSet.limit / 100 + 29);
+    WriteFileAtomic(path, block);
+    std::vector<uint8_t> out;
+    const ChildPeak r = MeasureInChild([&] { return int(UnpackFileBuffer(path, PackKinds::GradSet, out)); });
+    ASSERT_TRUE(r.ran);
+    EXPECT_EQ(r.result, 0);
+    EXPECT_LT(r.growthKb, 1024);
 }
 
 TEST(PackedFile, EmptyPayloadPacksButUnpacksAsFailure)

@@ -6,14 +6,21 @@
 
 #include "platform/Clipboard.h"
 #include "platform/FileIO.h"
+#include "platform/Settings.h"
 #include "scene/ClipFormat.h"
 #include "scene/PqBitmap.h"
 #include "scene/PqScene.h"
 #include "scene/PqStyleLib.h"
 #include "scene/ShapeLib.h"
 #include "scene/StBase.h"
+#include "scene/SvgReader.h"
 #include "scene/TemplateFile.h"
+#include "scene/TmpScene.h"
+#include "support/ChildPeak.h"
+#include "support/HostileFiles.h"
+#include "HostileProjects.h"
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
@@ -166,6 +173,160 @@ TEST_F(DamagedInputsTest, LibrariesAndTemplatesAreReportedAsDamaged)
             if (!r.load(f)) {
                 EXPECT_EQ(messages, std::vector<std::string>{"File could not be opened: " + f});
             }
+        }
+    }
+    EXPECT_TRUE(reports.empty());
+}
+
+namespace {
+
+// Five million shapes: a project payload of a gigabyte.
+std::vector<uint8_t> FiveMillionShapes(const TempDir& dir)
+{
+    return ProjectOfCopies([] { return ShapeAt(Rect(10, 10, 40, 40)); }, 5000000, dir.file("scratch.ql4"));
+}
+
+} // namespace
+
+TEST_F(DamagedInputsTest, HostilePackedFilesAreRefusedAtOnceInBoundedMemory)
+{
+    // Headers that claim a gigabyte of payload, their streams really that long: a gigabyte of
+    // deflated zeros in a file of about a megabyte, and five million shapes in five. Each
+    // reader refuses them with its message and the child grows by little more than the
+    // file it read (a few copies while it is read and unscrambled), never by the payload.
+    TempDir dir;
+    struct Reader {
+        const char* name;
+        PackKind kind;
+        std::string expect;  // the message of the refusal, after the path for the files
+        int (*load)(const std::string& path);  // nonzero when the file was taken
+    };
+    const Reader readers[] = {
+        {"project", PackKinds::Project, "File could not be opened: ",
+         [](const std::string& p) { return int(PqScene().Read(p)); }},
+        {"template", PackKinds::Templates, "File could not be opened: ",
+         [](const std::string& p) { return TemplateFile().Load(p); }},
+        {"shapelib", PackKinds::ShapeLib, "File could not be opened: ",
+         [](const std::string& p) {
+             ShapeLib lib;
+             lib.Read(p);
+             return lib.GetCount();
+         }},
+        {"stylelib", PackKinds::StyleLib, "File could not be opened: ",
+         [](const std::string& p) { return PqStyleLib().LoadFrom(p); }},
+    };
+    struct File {
+        const Reader& reader;
+        std::string path;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<File> files;
+    for (const Reader& r : readers)
+        files.push_back({r, dir.file(std::string(r.name) + "-zeros.dat"), PackedGigabyteOfZeros(r.kind)});
+    files.push_back({readers[0], dir.file("five-million-shapes.ql4"), FiveMillionShapes(dir)});
+    for (const File& file : files) {
+        const Reader& r = file.reader;
+        const std::string& path = file.path;
+        SCOPED_TRACE(path);
+        WriteFileAtomic(path, file.bytes);
+        const ChildPeak got = MeasureInChild([&] {
+            messages.clear();
+            if (r.load(path)) return 1;
+            return messages == std::vector<std::string>{r.expect + path} && reports.empty() ? 0 : 2;
+        });
+        ASSERT_TRUE(got.ran);
+        EXPECT_EQ(got.result, 0);
+        EXPECT_LT(got.growthKb, int64_t(file.bytes.size()) * 4 / 1024 + 8 * 1024);
+    }
+}
+
+TEST_F(DamagedInputsTest, LargeButHonestInputsLoadInBoundedMemory)
+{
+    // A project naming fifty thousand picture ids, and a settings file of a megabyte (ninety
+    // thousand keys): both are read whole, in a few tens of megabytes.
+    constexpr int64_t kBoundKb = 96 * 1024;
+    for (const std::string& f : Inputs("project_slow")) {
+        SCOPED_TRACE(f);
+        const ChildPeak got = MeasureInChild([&] {
+            messages.clear();
+            PqScene doc;
+            const bool read = doc.Read(f);
+            return read || messages == std::vector<std::string>{"File could not be opened: " + f} ? 0 : 1;
+        });
+        ASSERT_TRUE(got.ran);
+        EXPECT_EQ(got.result, 0);
+        EXPECT_LT(got.growthKb, kBoundKb);
+    }
+    TempDir dir;
+    std::string ini = "[s]\n";
+    char line[32];
+    for (int i = 0; ini.size() < (1u << 20); i++) {
+        std::snprintf(line, sizeof line, "k%07d=1\n", i);
+        ini += line;
+    }
+    WriteTestFile(dir.file("settings.ini"), ini);
+    EnvVar file("QUILLANE_SETTINGS_FILE", dir.file("settings.ini"));
+    const ChildPeak got = MeasureInChild([] {
+        return Settings::GetString("s", "k0090000", "") == "1" && Settings::GetInt("s", "k0000001", 0) == 1 ? 0 : 1;
+    });
+    ASSERT_TRUE(got.ran);
+    EXPECT_EQ(got.result, 0);
+    EXPECT_LT(got.growthKb, kBoundKb);
+}
+
+TEST_F(DamagedInputsTest, HostileClipboardDataIsRefusedAtOnceInBoundedMemory)
+{
+    PqScene doc;
+    OneShape(doc);
+    PqSceneHolder before;
+    doc.CopyScene(&before);
+    PutPrivate(PackedGigabyteOfZeros(PackKinds::Clipboard));
+    const ChildPeak got = MeasureInChild([&] {
+        if (PasteFromClipboard(doc) != 1) return 1;
+        return messages == std::vector<std::string>{"Invalid clipboard data"} && doc.IsEqual(&before) ? 0 : 2;
+    });
+    ASSERT_TRUE(got.ran);
+    EXPECT_EQ(got.result, 0);
+    EXPECT_LT(got.growthKb, 16 * 1024);
+}
+
+TEST_F(DamagedInputsTest, SvgNumbersBeyondFloatRangeGiveNoGeometry)
+{
+    const std::vector<std::string> files = Inputs("svg");
+    ASSERT_FALSE(files.empty());
+    for (const std::string& f : files) {
+        SvgRead svg;
+        EXPECT_EQ(svg.Read(f), 0) << f;
+        // The arcs are refused whole; what the fuzzed file keeps is drawn.
+        if (fs::path(f).filename().string().rfind("arc-", 0) == 0) {
+            EXPECT_TRUE(svg.shapes.empty()) << f;
+        }
+        PqGroup g;
+        for (auto& s : svg.shapes) g.objs.push_back(std::move(s));
+        Draw(g);
+    }
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(DamagedInputsTest, TemplatesMeasuredWithTheFontsLoaded)
+{
+    // As at start-up: the built-in font library of the program folder (the build's, where
+    // this test program lies) is loaded, and the templates' texts are laid out with it.
+    std::string istr;
+    const fs::path lib = fs::read_symlink("/proc/self/exe").parent_path() / "data" / "stdfs.dat";
+    ASSERT_EQ(FtLib::ReadLib(0, lib.string(), istr), 0);
+    for (const std::string& f : Inputs("templatefonts")) {
+        messages.clear();
+        TemplateFile t;
+        const int ok = t.Load(f);
+        if (!ok) {
+            EXPECT_EQ(messages, std::vector<std::string>{"File could not be opened: " + f});
+        }
+        // The templates read before a refusal stay, measured: the canvas of the first spans
+        // more than an int holds, which once gave it a negative aspect.
+        for (TmpScene* s : t.scenes) {
+            EXPECT_TRUE(std::isfinite(s->aspect) && s->aspect > 0) << f << ": " << s->aspect;
+            Draw(*s);
         }
     }
     EXPECT_TRUE(reports.empty());

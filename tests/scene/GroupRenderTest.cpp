@@ -158,8 +158,9 @@ TEST_F(GroupRenderTest, ClipRules)
 
     SvgEx svg(60, 20);
     doc.Export(&svg);
-    // Shape, addition (in its knockout clip), intersection (in both clips); no masks drawn.
-    EXPECT_EQ(SvgSequence(svg.text()), "path clip path /clip clip clip path /clip /clip");
+    // Shape, addition (the raster's picture of it, in its knockout clip), intersection (in
+    // both clips); no masks drawn.
+    EXPECT_EQ(SvgSequence(svg.text()), "path clip image /clip clip clip path /clip /clip");
     doc.ResetClips();
     EXPECT_TRUE(doc.objs[2]->clips.empty());
     EXPECT_TRUE(reports.empty());

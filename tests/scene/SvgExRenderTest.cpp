@@ -1,11 +1,25 @@
 // The written document checked by outside tools: well-formed XML (xmllint) that an SVG
-// renderer accepts (rsvg-convert). Skipped when the tools are not installed.
+// renderer accepts (rsvg-convert), and that draws what the PNG export draws. Skipped when the
+// tools are not installed.
+#include "ReferenceLogo.h"
+#include "imaging/FtLib.h"
 #include "imaging/PictureFile.h"
 #include "imaging/SImage.h"
+#include "platform/FileSystem.h"
+#include "scene/ExportDecode.h"
+#include "scene/ExportFakes.h"
+#include "scene/PqScene.h"
+#include "scene/RasterExport.h"
+#include "scene/SceneExportSource.h"
+#include "scene/ShapeFixture.h"
 #include "scene/SvgEx.h"
+#include "scene/TemplateFile.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstdio>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -19,9 +33,9 @@ extern char** environ;
 
 namespace {
 
-// Runs a program found on PATH with fixed arguments, its output thrown away; -1 when it
+// Starts a program found on PATH with fixed arguments, its output thrown away; -1 when it
 // cannot be started.
-int RunTool(std::vector<std::string> args)
+pid_t StartTool(std::vector<std::string> args)
 {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -33,10 +47,34 @@ int RunTool(std::vector<std::string> args)
     pid_t pid;
     int rc = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&fa);
-    if (rc != 0) return -1;
+    return rc == 0 ? pid : -1;
+}
+
+// The exit status of a started program, -1 when it did not end normally.
+int WaitTool(pid_t pid)
+{
     int status = 0;
-    if (waitpid(pid, &status, 0) < 0) return -1;
+    if (pid < 0 || waitpid(pid, &status, 0) < 0) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int RunTool(std::vector<std::string> args) { return WaitTool(StartTool(std::move(args))); }
+
+// Runs the commands, a few at a time; the number that failed.
+int RunTools(const std::vector<std::vector<std::string>>& commands)
+{
+    constexpr size_t kAtOnce = 4;
+    int failed = 0;
+    std::vector<pid_t> running;
+    for (const auto& c : commands) {
+        if (running.size() == kAtOnce) {
+            failed += WaitTool(running.front()) != 0;
+            running.erase(running.begin());
+        }
+        running.push_back(StartTool(c));
+    }
+    for (pid_t pid : running) failed += WaitTool(pid) != 0;
+    return failed;
 }
 
 bool Have(const char* tool) { return RunTool({tool, "--version"}) == 0; }
@@ -101,4 +139,146 @@ TEST(SvgExRender, DocumentIsWellFormedAndRenders)
         EXPECT_LE(ch(1, 46, 16), 5);
     }
     if (!any) GTEST_SKIP() << "neither xmllint nor rsvg-convert is installed";
+}
+
+namespace {
+
+// Both exports of the document at scale 1 over its background: the PNG file, and the SVG file
+// as librsvg draws it.
+struct BothExports {
+    DecodedImage png, svg;
+};
+
+// Writes name.png and name.svg; the command that draws the SVG into name.svg.png.
+std::vector<std::string> ExportFiles(PqScene& doc, const TempDir& dir, const std::string& name)
+{
+    ScriptedUi ui;
+    SceneExportSource src(doc);
+    RasterExport job(dir.file(name + ".png"));
+    EXPECT_EQ(job.Export(src, nullptr, 1.0f), 0) << name;
+    EXPECT_EQ(doc.ExportVector(dir.file(name + ".svg"), 0), 0) << name;
+    return {"rsvg-convert", "-b", "white", "-o", dir.file(name + ".svg.png"), dir.file(name + ".svg")};
+}
+
+BothExports Decoded(const TempDir& dir, const std::string& name)
+{
+    return {DecodePngFile(dir.file(name + ".png")), DecodePngFile(dir.file(name + ".svg.png"))};
+}
+
+BothExports ExportBoth(PqScene& doc, const TempDir& dir)
+{
+    EXPECT_EQ(RunTool(ExportFiles(doc, dir, "logo")), 0);
+    return Decoded(dir, "logo");
+}
+
+// Red, green and blue of a pixel.
+std::vector<int> Rgb(const DecodedImage& d, int x, int y)
+{
+    const uint8_t* p = d.At(x, y);
+    return {p[0], p[1], p[2]};
+}
+
+// Mean absolute difference per colour channel (0..255) of the two exports; -1 when either
+// is missing or they differ in size.
+double MeanDifference(const BothExports& e)
+{
+    const DecodedImage &a = e.png, &b = e.svg;
+    if (!a.ok || !b.ok || a.w != b.w || a.h != b.h || a.w == 0 || a.h == 0) return -1;
+    double sum = 0;
+    for (int y = 0; y < a.h; y++)
+        for (int x = 0; x < a.w; x++)
+            for (int c = 0; c < 3; c++) sum += std::abs(int(a.At(x, y)[c]) - int(b.At(x, y)[c]));
+    return sum / (3.0 * a.w * a.h);
+}
+
+std::string ProgramDir()
+{
+    const char* dir = std::getenv("QUILLANE_PROGRAM_DIR");
+    return dir ? dir : ".";
+}
+
+using SvgAgainstPng = ShapeTest;
+
+} // namespace
+
+TEST_F(SvgAgainstPng, ReferenceLogoAndEveryTemplateDrawAsTheirPngExport)
+{
+    // Where SVG has no form (an addition to what lies below, a blurred shape, an emboss) the
+    // raster's picture is embedded; everything else differs only in the coverage of edge
+    // pixels. A lost effect or a wrong colour costs several units on a logo.
+    if (!Have("rsvg-convert")) GTEST_SKIP() << "rsvg-convert is not installed";
+    std::string istr;
+    ASSERT_EQ(FtLib::ReadLib(0, ProgramDir() + "/data/stdfs.dat", istr), 0);
+    TempDir dir;
+    std::vector<std::string> names;
+    std::vector<std::vector<std::string>> drawings;
+    {
+        PqScene doc;
+        reference::BuildReference(doc);
+        names.push_back("reference logo");
+        drawings.push_back(ExportFiles(doc, dir, "0"));
+    }
+    const std::string folder = ProgramDir() + "/tmpf";
+    for (const std::string& file : ListFiles(folder)) {
+        TemplateFile t;
+        ASSERT_EQ(t.Load(folder + "/" + file), 1) << file;
+        for (int i = 0; i < t.Count(); i++) {
+            PqScene doc;
+            t.scenes[i]->CopyScene(&doc);
+            doc.transparent = 0;
+            names.push_back(file + " #" + std::to_string(i));
+            drawings.push_back(ExportFiles(doc, dir, std::to_string(drawings.size())));
+        }
+    }
+    EXPECT_EQ(RunTools(drawings), 0);
+    std::vector<std::pair<std::string, double>> results;
+    for (size_t i = 0; i < names.size(); i++) results.push_back({names[i], MeanDifference(Decoded(dir, std::to_string(i)))});
+    ASSERT_GT(results.size(), 100u);
+    double sum = 0, worst = 0;
+    for (const auto& [what, diff] : results) {
+        EXPECT_GE(diff, 0) << what << " was not exported";
+        EXPECT_LT(diff, 1.0) << what;
+        sum += diff;
+        worst = std::max(worst, diff);
+    }
+    std::printf("SVG against PNG over %zu logos: mean %.3f, worst %.3f, reference logo %.3f\n", results.size(),
+                sum / double(results.size()), worst, results[0].second);
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(SvgAgainstPng, InsideStrokeOfATranslucentShapeKeepsTheFillsCoverage)
+{
+    // A red square at half opacity with a black inside stroke, over blue: the band is red
+    // darkened halfway to black at the fill's half coverage, (128,0,0) at 127/255 over
+    // (0,0,255), which gives (64,0,128); the middle is red at 127/255 over blue, (127,0,128).
+    // Painted as an opaque band over the translucent fill, the band came out (64,0,64).
+    if (!Have("rsvg-convert")) GTEST_SKIP() << "rsvg-convert is not installed";
+    PqScene doc;
+    doc.fixed = 1;
+    doc.width = 140;
+    doc.height = 140;
+    doc.bgcolor = Vec3(160, 240, 120);
+    PqShape* s = doc.objs.push_back(ShapeAt(Rect(-50, -50, 50, 50), Vec3(0, 240, 120)));
+    s->opacity = 0.5f;
+    s->stroke.enable = 1;
+    s->stroke.style = FiStroke::kInside;
+    s->stroke.size = 40;  // 12.5 pixels at this scale, the inner half 6
+    TempDir dir;
+    const BothExports e = ExportBoth(doc, dir);
+    ASSERT_TRUE(e.png.ok && e.svg.ok);
+    ASSERT_EQ(e.png.w, 140);
+    ASSERT_EQ(e.svg.w, 140);
+    const struct {
+        const char* what;
+        int x, y;
+        std::vector<int> rgb;
+    } probes[] = {{"band", 23, 70, {64, 0, 128}}, {"middle", 70, 70, {127, 0, 128}}, {"outside", 5, 5, {0, 0, 255}}};
+    for (const auto& p : probes) {
+        SCOPED_TRACE(p.what);
+        for (const DecodedImage* d : {&e.png, &e.svg}) {
+            const std::vector<int> got = Rgb(*d, p.x, p.y);
+            for (int c = 0; c < 3; c++) EXPECT_NEAR(got[c], p.rgb[c], 2) << (d == &e.png ? "PNG" : "SVG") << " channel " << c;
+        }
+    }
+    EXPECT_TRUE(reports.empty());
 }

@@ -239,6 +239,39 @@ TEST(SvgGeometryReader, DamagedInputIsReadAsFarAsItGoes)
     }
 }
 
+TEST(SvgGeometryReader, ElementsBeyondFloatRangeAreRefusedWhole)
+{
+    // 1e39 is beyond float range; 3e38 is not, but two relative steps of it carry the current
+    // point beyond. Each refuses its element; the square beside it stays.
+    const std::string square = R"(<path d="M0 0 L1 0 L1 1"/>)";
+    const char* refused[] = {
+        "<path d='M1e39 0A10 10 0 0 1 5 5'/>",
+        "<path d='M3e38 0l3e38 0A10 10 0 0 1 5 5'/>",
+        "<path d='M0 0a10 10 0 0 1 3e38 0a10 10 0 0 1 3e38 0'/>",
+        "<path d='M0 0L1 0L1 1Z M0 0 l3e38 0 l3e38 0'/>",
+        "<path d='M0 0L1e400 0L1 1'/>",
+        "<path d='M0 0L5 0A1e39 1 0 0 1 5 5'/>",
+        "<rect x='3e38' width='3e38' height='1'/>",
+        "<circle cx='-3e38' r='3e38'/>",
+    };
+    for (const char* e : refused) {
+        SCOPED_TRACE(e);
+        const std::vector<SvgGeometry> shapes = Read(square + e + square);
+        EXPECT_EQ(shapes.size(), 2u);
+        for (const SvgGeometry& g : shapes) EXPECT_EQ(Describe(g.contours), "0,0 1,0 1,1");
+    }
+    // Far-apart but finite points are kept, and fitted without leaving float range.
+    const std::vector<SvgGeometry> wide = Read("<path d='M-3e38 -3e38L3e38 3e38L3e38 -3e38'/>");
+    ASSERT_EQ(wide.size(), 1u);
+    const Vec3 c = SvgNormalisation(wide).Apply(Vec3(3e38f, 3e38f, 0));
+    EXPECT_NEAR(c.x, 0.5f, 1e-4);
+    EXPECT_NEAR(c.y, 0.5f, 1e-4);
+    // Numbers too small for float are 0; lengths and lists end where range ends.
+    EXPECT_EQ(PathData("M1e-400 0L1 0L1 1"), "0,0 1,0 1,1");
+    EXPECT_EQ(ParseSvgNumbers("1 2 1e39 3"), (std::vector<float>{1, 2}));
+    EXPECT_FLOAT_EQ(ParseSvgLength("1e39", 4), 4.f);
+}
+
 TEST(SvgNormalisation, FitsTheUnionIntoAUnitBoxAroundTheOrigin)
 {
     auto shapes = Read(R"(<rect x="100" y="50" width="100" height="50"/>

@@ -1,0 +1,16 @@
+// Peak memory of a piece of work, measured in a child process so that what the test process
+// held before (and what its allocator keeps) does not count.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+struct ChildPeak {
+    bool ran = false;       // the child finished and reported
+    int result = 0;         // what the work returned
+    int64_t growthKb = 0;   // peak resident size of the child above its size when it began
+};
+
+// Runs work in a forked child and reports its result and its peak growth. Where the platform
+// has no fork or no peak figure, ran is false.
+ChildPeak MeasureInChild(const std::function<int()>& work);
