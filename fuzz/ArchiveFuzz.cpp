@@ -1,6 +1,7 @@
 // The archive primitives every stored record is read with: the input's first bytes choose a
 // sequence of reads (numbers, strings, colours, matrices, gradients, outlines, pictures), the
-// rest is the stream they read, until it ends.
+// rest is the stream they read, until it ends. Damage is an archive error, a record of a newer
+// version a file error, as the readers of the scene model expect them.
 #include "FuzzSupport.h"
 
 #include "imaging/GradData.h"
@@ -47,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         for (size_t round = 0; round < 64 && nops; round++) ReadOne(ar, data[round % nops]);
     } catch (const ArchiveError&) {
+    } catch (const FileError&) {
     }
     return 0;
 }
