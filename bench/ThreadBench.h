@@ -3,6 +3,7 @@
 // on one thread, from the medians (or single runs) of this one invocation.
 #pragma once
 
+#include "platform/CpuBudget.h"
 #include "platform/ThreadPool.h"
 
 #include <benchmark/benchmark.h>
@@ -45,8 +46,8 @@ public:
     }
     void PrintSpeedUps() const
     {
-        const int cores = int(std::thread::hardware_concurrency());
-        std::printf("\npixel threads: %d (one per core: %d)\n", ThreadPool::Get().Threads(), cores);
+        const int cores = UsableCores();
+        std::printf("\npixel threads: %d (one per usable core: %d)\n", ThreadPool::Get().Threads(), cores);
         for (const auto& [family, byThreads] : times_) {
             const auto one = byThreads.find(1);
             if (one == byThreads.end()) continue;

@@ -1,5 +1,7 @@
 #include "platform/ThreadPool.h"
 
+#include "platform/CpuBudget.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -10,12 +12,6 @@ using Clock = std::chrono::steady_clock;
 // Set on the pool's own threads and on a caller while its call runs: a call made from there
 // runs inline instead of waiting on the pool it is part of.
 thread_local bool tInsideCall = false;
-
-int CoreCount()
-{
-    const unsigned n = std::thread::hardware_concurrency();
-    return n ? int(std::min(n, 256u)) : 1;
-}
 
 int ThreadsFromEnvironment()
 {
@@ -63,7 +59,7 @@ ThreadPool::~ThreadPool()
 void ThreadPool::SetThreads(int n)
 {
     std::lock_guard call(submit_);
-    threads_ = n > 0 ? std::min(n, 256) : CoreCount();
+    threads_ = n > 0 ? std::min(n, 256) : std::min(UsableCores(), 256);
 }
 
 // Workers are started when a call first needs them and kept to the end.

@@ -1,4 +1,4 @@
-// The pixel workers: a fixed set of threads, one per core, that the heavy image kernels and
+// The pixel workers: a fixed set of threads, one per core the process may use, that the heavy image kernels and
 // drawing steps hand pieces of their rows to. Only the calls here run on them, and the caller
 // waits until every piece is done, so the program as a whole still runs on its one thread and
 // nothing outside the pixels of the call is shared.
@@ -30,7 +30,8 @@ public:
     static constexpr std::chrono::microseconds kSpin{500};
 
     // The pool of the process, made on first use. Its size comes from QUILLANE_THREADS when
-    // that holds a positive number, one thread per core otherwise.
+    // that holds a positive number, one thread per usable core otherwise (UsableCores: the
+    // affinity mask and the control group's CPU quota).
     static ThreadPool& Get();
 
     ThreadPool(const ThreadPool&) = delete;
@@ -39,7 +40,7 @@ public:
 
     // Threads that share a call, the caller included (at least 1).
     int Threads() const { return threads_; }
-    // Sets that number; n <= 0 means one per core. Not during a call.
+    // Sets that number; n <= 0 means one per usable core. Not during a call.
     void SetThreads(int n);
 
     // Runs fn(begin, end) over [0, n) split into at most Threads() consecutive pieces of at
