@@ -26,28 +26,6 @@ void Put32(uint8_t* p, uint32_t v)
     p[3] = uint8_t(v);
 }
 
-// Compresses in as one piece of the stream: a raw deflate stream primed with dict, ended on a
-// byte boundary (an empty stored block) or, for the last piece, with the final block.
-bool DeflatePiece(const uint8_t* in, size_t n, const uint8_t* dict, size_t dictLen, bool last, std::vector<uint8_t>& out)
-{
-    z_stream z{};
-    // Level 6 with the filtered strategy, as PNG encoders do by default.
-    if (deflateInit2(&z, 6, Z_DEFLATED, -15, 8, Z_FILTERED) != Z_OK) return false;
-    bool ok = dictLen == 0 || deflateSetDictionary(&z, dict, uInt(dictLen)) == Z_OK;
-    if (ok) {
-        out.resize(deflateBound(&z, uLong(n)) + 16);
-        z.next_in = const_cast<uint8_t*>(in);
-        z.avail_in = uInt(n);
-        z.next_out = out.data();
-        z.avail_out = uInt(out.size());
-        const int r = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
-        ok = last ? r == Z_STREAM_END : r == Z_OK && z.avail_in == 0;
-        out.resize(out.size() - z.avail_out);
-    }
-    deflateEnd(&z);
-    return ok;
-}
-
 } // namespace
 
 uint32_t PngWriter::PixelsPerMetre(int dpi)
@@ -159,7 +137,7 @@ bool PngWriter::DeflateBatch(bool last)
             const uint8_t* in = &filtered_[begin];
             adlers_[size_t(p)] = uint32_t(adler32(1, in, uInt(end - begin)));
             try {
-                if (!DeflatePiece(in, end - begin, dict, dictLen, last && p + 1 == pieces, out_[size_t(p)])) failed = true;
+                if (!streams_.Piece(in, end - begin, dict, dictLen, last && p + 1 == pieces, out_[size_t(p)])) failed = true;
             } catch (const std::bad_alloc&) {
                 failed = true;
             }

@@ -12,6 +12,8 @@
 // error state and its closing.
 #pragma once
 
+#include "imaging/DeflateStreams.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -54,4 +56,5 @@ private:
     std::vector<uint32_t> adlers_;
     uint32_t adler_ = 1;
     bool started_ = false;  // the zlib header is out
+    DeflateStreams streams_;  // one a thread, kept from piece to piece
 };
