@@ -1,33 +1,58 @@
 // A growable in-memory file: the byte buffer under every archive stream.
+//
+// An archive writes a document field by field, a few bytes at a time, millions of times for a
+// large one; so the buffer grows ahead by doubling and a write is one bounds check and a copy.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 class MemFile {
 public:
     MemFile() = default;
-    explicit MemFile(std::vector<uint8_t> bytes) : buf_(std::move(bytes)) {}
+    explicit MemFile(std::vector<uint8_t> bytes) : buf_(std::move(bytes)), len_(buf_.size()) {}
 
     // Reads up to n bytes at the position; returns how many were read.
-    size_t Read(void* dst, size_t n);
-    void Write(const void* src, size_t n);
+    size_t Read(void* dst, size_t n)
+    {
+        if (n > len_ - pos_) n = len_ - pos_;
+        if (n) std::memcpy(dst, buf_.data() + pos_, n);
+        pos_ += n;
+        return n;
+    }
+    void Write(const void* src, size_t n)
+    {
+        if (n == 0) return;
+        if (n > buf_.size() - pos_) Grow(pos_ + n);
+        std::memcpy(buf_.data() + pos_, src, n);
+        pos_ += n;
+        if (pos_ > len_) len_ = pos_;
+    }
 
     size_t GetPosition() const { return pos_; }
-    void Seek(size_t pos) { pos_ = pos > buf_.size() ? buf_.size() : pos; }
+    void Seek(size_t pos) { pos_ = pos > len_ ? len_ : pos; }
     void SeekToBegin() { pos_ = 0; }
-    size_t GetLength() const { return buf_.size(); }
-    size_t Remaining() const { return buf_.size() - pos_; }
+    size_t GetLength() const { return len_; }
+    size_t Remaining() const { return len_ - pos_; }
 
     // Takes over a buffer (position 0) / hands the buffer back, leaving this file empty.
     void Attach(std::vector<uint8_t> bytes);
     std::vector<uint8_t> Detach();
 
     const uint8_t* Data() const { return buf_.data(); }
-    const std::vector<uint8_t>& Bytes() const { return buf_; }
+    // The file's bytes; the room ahead is given up first, so that the vector holds them exactly.
+    const std::vector<uint8_t>& Bytes() const
+    {
+        buf_.resize(len_);
+        return buf_;
+    }
 
 private:
-    std::vector<uint8_t> buf_;
+    void Grow(size_t need);
+
+    mutable std::vector<uint8_t> buf_;  // the bytes, then room to grow into
+    size_t len_ = 0;
     size_t pos_ = 0;
 };

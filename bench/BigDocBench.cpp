@@ -1,0 +1,147 @@
+// Documents of many objects: opening and saving a project file of 1,000, 10,000 and 30,000
+// shapes (as the main window does: the file, then the copy that tells whether the work is
+// saved), taking an undo snapshot after a change, and drawing the whole document. Each case
+// reports the cost per object (us_per_obj), which stays flat when the cost is linear.
+#include "imaging/FtLib.h"
+#include "imaging/SImage.h"
+#include "scene/PqScene.h"
+
+#include "ReferenceLogo.h"
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+
+namespace {
+
+constexpr int kW = 1920, kH = 1080;
+
+// A document of n small shapes in a grid over the page: stars and discs of a few colours,
+// every tenth with a stroke and a shadow, every fiftieth in a group of its neighbours.
+void Build(PqScene& doc, int n)
+{
+    const int cols = 200;
+    PqGroup* group = nullptr;
+    for (int i = 0; i < n; i++) {
+        const float x = -900.0f + 9.0f * float(i % cols), y = -500.0f + 9.0f * float((i / cols) % 110);
+        auto s = reference::Shape(i % 3 ? 5 : 0, x, y, 8, float(i % 240));
+        if (i % 10 == 0) {
+            s->stroke.enable = 1;
+            s->outshad.enable = 1;
+        }
+        if (i % 50 == 0) group = doc.objs.push_back(std::make_unique<PqGroup>());
+        if (i % 50 < 5) group->objs.push_back(std::move(s));
+        else doc.objs.push_back(std::move(s));
+    }
+}
+
+std::string ProjectPath(int n) { return "/tmp/quillane-bigdoc-" + std::to_string(getpid()) + "-" + std::to_string(n) + ".qpj"; }
+
+struct BigDoc {
+    PqScene doc;
+    int n;
+    explicit BigDoc(int count) : n(count)
+    {
+        FtLib::InitLibrary();
+        Build(doc, n);
+    }
+    ~BigDoc() { unlink(ProjectPath(n).c_str()); }
+};
+
+// Microseconds of wall time per object, from the seconds the loop took.
+class PerObject {
+public:
+    PerObject(benchmark::State& state, int n) : state_(state), n_(n) {}
+    void Start() { t0_ = std::chrono::steady_clock::now(); }
+    void Stop() { seconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0_).count(); }
+    ~PerObject()
+    {
+        const double iterations = double(std::max<benchmark::IterationCount>(state_.iterations(), 1));
+        state_.counters["us_per_obj"] = 1e6 * seconds_ / (iterations * n_);
+    }
+
+private:
+    benchmark::State& state_;
+    int n_;
+    double seconds_ = 0;
+    std::chrono::steady_clock::time_point t0_;
+};
+
+void BM_Save(benchmark::State& state)
+{
+    BigDoc d(int(state.range(0)));
+    PerObject per(state, d.n);
+    for (auto _ : state) {
+        per.Start();
+        if (!d.doc.Write(ProjectPath(d.n))) state.SkipWithError("not written");
+        d.doc.MarkSaved();
+        per.Stop();
+    }
+}
+
+void BM_Open(benchmark::State& state)
+{
+    BigDoc d(int(state.range(0)));
+    if (!d.doc.Write(ProjectPath(d.n))) state.SkipWithError("not written");
+    PerObject per(state, d.n);
+    for (auto _ : state) {
+        per.Start();
+        if (!d.doc.Read(ProjectPath(d.n))) state.SkipWithError("not read");
+        d.doc.MarkSaved();
+        per.Stop();
+    }
+}
+
+// A change, then the snapshot before the next one: the comparison with the last snapshot,
+// the copy and the picture bookkeeping. The history is cleared each time so that memory
+// stays that of one snapshot.
+void BM_UndoSnapshot(benchmark::State& state)
+{
+    BigDoc d(int(state.range(0)));
+    PerObject per(state, d.n);
+    int step = 0;
+    for (auto _ : state) {
+        d.doc.objs[d.doc.objs.size() - 1]->matrix = Mat4::Translate(float(++step % 2), 0);
+        per.Start();
+        d.doc.SaveUndo();
+        per.Stop();
+        state.PauseTiming();
+        d.doc.ClearUndo();
+        state.ResumeTiming();
+    }
+}
+
+void BM_RenderUncached(benchmark::State& state)
+{
+    BigDoc d(int(state.range(0)));
+    SImage img;
+    img.Create(kW, kH, 0);
+    const Point origin(kW / 2, kH / 2);
+    PerObject per(state, d.n);
+    for (auto _ : state) {
+        per.Start();
+        d.doc.PqGroup::Invalidate();
+        img.Fill(0xFFFFFFFFu);
+        d.doc.PqGroup::Update(Mat4::Identity(), Mat4::Identity(), Mat4::Identity());
+        d.doc.PqGroup::Render(img, origin);
+        benchmark::DoNotOptimize(img.buf);
+        per.Stop();
+    }
+}
+
+// At least three runs of each, the figure their median.
+#define BIGDOC_SIZES \
+    ->ArgName("objects")->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond)->UseRealTime() \
+        ->Repetitions(3)->ReportAggregatesOnly(true)
+BENCHMARK(BM_Open) BIGDOC_SIZES;
+BENCHMARK(BM_Save) BIGDOC_SIZES;
+BENCHMARK(BM_UndoSnapshot) BIGDOC_SIZES;
+BENCHMARK(BM_RenderUncached) BIGDOC_SIZES;
+
+} // namespace
+
+BENCHMARK_MAIN();
