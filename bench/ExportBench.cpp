@@ -2,7 +2,16 @@
 // 10000 by 10000 pixels (WebP's limit), and as PNG up to 60000 by 60000. Reports the time and
 // the peak resident memory of each export (peak_MB) beside the memory held before it started
 // (base_MB): banding keeps the difference near what one band needs, whatever the image's size.
+// JPEG is written at quality 95, the setting of a file meant to be kept.
+//
+// The encoder cases time the PNG and JPEG writers alone on the export's own 4000 by 3000 RGB
+// pixels, which they also leave as a PPM file (/tmp/quillane-encoder-input.ppm)
+// for other encoders to be timed on the same pixels.
 #include "imaging/FtLib.h"
+#include "imaging/JpegWriter.h"
+#include "imaging/PngWriter.h"
+#include "imaging/SImage.h"
+#include "platform/Settings.h"
 #include "scene/PqSceneHolder.h"
 #include "scene/RasterExport.h"
 #include "scene/SceneExportSource.h"
@@ -18,6 +27,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,23 +51,34 @@ struct Figures {
     int w = 0, h = 0, ok = 0;
 };
 
-Figures ExportOnce(const char* ext, int w, int h)
+constexpr int kJpegQuality = 95;
+
+// The reference logo on a fixed canvas of 2000 pixels across (so that the scales are exact)
+// and of the export's proportions.
+void BuildDocument(PqSceneHolder& doc, int w, int h)
 {
-    Figures f;
     FtLib::InitLibrary();
-    PqSceneHolder doc;
     reference::BuildReference(doc);
     Shift(doc, -960.0f, -540.0f);
     doc.fixed = 1;
-    // A canvas of 2000 pixels across, so that the scales are exact.
     doc.width = 2000;
     doc.height = 2000 * h / w;
     doc.dpi = 300;
+}
+
+Figures ExportOnce(const char* ext, int w, int h)
+{
+    Figures f;
+    PqSceneHolder doc;
+    BuildDocument(doc, w, h);
     const float scale = static_cast<float>(w) / 2000.0f;
     SceneExportSource src(doc);
 
     char folder[] = "/tmp/quillane-bench-XXXXXX";
     if (!::mkdtemp(folder)) return f;
+    // The export reads its JPEG quality from the settings: this process gets settings of its own.
+    ::setenv("XDG_CONFIG_HOME", folder, 1);
+    Settings::WriteInt("Jpeg", "def_qual", kJpegQuality);
     const std::string path = std::string(folder) + "/logo." + ext;
     f.baseMb = MemoryMb("VmRSS");
     ResetPeak();
@@ -69,6 +90,8 @@ Figures ExportOnce(const char* ext, int w, int h)
     f.w = job.w;
     f.h = job.h;
     ::unlink(path.c_str());
+    ::unlink(Settings::FilePath().c_str());
+    ::rmdir((std::string(folder) + "/quillane").c_str());
     ::rmdir(folder);
     return f;
 }
@@ -118,6 +141,70 @@ EXPORT_CASE(png, "png")->Args({400, 300, 1})->Args({400, 300, 0})->Args({4000, 3
     ->Args({20000, 20000, 1})->Args({20000, 20000, 0})->Args({60000, 60000, 0});
 EXPORT_CASE(jpeg, "jpg")->Args({400, 300, 0})->Args({4000, 3000, 0})->Args({10000, 10000, 0});
 EXPORT_CASE(webp, "webp")->Args({400, 300, 0})->Args({4000, 3000, 0})->Args({10000, 10000, 0});
+
+// The export's RGB rows of the reference logo at w by h, packed, as the banded export hands
+// them to its encoder.
+std::vector<uint8_t> ExportPixels(int w, int h)
+{
+    PqSceneHolder doc;
+    BuildDocument(doc, w, h);
+    SceneExportSource src(doc);
+    const float scale = static_cast<float>(w) / 2000.0f;
+    const Rect r1 = src.GetExportRect(scale);
+    SImage img;
+    std::vector<uint8_t> rgb;
+    if (!img.Create(r1.Width(), r1.Height(), 0) || src.ExportRender(img, Point(-r1.left, -r1.top), scale) != 0) return rgb;
+    rgb.resize(size_t(img.w) * img.h * 3);
+    for (int y = 0; y < img.h; y++) std::memcpy(&rgb[size_t(y) * img.w * 3], img.ExportRow(y, 0xFFFFFF, IMT_PNG), size_t(img.w) * 3);
+    if (FILE* ppm = std::fopen("/tmp/quillane-encoder-input.ppm", "wb")) {
+        std::fprintf(ppm, "P6\n%d %d\n255\n", img.w, img.h);
+        std::fwrite(rgb.data(), 1, rgb.size(), ppm);
+        std::fclose(ppm);
+    }
+    return rgb;
+}
+
+constexpr int kEncW = 4000, kEncH = 3000;
+
+const std::vector<uint8_t>& EncoderInput()
+{
+    static const std::vector<uint8_t> rgb = ExportPixels(kEncW, kEncH);
+    return rgb;
+}
+
+// Writes the encoder input through w (a PngWriter or a JpegWriter begun on fp) to a file.
+template <class Writer, class Begin>
+void BM_Encode(benchmark::State& state, Begin begin)
+{
+    threadbench::PoolScope pool(state.range(0));
+    const std::vector<uint8_t>& rgb = EncoderInput();
+    if (rgb.empty()) state.SkipWithError("no pixels");
+    const std::string path = "/tmp/quillane-encoder-" + std::to_string(::getpid());
+    for (auto _ : state) {
+        FILE* fp = std::fopen(path.c_str(), "wb");
+        Writer out;
+        bool ok = fp && begin(out, fp);
+        for (int y = 0; ok && y < kEncH; y++) ok = out.WriteRow(&rgb[size_t(y) * kEncW * 3]);
+        ok = ok && out.End();
+        if (fp) std::fclose(fp);
+        if (!ok) state.SkipWithError("encoding failed");
+    }
+    ::unlink(path.c_str());
+    state.SetItemsProcessed(state.iterations() * int64_t(kEncW) * kEncH);
+}
+
+void BM_EncodePng(benchmark::State& state)
+{
+    BM_Encode<PngWriter>(state, [](PngWriter& png, FILE* fp) { return png.Begin(fp, kEncW, kEncH, 0, 0); });
+}
+
+void BM_EncodeJpeg(benchmark::State& state)
+{
+    BM_Encode<JpegWriter>(state, [](JpegWriter& jpeg, FILE* fp) { return jpeg.Begin(fp, kEncW, kEncH, kJpegQuality, 1, 300); });
+}
+
+BENCHMARK(BM_EncodePng)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EncodeJpeg)->ArgName("threads")->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
