@@ -1,7 +1,8 @@
 // Raster export of the reference logo as PNG, JPEG and lossless WebP at 4000 by 3000 and at
 // 10000 by 10000 pixels (WebP's limit), and as PNG up to 60000 by 60000. Reports the time and
 // the peak resident memory of each export (peak_MB) beside the memory held before it started
-// (base_MB): banding keeps the difference near what one band needs, whatever the image's size.
+// (base_MB), and the time per pixel (ns_per_px), which stays flat while the cost is linear in
+// the pixels: banding keeps the difference near what one band needs, whatever the image's size.
 // JPEG is written at quality 95, the setting of a file meant to be kept.
 //
 // The encoder cases time the PNG and JPEG writers alone on the export's own 4000 by 3000 RGB
@@ -130,6 +131,7 @@ void BM_Export(benchmark::State& state, const char* ext)
     state.counters["base_MB"] = f.baseMb;
     state.counters["peak_MB"] = f.peakMb;
     state.counters["extra_MB"] = f.peakMb - f.baseMb;
+    state.counters["ns_per_px"] = f.w > 0 && f.h > 0 ? 1e9 * f.seconds / (double(f.w) * f.h) : 0;
 }
 
 // Arguments: width, height, threads (0: one per core).
@@ -138,7 +140,7 @@ void BM_Export(benchmark::State& state, const char* ext)
 // The 400 by 300 cases are the test suite's smoke run.
 EXPORT_CASE(png, "png")->Args({400, 300, 1})->Args({400, 300, 0})->Args({4000, 3000, 1})->Args({4000, 3000, 0})
     ->Args({10000, 10000, 1})->Args({10000, 10000, 0})
-    ->Args({20000, 20000, 1})->Args({20000, 20000, 0})->Args({60000, 60000, 0});
+    ->Args({20000, 20000, 1})->Args({20000, 20000, 0})->Args({40000, 40000, 0})->Args({60000, 60000, 0});
 EXPORT_CASE(jpeg, "jpg")->Args({400, 300, 0})->Args({4000, 3000, 0})->Args({10000, 10000, 0});
 EXPORT_CASE(webp, "webp")->Args({400, 300, 0})->Args({4000, 3000, 0})->Args({10000, 10000, 0});
 
