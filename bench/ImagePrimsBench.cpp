@@ -287,7 +287,7 @@ public:
     {
         for (const Run& r : runs)
             if (!r.error_occurred && r.aggregate_name.empty())
-                times[r.benchmark_name()] = r.GetAdjustedRealTime();  // the manual time
+                times[r.run_name.function_name] = r.GetAdjustedRealTime();  // the manual time
         ConsoleReporter::ReportRuns(runs);
     }
 };
