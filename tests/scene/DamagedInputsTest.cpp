@@ -232,7 +232,9 @@ TEST_F(DamagedInputsTest, HostilePackedFilesAreRefusedAtOnceInBoundedMemory)
         const ChildPeak got = MeasureInChild([&] {
             messages.clear();
             if (r.load(path)) return 1;
-            return messages == std::vector<std::string>{r.expect + path} && reports.empty() ? 0 : 2;
+            // A project's refusal says why on a second line; the first is the reader's own.
+            const bool said = messages.size() == 1 && messages[0].substr(0, messages[0].find('\n')) == r.expect + path;
+            return said && reports.empty() ? 0 : 2;
         });
         ASSERT_TRUE(got.ran);
         EXPECT_EQ(got.result, 0);
