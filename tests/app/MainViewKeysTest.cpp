@@ -52,7 +52,7 @@ TEST_F(KeysTest, CharactersReachTheTextInItsCodePage)
     EXPECT_EQ(t->text, "Abc\xe9\x80");
     // Editing is drawn: the caret shows from the next tick on.
     EXPECT_EQ(view->Phase(), MainView::kEditPhase);
-    EXPECT_EQ(doc->phase, MainView::kEditPhase);
+    EXPECT_EQ(doc->Phase(), MainView::kEditPhase);
 }
 
 TEST_F(KeysTest, EditingKeysActAtTheCaretAndControlCharactersAreIgnored)
@@ -160,7 +160,7 @@ TEST_F(KeysTest, TheCaretShowsOnDarkAndLightBackgrounds)
         Type(U'c');
         hb->Advance(MainView::kFramePeriodMs);
         Pump();
-        ASSERT_GT(doc->phase, 5) << "the caret's phase";
+        ASSERT_GT(doc->Phase(), 5) << "the caret's phase";
         // The caret's middle, a little beyond the last glyph.
         const Point c(int(std::lround((t->caret0.x + t->caret1.x) / 2)) + doc->zpos.x,
                       int(std::lround((t->caret0.y + t->caret1.y) / 2)) + doc->zpos.y);

@@ -328,7 +328,7 @@ TEST_F(MainWndKeysTest, CtrlKeysEditTheSelection)
     EXPECT_EQ(Doc().GetCount(), 4);
     Press(MF_CONTROL, VKEY_DELETE);
     EXPECT_EQ(Doc().GetCount(), 0);
-    EXPECT_EQ(Doc().selected, 0);
+    EXPECT_FALSE(Doc().IsSel());
     EXPECT_TRUE(reports.empty());
 }
 
