@@ -224,6 +224,7 @@ TEST_F(MainWndMenuTest, AnImportFailureKeepsTheDocument)
     EXPECT_EQ(messages[0], "File couldn't be loaded: " + filePath);
     EXPECT_EQ(Doc().GetCount(), 1);
     EXPECT_EQ(Doc().IsModified(), 0);
+    EXPECT_EQ(Doc().CanUndo(), 0) << "no empty step for Undo to spend";
 }
 
 TEST_F(MainWndMenuTest, SaveAsWritesTheTypeOfTheExtensionOrOfTheChosenFilter)
