@@ -40,6 +40,7 @@ MainWnd::MainWnd() = default;
 MainWnd::~MainWnd()
 {
     if (&GetExportUi() == &exportui) SetExportUi(nullptr);
+    notice.Detach();
     Destroy();
 }
 
@@ -52,6 +53,7 @@ int MainWnd::Create(Cursor cursor)
         return 0;
     if (!CreateChildren()) return 0;
     SetExportUi(&exportui);
+    notice.Attach(Handle());
     created = 1;
     return 1;
 }
@@ -194,6 +196,9 @@ LResult MainWnd::WndProc(unsigned msg, WParam w, LParam l)
     case MSG_SIZE:
         VERI_T("SizeControls()", SizeControls());
         return 0;
+    case MSG_DESTROY:
+        notice.Detach();
+        break;
     case MSG_CLOSE:
         // Disabled or under a modal dialog, the window is waiting for a dialog or an export
         // that runs from one of its own handlers and must finish first.
@@ -232,7 +237,7 @@ LResult MainWnd::WndProc(unsigned msg, WParam w, LParam l)
         if (static_cast<int>(w) == IDC_SIZE_GRIP) gripdrag = false;
         return 0;
     case WMU_SELECTION:
-        VERI_T("tedit.ShowButtons(StBase::gscene->IsSel())", tedit.ShowButtons(StBase::gscene && StBase::gscene->selected));
+        VERI_T("tedit.ShowButtons(StBase::gscene->IsSel())", tedit.ShowButtons(StBase::gscene && StBase::gscene->IsSel()));
         return 0;
     case WMU_CANVASDOWN:
         tedit.CloseMenu();
@@ -244,7 +249,7 @@ LResult MainWnd::WndProc(unsigned msg, WParam w, LParam l)
         SaveStyleTemplate();
         return 0;
     case WMU_SCENECHANGED:
-        VERI_T("tedit.ShowButtons(StBase::gscene->IsSel())", tedit.ShowButtons(StBase::gscene && StBase::gscene->selected));
+        VERI_T("tedit.ShowButtons(StBase::gscene->IsSel())", tedit.ShowButtons(StBase::gscene && StBase::gscene->IsSel()));
         view.UpdateView(w != 0);
         if (w != 0) SetText(TitleText());
         return 0;

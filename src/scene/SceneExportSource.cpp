@@ -15,7 +15,7 @@ int SceneExportSource::ExportRender(SImage& img, Point offset, float scale)
 
 void SceneExportSource::InvalidateView()
 {
-    if (scene_) scene_->viewvalid = 0;
+    if (scene_) scene_->InvalidateView();
 }
 
 int SceneExportSource::Transparent() const { return holder_.transparent; }

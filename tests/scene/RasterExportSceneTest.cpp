@@ -10,6 +10,7 @@
 #include "scene/ShapeFixture.h"
 #include "scene/StBase.h"
 #include "support/TempDir.h"
+#include "DrawnView.h"
 
 namespace {
 
@@ -84,13 +85,13 @@ TEST_F(RasterExportScene, TheOpenDocumentIsExportedAtTheScale)
     ScriptedUi ui;
     PqScene scene;
     BuildSeamDocument(scene);
-    scene.viewvalid = 1;
+    DrawView(scene);
     StBase::gscene = &scene;
     RasterExport job(dir.file("half.webp"));
     const int result = job.Export(nullptr, 0.5f);
     StBase::gscene = nullptr;
     ASSERT_EQ(result, 0);
-    EXPECT_EQ(scene.viewvalid, 0);
+    EXPECT_FALSE(scene.IsViewValid());
     EXPECT_EQ(job.w, 1250);
     EXPECT_EQ(job.h, 1000);
     const DecodedImage got = DecodeWebpFile(job.path);
