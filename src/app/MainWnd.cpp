@@ -58,7 +58,7 @@ int MainWnd::Create(Cursor cursor)
     return SizeControls();
 }
 
-// Every child starts empty; the first size message lays them out. The scroll bars report to
+// Every child starts empty; Create then lays them out. The scroll bars report to
 // the canvas, which reads their positions.
 int MainWnd::CreateChildren()
 {

@@ -17,7 +17,6 @@ bool Clip(const Rect& a, const Rect& b, Rect& out)
 
 }  // namespace
 
-
 void WindowSystem::Invalidate(WndHandle h, const Rect& r, bool erase)
 {
     Node* n = Find(h);
