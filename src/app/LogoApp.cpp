@@ -83,6 +83,9 @@ int LogoApp::InitInstance(const std::vector<std::string>& args)
     mwnd.SetWindowIcon(resman);
     ws->SetMainWindow(mwnd.Handle());
     mwnd.ShowMaximized();
+    // The window is on the screen before the floating panels are made: they are windows of
+    // their own, and no input is handled before they are there.
+    mwnd.UpdateNow();
     VERI_T("CreateTools()", mwnd.CreateTools());
     if (!OpenRecovered()) OpenCommandLine(args);
     return 1;

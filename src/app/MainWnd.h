@@ -71,6 +71,8 @@ public:
 
     // Lays out every child; 1.
     int SizeControls();
+    // The rectangle the window is made with: where showing it maximised puts it.
+    static Rect InitialRect();
     // Enables or disables the window, its panels and the canvas together.
     void EnableAll(bool on);
     // Paints at once whatever the panels and the window have waiting (a panel moved).
