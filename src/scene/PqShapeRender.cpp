@@ -104,6 +104,13 @@ void PqShape::RebuildImage(const Rect& window)
     inshad.ClipRect(&rclip, rbounds, window);
     inglow.ClipRect(&rclip, rbounds, window);
     outglow.ClipRect(window);
+    // The effects read the blurred mask to the edge of rclip, but a blur near an edge that the
+    // window cut is short of the coverage beyond it: the mask reaches one blur margin further
+    // (never past the outline's own bounds, so an unclipped render is unchanged).
+    if (!rclip.IsRectEmpty() && reach > 0) {
+        rclip.InflateRect(reach, reach);
+        rclip.IntersectRect(rclip, rbounds);
+    }
     ai.Free();
     if (!rclip.IsRectEmpty()) BuildMask();
 

@@ -14,7 +14,8 @@
 namespace {
 
 // A 2500 by 2000 canvas centred on the origin: the two bands meet on the document's row 0,
-// which a blurred ring, a skewed square, a thin bar and a glowing, reflected ring all cross.
+// which a blurred, embossed ring, a skewed square, a thin bar and a glowing, reflected ring
+// all cross.
 void BuildSeamDocument(PqSceneHolder& doc)
 {
     doc.fixed = 1;
@@ -25,6 +26,9 @@ void BuildSeamDocument(PqSceneHolder& doc)
     PqShape* disc = doc.objs.push_back(ShapeAt(Rect(-400, -300, 200, 300), Vec3(0, 240, 120)));
     disc->SetOutline(RingOutline());
     disc->blur = 6;
+    // Its emboss and inner shadow read the blurred mask beyond a slice's window.
+    disc->emboss.enable = 1;
+    disc->inshad.enable = 1;
     PqShape* square = doc.objs.push_back(ShapeAt(Rect(300, -200, 700, 200), Vec3(150, 200, 100)));
     square->matrix = square->matrix * Mat4::Skew(0.4f, 0.0f);
     square->opacity = 0.6f;
@@ -130,3 +134,4 @@ TEST_F(RasterExportScene, ExportDrawingInSlicesEqualsOneDrawing)
     for (size_t i = 0; i < size_t(whole.w) * whole.h; i++) diffs += sliced.buf[i] != whole.buf[i];
     EXPECT_EQ(diffs, 0u);
 }
+
