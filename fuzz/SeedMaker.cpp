@@ -122,7 +122,8 @@ void Projects()
 {
     PqScene doc;
     FillDocument(doc);
-    doc.Write(Seed("project", "current.ql4"));
+    const Outcome written = doc.Write(Seed("project", "current.ql4"));
+    if (!written) std::fprintf(stderr, "%s\n", written.Text().c_str());
     for (int32_t v = 0; v < PqSceneHolder::kVersion; v++) {
         const std::vector<uint8_t> p = OldPayload(v);
         PackToFile(p.data(), p.size(), Seed("project", "version" + std::to_string(v) + ".ql4"), PackKinds::Project);
@@ -194,7 +195,7 @@ void ClipboardData()
     PqScene doc;
     FillDocument(doc);
     doc.SelectAll(1);
-    if (CopyToClipboard(doc) == 1)
+    if (CopyToClipboard(doc))
         if (std::optional<std::vector<uint8_t>> block = clip->Data(kClipFormatName)) Put("clip", "selection.clip", *block);
     SetClipboardBackend(nullptr);
 }

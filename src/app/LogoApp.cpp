@@ -3,6 +3,7 @@
 #include "app/AppMsg.h"
 #include "app/PrintDlg2.h"
 #include "app/Recovery.h"
+#include "app/ShowOutcome.h"
 #include "controls/UiEnv.h"
 #include "imaging/FtLib.h"
 #include "imaging/SImage.h"
@@ -108,11 +109,11 @@ int LogoApp::LoadData()
 }
 
 // A project named on the command line becomes the document only when it reads: a file that
-// fails (reported by the document) leaves the new, empty document, as if none had been named.
+// fails (reported here) leaves the new, empty document, as if none had been named.
 void LogoApp::OpenCommandLine(const std::vector<std::string>& args)
 {
     PqScene* doc = StBase::gscene;
-    if (!args.empty() && !args[0].empty() && doc->Read(args[0], &mwnd)) {
+    if (!args.empty() && !args[0].empty() && ShowOutcome(doc->Read(args[0], &mwnd))) {
         doc->MarkSaved();
         mwnd.SetProject(args[0], args[0]);
         mwnd.PostMsg(WMU_SCENECHANGED, 1);
@@ -126,7 +127,7 @@ void LogoApp::OpenCommandLine(const std::vector<std::string>& args)
 bool LogoApp::OpenRecovered()
 {
     const std::string path = Recovery::Offer();
-    if (path.empty() || !StBase::gscene->Read(path, &mwnd)) return false;
+    if (path.empty() || !ShowOutcome(StBase::gscene->Read(path, &mwnd))) return false;
     mwnd.SetProject("", "");
     mwnd.PostMsg(WMU_SCENECHANGED, 1);
     return true;

@@ -4,6 +4,7 @@
 #include "app/AppMsg.h"
 #include "app/ImgOptDlg.h"
 #include "app/InstallFonts.h"
+#include "app/ShowOutcome.h"
 #include "app/SplashDlg.h"
 #include "imaging/Mat4.h"
 #include "imaging/Veri.h"
@@ -69,7 +70,7 @@ void MainWnd::EditImport()
     req.projectDir = FolderOf(projpath);
     FileDialogResult res;
     if (!RunFileDialog(req, res)) return;
-    if (ImportPicture(*doc, res.path)) view.UpdateView(0);
+    if (ShowOutcome(ImportPicture(*doc, res.path))) view.UpdateView(0);
 }
 
 void MainWnd::EditUndo()
@@ -88,7 +89,7 @@ void MainWnd::EditRedo()
 
 void MainWnd::EditCopy()
 {
-    if (StBase::gscene) CopyToClipboard(*StBase::gscene);
+    if (StBase::gscene) ShowOutcome(CopyToClipboard(*StBase::gscene));
 }
 
 void MainWnd::EditPaste()
@@ -96,7 +97,7 @@ void MainWnd::EditPaste()
     PqScene* doc = StBase::gscene;
     if (!doc) return;
     doc->SaveUndo();
-    PasteFromClipboard(*doc);
+    ShowOutcome(PasteFromClipboard(*doc));
     PostMsg(WMU_SCENECHANGED, 0);
 }
 

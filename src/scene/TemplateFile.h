@@ -11,6 +11,7 @@
 #include "scene/TmpScene.h"
 
 #include <string>
+#include <vector>
 
 class TemplateFile {
 public:
@@ -41,7 +42,8 @@ public:
     void AddScene(const PqSceneHolder& holder, const std::string& code);
     // Makes the collection at name from every project file that pattern matches, a folder
     // followed by a file-name pattern ("art/*.json"), in name order; then clears this object.
-    void ImportFolder(const std::string& pattern, const std::string& name);
+    // A file that doesn't read is left out; the result holds what each such failure says.
+    std::vector<std::string> ImportFolder(const std::string& pattern, const std::string& name);
 
     int Count() const { return static_cast<int>(scenes.size()); }
     int LoadFailed() const { return loadfailed; }

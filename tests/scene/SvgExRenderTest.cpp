@@ -155,8 +155,8 @@ std::vector<std::string> ExportFiles(PqScene& doc, const TempDir& dir, const std
     ScriptedUi ui;
     SceneExportSource src(doc);
     RasterExport job(dir.file(name + ".png"));
-    EXPECT_EQ(job.Export(src, nullptr, 1.0f), 0) << name;
-    EXPECT_EQ(doc.ExportVector(dir.file(name + ".svg"), 0), 0) << name;
+    EXPECT_TRUE(job.Export(src, nullptr, 1.0f)) << name;
+    EXPECT_TRUE(doc.ExportVector(dir.file(name + ".svg"))) << name;
     return {"rsvg-convert", "-b", "white", "-o", dir.file(name + ".svg.png"), dir.file(name + ".svg")};
 }
 

@@ -141,7 +141,7 @@ int RunTemplateTool(const Args& a, std::ostream& out, std::ostream& err)
     }
     TemplateFile f;
     if (a.size() == 4 && a[1] == "build") {
-        f.ImportFolder(a[3], a[2]);
+        for (const std::string& text : f.ImportFolder(a[3], a[2])) err << text << "\n";
         if (!f.Load(a[2])) return 1;
         return List(f, out);
     }
