@@ -41,6 +41,12 @@ namespace fs = std::filesystem;
 
 fs::path root;
 
+// A seed that could not be made is said on standard error; the others are still made.
+void Say(const Outcome& o)
+{
+    if (!o && !o.message.empty()) std::fprintf(stderr, "%s\n", o.Text().c_str());
+}
+
 std::string Seed(const std::string& reader, const std::string& name)
 {
     fs::create_directories(root / reader);
@@ -122,8 +128,7 @@ void Projects()
 {
     PqScene doc;
     FillDocument(doc);
-    const Outcome written = doc.Write(Seed("project", "current.ql4"));
-    if (!written) std::fprintf(stderr, "%s\n", written.Text().c_str());
+    Say(doc.Write(Seed("project", "current.ql4")));
     for (int32_t v = 0; v < PqSceneHolder::kVersion; v++) {
         const std::vector<uint8_t> p = OldPayload(v);
         PackToFile(p.data(), p.size(), Seed("project", "version" + std::to_string(v) + ".ql4"), PackKinds::Project);
@@ -209,20 +214,20 @@ void Libraries()
         FillDocument(*s);
         s->marked = i;
     }
-    t.Save();
+    Say(t.Save());
 
     PqStyleLib styles;
     PqScene doc;
     FillDocument(doc);
     for (PqObj* o : doc.objs)
         if (o->type == PQO_SHAPE) o->CopyTo(styles.CreateObj(PQO_SHAPE));
-    styles.SaveTo(Seed("stylelib", "styles.dat"));
+    Say(styles.SaveTo(Seed("stylelib", "styles.dat")));
 
     ShapeLib shapes;
     shapes.AddCat("Basic");
-    if (const PqShape* s = dynamic_cast<const PqShape*>(doc.objs[0])) shapes.AddShape(s->outline, 0);
-    shapes.AddShapes({doc.objs[0], doc.objs[1]}, 0);
-    shapes.Save(Seed("shapelib", "shapes.dat"));
+    if (const PqShape* s = dynamic_cast<const PqShape*>(doc.objs[0])) Say(shapes.AddShape(s->outline, 0));
+    Say(shapes.AddShapes({doc.objs[0], doc.objs[1]}, 0));
+    Say(shapes.Save(Seed("shapelib", "shapes.dat")));
 
     GradPresetList presets;
     for (const char* name : {"Gold", "Sky"}) {

@@ -27,14 +27,14 @@ namespace {
 // Set when the shape library could not be read: its message was shown and the process ends.
 bool g_shapeLibFailed = false;
 
-// The shape library is read by the font table's start-up. A damaged one has been reported by
-// the library itself; the program ends after that message instead of showing a trace of it.
+// The shape library is read by the font table's start-up. A damaged one is reported here; the
+// program ends after that message instead of showing a trace of it.
 void InstallShapeLibLoader()
 {
     g_shapeLibFailed = false;
     FtLib::SetShapeLibHooks(
         [](const std::string& path) {
-            if (StBase::slib.Read(path) == 0) return 0;
+            if (ShowOutcome(StBase::slib.Read(path))) return 0;
             g_shapeLibFailed = true;
             ExitNow(1);
             return 0;
@@ -93,7 +93,11 @@ int LogoApp::InitInstance(const std::vector<std::string>& args)
 // the program goes on with what was read.
 int LogoApp::LoadData()
 {
-    if (!resman.Load()) return 0;
+    // The program cannot run without its pictures.
+    if (!ShowOutcome(resman.Load())) {
+        ExitNow(ResManager::kDamagedExitStatus);
+        return 0;
+    }
     UiEnv::SetRes(&resman);
     VERI(mwnd.Create(CURSOR_ARROW));
     UiEnv::SetMainWnd(&mwnd);
@@ -104,7 +108,7 @@ int LogoApp::LoadData()
         VeriScope scope("FtLib::InitFt(&mwnd,str)", __FILE__, __LINE__);
         if (FtLib::InitFt(str) != 0 || g_shapeLibFailed) return 0;
     }
-    StBase::stlib.LoadLib();
+    ShowOutcome(StBase::stlib.LoadLib());
     return 1;
 }
 

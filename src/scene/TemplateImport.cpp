@@ -28,7 +28,8 @@ std::vector<std::string> TemplateFile::ImportFolder(const std::string& pattern, 
         scenes.push_back(std::move(s));
     }
     path = name;
-    Save();
+    const Outcome saved = Save();
+    if (!saved) skipped.push_back(saved.Text());
     Clear();
     return skipped;
 }

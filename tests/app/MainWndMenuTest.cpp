@@ -561,6 +561,6 @@ TEST_F(MainWndKeysTest, AStyleTemplateTakesTheOneSelectedShapeUnderItsName)
     EXPECT_EQ(StBase::stlib.GetCount(), before + 1);
     // The library was written where the user's files go.
     PqStyleLib back;
-    ASSERT_EQ(back.LoadLib(), 1);
+    ASSERT_TRUE(back.LoadLib());
     EXPECT_EQ(back.GetCount(), before + 1);
 }

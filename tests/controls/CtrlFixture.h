@@ -143,7 +143,7 @@ protected:
         static bool loaded = false;
         if (!loaded) {
             loaded = true;
-            res.Load(ProgramDir() + "/data/ires.dat");
+            EXPECT_TRUE(res.Load(ProgramDir() + "/data/ires.dat"));
         }
         return res;
     }

@@ -36,12 +36,6 @@ void ExpectOpenRefused(const Outcome& read, const std::string& path)
     EXPECT_FALSE(read.reason.empty()) << "no reason given";
 }
 
-// The messages the fixture records, for the table of readers below.
-const std::vector<std::string>* g_shown = nullptr;
-
-// What a reader that shows its own message said when it refused (taken is 0).
-std::string Shown(int taken) { return taken || !g_shown || g_shown->empty() ? std::string() : g_shown->back(); }
-
 // The damaged inputs of one reader, by name.
 std::vector<std::string> Inputs(const std::string& reader)
 {
@@ -156,34 +150,30 @@ TEST_F(DamagedInputsTest, LibrariesAndTemplatesAreReportedAsDamaged)
 {
     struct Reader {
         const char* folder;
-        int (*load)(const std::string& path);  // nonzero when the file was taken
+        Outcome (*load)(const std::string& path);
     };
     const Reader readers[] = {
         {"template",
          [](const std::string& p) {
              TemplateFile t;
-             const int ok = t.Load(p);
+             Outcome loaded = t.Load(p);
              for (TmpScene* s : t.scenes) Draw(*s);
-             return ok;
+             return loaded;
          }},
-        {"shapelib",
-         [](const std::string& p) {
-             ShapeLib lib;
-             lib.Read(p);
-             return lib.GetCount();
-         }},
+        {"shapelib", [](const std::string& p) { return ShapeLib().Read(p); }},
         {"stylelib", [](const std::string& p) { return PqStyleLib().LoadFrom(p); }},
     };
     for (const Reader& r : readers) {
         const std::vector<std::string> files = Inputs(r.folder);
         ASSERT_FALSE(files.empty()) << r.folder;
         for (const std::string& f : files) {
-            messages.clear();
-            if (!r.load(f)) {
-                EXPECT_EQ(messages, std::vector<std::string>{"File could not be opened: " + f});
+            const Outcome loaded = r.load(f);
+            if (!loaded) {
+                EXPECT_EQ(loaded.Text(), "File could not be opened: " + f);
             }
         }
     }
+    EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(reports.empty());
 }
 
@@ -214,15 +204,11 @@ TEST_F(DamagedInputsTest, HostilePackedFilesAreRefusedAtOnceInBoundedMemory)
         {"project", PackKinds::Project, "File could not be opened: ",
          [](const std::string& p) { return PqScene().Read(p).Text(); }},
         {"template", PackKinds::Templates, "File could not be opened: ",
-         [](const std::string& p) { return Shown(TemplateFile().Load(p)); }},
+         [](const std::string& p) { return TemplateFile().Load(p).Text(); }},
         {"shapelib", PackKinds::ShapeLib, "File could not be opened: ",
-         [](const std::string& p) {
-             ShapeLib lib;
-             lib.Read(p);
-             return Shown(lib.GetCount());
-         }},
+         [](const std::string& p) { return ShapeLib().Read(p).Text(); }},
         {"stylelib", PackKinds::StyleLib, "File could not be opened: ",
-         [](const std::string& p) { return Shown(PqStyleLib().LoadFrom(p)); }},
+         [](const std::string& p) { return PqStyleLib().LoadFrom(p).Text(); }},
     };
     struct File {
         const Reader& reader;
@@ -239,13 +225,12 @@ TEST_F(DamagedInputsTest, HostilePackedFilesAreRefusedAtOnceInBoundedMemory)
         SCOPED_TRACE(path);
         WriteFileAtomic(path, file.bytes);
         const ChildPeak got = MeasureInChild([&] {
-            g_shown = &messages;
             messages.clear();
             const std::string refusal = r.load(path);
             if (refusal.empty()) return 1;
             // A project's refusal says why on a second line; the first is the reader's own.
             const bool said = refusal.substr(0, refusal.find('\n')) == r.expect + path;
-            return said && reports.empty() ? 0 : 2;
+            return said && messages.empty() && reports.empty() ? 0 : 2;
         });
         ASSERT_TRUE(got.ran);
         EXPECT_EQ(got.result, 0);
@@ -332,9 +317,9 @@ TEST_F(DamagedInputsTest, TemplatesMeasuredWithTheFontsLoaded)
     for (const std::string& f : Inputs("templatefonts")) {
         messages.clear();
         TemplateFile t;
-        const int ok = t.Load(f);
-        if (!ok) {
-            EXPECT_EQ(messages, std::vector<std::string>{"File could not be opened: " + f});
+        const Outcome loaded = t.Load(f);
+        if (!loaded) {
+            EXPECT_EQ(loaded.Text(), "File could not be opened: " + f);
         }
         // The templates read before a refusal stay, measured: the canvas of the first spans
         // more than an int holds, which once gave it a negative aspect.

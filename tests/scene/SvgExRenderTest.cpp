@@ -221,7 +221,7 @@ TEST_F(SvgAgainstPng, ReferenceLogoAndEveryTemplateDrawAsTheirPngExport)
     const std::string folder = ProgramDir() + "/tmpf";
     for (const std::string& file : ListFiles(folder)) {
         TemplateFile t;
-        ASSERT_EQ(t.Load(folder + "/" + file), 1) << file;
+        ASSERT_TRUE(t.Load(folder + "/" + file)) << file;
         for (int i = 0; i < t.Count(); i++) {
             PqScene doc;
             t.scenes[i]->CopyScene(&doc);
