@@ -15,7 +15,6 @@
 #include "platform/Archive.h"
 #include "platform/Clipboard.h"
 #include "platform/FileIO.h"
-#include "platform/MessageBox.h"
 #include "scene/ClipFormat.h"
 #include "scene/PqBitmap.h"
 #include "scene/PqScene.h"
@@ -282,10 +281,6 @@ int main(int argc, char** argv)
         return 2;
     }
     root = argv[1];
-    SetMessagePresenter([](const std::string& text, int) {
-        std::fprintf(stderr, "%s\n", text.c_str());
-        return int(IdOk);
-    });
     FtLib::InitLibrary();
     Projects();
     Packed();

@@ -104,9 +104,17 @@ int LogoApp::LoadData()
     InstallShapeLibLoader();
     std::string str;
     {
-        // InitFt fails only after the message about a damaged font library, on the way out.
+        // Fonts that could not be taken are told of one by one; without the font library the
+        // program cannot run and ends after its message.
         VeriScope scope("FtLib::InitFt(&mwnd,str)", __FILE__, __LINE__);
-        if (FtLib::InitFt(str) != 0 || g_shapeLibFailed) return 0;
+        std::vector<Outcome> notices;
+        const Outcome fonts = FtLib::InitFt(str, {}, &notices);
+        for (const Outcome& n : notices) ShowOutcome(n);
+        if (!ShowOutcome(fonts)) {
+            ExitNow(1);
+            return 0;
+        }
+        if (g_shapeLibFailed) return 0;
     }
     ShowOutcome(StBase::stlib.LoadLib());
     return 1;

@@ -313,7 +313,7 @@ TEST_F(DamagedInputsTest, TemplatesMeasuredWithTheFontsLoaded)
     // this test program lies) is loaded, and the templates' texts are laid out with it.
     std::string istr;
     const fs::path lib = fs::read_symlink("/proc/self/exe").parent_path() / "data" / "stdfs.dat";
-    ASSERT_EQ(FtLib::ReadLib(0, lib.string(), istr), 0);
+    ASSERT_TRUE(FtLib::ReadLib(0, lib.string(), istr));
     for (const std::string& f : Inputs("templatefonts")) {
         messages.clear();
         TemplateFile t;

@@ -208,7 +208,7 @@ TEST_F(SvgAgainstPng, ReferenceLogoAndEveryTemplateDrawAsTheirPngExport)
     // pixels. A lost effect or a wrong colour costs several units on a logo.
     if (!Have("rsvg-convert")) GTEST_SKIP() << "rsvg-convert is not installed";
     std::string istr;
-    ASSERT_EQ(FtLib::ReadLib(0, ProgramDir() + "/data/stdfs.dat", istr), 0);
+    ASSERT_TRUE(FtLib::ReadLib(0, ProgramDir() + "/data/stdfs.dat", istr));
     TempDir dir;
     std::vector<std::string> names;
     std::vector<std::vector<std::string>> drawings;
