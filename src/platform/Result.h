@@ -21,7 +21,8 @@ struct [[nodiscard]] Outcome {
     {
         return Outcome{false, std::move(message), std::move(reason), true};
     }
-    // The user cancelled: nothing happened and there is nothing to say.
+    // Not done, with nothing to say: the user cancelled, or a traced call failed and has
+    // been reported already, or a refusal was said before (a library that failed to load).
     static Outcome Stopped() { return Outcome{false, "", "", false}; }
 
     explicit operator bool() const { return ok; }

@@ -1,7 +1,8 @@
 // Damaged and hostile files through every reader of the scene model: the inputs kept under
 // damaged/ (found by fuzzing, each one once ended the program), and pictures without an id
-// in project files and clipboard data. Each is refused or loaded cleanly: a message where the
-// reader reports, the document as it was, never a fatal-error report.
+// in project files and clipboard data. Each is refused or loaded cleanly: a refusal that says
+// why (the readers themselves show nothing), the document as it was, never a fatal-error
+// report.
 #include "LibFixture.h"
 
 #include "platform/Clipboard.h"
