@@ -6,9 +6,7 @@
 #include "platform/FileError.h"
 #include "platform/FileSystem.h"
 #include "platform/FontMatcher.h"
-#include "platform/MessageBox.h"
 #include "platform/Paths.h"
-#include "platform/Process.h"
 #include "platform/Settings.h"
 #include "platform/Str.h"
 
@@ -73,13 +71,14 @@ void SetProgress(std::string& istr, const char* text, const FtLib::Redraw& redra
     if (redraw) VERI_T("iwnd->RedrawWindow()", redraw());
 }
 
-// The program cannot run without its font library: tell the user and end the process.
-// Returns 1 only when a test's exit hook returns.
-int FatalDataFile()
+// The program cannot run without its font library: the application ends after showing this.
+Outcome BadLibrary() { return Outcome::Failed(std::string(kBadLibMessage) + QUILLANE_WEB_SITE); }
+
+Outcome TableFull() { return Outcome::Failed(kLimitMessage); }
+
+void Notice(std::vector<Outcome>* notices, Outcome o)
 {
-    ShowMessage(std::string(kBadLibMessage) + QUILLANE_WEB_SITE, MsgOk);
-    ExitNow(1);
-    return 1;
+    if (notices && !o && !o.message.empty()) notices->push_back(std::move(o));
 }
 
 // Font files by name: every name ending in "tf" in any case (.ttf, .otf and the like). A
@@ -89,37 +88,36 @@ bool IsFontFileName(const std::string& name)
     return name.size() >= 2 && EqualsNoCase(name.substr(name.size() - 2), "tf");
 }
 
-int LoadFromFile(FtFont& fd, const std::string& path, bool to_tmp)
+Outcome LoadFromFile(FtFont& fd, const std::string& path, bool to_tmp)
 {
     const size_t slash = path.rfind('/');
     const size_t begin = slash == std::string::npos ? 0 : slash + 1;
     const size_t dot = path.rfind('.');
-    if (dot == std::string::npos || dot < begin || dot == begin) return 1;
+    if (dot == std::string::npos || dot < begin || dot == begin) return Outcome::Stopped();
 
     FT_Face face = nullptr;
     if (FT_New_Face(FtLib::library, path.c_str(), 0, &face) != 0 || !UsableFace(face)) {
         if (face) FT_Done_Face(face);
-        ShowMessage(kBadFileMessage + path, MsgOk);
-        return 1;
+        return Outcome::Failed(kBadFileMessage + path);
     }
     fd.face = face;
     fd.name = FaceName(face);
     fd.src = path.substr(begin, dot - begin);
     fd.fdt = {};
     if (!to_tmp) ++FtLib::n_fonts;
-    return 0;
+    return Outcome::Done();
 }
 
-int LoadInstalled(FtFont& fd, const FontRequest& request, bool to_tmp)
+Outcome LoadInstalled(FtFont& fd, const FontRequest& request, bool to_tmp)
 {
     MatchedFont m;
-    if (!MatchInstalledFont(request, m)) return 1;
-    if (m.bytes.size() < kMinFontFileSize || m.bytes.size() > kMaxFontFileSize) return 1;
+    if (!MatchInstalledFont(request, m)) return Outcome::Stopped();
+    if (m.bytes.size() < kMinFontFileSize || m.bytes.size() > kMaxFontFileSize) return Outcome::Stopped();
     fd.fdt = std::move(m.bytes);
-    if (!OpenMemoryFace(fd, m.index)) return 1;
+    if (!OpenMemoryFace(fd, m.index)) return Outcome::Stopped();
     fd.src = request.family;
     if (!to_tmp) ++FtLib::n_fonts;
-    return 0;
+    return Outcome::Done();
 }
 
 // Entry of the name, the temporary slot for its reserved name, or null.
@@ -145,21 +143,21 @@ void FtLib::SetShapeLibHooks(std::function<int(const std::string&)> load, std::f
     g_shapeLibFree = std::move(free);
 }
 
-int FtLib::InitFt(std::string& istr, const Redraw& redraw)
+Outcome FtLib::InitFt(std::string& istr, const Redraw& redraw, std::vector<Outcome>* notices)
 {
     VERI_T("n_fonts==0", n_fonts == 0);
     FreeEntry(fonts[TMP_FONT], "FT_Done_Face(fonts[TMP_FONT].face)");
     for (FtFont& fd : fonts) ResetEntry(fd);
     VERI_EC_T("FT_Init_FreeType(&library)", InitLibrary());
     if (g_shapeLibLoad) VERI_EC_T("slib.LoadLib(str+\"\\\\data\\\\out7.dat\")", g_shapeLibLoad(ProgramPath("\\data\\out7.dat")));
-    VERI_EC_T("LoadUFonts(str+\"\\\\fonts\\\\*.*\",iwnd,istr)", LoadUFonts(ProgramPath("\\fonts"), istr, redraw));
+    VERI_EC_T("LoadUFonts(str+\"\\\\fonts\\\\*.*\",iwnd,istr)", LoadUFonts(ProgramPath("\\fonts"), istr, redraw, notices));
     {
         VeriScope scope("ReadLib(0,str+\"\\\\data\\\\stdfs.dat\",iwnd,istr)", __FILE__, __LINE__);
-        if (ReadLib(0, ProgramPath("\\data\\stdfs.dat"), istr, redraw)) return 1;
+        Outcome read = ReadLib(0, ProgramPath("\\data\\stdfs.dat"), istr, redraw, notices);
+        if (!read) return read;
     }
     // Text needs at least entry 0 to fall back on.
-    if (n_fonts == 0) return FatalDataFile();
-    return 0;
+    return n_fonts == 0 ? BadLibrary() : Outcome::Done();
 }
 
 int FtLib::FreeFt()
@@ -175,7 +173,7 @@ int FtLib::FreeFt()
     return 0;
 }
 
-int FtLib::LoadUFonts(const std::string& folder, std::string& istr, const Redraw& redraw)
+int FtLib::LoadUFonts(const std::string& folder, std::string& istr, const Redraw& redraw, std::vector<Outcome>* notices)
 {
     SetProgress(istr, "Loading Installed Fonts...", redraw);
     // The install dialog writes at most one entry per table slot; more is a damaged file.
@@ -188,61 +186,60 @@ int FtLib::LoadUFonts(const std::string& folder, std::string& istr, const Redraw
         const int style = Settings::GetInt(section, "style", 0);
         request.weight = style < 2 ? 400 : 700;
         request.italic = style == 1 || style == 3;
-        LoadFont(0, Settings::GetInt(section, "cs2", -1), &request, nullptr);
+        Notice(notices, LoadFont(0, Settings::GetInt(section, "cs2", -1), &request, nullptr));
     }
     for (const std::string& name : ListFiles(folder))
-        if (IsFontFileName(name)) LoadFont(0, -1, nullptr, JoinPath(folder, name).c_str());
+        if (IsFontFileName(name)) Notice(notices, LoadFont(0, -1, nullptr, JoinPath(folder, name).c_str()));
     return 0;
 }
 
-int FtLib::LoadFont(int to_tmp, int charset, const FontRequest* request, const char* path)
+Outcome FtLib::LoadFont(int to_tmp, int charset, const FontRequest* request, const char* path)
 {
     FtFont* fd = &fonts[n_fonts];
     if (to_tmp) {
         fd = &fonts[TMP_FONT];
         FreeEntry(*fd, "FT_Done_Face(fd->face)");
     }
-    if (n_fonts >= kMaxFonts) {
-        ShowMessage(kLimitMessage, MsgOk);
-        return 1;
-    }
-    if (InitLibrary() != 0) return 1;
+    if (n_fonts >= kMaxFonts) return TableFull();
+    if (InitLibrary() != 0) return Outcome::Stopped();
     fd->charset = charset;
     if (path) {
         VERI_T("lf==NULL", request == nullptr);
         return LoadFromFile(*fd, path, to_tmp != 0);
     }
-    if (!VERI_T("lf!=NULL", request != nullptr)) return 1;
+    if (!VERI_T("lf!=NULL", request != nullptr)) return Outcome::Stopped();
     return LoadInstalled(*fd, *request, to_tmp != 0);
 }
 
-int FtLib::ReadLib(int, const std::string& path, std::string& istr, const Redraw& redraw)
+Outcome FtLib::ReadLib(int, const std::string& path, std::string& istr, const Redraw& redraw,
+                       std::vector<Outcome>* notices)
 {
     SetProgress(istr, "Loading FontLib 2...", redraw);
-    if (VERI_EC_T("FT_Init_FreeType(&library)", InitLibrary()) != 0) return 1;
+    // A traced failure, which has been reported.
+    if (VERI_EC_T("FT_Init_FreeType(&library)", InitLibrary()) != 0) return Outcome::Stopped();
     std::vector<FontLibEntry> entries;
     {
         std::vector<uint8_t> payload;
-        if (!UnpackFileBuffer(path, PackKinds::FontLib, payload)) return FatalDataFile();
+        if (!UnpackFileBuffer(path, PackKinds::FontLib, payload)) return BadLibrary();
         try {
             entries = ReadFontLib(payload.data(), payload.size());
         } catch (const ArchiveError&) {
-            return FatalDataFile();
+            return BadLibrary();
         }
     }
     for (FontLibEntry& e : entries) {
         if (n_fonts >= kMaxFonts) {
-            ShowMessage(kLimitMessage, MsgOk);
+            Notice(notices, TableFull());
             break;
         }
         FtFont& fd = fonts[n_fonts];
         fd.fdt = std::move(e.data);
-        if (!OpenMemoryFace(fd, 0)) return FatalDataFile();
+        if (!OpenMemoryFace(fd, 0)) return BadLibrary();
         fd.src = std::move(e.src);
         fd.charset = -1;
         ++n_fonts;
     }
-    return 0;
+    return Outcome::Done();
 }
 
 int FtLib::FindFace(const std::string& name, FT_Face* face, int* charset)
@@ -279,16 +276,14 @@ std::string FtLib::GetFontName(int i)
     return {};
 }
 
-int FtLib::InstallTmpFont()
+Outcome FtLib::InstallTmpFont()
 {
     FtFont& tmp = fonts[TMP_FONT];
-    if (!VERI_T("fonts[TMP_FONT].face!=NULL", tmp.face != nullptr)) return 1;
-    if (n_fonts >= kMaxFonts) {
-        ShowMessage(kLimitMessage, MsgOk);
-        return 1;
-    }
+    // A traced failure, which has been reported.
+    if (!VERI_T("fonts[TMP_FONT].face!=NULL", tmp.face != nullptr)) return Outcome::Stopped();
+    if (n_fonts >= kMaxFonts) return TableFull();
     fonts[n_fonts] = std::move(tmp);
     ResetEntry(tmp);
     ++n_fonts;
-    return 0;
+    return Outcome::Done();
 }

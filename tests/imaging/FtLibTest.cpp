@@ -85,16 +85,19 @@ protected:
 
     std::string LibPath() const { return dir_.file("data/stdfs.dat"); }
 
-    // Reads the library and answers the fatal exit status, or -1 when it loaded.
-    int ReadLibStatus()
+    // Reads the library; what it notices on the way goes to notices_. The exit hook throws,
+    // so a reader that ended the process itself fails the test.
+    Outcome ReadLib()
     {
         std::string progress;
-        try {
-            FtLib::ReadLib(0, LibPath(), progress);
-        } catch (const FatalExit& e) {
-            return e.status;
-        }
-        return -1;
+        return FtLib::ReadLib(0, LibPath(), progress, {}, &notices_);
+    }
+
+    std::vector<std::string> NoticeTexts() const
+    {
+        std::vector<std::string> out;
+        for (const Outcome& o : notices_) out.push_back(o.Text());
+        return out;
     }
 
     std::vector<std::string> Names() const
@@ -107,6 +110,7 @@ protected:
     TempDir dir_;
     std::unique_ptr<EnvVar> programDir_, settings_;
     std::vector<std::string> messages_;
+    std::vector<Outcome> notices_;
     std::vector<FontRequest> requests_;
 };
 
@@ -132,7 +136,7 @@ TEST_F(FtLibTest, FolderScanTakesFontFilesByNameInNameOrder)
     WriteTestFile(fonts + "/bitmap.ttf", kBitmapFont);
 
     std::string progress;
-    EXPECT_EQ(FtLib::LoadUFonts(fonts, progress), 0);
+    EXPECT_EQ(FtLib::LoadUFonts(fonts, progress, {}, &notices_), 0);
     EXPECT_EQ(progress, "Loading Installed Fonts...");
     ASSERT_EQ(FtLib::n_fonts, 2);
     EXPECT_EQ(FtLib::fonts[0].src, "font");
@@ -141,8 +145,9 @@ TEST_F(FtLibTest, FolderScanTakesFontFilesByNameInNameOrder)
     EXPECT_EQ(FtLib::fonts[1].name, "Poppins Regular");
     EXPECT_TRUE(FtLib::fonts[1].fdt.empty());  // opened from its path
     const std::string bad = "Not enough memory or the file is not valid true type font (TTF): ";
-    EXPECT_EQ(messages_, (std::vector<std::string>{bad + fonts + "/bitmap.ttf", bad + fonts + "/broken.ttf",
-                                                   bad + fonts + "/notes.rtf"}));
+    EXPECT_EQ(NoticeTexts(), (std::vector<std::string>{bad + fonts + "/bitmap.ttf", bad + fonts + "/broken.ttf",
+                                                       bad + fonts + "/notes.rtf"}));
+    EXPECT_TRUE(messages_.empty());
 }
 
 TEST_F(FtLibTest, FileTitleNeedsADotAfterTheFolder)
@@ -151,7 +156,7 @@ TEST_F(FtLibTest, FileTitleNeedsADotAfterTheFolder)
     const std::string hidden = Copy(kRegular, ".ttf");
     std::filesystem::create_directories(dir_.file("v1.0"));
     const std::string dotted = Copy(kRegular, "v1.0/font");
-    for (const std::string& p : {plain, hidden, dotted}) EXPECT_EQ(FtLib::LoadFont(0, -1, nullptr, p.c_str()), 1) << p;
+    for (const std::string& p : {plain, hidden, dotted}) EXPECT_TRUE(FtLib::LoadFont(0, -1, nullptr, p.c_str()).IsStopped()) << p;
     EXPECT_EQ(FtLib::n_fonts, 0);
     EXPECT_TRUE(messages_.empty());
 }
@@ -159,7 +164,7 @@ TEST_F(FtLibTest, FileTitleNeedsADotAfterTheFolder)
 TEST_F(FtLibTest, LookUpIsExactAndFallsBackToEntryZero)
 {
     for (auto [font, name] : {std::pair{kOpenType, "first.otf"}, {kRegular, "a.ttf"}, {kRegular, "b.ttf"}})
-        ASSERT_EQ(FtLib::LoadFont(0, -1, nullptr, Copy(font, name).c_str()), 0);
+        ASSERT_TRUE(FtLib::LoadFont(0, -1, nullptr, Copy(font, name).c_str()));
     FtLib::fonts[1].charset = 1250;
 
     FT_Face face = nullptr;
@@ -187,14 +192,15 @@ TEST_F(FtLibTest, LookUpIsExactAndFallsBackToEntryZero)
 TEST_F(FtLibTest, NoMoreThan500Fonts)
 {
     const std::string path = Copy(kRegular, "f.ttf");
-    for (int i = 0; i < FtLib::kMaxFonts; ++i) ASSERT_EQ(FtLib::LoadFont(0, -1, nullptr, path.c_str()), 0);
+    for (int i = 0; i < FtLib::kMaxFonts; ++i) ASSERT_TRUE(FtLib::LoadFont(0, -1, nullptr, path.c_str()));
     ASSERT_TRUE(messages_.empty());
 
-    EXPECT_EQ(FtLib::LoadFont(0, -1, nullptr, path.c_str()), 1);
-    EXPECT_EQ(FtLib::LoadFont(1, -1, nullptr, path.c_str()), 1);  // the install preview too
+    const char* full = "No more than 500 fonts are allowed to load";
+    EXPECT_EQ(FtLib::LoadFont(0, -1, nullptr, path.c_str()).Text(), full);
+    EXPECT_EQ(FtLib::LoadFont(1, -1, nullptr, path.c_str()).Text(), full);  // the install preview too
     FontRequest installed{"Installed Sans", 400, false};
-    EXPECT_EQ(FtLib::LoadFont(0, -1, &installed, nullptr), 1);
-    EXPECT_EQ(messages_, std::vector<std::string>(3, "No more than 500 fonts are allowed to load"));
+    EXPECT_EQ(FtLib::LoadFont(0, -1, &installed, nullptr).Text(), full);
+    EXPECT_TRUE(messages_.empty());
     EXPECT_EQ(FtLib::n_fonts, FtLib::kMaxFonts);
     EXPECT_EQ(FtLib::fonts[FtLib::kMaxFonts].face, nullptr);
     EXPECT_EQ(FtLib::fonts[FtLib::TMP_FONT].face, nullptr);
@@ -203,12 +209,13 @@ TEST_F(FtLibTest, NoMoreThan500Fonts)
 TEST_F(FtLibTest, LibraryStopsAtTheLimitWithOneMessage)
 {
     const std::string path = Copy(kRegular, "f.ttf");
-    for (int i = 0; i < FtLib::kMaxFonts - 1; ++i) ASSERT_EQ(FtLib::LoadFont(0, -1, nullptr, path.c_str()), 0);
+    for (int i = 0; i < FtLib::kMaxFonts - 1; ++i) ASSERT_TRUE(FtLib::LoadFont(0, -1, nullptr, path.c_str()));
     WriteLib({Entry("a", kBlack), Entry("b", kBlack), Entry("c", kBlack)});
-    EXPECT_EQ(ReadLibStatus(), -1);
+    EXPECT_TRUE(ReadLib());
     EXPECT_EQ(FtLib::n_fonts, FtLib::kMaxFonts);
     EXPECT_EQ(FtLib::fonts[FtLib::kMaxFonts - 1].src, "a");
-    EXPECT_EQ(messages_, std::vector<std::string>{"No more than 500 fonts are allowed to load"});
+    EXPECT_EQ(NoticeTexts(), std::vector<std::string>{"No more than 500 fonts are allowed to load"});
+    EXPECT_TRUE(messages_.empty());
 }
 
 TEST_F(FtLibTest, FontLibraryEntriesLoadInOrder)
@@ -226,7 +233,7 @@ TEST_F(FtLibTest, FontLibraryEntriesLoadInOrder)
         SCOPED_TRACE(c.what);
         WriteLib(c.entries);
         std::string progress;
-        EXPECT_EQ(ReadLibStatus(), -1);
+        EXPECT_TRUE(ReadLib());
         EXPECT_EQ(Names(), c.names);
         for (size_t i = 0; i < c.entries.size(); ++i) {
             EXPECT_EQ(FtLib::fonts[i].src, c.entries[i].src);
@@ -265,10 +272,9 @@ TEST_F(FtLibTest, DamagedFontLibraryEndsTheProgram)
         std::filesystem::remove(LibPath());
         if (c.pack && c.payload.empty()) WriteTestFile(LibPath(), "");
         else if (c.pack) PackToFile(c.payload.data(), c.payload.size(), LibPath(), PackKinds::FontLib);
-        messages_.clear();
-        EXPECT_NE(ReadLibStatus(), -1);
-        EXPECT_NE(ReadLibStatus(), 0);
-        EXPECT_EQ(messages_, std::vector<std::string>(2, kBadLib));
+        EXPECT_EQ(ReadLib().Text(), kBadLib);
+        // Ending the program is the application's to do, after it showed the message.
+        EXPECT_TRUE(messages_.empty());
         FtLib::FreeFt();
     }
 
@@ -276,9 +282,9 @@ TEST_F(FtLibTest, DamagedFontLibraryEndsTheProgram)
     std::vector<uint8_t> packed = PackBuffer(good.data(), good.size(), PackKinds::FontLib);
     packed[packed.size() / 2] ^= 1;
     WriteFileAtomic(LibPath(), packed);
-    EXPECT_GT(ReadLibStatus(), 0);
+    EXPECT_EQ(ReadLib().Text(), kBadLib);
     PackToFile(good.data(), good.size(), LibPath(), PackKinds::StyleLib);
-    EXPECT_GT(ReadLibStatus(), 0);
+    EXPECT_EQ(ReadLib().Text(), kBadLib);
     EXPECT_EQ(FtLib::n_fonts, 0);
 }
 
@@ -329,12 +335,12 @@ TEST_F(FtLibTest, ProfileFontsMapStyleToWeightAndItalic)
 TEST_F(FtLibTest, TemporarySlotPreviewsAndInstalls)
 {
     const std::string a = Copy(kRegular, "a.ttf"), b = Copy(kBlack, "b.ttf");
-    ASSERT_EQ(FtLib::LoadFont(0, -1, nullptr, a.c_str()), 0);
+    ASSERT_TRUE(FtLib::LoadFont(0, -1, nullptr, a.c_str()));
     EXPECT_EQ(FtLib::IsFontLoaded("TMP_FONT"), 0);
 
     FontRequest installed{"Installed Sans", 400, false};
-    ASSERT_EQ(FtLib::LoadFont(1, 874, &installed, nullptr), 0);  // first preview: nothing to free
-    ASSERT_EQ(FtLib::LoadFont(1, -1, nullptr, b.c_str()), 0);      // replaces the first preview
+    ASSERT_TRUE(FtLib::LoadFont(1, 874, &installed, nullptr));  // first preview: nothing to free
+    ASSERT_TRUE(FtLib::LoadFont(1, -1, nullptr, b.c_str()));      // replaces the first preview
     EXPECT_EQ(FtLib::n_fonts, 1);
     EXPECT_EQ(FtLib::IsFontLoaded("TMP_FONT"), 1);
     EXPECT_EQ(FtLib::GetFontName(FtLib::TMP_FONT), "Poppins Black Regular");
@@ -344,7 +350,7 @@ TEST_F(FtLibTest, TemporarySlotPreviewsAndInstalls)
     FtLib::FindFace("TMP_FONT", &preview, nullptr);
     EXPECT_EQ(preview, FtLib::fonts[FtLib::TMP_FONT].face);
 
-    EXPECT_EQ(FtLib::InstallTmpFont(), 0);
+    EXPECT_TRUE(FtLib::InstallTmpFont());
     EXPECT_EQ(FtLib::n_fonts, 2);
     EXPECT_EQ(FtLib::fonts[1].face, preview);
     EXPECT_EQ(FtLib::fonts[1].src, "b");
@@ -353,9 +359,10 @@ TEST_F(FtLibTest, TemporarySlotPreviewsAndInstalls)
     EXPECT_EQ(FtLib::IsFontLoaded("Poppins Black Regular"), 1);
 
     // A failed preview after a good one leaves the slot empty, not holding a freed face.
-    ASSERT_EQ(FtLib::LoadFont(1, -1, &installed, nullptr), 0);
+    ASSERT_TRUE(FtLib::LoadFont(1, -1, &installed, nullptr));
     WriteTestFile(dir_.file("bad.ttf"), "nothing");
-    EXPECT_EQ(FtLib::LoadFont(1, -1, nullptr, dir_.file("bad.ttf").c_str()), 1);
+    EXPECT_EQ(FtLib::LoadFont(1, -1, nullptr, dir_.file("bad.ttf").c_str()).Text(),
+              "Not enough memory or the file is not valid true type font (TTF): " + dir_.file("bad.ttf"));
     EXPECT_EQ(FtLib::IsFontLoaded("TMP_FONT"), 0);
     EXPECT_EQ(FtLib::GetFontName(FtLib::TMP_FONT), "");
     EXPECT_TRUE(FtLib::fonts[FtLib::TMP_FONT].fdt.empty());
@@ -380,7 +387,7 @@ TEST_F(FtLibTest, StartUpLoadsInstalledThenFolderThenLibrary)
                             [&] { shapesFreed = true; });
     std::vector<std::string> shown;
     std::string progress;
-    ASSERT_EQ(FtLib::InitFt(progress, [&] { shown.push_back(progress); return 1; }), 0);
+    ASSERT_TRUE(FtLib::InitFt(progress, [&] { shown.push_back(progress); return 1; }));
 
     EXPECT_EQ(Names(), (std::vector<std::string>{"Poppins Black Regular", "Bebas Neue Regular", "Poppins Regular"}));
     EXPECT_EQ(shown, (std::vector<std::string>{"Loading Installed Fonts...", "Loading FontLib 2..."}));
@@ -393,8 +400,8 @@ TEST_F(FtLibTest, StartUpWithoutAnyFontIsFatal)
 {
     WriteLib({});
     std::string progress;
-    EXPECT_THROW(FtLib::InitFt(progress), FatalExit);
-    EXPECT_EQ(messages_, std::vector<std::string>{kBadLib});
+    EXPECT_EQ(FtLib::InitFt(progress).Text(), kBadLib);
+    EXPECT_TRUE(messages_.empty());
 }
 
 TEST(BuiltInFontLibrary, EveryNameTheProgramUsesResolves)
@@ -402,7 +409,7 @@ TEST(BuiltInFontLibrary, EveryNameTheProgramUsesResolves)
     const char* prog = std::getenv("QUILLANE_PROGRAM_DIR");
     ASSERT_NE(prog, nullptr);
     std::string progress;
-    ASSERT_EQ(FtLib::ReadLib(0, std::string(prog) + "/data/stdfs.dat", progress), 0);
+    ASSERT_TRUE(FtLib::ReadLib(0, std::string(prog) + "/data/stdfs.dat", progress));
     std::vector<std::string> names(std::begin(FontNames::kDefaultTextFonts), std::end(FontNames::kDefaultTextFonts));
     names.push_back(FontNames::kCaptionFont);
     for (const std::string& name : names) EXPECT_EQ(FtLib::IsFontLoaded(name), 1) << name;

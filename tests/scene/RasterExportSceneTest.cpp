@@ -109,7 +109,7 @@ TEST_F(RasterExportScene, BandsOfARealDocumentMeetWithoutSeams)
         const std::vector<uint8_t> want = OnePieceRows(src, transparent ? IMT_PNG_ALPHA : IMT_PNG, channels);
 
         RasterExport job(dir.file("logo.png"));
-        ASSERT_EQ(job.Export(src, nullptr, 1.0f), 0);
+        ASSERT_TRUE(job.Export(src, nullptr, 1.0f));
         EXPECT_EQ(ui.steps, (std::vector<int>{50, 100}));  // really two bands
         const DecodedImage got = DecodePngFile(job.path);
         ASSERT_TRUE(got.ok);
@@ -137,9 +137,9 @@ TEST_F(RasterExportScene, TheOpenDocumentIsExportedAtTheScale)
     DrawView(scene);
     StBase::gscene = &scene;
     RasterExport job(dir.file("half.webp"));
-    const int result = job.Export(nullptr, 0.5f);
+    const Outcome result = job.Export(nullptr, 0.5f);
     StBase::gscene = nullptr;
-    ASSERT_EQ(result, 0);
+    ASSERT_TRUE(result) << result.Text();
     EXPECT_FALSE(scene.IsViewValid());
     EXPECT_EQ(job.w, 1250);
     EXPECT_EQ(job.h, 1000);
@@ -151,7 +151,7 @@ TEST_F(RasterExportScene, TheOpenDocumentIsExportedAtTheScale)
 
     // Without an open document nothing is written.
     RasterExport none(dir.file("none.png"));
-    EXPECT_EQ(none.Export(nullptr, 1.0f), 1);
+    EXPECT_FALSE(none.Export(nullptr, 1.0f));
     EXPECT_FALSE(FileExists(none.path));
 }
 
@@ -219,7 +219,8 @@ TEST_F(RasterExportScene, TilesOfAWideExportWithLargeMarginsEqualOneDrawing)
     SceneExportSource src(doc);
     EXPECT_EQ(src.StripRows(r.Width(), scale), ExportSlices::StripRows(r.Width(), reach));
     RasterExport job(dir.file("wide.png"));
-    ASSERT_EQ(job.Export(src, nullptr, scale), 0);
+    const Outcome exported = job.Export(src, nullptr, scale);
+    ASSERT_TRUE(exported) << exported.Text();
     const DecodedImage got = DecodePngFile(job.path);
     ASSERT_TRUE(got.ok);
     std::vector<uint8_t> want;
