@@ -157,12 +157,14 @@ start_wm() {
 
 # Xvfb picks a free display number and writes it to the pipe when it accepts connections.
 # Arguments: the screen geometry, e.g. 800x600x24, and optionally the dpi. Sets xvfb_pid and
-# DISPLAY, and starts the window manager (wm_pid).
+# DISPLAY, and starts the window manager (wm_pid). The server never resets: every probe and
+# program of a run may be its last client, and a program that connects while the server
+# resets after one has left is turned away ("cannot connect to the X display").
 start_xvfb() {
     local fd display dpi=()
     [[ -n "${2:-}" ]] && dpi=(-dpi "$2")
     exec {fd}<> <(:)
-    Xvfb -displayfd "$fd" -screen 0 "$1" "${dpi[@]}" -nolisten tcp > "$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd "$fd" -screen 0 "$1" "${dpi[@]}" -nolisten tcp -noreset > "$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     logs+=("$work/xvfb.log")
     read -r -t 30 -u "$fd" display || fail "Xvfb did not start"
