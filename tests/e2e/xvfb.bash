@@ -37,7 +37,7 @@ wait_for() {
 # well before the program has focused it, and while a window manager settles the focus
 # (a menu closing, a dialog mapping) the focus may land on the window for a moment and leave
 # again: the program reads the change only after the keys that came with it, and a key it
-# takes while none of its windows is active is dropped (seen: a Space that ticked no box).
+# takes while none of its windows is active is dropped.
 # The focus may also be on a window the target owns (its open menu, a floating panel, a
 # menu of that panel): the program passes the keys of an owned window's focus on to where
 # they belong.
@@ -159,12 +159,15 @@ start_wm() {
 # Arguments: the screen geometry, e.g. 800x600x24, and optionally the dpi. Sets xvfb_pid and
 # DISPLAY, and starts the window manager (wm_pid). The server never resets: every probe and
 # program of a run may be its last client, and a program that connects while the server
-# resets after one has left is turned away ("cannot connect to the X display").
+# resets after one has left is turned away ("cannot connect to the X display"). Nor does it
+# repeat keys: on a loaded machine xdotool may be held up between pressing a key and letting
+# it go for longer than the repeat delay, and the key then arrives twice or more (a Space
+# that ticks a box and takes the tick back, a Return that also answers the question it opened).
 start_xvfb() {
     local fd display dpi=()
     [[ -n "${2:-}" ]] && dpi=(-dpi "$2")
     exec {fd}<> <(:)
-    Xvfb -displayfd "$fd" -screen 0 "$1" "${dpi[@]}" -nolisten tcp -noreset > "$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd "$fd" -screen 0 "$1" "${dpi[@]}" -nolisten tcp -noreset -r > "$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     logs+=("$work/xvfb.log")
     read -r -t 30 -u "$fd" display || fail "Xvfb did not start"
