@@ -46,6 +46,7 @@ public:
     void Invalidate() override;
     void FreeImages() override;
     void InvalidateSelected() override;
+    void ShiftSelected(Point d) override;
     int IsCached() const override;
     int Load(Archive& ar) override;
     int Store(Archive& ar) override;
@@ -142,8 +143,16 @@ private:
     };
     bool Composed(const Rect& window) const;
     void Compose(const Rect& window);
+    // After an Update for a pending move: whether gimg moves along, which it does when it was
+    // composed whole (no window cut it), every child kept its images for the same move (moved
+    // says so) and nothing of the group's own stays behind (the gloss of a group that is not
+    // moved lies on the page). The composition then stands for the moved children.
+    void FollowChildren(const Placed& before, bool moved, const Mat4& wasview);
 
     Composition composed_;
+    // composed_ moved along with the children: an image composed whole holds the same pixels
+    // for any window that still holds it whole, which Render checks.
+    bool followed_ = false;
     Mat4 view_;  // the view of the last Update
     bool dropChildImages_ = false;
 

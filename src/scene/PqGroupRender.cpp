@@ -10,10 +10,17 @@
 
 int PqGroup::Update(const Mat4& m0, const Mat4& ms, const Mat4& mo)
 {
+    const Placed before = Placement();
+    const Mat4 wasview = view_;
+    // A child that kept its images for the move stamps them anew in its Update.
+    bool moved = true;
     obox.SetRectEmpty();
     Rect r;
     for (PqObj* c : objs) {
+        const bool pending = c->Moving();
+        const uint64_t was = c->stamp;
         VERI_EC_T("(*it)->Update(m0,ms,mo)", c->Update(m0, ms, mo));
+        if (!pending || c->stamp == was) moved = false;
         c->MergeRect(r);
         c->MergeOutlineRect(obox);
     }
@@ -22,7 +29,28 @@ int PqGroup::Update(const Mat4& m0, const Mat4& ms, const Mat4& mo)
     glitter.Measure(0.5f, 0.5f, view_ * matrix);
     reflect.Measure(r);
     rect = r;
+    if (moving) FollowChildren(before, moved, wasview);
     return 0;
+}
+
+void PqGroup::ShiftSelected(Point d)
+{
+    for (PqObj* o : objs) o->ShiftSelected(d);
+    KeepForMove(d, gimg.IsValid() && Composed(composed_.window));
+}
+
+void PqGroup::FollowChildren(const Placed& before, bool moved, const Mat4& wasview)
+{
+    const bool own = glitter.enable && !selected;
+    const Mat4& v = view_;
+    const bool turned = v.m[0][0] != wasview.m[0][0] || v.m[0][1] != wasview.m[0][1] ||
+                        v.m[1][0] != wasview.m[1][0] || v.m[1][1] != wasview.m[1][1];
+    const bool whole = !(grect != before.rect);  // drawn unclipped: no window cut it
+    if (!FollowMove(before, moved && !own && !turned && whole && !objs.empty())) return;
+    Composition& c = composed_;
+    c.view = view_;
+    for (size_t i = 0; i < objs.size(); i++) c.stamps[i] = objs[i]->stamp;
+    followed_ = true;
 }
 
 int PqGroup::Render(SImage& img, Point zpos)
@@ -43,6 +71,9 @@ int PqGroup::Render(SImage& img, Point zpos)
         if (!gimg.Recreate(vis.Width(), vis.Height())) return 0;
         Compose(window);
     }
+    // Composed for this window now, as when it was composed here.
+    composed_.window = window;
+    followed_ = false;
     VERI_T("reflect.Overlay(img,zpos,blend)", reflect.Composite(img, zpos, blend, gimg, grect.TopLeft()));
     return 0;
 }
@@ -50,7 +81,8 @@ int PqGroup::Render(SImage& img, Point zpos)
 bool PqGroup::Composed(const Rect& window) const
 {
     const Composition& c = composed_;
-    if (!gimg.IsValid() || !(c.window == window) || c.view != view_ || c.children.size() != objs.size()) return false;
+    if (!gimg.IsValid() || !(followed_ || c.window == window) || c.view != view_ || c.children.size() != objs.size())
+        return false;
     for (size_t i = 0; i < objs.size(); i++) {
         const PqObj* o = objs[i];
         // Stamp 0 is an object that keeps none: it draws anew every time.
@@ -73,6 +105,7 @@ void PqGroup::Compose(const Rect& window)
     Composition& c = composed_;
     c.window = window;
     c.view = view_;
+    followed_ = false;
     c.children.assign(objs.begin(), objs.end());
     c.stamps.clear();
     c.blends.clear();

@@ -105,6 +105,12 @@ void PqScene::InvalidateSelected()
     PqGroup::InvalidateSelected();
 }
 
+void PqScene::ShiftSelected(Point d)
+{
+    viewvalid = 0;
+    PqGroup::ShiftSelected(d);
+}
+
 int PqScene::IsCached() const { return viewvalid && PqGroup::IsCached() ? 1 : 0; }
 
 int PqScene::GetEffectState(int sid)

@@ -73,6 +73,7 @@ public:
     void SetParam(const char* path, intptr_t value) override;
     void Invalidate() override;
     void InvalidateSelected() override;
+    void ShiftSelected(Point d) override;
     int IsCached() const override;
 
     // Mouse edits: each call replaces the live transform; CommitSel folds it into the
