@@ -1,7 +1,9 @@
 // Documents of many objects: opening and saving a project file of 1,000, 10,000 and 30,000
 // shapes (as the main window does: the file, then the copy that tells whether the work is
 // saved), taking an undo snapshot after a change, and drawing the whole document. Each case
-// reports the cost per object (us_per_obj), which stays flat when the cost is linear.
+// reports the cost per object in wall time (us_per_obj), which stays flat when the cost is
+// linear, and the CPU time of the whole process beside it (cpu_us_per_obj: every thread, so
+// work moved to other threads still shows); open and save also give the file's size.
 #include "imaging/FtLib.h"
 #include "imaging/SImage.h"
 #include "scene/PqScene.h"
@@ -10,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -52,24 +56,48 @@ struct BigDoc {
     ~BigDoc() { unlink(ProjectPath(n).c_str()); }
 };
 
-// Microseconds of wall time per object, from the seconds the loop took.
+// Microseconds of wall time and of the process's CPU time per object, over the spans between
+// Start and Stop.
 class PerObject {
 public:
     PerObject(benchmark::State& state, int n) : state_(state), n_(n) {}
-    void Start() { t0_ = std::chrono::steady_clock::now(); }
-    void Stop() { seconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0_).count(); }
+    void Start()
+    {
+        t0_ = std::chrono::steady_clock::now();
+        cpu0_ = ProcessCpuSeconds();
+    }
+    void Stop()
+    {
+        seconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0_).count();
+        cpuSeconds_ += ProcessCpuSeconds() - cpu0_;
+    }
     ~PerObject()
     {
-        const double iterations = double(std::max<benchmark::IterationCount>(state_.iterations(), 1));
-        state_.counters["us_per_obj"] = 1e6 * seconds_ / (iterations * n_);
+        const double per = 1e6 / (double(std::max<benchmark::IterationCount>(state_.iterations(), 1)) * n_);
+        state_.counters["us_per_obj"] = seconds_ * per;
+        state_.counters["cpu_us_per_obj"] = cpuSeconds_ * per;
     }
 
 private:
+    static double ProcessCpuSeconds()
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+        return double(ts.tv_sec) + 1e-9 * double(ts.tv_nsec);
+    }
+
     benchmark::State& state_;
     int n_;
-    double seconds_ = 0;
+    double seconds_ = 0, cpuSeconds_ = 0, cpu0_ = 0;
     std::chrono::steady_clock::time_point t0_;
 };
+
+// The size of the project file of n objects, in bytes.
+void ReportFileSize(benchmark::State& state, int n)
+{
+    struct stat st{};
+    if (stat(ProjectPath(n).c_str(), &st) == 0) state.counters["file_bytes"] = double(st.st_size);
+}
 
 void BM_Save(benchmark::State& state)
 {
@@ -81,6 +109,7 @@ void BM_Save(benchmark::State& state)
         d.doc.MarkSaved();
         per.Stop();
     }
+    ReportFileSize(state, d.n);
 }
 
 void BM_Open(benchmark::State& state)
@@ -94,6 +123,7 @@ void BM_Open(benchmark::State& state)
         d.doc.MarkSaved();
         per.Stop();
     }
+    ReportFileSize(state, d.n);
 }
 
 // A change, then the snapshot before the next one: the comparison with the last snapshot,

@@ -165,8 +165,6 @@ bool Enabled(Command c)
     return !r.enabled || r.enabled();
 }
 
-bool EditsSelection(Command c) { return c >= Command::SceneBringCloser && c <= Command::SceneDuplicate; }
-
 std::string KeyName(const CommandKey& key)
 {
     if (key.vkey == 0) return "";

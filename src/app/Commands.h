@@ -57,8 +57,6 @@ const CommandRow& Row(Command c);
 const CommandRow* FromMenu(CommandMenu menu, int menuRow);
 const CommandRow* FromKey(unsigned vkey, bool ctrl, bool alt);
 bool Enabled(Command c);
-// The commands that edit the selection (Command::SceneBringCloser to SceneDuplicate).
-bool EditsSelection(Command c);
 // How the menus write a row's key after its '#' ("Ctrl+Z", "Alt+S", "F1"); empty: none.
 std::string KeyName(const CommandKey& key);
 

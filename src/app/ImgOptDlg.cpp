@@ -15,6 +15,8 @@
 #include "platform/ui/UiMsg.h"
 #include "scene/PqScene.h"
 #include "scene/RasterExport.h"
+#include "scene/SceneEdit.h"
+#include "scene/SceneNotice.h"
 #include "scene/StBase.h"
 
 namespace {
@@ -326,7 +328,9 @@ void ImgOptDlg::OnOK()
         H = static_cast<int>(std::ceil(h));
     }
 
-    // Every value is valid: only now does the document change.
+    // Every value is valid: only now does the document change. The header alone takes no
+    // step; a rescale takes one, for its centring and its scaling together.
+    SceneEdit edit(d, SceneEdit::kNoStep);
     d.bgcolor = cbtn.clr;
     d.units = unt;
     d.fixed = fixed;
@@ -344,7 +348,8 @@ void ImgOptDlg::OnOK()
     if (fixed && !(W - d.width >= 0 && W - d.width <= 1 && H - d.height >= 0 && H - d.height <= 1)) {
         d.width = W;
         d.height = H;
-        if (parent_) parent_->PostMsg(WMU_SCENECHANGED, 1, 0);
+        // The canvas shows its new size behind the question.
+        SendSceneNotice(true);
         if (AskRescale("Canvas size has been changed. The image will be resized to fit new canvas",
                        "You've changed canvas size. Would you like to resize image to fit new canvas?")) {
             const float sx = cw > 0 ? static_cast<float>(W) / static_cast<float>(cw) : 0.0f;
@@ -352,6 +357,6 @@ void ImgOptDlg::OnOK()
             Rescale(std::fmin(sx, sy));
         }
     }
-    if (parent_) parent_->PostMsg(WMU_SCENECHANGED, 1, 0);
+    edit.Replaced();
     EndDialog(ID_OK);
 }

@@ -14,6 +14,7 @@
 #include "platform/window/WindowSystem.h"
 #include "scene/PqScene.h"
 #include "scene/PqStyleLib.h"
+#include "scene/SceneNotice.h"
 #include "scene/ShapeLib.h"
 #include "scene/StBase.h"
 
@@ -82,6 +83,9 @@ int LogoApp::InitInstance(const std::vector<std::string>& args)
     mwnd.SetWindowIcon(resman);
     ws->SetMainWindow(mwnd.Handle());
     mwnd.ShowMaximized();
+    // The window is on the screen before the floating panels are made: they are windows of
+    // their own, and no input is handled before they are there.
+    mwnd.UpdateNow();
     VERI_T("CreateTools()", mwnd.CreateTools());
     if (!OpenRecovered()) OpenCommandLine(args);
     return 1;
@@ -115,7 +119,7 @@ void LogoApp::OpenCommandLine(const std::vector<std::string>& args)
     if (!args.empty() && !args[0].empty() && doc->Read(args[0], &mwnd)) {
         doc->MarkSaved();
         mwnd.SetProject(args[0], args[0]);
-        mwnd.PostMsg(WMU_SCENECHANGED, 1);
+        SendSceneNotice(true);
         return;
     }
     mwnd.PostMsg(WMU_MENUFILE, FILE_TEMPLATES);
@@ -128,7 +132,7 @@ bool LogoApp::OpenRecovered()
     const std::string path = Recovery::Offer();
     if (path.empty() || !StBase::gscene->Read(path, &mwnd)) return false;
     mwnd.SetProject("", "");
-    mwnd.PostMsg(WMU_SCENECHANGED, 1);
+    SendSceneNotice(true);
     return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include "app/MainWnd.h"
 #include "imaging/ResManager.h"
+#include "platform/Settings.h"
 #include "platform/window/Screen.h"
 
 class LogoApp {
@@ -48,8 +49,9 @@ public:
     static std::string SystemInfoText(const ScreenInfo& screen);
     // The interface scale for a screen's logical dpi: dpi / 100 above 100, else 1.
     static float ScaleForDpi(int dpi);
-    // Appends the regular and bold entries of a family to the user's font list.
-    static void AddDefaultFont(const char* family, int& n);
+    // Appends the regular and bold entries of a family to a font list to write, as entries
+    // n and n + 1 (n moves past them).
+    static void AddDefaultFont(const char* family, int& n, std::vector<Settings::Item>& out);
     // Writes the default font list when the settings hold none.
     static void WriteDefaultFonts();
 

@@ -31,19 +31,19 @@ void LogoApp::WriteSystemInfo(const ScreenInfo& screen)
     Settings::WriteString("sinf", "str", VeriTrace::sysinfo);
 }
 
-void LogoApp::AddDefaultFont(const char* family, int& n)
+void LogoApp::AddDefaultFont(const char* family, int& n, std::vector<Settings::Item>& out)
 {
     for (int style : {0, 2}) {
         const std::string section = "wFont" + std::to_string(n++);
-        Settings::WriteString(section, "font", family);
-        Settings::WriteInt(section, "style", style);
-        Settings::WriteInt(section, "cs1", 1);
-        Settings::WriteInt(section, "cs2", -1);
+        out.push_back({section, "font", family});
+        out.push_back({section, "style", std::to_string(style)});
+        out.push_back({section, "cs1", "1"});
+        out.push_back({section, "cs2", "-1"});
     }
 }
 
-// Only a first start writes the list; families the system lacks are skipped when the fonts
-// load, so the list can name them all.
+// Only a first start writes the list, in one write of the settings file; families the system
+// lacks are skipped when the fonts load, so the list can name them all.
 void LogoApp::WriteDefaultFonts()
 {
     if (Settings::GetInt("wFonts", "num", 0) != 0) return;
@@ -51,6 +51,8 @@ void LogoApp::WriteDefaultFonts()
                                            "Georgia",         "Palatino Linotype", "Tahoma",
                                            "Times New Roman", "Trebuchet MS",  "Verdana"};
     int n = 0;
-    for (const char* family : families) AddDefaultFont(family, n);
-    Settings::WriteInt("wFonts", "num", n);
+    std::vector<Settings::Item> items;
+    for (const char* family : families) AddDefaultFont(family, n, items);
+    items.push_back({"wFonts", "num", std::to_string(n)});
+    Settings::WriteAll(items);
 }

@@ -32,7 +32,7 @@ void MainView::UpdateView(int reset)
         if (StBase::gscene) StBase::gscene->Invalidate();
         ResetScroll();
     }
-    if (StBase::gscene) StBase::gscene->viewvalid = 0;
+    if (StBase::gscene) StBase::gscene->InvalidateView();
     RequestFrame(true);
 }
 
@@ -54,9 +54,8 @@ void MainView::OnTimer()
 {
     phase = (phase + 1) % kFramePhases;
     PqScene* doc = StBase::gscene;
-    if (!doc || !doc->selected) return;
-    doc->phase = phase;
-    doc->viewvalid = 0;
+    if (!doc || !doc->IsSel()) return;
+    doc->SetPhase(phase);
     RequestFrame(true);
 }
 
@@ -124,7 +123,7 @@ LResult MainView::WndProc(unsigned msg, WParam w, LParam l)
     case MSG_KILLFOCUS:
         // The caret shows only while the canvas has the focus.
         if (StBase::gscene && StBase::gscene->GetEditText()) {
-            StBase::gscene->viewvalid = 0;
+            StBase::gscene->InvalidateView();
             RequestFrame();
         }
         return 0;

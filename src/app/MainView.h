@@ -115,8 +115,6 @@ private:
 
     void OnTimer();
     LResult OnKey(unsigned msg, WParam w, LParam l);
-    // Takes the undo snapshot when a key of t starts a new run of typing.
-    void BeginTyping(PqScene& doc, const PqText* t);
     void OnLeftDown(unsigned flags, Point p);
     void OnLeftUp(unsigned flags, Point p);
     void OnCaptureLost();
@@ -151,11 +149,12 @@ private:
     ViewFrame shown;
     Rect lastdamage;
     int frames = 0;
-    // The run of typing under way: its text, the history position its snapshot left and the
-    // time of its last key. A click ends it.
+    // The run of typing under way (the document's run named by its text) and the time of its
+    // last key. A click ends it.
     struct TypingRun {
         const PqText* text = nullptr;
-        int pundo = -2;
         uint64_t last = 0;
     } typing;
+    // A pause or a click ends the run of typing; the text t keeps the run going.
+    void EndTyping(PqScene& doc, const PqText* t, uint64_t now);
 };

@@ -12,7 +12,10 @@
 #include "platform/window/WindowSystem.h"
 #include "scene/PqScene.h"
 #include "scene/PqText.h"
+#include "scene/SceneEdit.h"
 #include "scene/StBase.h"
+
+#include <optional>
 
 namespace {
 
@@ -40,15 +43,10 @@ uint64_t Now()
 
 }  // namespace
 
-void MainView::BeginTyping(PqScene& doc, const PqText* t)
+void MainView::EndTyping(PqScene& doc, const PqText* t, uint64_t now)
 {
-    const uint64_t now = Now();
-    const bool running = typing.text == t && typing.pundo == doc.pundo && now - typing.last <= kTypingPauseMs;
-    if (!running) {
-        doc.SaveUndo();
-        typing.text = t;
-        typing.pundo = doc.pundo;
-    }
+    if (typing.text != t || now - typing.last > kTypingPauseMs) doc.EndRun(typing.text);
+    typing.text = t;
     typing.last = now;
 }
 
@@ -59,16 +57,20 @@ LResult MainView::OnKey(unsigned msg, WParam w, LParam l)
     if (msg == MSG_CHAR && w < 32) return 0;
     PqText* t = doc ? doc->GetEditText() : nullptr;
     if (!t) return Wnd::WndProc(msg, w, l);
+    const bool types = msg == MSG_CHAR || ChangesText(static_cast<unsigned>(w));
+    if (types) EndTyping(*doc, t, Now());
+    // A key that moves the caret only is no edit: no step, no notice.
+    std::optional<SceneEdit> edit;
+    if (types) edit.emplace(*doc, SceneEdit::kRun, t);
     if (msg == MSG_CHAR) {
         // Characters come as Unicode; the text keeps the bytes of its code page.
         const char32_t ch = static_cast<char32_t>(w);
-        BeginTyping(*doc, t);
         if (t->EditChar(ch) != 0) {
+            edit.reset();
             ShowMessage(FoText::RefusedCharNotice(ch), MsgOk, MsgIconWarning);
             return 0;
         }
     } else {
-        if (ChangesText(static_cast<unsigned>(w))) BeginTyping(*doc, t);
         if (t->EditKey(static_cast<int>(w), 0) != 0) {
             const int down = CaretMove(static_cast<unsigned>(w));
             if (down < 0) return Wnd::WndProc(msg, w, l);
@@ -77,8 +79,7 @@ LResult MainView::OnKey(unsigned msg, WParam w, LParam l)
     }
     // The caret shows from the next tick on; the text is laid out again at once.
     phase = kEditPhase;
-    doc->phase = kEditPhase;
-    doc->viewvalid = 0;
+    doc->SetPhase(kEditPhase);
     RequestFrame();
     return 0;
 }

@@ -104,7 +104,7 @@ void MainView::OnMenuCommand(int id)
     if (const CanvasRow* r = FindRow(kSelectionRows, id)) Commands::Row(r->command).run(nullptr);
     else if (!RunOwnRow(*doc, id)) return;
     PostToMain(WMU_SELECTION, static_cast<WParam>(GetControlId()));
-    doc->viewvalid = 0;
+    doc->InvalidateView();
     RequestFrame(true);
 }
 
@@ -133,7 +133,7 @@ bool MainView::RunOwnRow(PqScene& doc, int id)
 void MainView::CenterSelection()
 {
     PqScene* doc = StBase::gscene;
-    if (!doc->selected) return;
+    if (!doc->IsSel()) return;
     VERI_EC_T("StBase::gscene->Update()", doc->Update());
     const Point c = doc->GetSelRect().CenterPoint();
     doc->MoveSel(Point(-c.x, -c.y));

@@ -15,6 +15,7 @@ int Ctrl(unsigned flags) { return (flags & MF_CONTROL) ? 1 : 0; }
 void MainView::OnLeftDown(unsigned flags, Point p)
 {
     buttondown = true;
+    if (StBase::gscene) StBase::gscene->EndRun(typing.text);
     typing = TypingRun{};
     if (!captured) {
         SetCapture();
@@ -67,8 +68,7 @@ int MainView::OnMouseMove(unsigned flags, int x, int y)
             doc->MoveSel(p - start);
         } else if (mode == MODE_BAND) {
             cur = p;
-            doc->phase = phase;
-            doc->viewvalid = 0;
+            doc->SetPhase(phase);
         }
     }
     MarkRulers(x, y);
@@ -89,7 +89,7 @@ int MainView::OnMouseUp(unsigned flags, int x, int y)
         doc->SelectAt(Point(x, y), Ctrl(flags));
     }
     mode = MODE_IDLE;
-    doc->viewvalid = 0;
+    doc->InvalidateView();
     // An open menu (the edit panel's) is the active window; taking the focus would activate
     // the main window away from it and close it.
     if (!dynamic_cast<SMenu*>(Wnd::GetActive())) SetFocus();

@@ -118,10 +118,10 @@ ViewFrame MainView::Snapshot(const std::vector<const PqObj*>& changed) const
         it.blend = o->blend;
         it.changed = std::find(changed.begin(), changed.end(), o) != changed.end();
         f.items.push_back(it);
-        if (o->selected && !doc->transforming && doc->phase >= 0) f.frames.push_back(it.rect);
+        if (o->selected && !doc->transforming && doc->Phase() >= 0) f.frames.push_back(it.rect);
     }
-    f.phase = doc->phase;
-    if (!doc->transforming && doc->phase > 5 && GetFocus() == this) {
+    f.phase = doc->Phase();
+    if (!doc->transforming && doc->Phase() > 5 && GetFocus() == this) {
         if (const PqText* t = doc->GetEditText()) {
             const int x0 = static_cast<int>(std::floor(std::min(t->caret0.x, t->caret1.x)));
             const int y0 = static_cast<int>(std::floor(std::min(t->caret0.y, t->caret1.y)));

@@ -40,6 +40,7 @@ MainWnd::MainWnd() = default;
 MainWnd::~MainWnd()
 {
     if (&GetExportUi() == &exportui) SetExportUi(nullptr);
+    notice.Detach();
     Destroy();
 }
 
@@ -48,15 +49,18 @@ int MainWnd::Create(Cursor cursor)
     WndClass cls;
     cls.cursor = cursor;
     if (!VERI_T("CreateEx(0,wndcls,STRL_VN,WS_CLIPCHILDREN|WS_POPUP|WS_CAPTION|WS_SYSMENU|WS_THICKFRAME|WS_MINIMIZEBOX|WS_MAXIMIZEBOX,0,0,750,500,NULL,NULL)",
-                CreateTopLevel(LogoApp::kAppName, Rect(0, 0, kMinWidth, kMinHeight), cls, false)))
+                CreateTopLevel(LogoApp::kAppName, InitialRect(), cls, false)))
         return 0;
     if (!CreateChildren()) return 0;
     SetExportUi(&exportui);
+    notice.Attach(Handle());
     created = 1;
-    return 1;
+    // Laid out once here, at the size the window opens at: showing it maximised then finds
+    // everything in place instead of making every image again at a second size.
+    return SizeControls();
 }
 
-// Every child starts empty; the first size message lays them out. The scroll bars report to
+// Every child starts empty; Create then lays them out. The scroll bars report to
 // the canvas, which reads their positions.
 int MainWnd::CreateChildren()
 {
@@ -98,6 +102,17 @@ void MainWnd::SetWindowIcon(const ResManager& res)
 }
 
 void MainWnd::ShowMaximized() { Show(SHOW_MAXIMIZED); }
+
+// Where a maximised window goes: the work area (the whole screen without a desktop that
+// tells one), and never below the minimum size.
+Rect MainWnd::InitialRect()
+{
+    WindowSystem* ws = WindowSystem::Get();
+    Rect r = ws ? ws->Screen().WorkArea() : Rect();
+    r.right = std::max(r.right, r.left + kMinWidth);
+    r.bottom = std::max(r.bottom, r.top + kMinHeight);
+    return r;
+}
 
 int MainWnd::SizeControls()
 {
@@ -190,10 +205,13 @@ void MainWnd::OnGripDrag(LParam delta)
 LResult MainWnd::WndProc(unsigned msg, WParam w, LParam l)
 {
     switch (msg) {
-    case MSG_MOVE:
     case MSG_SIZE:
+        // A move alone keeps the client area, and so the layout.
         VERI_T("SizeControls()", SizeControls());
         return 0;
+    case MSG_DESTROY:
+        notice.Detach();
+        break;
     case MSG_CLOSE:
         // Disabled or under a modal dialog, the window is waiting for a dialog or an export
         // that runs from one of its own handlers and must finish first.
@@ -232,7 +250,7 @@ LResult MainWnd::WndProc(unsigned msg, WParam w, LParam l)
         if (static_cast<int>(w) == IDC_SIZE_GRIP) gripdrag = false;
         return 0;
     case WMU_SELECTION:
-        VERI_T("tedit.ShowButtons(StBase::gscene->IsSel())", tedit.ShowButtons(StBase::gscene && StBase::gscene->selected));
+        VERI_T("tedit.ShowButtons(StBase::gscene->IsSel())", tedit.ShowButtons(StBase::gscene && StBase::gscene->IsSel()));
         return 0;
     case WMU_CANVASDOWN:
         tedit.CloseMenu();
@@ -244,7 +262,7 @@ LResult MainWnd::WndProc(unsigned msg, WParam w, LParam l)
         SaveStyleTemplate();
         return 0;
     case WMU_SCENECHANGED:
-        VERI_T("tedit.ShowButtons(StBase::gscene->IsSel())", tedit.ShowButtons(StBase::gscene && StBase::gscene->selected));
+        VERI_T("tedit.ShowButtons(StBase::gscene->IsSel())", tedit.ShowButtons(StBase::gscene && StBase::gscene->IsSel()));
         view.UpdateView(w != 0);
         if (w != 0) SetText(TitleText());
         return 0;

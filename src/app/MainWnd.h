@@ -9,6 +9,7 @@
 
 #include "app/Commands.h"
 #include "app/ExportProgressUi.h"
+#include "app/MainWndNotice.h"
 #include "app/MainView.h"
 #include "app/ToolEdit.h"
 #include "app/ToolObjects.h"
@@ -70,6 +71,8 @@ public:
 
     // Lays out every child; 1.
     int SizeControls();
+    // The rectangle the window is made with: where showing it maximised puts it.
+    static Rect InitialRect();
     // Enables or disables the window, its panels and the canvas together.
     void EnableAll(bool on);
     // Paints at once whatever the panels and the window have waiting (a panel moved).
@@ -140,8 +143,8 @@ public:
     bool Shortcut(unsigned vkey, bool ctrl, bool alt);
 
     // The editing commands shared by the shortcuts, the canvas menu and the edit panel: each
-    // takes an undo snapshot, runs one operation on the selection and marks the cached
-    // rendering stale. The caller redraws.
+    // is one edit of the document (one undo step, one change notice that redraws the canvas
+    // and the panels), running one operation on the selection.
     static void SceneBringToFront();
     static void SceneSendToBack();
     static void SceneBringCloser();
@@ -211,6 +214,8 @@ private:
     int created = 0;
     // The raster export's dialogs: JPEG parameters, progress, wait cursor.
     ExportProgressUi exportui;
+    // Tells this window of every edit of the document while it exists.
+    MainWndNotice notice;
     int nscale = 100;
     // The grip's corner offset from the cursor, taken on the press, so the corner does not
     // jump to the cursor.

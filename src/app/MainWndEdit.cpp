@@ -13,6 +13,7 @@
 #include "scene/PictureImport.h"
 #include "scene/PqScene.h"
 #include "scene/PqText.h"
+#include "scene/SceneEdit.h"
 #include "scene/ShapeLib.h"
 #include "scene/StBase.h"
 
@@ -26,13 +27,14 @@ void MainWnd::EditNewText()
 {
     PqScene* doc = StBase::gscene;
     if (!doc) return;
-    doc->SaveUndo();
-    doc->Invalidate();
-    PqText* t = static_cast<PqText*>(doc->CreateObj(PQO_TEXT));
-    if (!t) return;
-    t->text = "New Text Line";
-    doc->SelectOnly(t);
-    PostMsg(WMU_SCENECHANGED, 0);
+    {
+        SceneEdit edit(*doc);
+        doc->Invalidate();
+        PqText* t = static_cast<PqText*>(doc->CreateObj(PQO_TEXT));
+        if (!t) return;
+        t->text = "New Text Line";
+        doc->SelectOnly(t);
+    }
     PostMsg(WMU_EDITSTYLES, PqScene::kPageText);
 }
 
@@ -43,15 +45,16 @@ void MainWnd::EditNewShape()
     PqScene* doc = StBase::gscene;
     PqObj* item = StBase::slib.GetShape(0, 2);
     if (!doc || !item) return;
-    doc->SaveUndo();
-    doc->Invalidate();
-    PqObj* o = doc->CreateObj(PQO_SHAPE);
-    if (!o) return;
-    item->CopyTo(o);
-    doc->SelectOnly(o);
-    o->matrix = Mat4::Scale(100);
-    o->Invalidate();
-    PostMsg(WMU_SCENECHANGED, 0);
+    {
+        SceneEdit edit(*doc);
+        doc->Invalidate();
+        PqObj* o = doc->CreateObj(PQO_SHAPE);
+        if (!o) return;
+        item->CopyTo(o);
+        doc->SelectOnly(o);
+        o->matrix = Mat4::Scale(100);
+        o->Invalidate();
+    }
     PostMsg(WMU_EDITSTYLES, PqScene::kPageFill);
 }
 
@@ -76,14 +79,12 @@ void MainWnd::EditUndo()
 {
     if (!StBase::gscene) return;
     VERI_T("StBase::gscene->Undo()", StBase::gscene->Undo());
-    PostMsg(WMU_SCENECHANGED, 0);
 }
 
 void MainWnd::EditRedo()
 {
     if (!StBase::gscene) return;
     VERI_T("StBase::gscene->Redo()", StBase::gscene->Redo());
-    PostMsg(WMU_SCENECHANGED, 0);
 }
 
 void MainWnd::EditCopy()
@@ -95,14 +96,13 @@ void MainWnd::EditPaste()
 {
     PqScene* doc = StBase::gscene;
     if (!doc) return;
-    doc->SaveUndo();
+    SceneEdit edit(*doc);
     PasteFromClipboard(*doc);
-    PostMsg(WMU_SCENECHANGED, 0);
 }
 
 void MainWnd::EditImageOptions()
 {
-    if (ImgOptDlg::Run(this) == ID_OK) PostMsg(WMU_SCENECHANGED, 0);
+    ImgOptDlg::Run(this);
 }
 
 void MainWnd::HelpAbout()

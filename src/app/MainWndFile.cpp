@@ -12,6 +12,7 @@
 #include "scene/PqScene.h"
 #include "scene/IRound.h"
 #include "scene/RasterExport.h"
+#include "scene/SceneNotice.h"
 #include "scene/StBase.h"
 
 #include <cmath>
@@ -95,7 +96,7 @@ void MainWnd::FileNew()
     // A new document is not the project that was open: saving it asks for a file instead of
     // writing over that project.
     SetProject("", "");
-    PostMsg(WMU_SCENECHANGED, 1);
+    SendSceneNotice(true);
     ResetScale();
     StBase::gscene->MarkSaved();
 }
@@ -114,7 +115,7 @@ void MainWnd::FileOpen()
     SetProject(res.path, res.fileTitle);
     ResetScale();
     PostMsg(WMU_REFRESHRECENT);
-    PostMsg(WMU_SCENECHANGED, 1);
+    SendSceneNotice(true);
     doc->MarkSaved();
 }
 
@@ -196,7 +197,6 @@ void MainWnd::FileSaveForPrint()
     PqScene& d = *StBase::gscene;
     const int canvasDpi = d.dpi;
     if (ImgOptDlg::RunForPrint(this) != ID_OK) return;
-    PostMsg(WMU_SCENECHANGED, 0);
     const std::string path = AskImagePath(Handle(), kRasterTypes, projpath);
     if (d.fixed != 1 || canvasDpi <= 0) {
         if (!path.empty()) ExportImage(path, 1.0f);

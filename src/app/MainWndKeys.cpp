@@ -17,16 +17,12 @@ bool MainWnd::PreTranslateMsg(Msg& m)
 }
 
 // Alt+R, Alt+T and Alt+U are taken, with or without Ctrl, so that they reach nothing. An edit
-// of the selection redraws the canvas at once.
+// of the selection redraws through the document's change notice.
 bool MainWnd::Shortcut(unsigned vkey, bool ctrl, bool alt)
 {
     if (alt && (vkey == 'R' || vkey == 'T' || vkey == 'U')) return true;
     const CommandRow* row = Commands::FromKey(vkey, ctrl, alt);
     if (!row) return false;
     row->run(this);
-    if (Commands::EditsSelection(row->command)) {
-        view.UpdateView(0);
-        if (row->command == Command::SceneRemove) PostMsg(WMU_SELECTION);
-    }
     return !row->key.passOn;
 }

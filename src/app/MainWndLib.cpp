@@ -1,11 +1,11 @@
 // What the main window does with a pick from the Objects Library.
 #include "app/MainWnd.h"
 
-#include "app/AppMsg.h"
 #include "imaging/Mat4.h"
 #include "imaging/Vec3.h"
 #include "platform/Process.h"
 #include "scene/PqScene.h"
+#include "scene/SceneEdit.h"
 #include "scene/ShapeLib.h"
 #include "scene/StBase.h"
 
@@ -23,8 +23,8 @@ int MainWnd::LibControl(int cat, int index, int)
     PqObj* item = StBase::slib.GetShape(cat, index);
     PqScene* doc = StBase::gscene;
     if (!item || !doc) return 1;
+    SceneEdit edit(*doc);
     if (doc->CountSelected(PQO_SHAPE) < 1) {
-        doc->SaveUndo();
         doc->Invalidate();
         PqObj* o = doc->CreateObj(item->type);
         if (!o) return 1;
@@ -37,6 +37,5 @@ int MainWnd::LibControl(int cat, int index, int)
     } else {
         doc->ReplaceSel(item);
     }
-    PostMsg(WMU_SCENECHANGED, 0);
     return 1;
 }

@@ -3,17 +3,18 @@
 #include "app/MainWnd.h"
 
 #include "scene/PqScene.h"
+#include "scene/SceneEdit.h"
 #include "scene/StBase.h"
 
 namespace {
 
-// One undo step around one operation of the document; the rendering is stale afterwards.
+// One edit of the document around one operation: its step, the stale view and the notice.
 template <class Op>
 void EditScene(Op op)
 {
     PqScene* doc = StBase::gscene;
     if (!doc) return;
-    doc->SaveUndo();
+    SceneEdit edit(*doc);
     op(*doc);
     doc->Invalidate();
 }
@@ -33,7 +34,7 @@ void MainWnd::SceneRemove()
 {
     EditScene([](PqScene& d) {
         d.DeleteSelected();
-        d.selected = 0;
-        d.edittext = nullptr;
+        d.SetSelFlag(0);
+        d.ClearEditText();
     });
 }

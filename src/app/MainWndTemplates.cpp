@@ -4,6 +4,7 @@
 #include "app/TzTmpLib.h"
 #include "platform/MessageBox.h"
 #include "scene/PqScene.h"
+#include "scene/SceneNotice.h"
 #include "scene/StBase.h"
 
 int MainWnd::TemplateLibrary()
@@ -25,6 +26,6 @@ int MainWnd::TemplateLibrary()
         StBase::gscene->MarkSaved();
     }
     PostMsg(WMU_REFRESHRECENT);
-    PostMsg(WMU_SCENECHANGED, 1);
+    SendSceneNotice(true);
     return 1;
 }

@@ -12,6 +12,7 @@
 #include "platform/ui/UiMsg.h"
 #include "scene/PqScene.h"
 #include "scene/RasterExport.h"
+#include "scene/SceneEdit.h"
 #include "scene/SceneExportSource.h"
 #include "scene/StBase.h"
 
@@ -164,7 +165,12 @@ void SaveWeb::OnOK()
 {
     if (!doc_) return;
     const Button* box = Item<Button>(IDC_TRANSPARENT);
-    doc_->transparent = box && box->GetCheck() ? 1 : 0;
+    const int transparent = box && box->GetCheck() ? 1 : 0;
+    if (transparent != doc_->transparent) {
+        // The canvas shows the transparency; as before, it is no undo step of its own.
+        SceneEdit edit(*doc_, SceneEdit::kNoStep);
+        doc_->transparent = transparent;
+    }
     const ComboBox* format = Item<ComboBox>(IDC_FORMAT);
     const int sel = format && format->GetCurSel() >= 0 ? format->GetCurSel() : kWebp;
     Settings::WriteInt(kSection, "ext", sel);

@@ -109,24 +109,25 @@ int ToolEdit::ToolMenu(int ni)
     case MENU_STYLES: VERI_T("InitMenuStyles(menu)", InitMenuStyles(m)); break;
     default: VERI_T("InitMenuText(menu)", InitMenuText(m)); break;
     }
+    // What the new menu changes is a step of its own, not part of an earlier run.
+    if (StBase::gscene) StBase::gscene->EndRun();
+    KeepMenuValid();
+    VERI_T("menu->Create(this,&btn[ni])", menu->Create(this, &btn[ni]));
+    return 1;
+}
+
+void ToolEdit::KeepMenuValid()
+{
     if (const PqScene* doc = StBase::gscene) {
         menuundo = doc->pundo;
         menuundos = doc->undoes.size();
     }
-    VERI_T("menu->Create(this,&btn[ni])", menu->Create(this, &btn[ni]));
-    return 1;
 }
 
 void ToolEdit::SetPivot()
 {
     const Rect r = StBase::gscene ? StBase::gscene->GetSelRect() : Rect();
     pivot = Point((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-}
-
-void ToolEdit::NotifyMain(unsigned msg, WParam w)
-{
-    Wnd* prnt = GetOwner();
-    if (VERI_T("prnt!=NULL", prnt != nullptr)) prnt->PostMsg(msg, w, 0);
 }
 
 void ToolEdit::SetLabel(int id, const char* fmt, int v)

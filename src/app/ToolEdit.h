@@ -80,13 +80,14 @@ private:
     // was built for (and, for the Colors menu, the colours it took).
     static std::vector<const PqObj*> SelectedNow();
     bool MenuStillValid() const;
-    void NotifyMain(unsigned msg, WParam w = 0);
+    // The history's place now is the open menu's: the step its own edit took moved it.
+    void KeepMenuValid();
     void OpenStyles(int page);
     void SetLabel(int id, const char* fmt, int v);
 
     std::vector<const PqObj*> menusel;
-    // The undo history's place when the menu opened: every other change of the document
-    // takes a snapshot first, and undo and redo move the place.
+    // The undo history's place when the menu opened or last edited: every other change of
+    // the document takes a step, and undo and redo move the place.
     int menuundo = -1;
     size_t menuundos = 0;
 };

@@ -9,6 +9,7 @@
 #include "imaging/Veri.h"
 #include "scene/PqScene.h"
 #include "scene/PqText.h"
+#include "scene/SceneEdit.h"
 #include "scene/StBase.h"
 
 #include <algorithm>
@@ -79,8 +80,6 @@ int ToolEdit::InitMenuRotate(SMenu* m)
 
 int ToolEdit::InitMenuColors(SMenu* m)
 {
-    // One undo step for every change the sliders make while the menu is open.
-    Doc().SaveUndo();
     m->AddSlider(1, "Hue: 0");
     m->AddSlider(2, "Saturation: 0");
     m->AddSlider(3, "Lightness: 0");
@@ -127,8 +126,6 @@ int ToolEdit::InitMenuStyles(SMenu* m)
 
 int ToolEdit::InitMenuText(SMenu* m)
 {
-    // A font chosen from the list is one undo step.
-    Doc().SaveUndo();
     m->AddText(1, Doc().CountSelected(PQO_TEXT) > 0 ? "Styles..." : "New Line");
     m->Separator();
     m->AddFontList(UiEnv::T(275), UiEnv::T(200));
@@ -170,8 +167,6 @@ int ToolEdit::ClickMenuColors(int id)
 int ToolEdit::ClickMenuCompose(int id)
 {
     if (id >= 1 && id <= kComposeCount) Commands::Row(kComposeRows[id - 1]).run(nullptr);
-    NotifyMain(WMU_SELECTION);
-    NotifyMain(WMU_SCENECHANGED, 0);
     return 1;
 }
 
@@ -190,13 +185,12 @@ int ToolEdit::ClickMenuText(int id)
     PqScene& d = Doc();
     if (id == 1) {
         if (d.CountSelected(PQO_TEXT) == 0) {
-            d.SaveUndo();
+            SceneEdit edit(d);
             d.Invalidate();
             if (PqObj* o = d.CreateObj(PQO_TEXT)) {
                 static_cast<PqText*>(o)->text = "New Text";
                 d.SelectOnly(o);
             }
-            NotifyMain(WMU_SCENECHANGED, 0);
         }
         OpenStyles(PqScene::kPageText);
     } else if (id == 3) {
@@ -234,8 +228,8 @@ int ToolEdit::Scale(int id, int p)
         SetLabel(3, "Height %d%%", c);
         hfactor = float(c) / 100.0f;
     }
+    SceneEdit live(Doc(), SceneEdit::kNoStep);
     Doc().ScaleSel(wfactor, hfactor, pivot, 0);
-    NotifyMain(WMU_SCENECHANGED, 0);
     return 1;
 }
 
@@ -251,8 +245,8 @@ int ToolEdit::Rotate(int id, int p)
     static const char* const kLabels[] = {"Rotate %d", "Flip (Horizontal) %d", "Flip (Vertical) %d"};
     SetLabel(id, kLabels[id - 1], d);
     (id == 1 ? rotangle : id == 2 ? fhangle : fvangle) = a;
+    SceneEdit live(Doc(), SceneEdit::kNoStep);
     Doc().RotateSel(fhangle, fvangle, pivot, rotangle, kx, ky);
-    NotifyMain(WMU_SCENECHANGED, 0);
     return 1;
 }
 
@@ -279,8 +273,13 @@ int ToolEdit::Colors(int id, int p)
     else lshift = float(v) * 2.4f;
     const size_t nc = clrs.size();
     if (!VERI_T("clrs0.size()==nc", clrs0.size() == nc)) return 1;
-    for (size_t i = 0; i < nc; ++i) *clrs[i] = ShiftColor(clrs0[i], hshift, sshift, lshift);
-    Doc().InvalidateSelected();
-    NotifyMain(WMU_SCENECHANGED, 0);
+    {
+        // Every move of the sliders while the menu is open is one step.
+        SceneEdit edit(Doc(), SceneEdit::kRun, this);
+        for (size_t i = 0; i < nc; ++i) *clrs[i] = ShiftColor(clrs0[i], hshift, sshift, lshift);
+        Doc().InvalidateSelected();
+    }
+    // The step the first move took is the menu's own.
+    KeepMenuValid();
     return 1;
 }

@@ -108,10 +108,9 @@ LResult ToolStyles::WndProc(unsigned msg, WParam w, LParam l)
         stylelib.category = combo.cur;
         MarkStale();
         return 0;
-    case WMU_LIBPICK: {
-        Wnd* o = GetOwner();
-        return o ? o->PostMsg(WMU_SCENECHANGED, 0, 0) : 0;
-    }
+    case WMU_LIBPICK:
+        // A style given to the document told the main window by the change notice.
+        return 0;
     default:
         return BaseToolWnd::WndProc(msg, w, l);
     }

@@ -5,6 +5,7 @@
 #include "controls/FcGloss.h"
 #include "controls/FcSlider.h"
 #include "scene/PqScene.h"
+#include "scene/SceneEdit.h"
 #include "scene/StBase.h"
 
 const FoGlitter::Preset FoGlitter::kPreset[kPresets] = {
@@ -65,6 +66,7 @@ void FoGlitter::OnValueChanged(const std::string& name, intptr_t value, int user
 
 void FoGlitter::ApplyPreset(const Preset& p)
 {
+    SceneEdit edit(StBase::gscene, SceneEdit::kRun, EditRun());
     if (PqScene* doc = StBase::gscene) {
         doc->SetParam("styles.glitter.shape", reinterpret_cast<intptr_t>(p.pts));
         doc->SetParam("styles.glitter.opacity", p.opacity);
@@ -73,5 +75,4 @@ void FoGlitter::ApplyPreset(const Preset& p)
         doc->SetParam("styles.glitter.grada", p.grada);
     }
     ReloadValues();
-    PostSceneChanged();
 }

@@ -9,6 +9,7 @@
 #include "platform/Str.h"
 #include "platform/window/PaintDc.h"
 #include "scene/PqScene.h"
+#include "scene/SceneEdit.h"
 #include "scene/StBase.h"
 
 #include <algorithm>
@@ -148,6 +149,8 @@ int MenuButton::OnLButtonDown(unsigned, int, int y)
     if (i < 0 || !StBase::gscene) return 1;
     hoverfont = FtLib::GetFontName(i);
     std::string name = hoverfont;
+    // The fonts tried while the list is open are one step.
+    SceneEdit edit(*StBase::gscene, SceneEdit::kRun, this);
     StBase::gscene->SetParam("text.font", reinterpret_cast<intptr_t>(&name));
     return 1;
 }

@@ -108,7 +108,8 @@ bool StyleDlg::OnInitDialog()
     }
     OnSelChange();
     Place();
-    if (StBase::gscene) StBase::gscene->SaveUndo();
+    // What the forms change from now on is one step of its own, which Cancel takes back.
+    if (StBase::gscene) StBase::gscene->EndRun(VeForm::EditRun());
     Show(SHOW_NORMAL);
     active = 1;
     return true;
@@ -229,11 +230,9 @@ void StyleDlg::OnBtnClose()
 
 void StyleDlg::OnBtnCancel()
 {
-    if (StBase::gscene) {
-        StBase::gscene->Undo();
-        // The canvas shows the document as it is again.
-        WindowSystem::Get()->Post(parent_, WMU_SCENECHANGED, 0, 0);
-    }
+    // Only the forms' own step goes back: with nothing changed, or an edit made elsewhere
+    // since, Undo would take back somebody else's work.
+    if (StBase::gscene && StBase::gscene->RunHolds(VeForm::EditRun())) StBase::gscene->Undo();
     OnCancel();
 }
 

@@ -7,6 +7,7 @@
 #include "scene/PqScene.h"
 #include "scene/PqStyleLib.h"
 #include "scene/PqText.h"
+#include "scene/SceneEdit.h"
 #include "scene/ShapeLib.h"
 #include "scene/StBase.h"
 
@@ -150,7 +151,7 @@ void StyleLibCtrl::ApplyToNew(int row)
     if (!doc) return;
     PqObj* shape = row == ROW_NEWSHAPE ? StBase::slib.GetShape(0, 1) : nullptr;
     if (row == ROW_NEWSHAPE && !shape) return;
-    doc->SaveUndo();
+    SceneEdit edit(*doc);
     doc->Invalidate();
     PqObj* o = doc->CreateObj(row == ROW_NEWSHAPE ? PQO_SHAPE : PQO_TEXT);
     if (!o) return;
@@ -158,8 +159,8 @@ void StyleLibCtrl::ApplyToNew(int row)
     else static_cast<PqText*>(o)->text = "New Text";
     doc->SelectOnly(o);
     if (shape) o->matrix = Mat4::Scale(100);
-    // The group's copy, not the document's: the snapshot above already covers it.
-    doc->PqGroup::CopyStyles(pending.get());
+    // Within this edit the document's own copy of the styles joins its step.
+    doc->CopyStyles(pending.get());
     doc->Invalidate();
 }
 

@@ -5,11 +5,11 @@
 
 #include "controls/CtrlMsg.h"
 #include "controls/Slider2.h"
-#include "controls/UiEnv.h"
 #include "imaging/Veri.h"
 #include "platform/ui/UiMsg.h"
 #include "scene/PqObj.h"
 #include "scene/PqScene.h"
+#include "scene/SceneEdit.h"
 #include "scene/StBase.h"
 
 VeForm::VeForm() : Dialog(Layout()), font1(UiFont::Get(FontSpec{"Arial", 8})) {}
@@ -100,6 +100,7 @@ void VeForm::SetCtrlValue(const std::string& name, intptr_t value)
     FcCtrl* c = FindCtrl(name);
     if (!VERI_T("c!=NULL", c != nullptr)) return;
     c->SetValue(value);
+    SceneEdit edit(StBase::gscene, SceneEdit::kRun, EditRun());
     if (StBase::gscene) StBase::gscene->SetParam(c->key.c_str(), value);
 }
 
@@ -148,10 +149,10 @@ int VeForm::RouteToCtrls(int id, unsigned code)
     return 1;
 }
 
-void VeForm::PostSceneChanged()
+const void* VeForm::EditRun()
 {
-    Wnd* mw = UiEnv::MainWnd();
-    if (VERI_T("mw!=NULL", mw != nullptr)) mw->PostMsg(WMU_SCENECHANGED, 0, 0);
+    static const char kRun = 0;
+    return &kRun;
 }
 
 void VeForm::OnValueChanged(const std::string&, intptr_t, int) {}
@@ -163,10 +164,9 @@ void VeForm::OnFormValue(const char* key, intptr_t value)
     // The path is copied first: the row's key is only read, but the form's own handling
     // must not depend on the row after the document was written.
     const std::string name = parts[count - 1];
-    if (count > 1) {
-        if (StBase::gscene) StBase::gscene->SetParam(key, value);
-        PostSceneChanged();
-    }
+    // The form's own follow-up writes (a warp's default strength) belong to the same edit.
+    SceneEdit edit(count > 1 ? StBase::gscene : nullptr, SceneEdit::kRun, EditRun());
+    if (count > 1 && StBase::gscene) StBase::gscene->SetParam(key, value);
     OnValueChanged(name, value, 1);
 }
 

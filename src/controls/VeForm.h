@@ -44,7 +44,8 @@ public:
     // The first row whose name (the key's last part) equals name, ignoring case.
     FcCtrl* FindCtrl(const std::string& name) const;
     intptr_t GetCtrlValue(const std::string& name);
-    // Shows the value in the named row and writes it to the document; posts nothing.
+    // Shows the value in the named row and writes it to the document, within the edit under
+    // way when there is one.
     void SetCtrlValue(const std::string& name, intptr_t value);
     // Enables or disables each row of a comma-separated list of names.
     void EnableCtrls(const std::string& list, int enable);
@@ -52,7 +53,9 @@ public:
     void ReloadValues();
     // Offers (id, code) to every row in order: 0 at the first that handled it, else 1.
     int RouteToCtrls(int id, unsigned code);
-    void PostSceneChanged();
+    // The run every form's edits extend (SceneEdit::kRun): the changes made while the style
+    // dialog is open are one undo step, which its Cancel takes back.
+    static const void* EditRun();
 
     // Row names compare without regard to case.
     static bool NameIs(const std::string& name, const char* want);

@@ -33,6 +33,35 @@ uint32_t GetLE32(const uint8_t* p)
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
+// Level 9, and above a megabyte of payload with a shorter match search: at most 1024
+// candidates down a hash chain instead of 4096, and a match of 128 bytes taken as good enough
+// instead of 258. The records of a large document repeat one another, so the full search spent
+// most of a save following chains through them for a few bytes; the stream stays within about
+// 3% of the full search's and is one ordinary zlib stream, which every reader takes as before.
+// Smaller payloads take milliseconds either way and keep the very bytes the full search gives.
+constexpr size_t kShortSearchFrom = size_t(1) << 20;
+constexpr int kGoodLength = 32, kMaxLazy = 258, kNiceLength = 128, kMaxChain = 1024;
+
+// Deflates len bytes into the cap bytes at out and answers the stream's length.
+size_t Deflate(const Bytef* data, size_t len, Bytef* out, uLongf cap)
+{
+    z_stream z{};
+    if (deflateInit(&z, 9) != Z_OK) throw std::bad_alloc();
+    if (len >= kShortSearchFrom && deflateTune(&z, kGoodLength, kMaxLazy, kNiceLength, kMaxChain) != Z_OK) {
+        deflateEnd(&z);
+        throw std::bad_alloc();
+    }
+    z.next_in = const_cast<Bytef*>(data);
+    z.avail_in = static_cast<uInt>(len);
+    z.next_out = out;
+    z.avail_out = static_cast<uInt>(cap);
+    const int rc = deflate(&z, Z_FINISH);
+    const size_t packed = z.total_out;
+    deflateEnd(&z);
+    if (rc != Z_STREAM_END) throw std::bad_alloc();  // the room always suffices; only memory can fail
+    return packed;
+}
+
 } // namespace
 
 const std::vector<NamedPackKind>& AllPackKinds()
@@ -60,10 +89,8 @@ std::vector<uint8_t> PackBuffer(const void* data, size_t len, PackKind kind)
     std::vector<uint8_t> out(kPackHeaderSize + cap);
     PutLE32(out.data(), kind.magic);
     PutLE32(out.data() + 4, static_cast<uint32_t>(len));
-    int rc = compress2(out.data() + kPackHeaderSize, &cap, static_cast<const Bytef*>(data),
-                       static_cast<uLong>(len), 9);
-    if (rc != Z_OK) throw std::bad_alloc();  // the room always suffices; only memory can fail
-    out.resize(kPackHeaderSize + cap);
+    const size_t packed = Deflate(static_cast<const Bytef*>(data), len, out.data() + kPackHeaderSize, cap);
+    out.resize(kPackHeaderSize + packed);
     Scrambler::Scramble(out.data(), out.size(), kind.step);
     return out;
 }

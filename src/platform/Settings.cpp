@@ -238,13 +238,18 @@ const Entry* Lookup(const std::string& section, const std::string& key)
     return s ? FindEntry(*s, key) : nullptr;
 }
 
-int Put(const std::string& section, const std::string& key, const std::string& value)
+bool Fits(const Settings::Item& i)
+{
+    return Escape(i.section).size() + 2 <= kMaxLine && Escape(i.key).size() + Escape(i.value).size() + 1 <= kMaxLine;
+}
+
+int Put(const std::vector<Settings::Item>& items)
 {
     std::lock_guard<std::mutex> hold(g_lock);
-    if (Escape(section).size() + 2 > kMaxLine || Escape(key).size() + Escape(value).size() + 1 > kMaxLine)
-        return 0;
+    for (const Settings::Item& i : items)
+        if (!Fits(i)) return 0;
     Refresh();
-    SetEntry(SectionFor(g_store.sections, section), key, value);
+    for (const Settings::Item& i : items) SetEntry(SectionFor(g_store.sections, i.section), i.key, i.value);
     std::string text = Serialize(g_store.sections);
     const std::string& path = g_store.path;
     std::string folder = FolderOf(path);
@@ -282,14 +287,16 @@ std::string Settings::GetString(const std::string& section, const std::string& k
 
 int Settings::WriteInt(const std::string& section, const std::string& key, int value)
 {
-    return Put(section, key, FormatInt(value));
+    return Put({{section, key, FormatInt(value)}});
 }
 
 int Settings::WriteString(const std::string& section, const std::string& key,
                           const std::string& value)
 {
-    return Put(section, key, value);
+    return Put({{section, key, value}});
 }
+
+int Settings::WriteAll(const std::vector<Item>& items) { return Put(items); }
 
 std::string Settings::FilePath()
 {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class Settings {
 public:
@@ -16,6 +17,12 @@ public:
     static int WriteInt(const std::string& section, const std::string& key, int value);
     static int WriteString(const std::string& section, const std::string& key,
                            const std::string& value);
+    // Several keys in one write of the file (one wait for the disk, not one for each): all of
+    // them, or none when the file could not be written. Nonzero on success.
+    struct Item {
+        std::string section, key, value;
+    };
+    static int WriteAll(const std::vector<Item>& items);
 
     // The file in use now.
     static std::string FilePath();

@@ -106,7 +106,7 @@ int PastePicture(PqScene& scene)
         ShowMessage(kInvalidData, MsgOk);
         return 1;
     }
-    scene.viewvalid = 0;
+    scene.InvalidateView();
     if (PqObj* o = scene.CreateObj(PQO_BITMAP))
         static_cast<PqBitmap*>(o)->SetBitmap(id, kPastedPictureName);
     return 1;

@@ -5,7 +5,7 @@
 
 class PqScene;
 
-// Takes an undo snapshot, loads the file into the image store (an unchanged file already
+// One edit of the document: loads the file into the image store (an unchanged file already
 // there is shared) and appends a picture object on top, unselected, named after the file's
 // title. A file that can't be read as a picture is reported ("File couldn't be loaded: " and
 // the path) and leaves the document unchanged. 1 on success, else 0.

@@ -2,6 +2,7 @@
 #include "scene/PqScene.h"
 
 #include "imaging/Veri.h"
+#include "scene/SceneEdit.h"
 
 PqScene::PqScene()
 {
@@ -33,17 +34,17 @@ void PqScene::MarkSaved() { CopyScene(&saved); }
 void PqScene::Clear()
 {
     DeleteAll();
-    edittext = nullptr;
+    edittext_ = nullptr;
     ClearUndo();
     FreeBitmaps();
 }
 
 void PqScene::ResetView()
 {
-    phase = 0;
+    phase_ = 0;
     selcycle = 0;
     transforming = 0;
-    viewvalid = 0;
+    viewvalid_ = 0;
     zoom = 1.0f;
     zpos = Point();
     mscene = Mat4::Identity();
@@ -54,7 +55,7 @@ void PqScene::ResetView()
     obox.SetRectEmpty();
     grect.SetRectEmpty();
     matrix = Mat4::Identity();
-    edittext = nullptr;
+    edittext_ = nullptr;
 }
 
 int PqScene::Update()
@@ -70,7 +71,7 @@ int PqScene::Render(SImage& img, Point offset, int focus)
     zpos = offset;
     VERI_EC_T("PqGroup::Render(img,zpos)", PqGroup::Render(img, zpos));
     DrawOverlay(img, focus);
-    viewvalid = 1;
+    viewvalid_ = 1;
     return 0;
 }
 
@@ -82,36 +83,35 @@ void PqScene::SelectOnly(const PqObj* o)
 
 void PqScene::CopyStyles(const PqObj* src)
 {
-    SaveUndo();
+    SceneEdit edit(*this);
     PqGroup::CopyStyles(src);
-    viewvalid = 0;
 }
 
 void PqScene::SetParam(const char* path, intptr_t value)
 {
     PqGroup::SetParam(path, value);
-    viewvalid = 0;
+    viewvalid_ = 0;
 }
 
 void PqScene::Invalidate()
 {
-    viewvalid = 0;
+    viewvalid_ = 0;
     PqGroup::Invalidate();
 }
 
 void PqScene::InvalidateSelected()
 {
-    viewvalid = 0;
+    viewvalid_ = 0;
     PqGroup::InvalidateSelected();
 }
 
 void PqScene::ShiftSelected(Point d)
 {
-    viewvalid = 0;
+    viewvalid_ = 0;
     PqGroup::ShiftSelected(d);
 }
 
-int PqScene::IsCached() const { return viewvalid && PqGroup::IsCached() ? 1 : 0; }
+int PqScene::IsCached() const { return viewvalid_ && PqGroup::IsCached() ? 1 : 0; }
 
 int PqScene::GetEffectState(int sid)
 {

@@ -17,6 +17,7 @@
 
 class FileProgress;
 class PqText;
+class SceneEdit;
 class Wnd;
 class StrArray;
 
@@ -87,7 +88,7 @@ public:
 
     // Editing.
     // Replaces every selected top-level object by a copy of item that keeps the object's
-    // styles, centre and size; each replacement is its own undo step.
+    // styles, centre and size, all in one undo step.
     void ReplaceSel(const PqObj* item);
     // The state of one style page for the selection: -1 not offered, else the page's
     // enable value (1 for pages that are always on).
@@ -95,7 +96,8 @@ public:
     void UpdateRecent();
     const OwnedList<PqObj>& TrimRecent(int n);
 
-    // Undo history.
+    // Undo history. Edits take their steps through a SceneEdit scope; SaveUndo is the raw
+    // step it takes, there for tests and benchmarks that build a history directly.
     // Records the present state before a change; 0 when it equals the current snapshot.
     int SaveUndo();
     int Undo();
@@ -106,6 +108,36 @@ public:
     // Frees the pictures that neither the document, the styles nor any snapshot uses, and
     // drops the history when pictures held only by snapshots grow beyond kPurgeBytes.
     int FreeBitmaps();
+    // Ends the run of edits that SceneEdit::kRun scopes extend, or only the run named run:
+    // the run's next edit takes a step of its own.
+    void EndRun(const void* run = nullptr)
+    {
+        if (!run || run == run_) run_ = nullptr;
+    }
+    // Whether the run named run is under way: its step is still the newest.
+    bool RunHolds(const void* run) const
+    {
+        return run && run_ == run && runpundo_ == pundo && runsize_ == undoes.size();
+    }
+
+    // The view. The canvas redraws what is not valid; every change of the document or of what
+    // the canvas shows over it (frames, caret) marks it stale.
+    void InvalidateView() { viewvalid_ = 0; }
+    bool IsViewValid() const { return viewvalid_ != 0; }
+    // 0..9 dash and caret phase; negative hides frames and caret. A new phase needs a redraw.
+    int Phase() const { return phase_; }
+    void SetPhase(int p)
+    {
+        phase_ = p;
+        viewvalid_ = 0;
+    }
+    // Whether anything is selected (the document's own flag, kept by the selection calls).
+    bool IsSel() const { return selected != 0; }
+    void SetSelFlag(int on) { selected = on ? 1 : 0; }
+    // No text holds the caret any more.
+    void ClearEditText() { edittext_ = nullptr; }
+    // The caret's text as last set, without the check GetEditText makes; only to compare.
+    const PqText* EditText() const { return edittext_; }
 
     // Project files. Write reports its failure to the user, with the reason, and returns 0;
     // Save is the same without a word (throws FileError or ArchiveError). Read replaces the
@@ -119,19 +151,33 @@ public:
 
     int32_t selcycle = 0;
     int32_t transforming = 0;
-    int32_t phase = 0;       // 0..9 dash and caret phase; negative hides frames and caret
-    int32_t viewvalid = 0;
     float zoom = 1.0f;
     Point zpos;              // the document origin in the canvas image, set by Render
     Mat4 mscene;
     Mat4 mlive;
-    PqText* edittext = nullptr;  // not owned; only a hint, revalidated on every use
     std::vector<std::unique_ptr<PqSceneHolder>> undoes;
     int pundo = -1;
     PqSceneHolder saved;
     PqGroup recent;
 
 private:
+    friend class SceneEdit;
+    // The document's flag is reached through IsSel and SetSelFlag only.
+    using PqObj::selected;
+
+    void StartRun(const void* run)
+    {
+        run_ = run;
+        runpundo_ = pundo;
+        runsize_ = undoes.size();
+    }
+    // Whether the newest step, added by the edit now ending, equals the document.
+    bool NewestStepIsPresent() const;
+    // Drops the newest step; the redo tail it replaced stays lost.
+    void DropNewestStep();
+    // The document as at step pundo again; drop also drops that step.
+    void RestoreStep(bool drop);
+
     Rect ObjRect(const PqObj* o) const;
     void DrawOverlay(SImage& img, int focus);
     void DrawCaret(SImage& img);
@@ -144,4 +190,22 @@ private:
     bool Save(const std::string& path, FileProgress& progress);
     // The objects, group data and header of a document read from a file replace ours.
     void TakeDocument(PqSceneHolder& fresh);
+
+    int32_t phase_ = 0;
+    int32_t viewvalid_ = 0;
+    PqText* edittext_ = nullptr;  // not owned; only a hint, revalidated on every use
+    // The open SceneEdit scopes: how deep they nest, and what the nest did so far.
+    struct EditNest {
+        bool stepped = false;     // a scope asked for its step (taken, or the run's)
+        bool restorable = false;  // step pundo is the state the nest began from
+        bool took = false;        // and the nest added it (an equal one is not added twice)
+        bool cancel = false;
+        bool replaced = false;    // the canvas itself changed
+    };
+    int editdepth_ = 0;
+    EditNest edit_;
+    // The run that kRun scopes extend while its step is the newest.
+    const void* run_ = nullptr;
+    int runpundo_ = -1;
+    size_t runsize_ = 0;
 };

@@ -5,6 +5,7 @@
 #include "imaging/Veri.h"
 #include "scene/ObjFactory.h"
 #include "scene/PqShape.h"
+#include "scene/SceneEdit.h"
 
 #include <cmath>
 
@@ -105,7 +106,7 @@ void PqScene::RotateSel(float fh, float fv, Point pivot, float rot, float kx, fl
 void PqScene::CommitSel()
 {
     if (!transforming) return;
-    SaveUndo();
+    SceneEdit edit(*this);
     VERI_T("selected!=0", selected != 0);
     const Mat4 z = Mat4::Scale(zoom), zi = Mat4::Scale(1.0f / zoom);
     const Mat4 a = zi * mscene * z, b = zi * mlive * z;
@@ -123,14 +124,9 @@ void PqScene::CommitSel()
 
 void PqScene::ReplaceSel(const PqObj* item)
 {
-    SaveUndo();
-    viewvalid = 0;
-    for (size_t i = 0; i < objs.size(); i++) {
-        if (!objs[i]->selected) continue;
-        SaveUndo();
-        viewvalid = 0;
-        ReplaceOne(i, item);
-    }
+    SceneEdit edit(*this);
+    for (size_t i = 0; i < objs.size(); i++)
+        if (objs[i]->selected) ReplaceOne(i, item);
 }
 
 void PqScene::ReplaceOne(size_t index, const PqObj* item)
@@ -164,7 +160,7 @@ void PqScene::ReplaceOne(size_t index, const PqObj* item)
     const int cx = (ob.left + ob.right) / 2, cy = (ob.top + ob.bottom) / 2;
     const double t = MeanSize(ob);
 
-    edittext = nullptr;
+    edittext_ = nullptr;
     // The list destroys o (or the pattern's base) and keeps the new object in its place.
     PqObj* n = mask ? og->objs.replace(static_cast<size_t>(b), std::move(x)) : objs.replace(index, std::move(x));
 

@@ -10,14 +10,14 @@
 void PqScene::DrawOverlay(SImage& img, int focus)
 {
     // Frames would hide what a mouse edit shows, so none are drawn during one.
-    if (transforming || phase < 0) return;
+    if (transforming || phase_ < 0) return;
     for (const PqObj* o : objs) {
         if (!o->selected) continue;
         const Rect r = ObjRect(o);
-        img.DashRect(r.left, r.top, r.Width(), r.Height(), phase);
+        img.DashRect(r.left, r.top, r.Width(), r.Height(), phase_);
     }
     // With the phase running 0..9 the caret shows in 4 of 10 phases.
-    if (phase > 5 && focus) DrawCaret(img);
+    if (phase_ > 5 && focus) DrawCaret(img);
 }
 
 // A light line with a dark edge along both sides: it shows on every background, dark or

@@ -54,11 +54,11 @@ Rect PqScene::ObjRect(const PqObj* o) const
 
 int PqScene::SelectAt(Point pt, int add)
 {
-    viewvalid = 0;
+    viewvalid_ = 0;
     if (!add) {
         SetSelected(0);
         selected = 0;
-        edittext = nullptr;
+        edittext_ = nullptr;
     }
     const int no = GetCount();
     if (selcycle >= no) selcycle = 0;
@@ -81,8 +81,8 @@ int PqScene::SelectAt(Point pt, int add)
 
 int PqScene::SelectRect(const Rect& r)
 {
-    viewvalid = 0;
-    edittext = nullptr;
+    viewvalid_ = 0;
+    edittext_ = nullptr;
     for (PqObj* o : objs) {
         Rect x;
         if (x.IntersectRect(ObjRect(o), r)) {
@@ -96,11 +96,11 @@ int PqScene::SelectRect(const Rect& r)
 
 void PqScene::SelectAll(int on)
 {
-    viewvalid = 0;
+    viewvalid_ = 0;
     SetSelected(on);
     // The document's own flag follows the command even when it holds nothing.
     selected = on;
-    if (!on) edittext = nullptr;
+    if (!on) edittext_ = nullptr;
     else if (!GetEditText()) NextEditText(1);
 }
 
@@ -119,8 +119,8 @@ void PqScene::HitList(Point pt, std::vector<PqObj*>& list) const
 
 PqText* PqScene::GetEditText()
 {
-    if (edittext) edittext = dynamic_cast<PqText*>(FindSelText(edittext));
-    return edittext;
+    if (edittext_) edittext_ = dynamic_cast<PqText*>(FindSelText(edittext_));
+    return edittext_;
 }
 
 void PqScene::NextEditText(int down)
@@ -128,10 +128,10 @@ void PqScene::NextEditText(int down)
     const PqObj* c = GetEditText();
     const int y = c ? CentreY(c, 1) : -kFarAway;
     long long best = 0;
-    edittext = NearestText(*this, y, down, best);
-    if (!edittext) {
+    edittext_ = NearestText(*this, y, down, best);
+    if (!edittext_) {
         best = 0;
-        edittext = NearestText(*this, down ? -kFarAway : kFarAway, down, best);
+        edittext_ = NearestText(*this, down ? -kFarAway : kFarAway, down, best);
     }
-    if (edittext) edittext->CaretToEnd();
+    if (edittext_) edittext_->CaretToEnd();
 }

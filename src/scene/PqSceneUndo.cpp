@@ -3,6 +3,7 @@
 #include "scene/PqScene.h"
 
 #include "imaging/Veri.h"
+#include "scene/SceneEdit.h"
 
 int PqScene::SaveUndo()
 {
@@ -18,9 +19,12 @@ int PqScene::SaveUndo()
     return 1;
 }
 
+// Undo and redo move through the history, so they take no step; they still change the
+// document, and say so.
 int PqScene::Undo()
 {
     if (!CanUndo()) return 1;
+    SceneEdit edit(*this, SceneEdit::kNoStep);
     VERI_T("pundo<(int)undoes.size()", pundo < static_cast<int>(undoes.size()));
     if (pundo == static_cast<int>(undoes.size()) - 1 && SaveUndo()) {
         // The present state was appended; a purge it set off leaves nothing to go back to.
@@ -29,23 +33,26 @@ int PqScene::Undo()
     }
     undoes[static_cast<size_t>(pundo)]->CopyScene(this);
     pundo -= 1;
-    edittext = nullptr;
+    edittext_ = nullptr;
     transforming = 0;
-    viewvalid = 0;
+    viewvalid_ = 0;
+    run_ = nullptr;
     return 1;
 }
 
 int PqScene::Redo()
 {
     if (!CanRedo()) return 1;
+    SceneEdit edit(*this, SceneEdit::kNoStep);
     pundo += 1;
     if (!VERI_T("(pundo>=0)&&(pundo<((int)undoes.size())-1)",
                 (pundo >= 0) && (pundo < static_cast<int>(undoes.size()) - 1)))
         return 1;
     undoes[static_cast<size_t>(pundo) + 1]->CopyScene(this);
-    edittext = nullptr;
+    edittext_ = nullptr;
     transforming = 0;
-    viewvalid = 0;
+    viewvalid_ = 0;
+    run_ = nullptr;
     return 1;
 }
 
@@ -58,4 +65,31 @@ void PqScene::ClearUndo()
 {
     undoes.clear();
     pundo = -1;
+    run_ = nullptr;
+}
+
+bool PqScene::NewestStepIsPresent() const
+{
+    return pundo >= 0 && pundo == static_cast<int>(undoes.size()) - 1 &&
+           undoes[static_cast<size_t>(pundo)]->IsEqual(this);
+}
+
+void PqScene::DropNewestStep()
+{
+    if (pundo < 0 || pundo != static_cast<int>(undoes.size()) - 1) return;
+    undoes.pop_back();
+    pundo -= 1;
+    run_ = nullptr;
+}
+
+void PqScene::RestoreStep(bool drop)
+{
+    if (pundo < 0) return;
+    undoes[static_cast<size_t>(pundo)]->CopyScene(this);
+    edittext_ = nullptr;
+    transforming = 0;
+    mlive = Mat4::Identity();
+    mscene = Mat4::Identity();
+    viewvalid_ = 0;
+    if (drop) DropNewestStep();
 }

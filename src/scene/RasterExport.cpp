@@ -207,7 +207,7 @@ int RasterExport::ExportBanded(ExportSource& scene, Wnd* mw, int imt, float scal
     // A band is drawn and encoded a strip at a time, one image serving every strip: only a
     // strip's pixels are held, and their memory is had once instead of being mapped and
     // cleared by the system for each band.
-    const int rows = std::min(h, PqSceneHolder::SliceRows(w));
+    const int rows = std::min(h, scene.StripRows(w, scale));
     SImage strip;
     if (!VERI_T("img.Create(r1.Width(),r1.Height())", strip.Create(w, rows, 0, 0))) return kStopped;
     for (int i = 0; i < n; i++) {

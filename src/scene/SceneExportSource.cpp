@@ -13,9 +13,11 @@ int SceneExportSource::ExportRender(SImage& img, Point offset, float scale)
     return holder_.ExportRender(img, offset, scale);
 }
 
+int SceneExportSource::StripRows(int w, float scale) { return holder_.StripRows(w, scale); }
+
 void SceneExportSource::InvalidateView()
 {
-    if (scene_) scene_->viewvalid = 0;
+    if (scene_) scene_->InvalidateView();
 }
 
 int SceneExportSource::Transparent() const { return holder_.transparent; }

@@ -9,7 +9,7 @@ void ShapeLib::AddSelShape(int cat, int n)
 {
     PqScene* doc = StBase::gscene;
     if (!doc) return;
-    doc->viewvalid = 0;
+    doc->InvalidateView();
     auto g = std::make_unique<PqGroup>();
     doc->CopySelectedTo(g.get());
     g->type = PQO_GROUP;

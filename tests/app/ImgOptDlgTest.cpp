@@ -378,7 +378,8 @@ TEST_F(ImgOptDlgTest, AResolutionChangeWithoutAFixedCanvasRescalesOnYes)
         EXPECT_EQ(doc->width, 100);  // the content's size, set at opening
         EXPECT_FLOAT_EQ(Side(a), c.side) << c.answer;
         EXPECT_FLOAT_EQ(Centre(a).x, c.centre) << c.answer;
-        EXPECT_EQ(doc->CanUndo(), c.answer == IdYes ? 1 : 0);
+        // Centring and scaling are one step.
+        EXPECT_EQ(doc->undoes.size(), c.answer == IdYes ? 1u : 0u) << c.answer;
     }
 }
 

@@ -52,7 +52,7 @@ TEST_F(KeysTest, CharactersReachTheTextInItsCodePage)
     EXPECT_EQ(t->text, "Abc\xe9\x80");
     // Editing is drawn: the caret shows from the next tick on.
     EXPECT_EQ(view->Phase(), MainView::kEditPhase);
-    EXPECT_EQ(doc->phase, MainView::kEditPhase);
+    EXPECT_EQ(doc->Phase(), MainView::kEditPhase);
 }
 
 TEST_F(KeysTest, EditingKeysActAtTheCaretAndControlCharactersAreIgnored)
@@ -148,6 +148,26 @@ TEST_F(KeysTest, OneUndoTakesBackARunOfTypingAlone)
     EXPECT_NE(s->matrix.Apply(Vec3(0, 0)).x, at.x) << "the steps before undo the move";
 }
 
+// A key that changes nothing (Backspace in an empty text) leaves no step for Undo to spend,
+// and does not start the run: the first real key takes the step.
+TEST_F(KeysTest, AKeyThatChangesNothingTakesNoStep)
+{
+    PqText* t = AddText("", Point(300, 200));
+    doc->SelectOnly(t);
+    Redraw();
+    view->SetFocus();
+    ASSERT_EQ(doc->GetEditText(), t);
+    Key(VKEY_BACK, 8);
+    EXPECT_EQ(doc->CanUndo(), 0);
+    Type(U'A');
+    Key(VKEY_BACK, 8);
+    Type(U'B');
+    EXPECT_EQ(t->text, "B");
+    EXPECT_EQ(doc->undoes.size(), 1u);
+    doc->Undo();
+    EXPECT_EQ(static_cast<PqText*>(doc->objs[0])->text, "");
+}
+
 TEST_F(KeysTest, TheCaretShowsOnDarkAndLightBackgrounds)
 {
     for (const Vec3 bg : {Vec3(0, 0, 0), Vec3(0, 0, 240)}) {
@@ -160,7 +180,7 @@ TEST_F(KeysTest, TheCaretShowsOnDarkAndLightBackgrounds)
         Type(U'c');
         hb->Advance(MainView::kFramePeriodMs);
         Pump();
-        ASSERT_GT(doc->phase, 5) << "the caret's phase";
+        ASSERT_GT(doc->Phase(), 5) << "the caret's phase";
         // The caret's middle, a little beyond the last glyph.
         const Point c(int(std::lround((t->caret0.x + t->caret1.x) / 2)) + doc->zpos.x,
                       int(std::lround((t->caret0.y + t->caret1.y) / 2)) + doc->zpos.y);

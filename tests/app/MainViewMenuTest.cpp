@@ -125,7 +125,7 @@ TEST_F(MenuTest, EditingCommandsChangeTheDocumentAndTellTheSelection)
     EXPECT_EQ(doc->GetCount(), 2);
     view->OnMenuCommand(MainView::CM_REMOVE);
     EXPECT_EQ(doc->GetCount(), 1);
-    EXPECT_EQ(doc->selected, 0);
+    EXPECT_FALSE(doc->IsSel());
     view->OnMenuCommand(MainView::CM_SELECTALL);
     EXPECT_EQ(doc->SelCount(), 1);
     Pump();

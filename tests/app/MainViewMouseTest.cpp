@@ -58,7 +58,7 @@ protected:
         doc->SelectAll(0);
         a->SetSelected(mask & kA ? 1 : 0);
         b->SetSelected(mask & kB ? 1 : 0);
-        doc->selected = mask ? 1 : 0;
+        doc->SetSelFlag(mask);
         Redraw();
     }
     int SelectedMask() const { return (a->selected ? kA : 0) | (b->selected ? kB : 0); }

@@ -224,6 +224,7 @@ TEST_F(MainWndMenuTest, AnImportFailureKeepsTheDocument)
     EXPECT_EQ(messages[0], "File couldn't be loaded: " + filePath);
     EXPECT_EQ(Doc().GetCount(), 1);
     EXPECT_EQ(Doc().IsModified(), 0);
+    EXPECT_EQ(Doc().CanUndo(), 0) << "no empty step for Undo to spend";
 }
 
 TEST_F(MainWndMenuTest, SaveAsWritesTheTypeOfTheExtensionOrOfTheChosenFilter)
@@ -328,7 +329,7 @@ TEST_F(MainWndKeysTest, CtrlKeysEditTheSelection)
     EXPECT_EQ(Doc().GetCount(), 4);
     Press(MF_CONTROL, VKEY_DELETE);
     EXPECT_EQ(Doc().GetCount(), 0);
-    EXPECT_EQ(Doc().selected, 0);
+    EXPECT_FALSE(Doc().IsSel());
     EXPECT_TRUE(reports.empty());
 }
 

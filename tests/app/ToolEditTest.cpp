@@ -171,8 +171,8 @@ TEST_F(ToolEditTest, ColourSlidersShiftFromTheColoursTakenAtOpening)
     Slide(1, 100);
     EXPECT_FLOAT_EQ(Fill(s).x, 200.0f);
     EXPECT_FLOAT_EQ(Fill(s).y, 100.0f);
-    // The whole change is the one step taken when the menu opened.
-    EXPECT_EQ(StBase::gscene->pundo, undo);
+    // The whole change is one step, taken by the first move.
+    EXPECT_EQ(StBase::gscene->pundo, undo + 1);
     EXPECT_TRUE(reports.empty());
 }
 

@@ -1,5 +1,6 @@
 // The fixture of the form tests: the control fixture with an open document holding one
-// selected shape (or text), the owner window standing in for the main window, and a form
+// selected shape (or text), the owner window standing in for the main window, a log of the
+// document's change notices, and a form
 // whose rows a test builds itself, recording what reaches OnValueChanged.
 #pragma once
 
@@ -12,6 +13,7 @@
 #include "scene/PqText.h"
 #include "scene/StBase.h"
 #include "support/EnvVar.h"
+#include "support/NoticeLog.h"
 #include "support/TempDir.h"
 
 #include <functional>
@@ -94,9 +96,11 @@ protected:
         hb->KeyUp(vkey);
         Pump();
     }
-    size_t SceneChanges() const { return owner->Count(WMU_SCENECHANGED); }
+    size_t SceneChanges() const { return notices.count; }
 
     std::unique_ptr<PqScene> doc;
+    // What the document tells the main window.
+    NoticeLog notices;
     // The style dialog keeps its place in the settings: a file of the test's own.
     TempDir home{"quillane-form-test"};
     EnvVar settingsEnv{"QUILLANE_SETTINGS_FILE", home.file("settings.ini")};

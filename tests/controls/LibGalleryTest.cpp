@@ -225,7 +225,7 @@ TEST_F(GalleryTest, StyleGoesToTheSelectedShapesAsOneUndoStep)
 {
     PqObj* s = doc.CreateObj(PQO_SHAPE);
     s->SetSelected(1);
-    doc.selected = 1;
+    doc.SetSelFlag(1);
     StyleLibCtrl g;
     ASSERT_TRUE(g.Create(owner.get(), Rect(10, 10, 170, 130)));
     g.category = 1;

@@ -13,6 +13,7 @@
 #include "platform/window/VirtualKey.h"
 #include "scene/PqBitmap.h"
 #include "scene/PqGroup.h"
+#include "scene/SceneEdit.h"
 
 namespace {
 
@@ -154,12 +155,13 @@ TEST_F(StyleDlgTest, CancelRestoresTheDocumentCloseKeepsItAndTellsTheMainWindow)
     shadowOn(d);
     EXPECT_EQ(Get("styles.outshad.enable"), 1);
     owner->heard.clear();
+    notices.Take();
     Click(*d, StyleDlg::IDC_STYLE_CANCEL);
     Pump();
     EXPECT_EQ(StyleDlg::Current(), nullptr);
     EXPECT_TRUE(before.IsEqual(doc.get()));
     EXPECT_EQ(owner->Count(WMU_REFRESHRECENT), 0u);
-    EXPECT_EQ(owner->Count(WMU_SCENECHANGED), 1u);  // the canvas shows the restored document
+    EXPECT_EQ(notices.Take(), 1u);  // the canvas shows the restored document
 
     d = Open(3);
     shadowOn(d);
@@ -178,11 +180,12 @@ TEST_F(StyleDlgTest, CancelRestoresTheDocumentCloseKeepsItAndTellsTheMainWindow)
     dynamic_cast<FcSlider*>(d->outshad.FindCtrl("opacity"))->edit.SetText("77");
     Pump();
     owner->heard.clear();
+    notices.Take();
     Key(VKEY_ESCAPE);
     EXPECT_EQ(StyleDlg::Current(), nullptr);
     EXPECT_EQ(Get("styles.outshad.opacity"), 77);
     EXPECT_EQ(owner->Count(WMU_REFRESHRECENT), 0u);
-    EXPECT_EQ(owner->Count(WMU_SCENECHANGED), 0u);
+    EXPECT_EQ(notices.Take(), 0u);
 }
 
 TEST_F(StyleDlgTest, EnterClosesLikeTheCloseButton)
@@ -196,17 +199,39 @@ TEST_F(StyleDlgTest, EnterClosesLikeTheCloseButton)
     EXPECT_EQ(owner->Count(WMU_REFRESHRECENT), 1u);
 }
 
-TEST_F(StyleDlgTest, OpeningTakesASnapshotOnlyWhenSomethingChanged)
+// Each opening is one step at most, taken by its first change; Cancel takes back that step
+// alone, never an edit made before the dialog.
+TEST_F(StyleDlgTest, EachOpeningsChangesAreOneStepThatCancelTakesBack)
 {
     AddShape();
-    doc->SaveUndo();
+    {
+        SceneEdit before(*doc);
+        doc->SetParam("styles.general.opacity", 40);
+    }
     const size_t held = doc->undoes.size();
-    Open(1);
-    Key(VKEY_ESCAPE);
-    EXPECT_EQ(doc->undoes.size(), held);
-    doc->SetParam("styles.general.opacity", 40);
-    Open(1);
+    auto change = [&](StyleDlg* d, const char* size) {
+        dynamic_cast<FcCheckBox*>(d->outshad.FindCtrl("enable"))->btn.Click();
+        dynamic_cast<FcSlider*>(d->outshad.FindCtrl("size"))->edit.SetText(size);
+        Pump();
+    };
+    Click(*Open(3), StyleDlg::IDC_STYLE_CANCEL);
+    Pump();
+    EXPECT_EQ(doc->undoes.size(), held) << "looking is no step";
+    EXPECT_EQ(Get("styles.general.opacity"), 40);
+
+    StyleDlg* d = Open(3);
+    change(d, "40");
     EXPECT_EQ(doc->undoes.size(), held + 1);
+    Click(*d, StyleDlg::IDC_STYLE_CLOSE);
+    Pump();
+    d = Open(3);
+    change(d, "30");
+    EXPECT_EQ(doc->undoes.size(), held + 2) << "a new opening, a new step";
+    Click(*d, StyleDlg::IDC_STYLE_CANCEL);
+    Pump();
+    EXPECT_EQ(Get("styles.outshad.enable"), 1);
+    EXPECT_EQ(Get("styles.outshad.size"), 40);
+    EXPECT_EQ(Get("styles.general.opacity"), 40);
 }
 
 TEST_F(StyleDlgTest, LeavingForItsOwnWindowsKeepsItOpenLeavingThemClosesIt)

@@ -8,6 +8,7 @@
 #include "controls/FcSlider.h"
 #include "platform/ui/UiMsg.h"
 #include "platform/window/VirtualKey.h"
+#include "scene/SceneEdit.h"
 
 namespace {
 
@@ -65,10 +66,6 @@ TEST_F(VeFormTest, AUserChangeWritesOnceNotifiesOnceAndReachesOnValueChanged)
         EXPECT_EQ(SceneChanges() - before, n) << c.what;
         ASSERT_EQ(form.changes.size(), n) << c.what;
         EXPECT_EQ(form.changes.back(), (Change{c.name, c.want, 1})) << c.what;
-    }
-    for (const Heard& h : owner->Of(WMU_SCENECHANGED)) {
-        EXPECT_EQ(h.w, 0u);
-        EXPECT_EQ(h.l, 0);
     }
     // A text row posts its whole text on every keystroke, and the document takes it.
     name->edit.SetFocus();
@@ -237,17 +234,25 @@ TEST_F(VeFormTest, FindCtrlIgnoresCaseAndEnableCtrlsTakesAList)
     EXPECT_EQ(reports.size(), 1u);
 }
 
-TEST_F(VeFormTest, SetCtrlValueWritesTheDocumentWithoutANotice)
+// A form's follow-up write (a warp's default strength after the warp) is part of the edit
+// that set it off: one step, one notice, and no report of a change to the form itself.
+TEST_F(VeFormTest, SetCtrlValueJoinsTheEditUnderWay)
 {
     AddShape();
     Build(form, ShadowRows);
     form.changes.clear();
-    const size_t before = SceneChanges();
-    form.SetCtrlValue("opacity", 12);
+    notices.Take();
+    {
+        SceneEdit edit(*doc, SceneEdit::kRun, VeForm::EditRun());
+        doc->SetParam("styles.outshad.enable", 1);
+        form.SetCtrlValue("opacity", 12);
+        EXPECT_EQ(notices.count, 0u);
+    }
     Pump();
     EXPECT_EQ(Get("styles.outshad.opacity"), 12);
     EXPECT_EQ(SliderRow(form, "opacity")->edit.GetText(), "12");
-    EXPECT_EQ(SceneChanges(), before);
+    EXPECT_EQ(notices.Take(), 1u);
+    EXPECT_EQ(doc->undoes.size(), 1u);
     EXPECT_TRUE(form.changes.empty());
 }
 

@@ -96,13 +96,16 @@ start_wm() {
 }
 
 # Xvfb picks a free display number and writes it to the pipe when it accepts connections.
+# -noreset: by default the server resets when its last client leaves, and a program that
+# connects during the reset (openbox right after the readiness probe, on a loaded machine) is
+# refused.
 # Arguments: the screen geometry, e.g. 800x600x24, and optionally the dpi. Sets xvfb_pid and
 # DISPLAY, and starts the window manager (wm_pid).
 start_xvfb() {
     local fd display dpi=()
     [[ -n "${2:-}" ]] && dpi=(-dpi "$2")
     exec {fd}<> <(:)
-    Xvfb -displayfd "$fd" -screen 0 "$1" "${dpi[@]}" -nolisten tcp > "$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd "$fd" -screen 0 "$1" "${dpi[@]}" -nolisten tcp -noreset > "$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     read -r -t 30 -u "$fd" display || fail "Xvfb did not start"
     export DISPLAY=":$display"

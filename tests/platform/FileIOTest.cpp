@@ -4,7 +4,45 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <thread>
+
+namespace {
+
+std::vector<uint8_t> Pattern(size_t n)
+{
+    std::vector<uint8_t> v(n);
+    for (size_t i = 0; i < n; ++i) v[i] = static_cast<uint8_t>(i * 7 + i / 251);
+    return v;
+}
+
+}  // namespace
+
+// Every byte comes back in order, whatever the size: empty, on and across the sizes reads
+// go in, and from a pipe, which has no size to read by.
+TEST(FileIO, ReadWholeFileReadsEveryByteOfFilesAndPipes)
+{
+    TempDir dir;
+    for (size_t n : {size_t(0), size_t(1), size_t(65536), size_t(65537), size_t(300001)}) {
+        const std::string path = dir.file("f" + std::to_string(n));
+        WriteFileAtomic(path, Pattern(n));
+        EXPECT_EQ(ReadWholeFile(path), Pattern(n)) << n << " bytes";
+    }
+    const std::string fifo = dir.file("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::vector<uint8_t> sent = Pattern(200000);
+    std::thread writer([&] {
+        std::FILE* f = std::fopen(fifo.c_str(), "wb");
+        if (!f) return;
+        std::fwrite(sent.data(), 1, sent.size(), f);
+        std::fclose(f);
+    });
+    const std::vector<uint8_t> got = ReadWholeFile(fifo);
+    writer.join();
+    EXPECT_EQ(got, sent);
+}
 
 TEST(FileIO, AtomicWriteReplacesTheFile)
 {

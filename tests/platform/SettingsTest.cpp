@@ -181,3 +181,23 @@ TEST_F(SettingsTest, LargeFilesReadEveryKeyByName)
     EXPECT_EQ(Settings::GetInt("Big", "k6", -1), 6);
     EXPECT_EQ(Settings::GetInt("S123", "v", -1), 123);
 }
+
+// Keys written together land in the file together, or not at all.
+TEST_F(SettingsTest, KeysWrittenTogetherLandTogetherOrNotAtAll)
+{
+    ASSERT_NE(Settings::WriteInt("wFonts", "num", 0), 0);
+    ASSERT_NE(Settings::WriteAll({{"wFont0", "font", "Arial"}, {"wFont0", "style", "2"}, {"wFonts", "num", "1"}}), 0);
+    EXPECT_EQ(Settings::GetString("wFont0", "font", ""), "Arial");
+    EXPECT_EQ(Settings::GetInt("wFont0", "style", -1), 2);
+    EXPECT_EQ(Settings::GetInt("wFonts", "num", -1), 1);
+    const std::string before = ReadTestFile(dir.file("settings.ini"));
+    const std::vector<Settings::Item> more{{"wFont1", "font", "Verdana"}, {"wFonts", "num", "2"}};
+    SetAtomicWriteFailAfter(3);
+    EXPECT_EQ(Settings::WriteAll(more), 0);
+    SetAtomicWriteFailAfter(-1);
+    // One value too long for the reader refuses the whole set.
+    EXPECT_EQ(Settings::WriteAll({{"wFont1", "font", "Verdana"}, {"wFont1", "cs1", std::string(2 << 20, '1')}}), 0);
+    EXPECT_EQ(ReadTestFile(dir.file("settings.ini")), before);
+    EXPECT_EQ(Settings::GetString("wFont1", "font", "none"), "none");
+    EXPECT_EQ(Settings::GetInt("wFonts", "num", -1), 1);
+}

@@ -4,6 +4,7 @@
 #include "platform/Clipboard.h"
 #include "platform/MessageBox.h"
 #include "scene/ClipFormat.h"
+#include "DrawnView.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ protected:
             BoxLeaf* b = AddAt(*doc, std::string(1, static_cast<char>('a' + i)), Rect(20 * i, 0, 20 * i + 10, 10));
             b->selected = sel[static_cast<size_t>(i)] == '1';
         }
-        doc->selected = sel.find('1') != std::string::npos;
+        doc->SetSelFlag(sel.find('1') != std::string::npos);
     }
     std::vector<uint8_t> PrivateBlock() const { return *clip->Data(kClipFormatName); }
     void PutPrivate(std::vector<uint8_t> block)
@@ -56,7 +57,7 @@ TEST_F(ClipTest, PastedSelectionArrivesOnTopSelected)
     ASSERT_EQ(CopyToClipboard(*doc), 1);
     ASSERT_EQ(PasteFromClipboard(*doc), 1);
     EXPECT_EQ(Order(*doc), "abcdeBD");
-    EXPECT_EQ(doc->selected, 1);
+    EXPECT_TRUE(doc->IsSel());
     EXPECT_TRUE(messages.empty());
 
     // The picture covers b to d, boxes drawn and the gaps white.
@@ -109,7 +110,7 @@ TEST_F(ClipTest, PictureFromAnotherProgramBecomesAnOpaquePictureObject)
     ClipContent c;
     c.image = PixelBuffer(3, 2, 0x80336699);
     ASSERT_TRUE(clip->Set(c));
-    doc->viewvalid = 1;
+    DrawView(*doc);
     ASSERT_EQ(PasteFromClipboard(*doc), 1);
     ASSERT_EQ(doc->GetCount(), 6);
     const PqObj* top = doc->objs.back();
@@ -117,7 +118,7 @@ TEST_F(ClipTest, PictureFromAnotherProgramBecomesAnOpaquePictureObject)
     EXPECT_EQ(top->objname, "image from clipboard");
     EXPECT_EQ(top->selected, 0);
     EXPECT_EQ(doc->objs[0]->selected, 1);  // the selection stays as it was
-    EXPECT_EQ(doc->viewvalid, 0);
+    EXPECT_FALSE(doc->IsViewValid());
     const PqBitmap* pic = static_cast<const PqBitmap*>(top);
     SImage* img = StBase::bitman.GetBitmap(pic->bmid.c_str(), nullptr);
     ASSERT_NE(img, nullptr);
@@ -127,7 +128,8 @@ TEST_F(ClipTest, PictureFromAnotherProgramBecomesAnOpaquePictureObject)
 TEST_F(ClipTest, PicturesSurviveCopyAndPaste)
 {
     PqBitmap* pic = AddPicture(*doc, 6, 4, "photo");
-    pic->selected = doc->selected = 1;
+    pic->selected = 1;
+    doc->SetSelFlag(1);
     const std::string id = pic->bmid;
     ASSERT_EQ(CopyToClipboard(*doc), 1);
     doc->DeleteAll();

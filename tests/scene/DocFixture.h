@@ -76,6 +76,14 @@ public:
     }
 };
 
+// The object names of g in order.
+inline std::string Names(const PqGroup& g)
+{
+    std::string s;
+    for (const PqObj* o : g.objs) s += o->objname;
+    return s;
+}
+
 class DocTest : public SceneTest {
 protected:
     void SetUp() override

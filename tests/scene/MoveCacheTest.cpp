@@ -57,7 +57,7 @@ protected:
         ASSERT_EQ(FtLib::LoadFont(0, -1, nullptr, PoppinsPath().c_str()), 0);
         before = StBase::gscene;
         StBase::gscene = &doc;
-        doc.phase = -1;  // no selection frames: the objects alone
+        doc.SetPhase(-1);  // no selection frames: the objects alone
     }
     void TearDown() override
     {
@@ -91,7 +91,7 @@ protected:
     {
         doc.Clear();
         doc.ResetView();
-        doc.phase = -1;
+        doc.SetPhase(-1);
         doc.zoom = zoom;
         build(doc);
         doc.SelectAll(1);

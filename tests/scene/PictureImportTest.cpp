@@ -4,6 +4,7 @@
 #include "platform/MessageBox.h"
 #include "scene/PictureImport.h"
 #include "support/TempDir.h"
+#include "DrawnView.h"
 
 namespace {
 
@@ -39,12 +40,12 @@ protected:
 TEST_F(ImportTest, SameFileTwiceGivesTwoPicturesSharingOneStoreEntry)
 {
     AddAt(*doc, "a", Rect(0, 0, 10, 10))->selected = 1;
-    doc->selected = 1;
+    doc->SetSelFlag(1);
     const std::string path = WritePicture("sunset.beach.png", 12, 8);
     const int stored = StBase::bitman.GetCount();
-    doc->viewvalid = 1;
+    DrawView(*doc);
     ASSERT_EQ(ImportPicture(*doc, path), 1);
-    EXPECT_EQ(doc->viewvalid, 0);
+    EXPECT_FALSE(doc->IsViewValid());
     ASSERT_EQ(ImportPicture(*doc, path), 1);
     EXPECT_EQ(StBase::bitman.GetCount(), stored + 1);
     ASSERT_EQ(doc->GetCount(), 3);

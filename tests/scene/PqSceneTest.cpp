@@ -85,15 +85,15 @@ TEST_F(DocTest, SelectionRectanglesAreInCanvasPixels)
     EXPECT_EQ(hits[0]->objname, "a");
     doc->SelectAll(0);
     EXPECT_EQ(Order(*doc), "ab");
-    EXPECT_EQ(doc->selected, 0);
+    EXPECT_FALSE(doc->IsSel());
 }
 
 TEST_F(DocTest, SelectAllSetsTheDocumentFlagAlsoWhenEmpty)
 {
     for (int on : {1, 0, 1}) {
         doc->SelectAll(on);
-        EXPECT_EQ(doc->selected, on);
-        EXPECT_EQ(doc->edittext, nullptr);
+        EXPECT_EQ(doc->IsSel(), on != 0);
+        EXPECT_EQ(doc->EditText(), nullptr);
     }
 }
 
@@ -207,7 +207,7 @@ TEST_F(DocTest, MouseEditsRequireASelection)
     EXPECT_NE(reports[0].find("selected!=0"), std::string::npos);
 }
 
-TEST_F(DocTest, ReplacementKeepsCentreSizeAndStyleAsOneUndoStepPerObject)
+TEST_F(DocTest, ReplacementKeepsCentreSizeAndStyleInOneUndoStep)
 {
     // 40 by 10 around (100, 50): geometric mean 20. A square of 4 by 4 around (0, 0).
     BoxLeaf* a = Add(*doc, "a", Mat4::Translate(100, 50) * Mat4::Scale(40, 10));
@@ -238,14 +238,11 @@ TEST_F(DocTest, ReplacementKeepsCentreSizeAndStyleAsOneUndoStepPerObject)
         for (int r = 0; r < 4; r++)
             for (int k = 0; k < 4; k++) EXPECT_FALSE(std::isnan(x->matrix.m[r][k]));
     }
-    // The state before, then one snapshot before each later replacement.
-    EXPECT_EQ(doc->undoes.size(), 3u);
-    doc->Undo();
-    EXPECT_EQ(doc->objs[0]->objname + doc->objs[1]->objname + doc->objs[2]->objname, "xxc");
-    doc->Undo();
-    EXPECT_EQ(doc->objs[0]->objname + doc->objs[1]->objname + doc->objs[2]->objname, "xbc");
+    // One pick of the library is one step: one undo brings every replaced object back.
+    EXPECT_EQ(doc->undoes.size(), 1u);
     doc->Undo();
     EXPECT_EQ(doc->objs[0]->objname + doc->objs[1]->objname + doc->objs[2]->objname, "abc");
+    EXPECT_EQ(doc->CanUndo(), 0);
     EXPECT_TRUE(reports.empty());
 }
 
@@ -310,7 +307,7 @@ TEST_F(DocTest, CanvasShowsFramesOfSelectedObjectsButExportsDoNot)
 {
     AddAt(*doc, "a", Rect(0, 0, 10, 10))->SetSelected(1);
     AddAt(*doc, "b", Rect(20, 0, 30, 10));
-    doc->selected = 1;
+    doc->SetSelFlag(1);
     const uint32_t fill = 0xFF000000u | 255u;  // what a leaf of opacity 1 paints
     struct Case {
         int phase, transforming;
@@ -318,14 +315,14 @@ TEST_F(DocTest, CanvasShowsFramesOfSelectedObjectsButExportsDoNot)
     };
     const Case cases[] = {{0, 0, true}, {-1, 0, false}, {0, 1, false}};
     for (const Case& c : cases) {
-        doc->phase = c.phase;
+        doc->SetPhase(c.phase);
         doc->transforming = c.transforming;
         ASSERT_EQ(doc->Update(), 0);
         SImage img;
         img.Create(40, 20, 0);
         EXPECT_EQ(doc->Render(img, Point(5, 5), 1), 0);
         EXPECT_EQ(doc->zpos, Point(5, 5));
-        EXPECT_EQ(doc->viewvalid, 1);
+        EXPECT_TRUE(doc->IsViewValid());
         SCOPED_TRACE(c.phase * 10 + c.transforming);
         // Along the top row the frame is black for four pixels, then white.
         EXPECT_EQ(*img.Pixel(6, 5), c.frames ? 0xFF000000u : fill);
@@ -333,7 +330,7 @@ TEST_F(DocTest, CanvasShowsFramesOfSelectedObjectsButExportsDoNot)
         EXPECT_EQ(*img.Pixel(7, 7), fill);
         EXPECT_EQ(*img.Pixel(25, 5), fill) << "no frame round the unselected object";
     }
-    doc->phase = 0;
+    doc->SetPhase(0);
     doc->transforming = 0;
     SImage out;
     out.Create(40, 20, 0);
@@ -341,7 +338,7 @@ TEST_F(DocTest, CanvasShowsFramesOfSelectedObjectsButExportsDoNot)
     EXPECT_EQ(*out.Pixel(6, 5), fill);
     EXPECT_EQ(*out.Pixel(9, 5), fill);
     EXPECT_EQ(doc->zpos, Point(5, 5));
-    EXPECT_EQ(doc->viewvalid, 0);
+    EXPECT_FALSE(doc->IsViewValid());
     // Not fixed: the canvas is the objects' bounds at the export scale.
     doc->fixed = 0;
     EXPECT_EQ(doc->GetExportRect(2.0f), Rect(0, 0, 60, 20));
@@ -390,7 +387,7 @@ TEST_F(DocTest, CaretShowsInLateFramePhasesOnlyWithFocus)
         t->caret0 = Vec3(10, 30);
         t->caret1 = Vec3(10, 10);
         t->rect = Rect();
-        doc->phase = c.phase;
+        doc->SetPhase(c.phase);
         SImage img;
         img.Create(40, 40, 0);
         doc->Render(img, Point(5, 0), c.focus);

@@ -13,11 +13,13 @@
 #include "scene/PqScene.h"
 #include "scene/PqShape.h"
 #include "scene/PqText.h"
+#include "scene/ShapeFixture.h"
 #include "scene/StBase.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <json/json.h>
+#include <zlib.h>
 
 #include <cstring>
 #include <memory>
@@ -94,6 +96,46 @@ std::vector<uint8_t> OldPayload(int version, const std::vector<OldRecord>& recs)
     if (version >= 4) ar << int32_t(0) << int32_t(0) << 0.0f;
     for (const OldRecord& r : recs) WriteOldRecord(ar, r);
     return mf.Detach();
+}
+
+// A document of n shapes, each with its own outline, place, colour, name and effects, and a
+// group every forty shapes holding the next five.
+void BuildLargeDocument(PqScene& doc, int n)
+{
+    PqGroup* group = nullptr;
+    for (int i = 0; i < n; i++) {
+        auto s = std::make_unique<PqShape>();
+        s->SetOutline(i % 5 ? SquareOutline(0, 0, float(10 + i % 90), float(20 + i % 70)) : RingOutline());
+        s->matrix = Mat4::Translate(float(i % 211), float(i / 211)) * Mat4::Scale(0.5f + float(i % 13) / 8);
+        s->grad.color = Vec3(float(i % 240), 200, float(40 + i % 160));
+        s->objname = "shape " + std::to_string(i);
+        s->opacity = float(i % 100) / 100;
+        s->blur = float(i % 4);
+        s->stroke.enable = i % 3 == 0;
+        s->stroke.size = float(1 + i % 9);
+        s->outshad.enable = i % 4 == 0;
+        s->outshad.distance = float(i % 30);
+        s->outglow.enable = i % 6 == 0;
+        s->outglow.spread = float(i % 50);
+        s->inshad.enable = i % 10 == 0;
+        s->reflect.enable = i % 25 == 0;
+        if (i % 40 == 0) group = doc.objs.push_back(std::make_unique<PqGroup>());
+        if (i % 40 < 5) group->objs.push_back(std::move(s));
+        else doc.objs.push_back(std::move(s));
+    }
+}
+
+// The packed file the writer made before its match search was cut short: level 9, full search.
+std::vector<uint8_t> FullSearchPack(const std::vector<uint8_t>& payload)
+{
+    uLongf cap = compressBound(uLong(payload.size()));
+    std::vector<uint8_t> out(kPackHeaderSize + cap);
+    const uint32_t head[2] = {PackKinds::Project.magic, uint32_t(payload.size())};
+    std::memcpy(out.data(), head, sizeof head);
+    EXPECT_EQ(compress2(out.data() + kPackHeaderSize, &cap, payload.data(), uLong(payload.size()), 9), Z_OK);
+    out.resize(kPackHeaderSize + cap);
+    Scrambler::Scramble(out.data(), out.size(), PackKinds::Project.step);
+    return out;
 }
 
 class ProjectFileTest : public testing::Test {
@@ -177,6 +219,51 @@ TEST_F(ProjectFileTest, CurrentVersionRoundTripsHeaderObjectsAndPictures)
     ASSERT_TRUE(StBase::bitman.Has(id));
     SImage* level0 = StBase::bitman.GetBitmap(id.c_str(), nullptr);
     ASSERT_NE(level0, nullptr);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(reports.empty());
+}
+
+// Megabytes of payload, where the writer searches less than level 9's full search: the file is
+// still one zlib stream of exactly the payload, close to the full search's in size, and both
+// it and a file of the full search read back as the document, every object and effect: the
+// document read stores the very bytes the original stored.
+TEST_F(ProjectFileTest, LargeDocumentRoundTripsAndFilesOfTheFullSearchStillOpen)
+{
+    PqScene big;
+    BuildLargeDocument(big, 3000);
+    MemFile mf;
+    Archive ar(mf, Archive::Store);
+    ASSERT_EQ(big.Store(ar), 1);
+    const std::vector<uint8_t> payload = mf.Bytes();
+    ASSERT_GT(payload.size(), size_t(1) << 20);
+    PqSceneHolder want;
+    big.CopyScene(&want);
+
+    const std::string path = dir.file("big.ql4"), oldPath = dir.file("big-full-search.ql4");
+    ASSERT_EQ(big.Write(path), 1);
+    std::vector<uint8_t> raw = ReadWholeFile(path);
+    Scrambler::Unscramble(raw.data(), raw.size(), PackKinds::Project.step);
+    std::vector<uint8_t> out(payload.size());
+    uLongf got = uLongf(out.size());
+    uLong used = uLong(raw.size() - kPackHeaderSize);
+    ASSERT_EQ(uncompress2(out.data(), &got, raw.data() + kPackHeaderSize, &used), Z_OK);
+    EXPECT_EQ(used, raw.size() - kPackHeaderSize);  // nothing follows the stream
+    EXPECT_TRUE(out == payload);
+
+    const std::vector<uint8_t> full = FullSearchPack(payload);
+    WriteFileAtomic(oldPath, full);
+    EXPECT_LT(double(raw.size()), 1.1 * double(full.size()));
+
+    for (const std::string& p : {path, oldPath}) {
+        PqScene back;
+        ASSERT_TRUE(back.Read(p)) << p;
+        EXPECT_EQ(back.GetCount(), want.GetCount());
+        EXPECT_EQ(back.IsEqual(&want), 1) << p;
+        MemFile again;
+        Archive store(again, Archive::Store);
+        ASSERT_EQ(back.Store(store), 1);
+        EXPECT_TRUE(again.Bytes() == payload) << p;
+    }
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(reports.empty());
 }

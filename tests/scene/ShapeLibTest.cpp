@@ -8,6 +8,7 @@
 #include "scene/PqScene.h"
 #include "scene/ShapeLib.h"
 #include "scene/StBase.h"
+#include "DrawnView.h"
 
 #include <algorithm>
 
@@ -219,14 +220,14 @@ TEST_F(ShapeLibTest, SelectionBecomesOneNormalisedItem)
         s->selected = 1;
     }
     doc.objs.push_back(ShapeAt(Rect(500, 500, 600, 600)));  // not selected
-    doc.viewvalid = 1;
+    DrawView(doc);
     ShapeLib lib;
     lib.AddCat("A");
     AddNamedItems(lib, 0, {"a"});
     lib.AddSelShape(0, 0);
     lib.AddSelShape(0, 2);  // at the end
     ASSERT_EQ(lib.CountShapes(0), 3);
-    EXPECT_EQ(doc.viewvalid, 0);
+    EXPECT_FALSE(doc.IsViewValid());
     PqGroup* g = dynamic_cast<PqGroup*>(lib.GetShape(0, 0));
     ASSERT_TRUE(g);
     ASSERT_EQ(g->GetCount(), 2);

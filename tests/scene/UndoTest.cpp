@@ -1,19 +1,5 @@
 #include "DocFixture.h"
 
-#include <string>
-
-namespace {
-
-// The document's object names in order.
-std::string Names(const PqGroup& g)
-{
-    std::string s;
-    for (const PqObj* o : g.objs) s += o->objname;
-    return s;
-}
-
-} // namespace
-
 // The history through one script: each edit takes a snapshot and appends an object named by
 // its letter; after each step the history and the document are compared with the expected.
 TEST_F(DocTest, UndoHistoryFollowsTheWorkedSequence)
@@ -86,7 +72,7 @@ TEST_F(DocTest, UndoEndsALiveEditWithoutFoldingIt)
     doc->MoveSel(Point(5, 5));
     doc->Undo();
     EXPECT_EQ(doc->transforming, 0);
-    EXPECT_EQ(doc->viewvalid, 0);
+    EXPECT_FALSE(doc->IsViewValid());
     EXPECT_EQ(Names(*doc), "a");
     (void)a;
 }

@@ -4,6 +4,7 @@
 // the plain versions, with SSE2 and AVX2 ones in BoxRowsX86.cpp; the one list of instruction
 // sets (Isa) picks among them, so the tests reach every path on any machine that runs it.
 #include "platform/kernels/BoxRows.h"
+#include "platform/kernels/BoxSeeds.h"
 #include "platform/kernels/ImagePrims.h"
 #include "platform/kernels/KernelUtil.h"
 #include "platform/ThreadPool.h"
@@ -75,6 +76,8 @@ public:
 
     // Column sums of the first 2r+1 rows; first points at column -r of row -r.
     void Start(const uint8_t* first, int step) { AddRows(sums_.data(), first, step); }
+    // Or column sums made beforehand, width + 2r of them.
+    void Start(const T* seed) { std::copy(seed, seed + width_, sums_.begin()); }
 
     // The first output row, from the column sums Start left.
     void EmitFirst(uint8_t* d)
@@ -129,12 +132,17 @@ int CheckBox(const void* p, int step, int w, int h, int r)
     return kOk;
 }
 
+// The rows of one piece; seed, when given, holds the column sums of its first box.
 template <class T>
-void Run(const RowKernels& k, const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, int w, int h, int r)
+void Run(const RowKernels& k, const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, int w, int h, int r,
+         const T* seed = nullptr)
 {
     BoxRunner<T> box(k, w, r);
     const uint8_t* top = src - intptr_t(r) * srcStep - r;  // row -r, column -r
-    box.Start(top, srcStep);
+    if (seed)
+        box.Start(seed);
+    else
+        box.Start(top, srcStep);
     box.EmitFirst(dst);
     for (int y = 1; y < h; y++)
         box.Emit(top + intptr_t(y + 2 * r) * srcStep, top + intptr_t(y - 1) * srcStep, dst + intptr_t(y) * dstStep);
@@ -216,22 +224,42 @@ const RowKernels& BestKernels()
     return *best;
 }
 
-// Every piece starts its column sums over 2r + 1 rows, so a piece gets a few times that many
-// rows at least.
-int64_t PieceRows(int w, int r)
-{
-    return std::max<int64_t>((ThreadPool::kMinPiecePixels + w - 1) / w, 4 * (2 * int64_t(r) + 1));
-}
+// The fewest rows worth a piece of their own.
+int64_t PieceRows(int w) { return (ThreadPool::kMinPiecePixels + w - 1) / w; }
 
+// One piece a thread. A piece sums its own first box, 2r + 1 rows, a small part of its work
+// (a row of column sums costs a few per cent of an output row) until the box is much taller
+// than the piece; from there the pieces start from sums made in one pass down the columns first
+// (BoxSeeds.h), which costs about a piece's rows whatever r is, and one more hand-out to the
+// threads.
 template <class T>
 int RunPieces(const RowKernels& k, const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, int w, int h, int r)
 {
+    const int pieces = int(std::clamp<int64_t>(h / PieceRows(w), 1, ThreadPool::Get().Threads()));
+    const size_t span = 2 * size_t(r) + 1, width = size_t(w) + 2 * size_t(r);
+    std::vector<int64_t> starts;  // piece p has rows [starts[p], starts[p + 1])
+    std::vector<T> seeds;         // piece p's first column sums at p·width, when made beforehand
+    try {
+        for (int p = 0; p <= pieces; p++)
+            starts.push_back(int64_t(h) * p / pieces);
+        if (pieces > 1 && span > 2 * size_t(h / pieces)) {
+            seeds.resize(size_t(pieces) * width);
+            const std::vector<int64_t> firsts(starts.begin(), starts.end() - 1);
+            ColumnSeeds(k, src - intptr_t(r) * srcStep - r, srcStep, width, span, firsts, seeds.data());
+        }
+    } catch (const std::bad_alloc&) {
+        return kErrNoMem;
+    }
     std::atomic<bool> failed{false};
-    ThreadPool::Get().For(h, PieceRows(w, r), [&](int64_t y0, int64_t y1) {
-        try {
-            Run<T>(k, src + y0 * srcStep, srcStep, dst + y0 * dstStep, dstStep, w, int(y1 - y0), r);
-        } catch (const std::bad_alloc&) {
-            failed = true;
+    ThreadPool::Get().For(pieces, 1, [&](int64_t p0, int64_t p1) {
+        for (size_t p = size_t(p0); p < size_t(p1); p++) {
+            const int64_t y0 = starts[p];
+            try {
+                Run<T>(k, src + y0 * srcStep, srcStep, dst + y0 * dstStep, dstStep, w, int(starts[p + 1] - y0), r,
+                       seeds.empty() ? nullptr : &seeds[p * width]);
+            } catch (const std::bad_alloc&) {
+                failed = true;
+            }
         }
     });
     return failed ? kErrNoMem : kOk;
@@ -267,11 +295,13 @@ constexpr size_t kStripBytes = size_t(1) << 23;
 int FilterSplitInPlace(const RowKernels& k, uint8_t* buf, int step, int w, int h, int r)
 {
     const int threads = ThreadPool::Get().Threads();
-    const int64_t piece = PieceRows(w, r);
+    const int64_t piece = PieceRows(w);
     if (threads < 2 || h < 2 * piece)
         return kNotSplit;
     const size_t width = size_t(w) + 2 * size_t(r);
-    const int strip = int(std::min<int64_t>(h, std::max<int64_t>(threads * piece, int64_t(kStripBytes / width))));
+    // A strip copies 2r rows beyond its own, so it is kept a few boxes tall.
+    const int64_t least = std::max({threads * piece, int64_t(kStripBytes / width), 4 * (2 * int64_t(r) + 1)});
+    const int strip = int(std::min<int64_t>(h, least));
     std::unique_ptr<uint8_t[]> copy(new (std::nothrow) uint8_t[width * (size_t(strip) + 2 * size_t(r))]);
     if (!copy)
         return kNotSplit;

@@ -26,12 +26,6 @@ WindowSystem::~WindowSystem()
     if (current_ == this) current_ = nullptr;
 }
 
-WindowSystem::Node* WindowSystem::Find(WndHandle h) const
-{
-    auto it = nodes_.find(h);
-    return it == nodes_.end() ? nullptr : it->second.get();
-}
-
 Wnd* WindowSystem::Lookup(WndHandle h) const
 {
     Node* n = Find(h);
@@ -41,7 +35,7 @@ Wnd* WindowSystem::Lookup(WndHandle h) const
 WindowSystem::Node* WindowSystem::NativeOf(WndHandle h) const
 {
     Node* n = Find(h);
-    while (n && !IsNative(n)) n = Find(n->parent);
+    while (n && !IsNative(n)) n = n->up;
     return n;
 }
 
@@ -53,7 +47,7 @@ WndHandle WindowSystem::TopLevel(WndHandle h) const
 
 bool WindowSystem::IsWithin(WndHandle h, WndHandle ancestor) const
 {
-    for (Node* n = Find(h); n; n = Find(n->parent))
+    for (Node* n = Find(h); n; n = n->up)
         if (n->h == ancestor) return true;
     return false;
 }
@@ -83,6 +77,7 @@ WndHandle WindowSystem::Create(Wnd* obj, const WndCreate& c)
     n->h = nextHandle_++;
     n->kind = c.kind;
     n->parent = c.kind == WndKind::Child ? c.parent : 0;
+    n->up = c.kind == WndKind::Child ? parent : nullptr;
     n->owner = c.owner ? c.owner : n->parent;
     n->rect = c.rect;
     n->rect.NormalizeRect();
@@ -94,6 +89,8 @@ WndHandle WindowSystem::Create(Wnd* obj, const WndCreate& c)
     n->invalid = n->surface.Bounds();
     n->erase = true;
     nodes_[n->h] = std::move(node);
+    if (index_.size() <= n->h) index_.resize(n->h + 1, nullptr);
+    index_[n->h] = n;
     ListPaint(n);
     if (parent) parent->children.push_back(n);
     obj->handle_ = n->h;
@@ -155,9 +152,10 @@ void WindowSystem::DestroyTree(WndHandle h)
     if (!n) return;
     Wnd* obj = n->obj;
     bool native = IsNative(n);
-    if (Node* p = Find(n->parent)) {
+    if (Node* p = n->up) {
         if (n->shown) DamageUnder(n);
         std::erase(p->children, n);
+        LayoutChanged(p);
     }
     std::erase(stacking_, h);
     timers_.KillAll(h);
@@ -168,6 +166,7 @@ void WindowSystem::DestroyTree(WndHandle h)
     for (auto& [k, v] : nodes_)
         if (v->lastFocus == h) v->lastFocus = 0;
     if (native) backend_->DestroyNative(h);
+    index_[h] = nullptr;
     nodes_.erase(h);
     if (grabWnd_ == h) {
         grabWnd_ = 0;
@@ -245,6 +244,8 @@ void WindowSystem::ApplyPosition(WndHandle h, const Rect& want, bool fromDesktop
     n->rect = applied;
     if (n->shown && repaint) DamageUnder(n);
     if (sized) Resize(n, applied.GetSize());
+    // A native window's own place is no part of its frame's layout; its size is.
+    if (sized || !IsNative(n)) LayoutChanged(n);
     if (IsNative(n) && (!fromDesktop || applied != want)) backend_->MoveNative(h, applied);
     if (moved) Send(h, MSG_MOVE, 0, MakePointParam(applied.left, applied.top));
     if (sized && Exists(h)) Send(h, MSG_SIZE, 0, MakePointParam(applied.Width(), applied.Height()));
@@ -262,6 +263,8 @@ void WindowSystem::Show(WndHandle h, unsigned how)
     bool show = how != SHOW_HIDE;
     if (n->shown != show) {
         n->shown = show;
+        UpdateVisible(n);
+        LayoutChanged(n);
         if (show) {
             n->invalid = n->surface.Bounds();
             n->erase = true;
@@ -298,9 +301,18 @@ void WindowSystem::Maximize(WndHandle h)
 
 bool WindowSystem::IsVisible(WndHandle h) const
 {
-    for (Node* n = Find(h); n; n = Find(n->parent))
-        if (!n->shown) return false;
-    return Find(h) != nullptr;
+    Node* n = Find(h);
+    return n && n->visible;
+}
+
+// Kept for the window and its descendants as windows are shown and hidden, so that the
+// checks on every paint do not walk up the tree.
+void WindowSystem::UpdateVisible(Node* n)
+{
+    const bool v = n->shown && (!n->up || n->up->visible);
+    if (v == n->visible) return;
+    n->visible = v;
+    for (Node* c : n->children) UpdateVisible(c);
 }
 
 void WindowSystem::Enable(WndHandle h, bool on)

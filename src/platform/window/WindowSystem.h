@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/window/Backend.h"
+#include "platform/window/CompositionMap.h"
 #include "platform/window/MsgQueue.h"
 #include "platform/window/PixelBuffer.h"
 #include "platform/window/Timers.h"
@@ -161,6 +162,7 @@ private:
         WndHandle h = 0;
         WndKind kind = WndKind::Child;
         WndHandle parent = 0, owner = 0;
+        Node* up = nullptr;         // the parent's node: children go before their parent
         // Bottom to top. Nodes leave their parent's list before they go, so these stay valid;
         // code that calls handlers while walking them walks a copy of the handles instead.
         std::vector<Node*> children;
@@ -169,6 +171,7 @@ private:
         std::string text;
         WndClass cls;
         bool shown = false, enabled = true, destroying = false, keepsPointer = false;
+        bool visible = false;       // shown, and so are all its parents
         PixelBuffer surface;
         Rect invalid;
         Rect painting;              // what the open PaintDc was handed
@@ -181,6 +184,7 @@ private:
         int modalBlocks = 0;        // native windows: modal loops that keep input from it
         PixelBuffer snapshot;       // native windows: what Frame handed out last
         WndHandle lastFocus = 0;
+        CompositionMap map;         // native windows: where its visible windows lie
     };
     struct ModalFrame {
         WndHandle wnd;
@@ -189,7 +193,7 @@ private:
         std::vector<WndHandle> blocked;  // native windows this loop keeps input from
     };
 
-    Node* Find(WndHandle h) const;
+    Node* Find(WndHandle h) const { return h < index_.size() ? index_[h] : nullptr; }
     bool IsNative(const Node* n) const { return n->kind != WndKind::Child; }
     Node* NativeOf(WndHandle h) const;
     bool IsWithin(WndHandle h, WndHandle ancestor) const;
@@ -225,12 +229,19 @@ private:
     void DamageUnder(const Node* n);
     void ComposeAndPresent();
     void ComposeOne(Node* top);
-    void ComposeInto(const Node* n, Point origin, const Rect& r, const FrameMemory& f) const;
+    void Compose(Node* top, const Rect& r, const FrameMemory& f);
+    void UpdateVisible(Node* n);
+    void LayoutChanged(const Node* n);
+    void BuildMap(Node* top);
+    void AddLayers(CompositionMap& map, const Node* n, Point origin, const Rect& clip) const;
     int RunLoop(ModalFrame* frame);
 
     static WindowSystem* current_;
     std::unique_ptr<Backend> backend_;
     std::map<WndHandle, std::unique_ptr<Node>> nodes_;
+    // The nodes by handle, for lookups on every message and paint. Handles are never used
+    // again, so this grows by a pointer for each window ever made.
+    std::vector<Node*> index_;
     WndHandle nextHandle_ = 1;
     std::vector<WndHandle> stacking_;  // native windows, bottom to top; owned above owners
     std::vector<WndHandle> paintPending_, paintParked_;  // invalid windows; parked: hidden

@@ -5,33 +5,14 @@
 #include "platform/window/WindowSystem.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
-// a without b, as up to four bands appended to out.
-void Subtract(const Rect& a, const Rect& b, std::vector<Rect>& out)
+// The overlap of a and b in out, inline: a repaint clips at every level on its way up.
+bool Clip(const Rect& a, const Rect& b, Rect& out)
 {
-    Rect i;
-    if (!i.IntersectRect(a, b)) {
-        out.push_back(a);
-        return;
-    }
-    if (a.top < i.top) out.push_back({a.left, a.top, a.right, i.top});
-    if (i.bottom < a.bottom) out.push_back({a.left, i.bottom, a.right, a.bottom});
-    if (a.left < i.left) out.push_back({a.left, i.top, i.left, i.bottom});
-    if (i.right < a.right) out.push_back({i.right, i.top, a.right, i.bottom});
-}
-
-// Copies the part r (frame pixels) of an image whose top-left corner is at origin.
-void CopyToFrame(const PixelBuffer& src, Point origin, const Rect& r, const FrameMemory& f)
-{
-    Rect in = src.Bounds();
-    in.OffsetRect(origin.x, origin.y);
-    Rect c;
-    if (!c.IntersectRect(in, r)) return;
-    const size_t bytes = static_cast<size_t>(c.Width()) * sizeof(uint32_t);
-    for (int y = c.top; y < c.bottom; y++) std::memcpy(f.Row(y) + c.left, src.Row(y - origin.y) + (c.left - origin.x), bytes);
+    out = {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+    return out.left < out.right && out.top < out.bottom;
 }
 
 }  // namespace
@@ -41,7 +22,7 @@ void WindowSystem::Invalidate(WndHandle h, const Rect& r, bool erase)
     Node* n = Find(h);
     if (!n) return;
     Rect c;
-    if (!c.IntersectRect(r, n->surface.Bounds())) return;
+    if (!Clip(r, n->surface.Bounds(), c)) return;
     n->invalid.UnionRect(n->invalid, c);
     n->erase = n->erase || erase;
     ListPaint(n);
@@ -158,9 +139,9 @@ void WindowSystem::UpdateNow(WndHandle h)
 // its native window.
 void WindowSystem::Damage(WndHandle h, Rect r)
 {
-    for (Node* n = Find(h); n; n = Find(n->parent)) {
+    for (Node* n = Find(h); n; n = n->up) {
         Rect c;
-        if (!n->shown || !c.IntersectRect(r, n->surface.Bounds())) return;
+        if (!n->shown || !Clip(r, n->surface.Bounds(), c)) return;
         if (IsNative(n)) {
             n->damage.UnionRect(n->damage, c);
             return;
@@ -192,34 +173,42 @@ void WindowSystem::ComposeOne(Node* top)
     if (top->frameSize != size) top->damage = all;  // new memory: nothing of it is composed yet
     top->frameSize = size;
     Rect d;
-    bool any = !f.Empty() && d.IntersectRect(top->damage, all);
+    bool any = !f.Empty() && Clip(top->damage, all, d);
     top->damage.SetRectEmpty();
     if (!any) return;
-    ComposeInto(top, {0, 0}, d, f);
+    Compose(top, d, f);
     backend_->Present(top->h, d);
 }
 
-// Fills r (frame pixels, within n, whose top-left corner is at origin) from n and its
-// children: each pixel comes from the topmost window over it, and is copied once.
-void WindowSystem::ComposeInto(const Node* n, Point origin, const Rect& r, const FrameMemory& f) const
+// The windows' places are mapped once after each change of the layout, not on every repaint.
+void WindowSystem::Compose(Node* top, const Rect& r, const FrameMemory& f)
 {
-    std::vector<Rect> rest{r}, next;
-    for (auto it = n->children.rbegin(); it != n->children.rend() && !rest.empty(); ++it) {
-        const Node* c = *it;
+    if (top->map.stale) BuildMap(top);
+    top->map.Compose(r, f);
+}
+
+void WindowSystem::LayoutChanged(const Node* n)
+{
+    if (Node* top = NativeOf(n->h)) top->map.stale = true;
+}
+
+void WindowSystem::BuildMap(Node* top)
+{
+    top->map.Clear(top->surface.Bounds().GetSize());
+    AddLayers(top->map, top, {0, 0}, top->surface.Bounds());
+    top->map.Finish();
+}
+
+// n and its shown children in painting order; clip is the part of the frame n shows in.
+void WindowSystem::AddLayers(CompositionMap& map, const Node* n, Point origin, const Rect& clip) const
+{
+    map.Add(&n->surface, origin, clip);
+    for (const Node* c : n->children) {
         if (!c->shown) continue;
-        Rect cr = c->rect;
+        Rect cr = c->rect, in;
         cr.OffsetRect(origin.x, origin.y);
-        Rect reach;
-        if (!reach.IntersectRect(cr, r)) continue;
-        next.clear();
-        for (const Rect& piece : rest) {
-            Rect in;
-            if (in.IntersectRect(piece, cr)) ComposeInto(c, cr.TopLeft(), in, f);
-            Subtract(piece, cr, next);
-        }
-        rest.swap(next);
+        if (in.IntersectRect(cr, clip)) AddLayers(map, c, cr.TopLeft(), in);
     }
-    for (const Rect& piece : rest) CopyToFrame(n->surface, origin, piece, f);
 }
 
 const PixelBuffer* WindowSystem::Frame(WndHandle h)
@@ -228,7 +217,7 @@ const PixelBuffer* WindowSystem::Frame(WndHandle h)
     if (!n || !IsNative(n)) return nullptr;
     PixelBuffer& s = n->snapshot;
     s.Create(n->surface.width, n->surface.height);
-    ComposeInto(n, {0, 0}, s.Bounds(), {s.pixels.data(), s.width, s.height, s.width});
+    Compose(n, s.Bounds(), {s.pixels.data(), s.width, s.height, s.width});
     return &s;
 }
 

@@ -72,6 +72,34 @@ TEST(ParallelKernels, BoxFilterOutOfPlaceAndInPlace)
     }
 }
 
+// Regions cut into pieces shorter than the box (whose first column sums are then made in one
+// pass down the columns), pieces that sum their own, too few rows to split, and boxes larger
+// than the region; column sums of 16 and of 32 bits. Each region is w x h bytes inside a mask
+// r wider on every side.
+TEST(ParallelKernels, BoxFilterOfEveryShapeAndRadius)
+{
+    struct Case {
+        int w, h, r;
+    } cases[] = {
+        {1, 1, 1},      {2, 3, 9},       {5, 40, 60},     // tiny regions, the box beyond them
+        {1800, 60, 1},  {1800, 60, 7},   {1800, 60, 100}, // 30 rows a piece on two threads
+        {1200, 300, 30}, {1200, 300, 128}, {1200, 300, 129}, {1000, 250, 400},
+        {300, 700, 100}, {40, 5000, 300}, {40, 3000, 1000}, {5000, 20, 40},
+    };
+    for (const Case& c : cases) {
+        const int cw = (c.w + 2 * c.r + 3) / 4, ch = c.h + 2 * c.r;  // pixels of 4 bytes
+        const TestImage src = Pattern(cw, ch, 3);
+        const uint8_t* in = src.bytes.data() + intptr_t(c.r) * src.step + c.r;
+        const std::string what = std::to_string(c.w) + "x" + std::to_string(c.h) + " r" + std::to_string(c.r);
+        ExpectSameOnThreads("box " + what, [&](TestImage& d) {
+            return prim::BoxFilter(in, src.step, d.data() + intptr_t(c.r) * d.step + c.r, d.step, c.w, c.h, c.r);
+        }, cw, ch);
+        ExpectSameOnThreads("box in place " + what, [&](TestImage& d) {
+            return prim::BoxFilterInPlace(d.data() + intptr_t(c.r) * d.step + c.r, d.step, c.w, c.h, c.r);
+        }, cw, ch);
+    }
+}
+
 TEST(ParallelKernels, BoxFilterInPlaceThroughSeveralStrips)
 {
     // In place goes through strips of a few megabytes: a tall, narrow mask takes several.

@@ -1,0 +1,145 @@
+#include "platform/window/CompositionMap.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+bool Overlap(const Rect& a, const Rect& b, Rect& out)
+{
+    out.left = std::max(a.left, b.left);
+    out.top = std::max(a.top, b.top);
+    out.right = std::min(a.right, b.right);
+    out.bottom = std::min(a.bottom, b.bottom);
+    return out.left < out.right && out.top < out.bottom;
+}
+
+bool Contains(const Rect& outer, const Rect& inner)
+{
+    return outer.left <= inner.left && outer.top <= inner.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
+}
+
+// a without b (which overlaps it in i), as up to four bands appended to out.
+void Subtract(const Rect& a, const Rect& i, std::vector<Rect>& out)
+{
+    if (a.top < i.top) out.push_back({a.left, a.top, a.right, i.top});
+    if (i.bottom < a.bottom) out.push_back({a.left, i.bottom, a.right, a.bottom});
+    if (a.left < i.left) out.push_back({a.left, i.top, i.left, i.bottom});
+    if (i.right < a.right) out.push_back({i.right, i.top, a.right, i.bottom});
+}
+
+// One row of up to 32 pixels, in steps of fixed size that the compiler copies inline.
+inline void CopyShortRow(uint32_t* d, const uint32_t* s, int w)
+{
+    int x = 0;
+    for (; x + 8 <= w; x += 8) std::memcpy(d + x, s + x, 32);
+    if (x + 4 <= w) std::memcpy(d + x, s + x, 16), x += 4;
+    if (x + 2 <= w) std::memcpy(d + x, s + x, 8), x += 2;
+    if (x < w) d[x] = s[x];
+}
+
+// Copies the part r (frame pixels, within the image) of an image whose top-left corner is at
+// origin. The rows of a small repaint (a caret, a hover) are a few dozen bytes, where a
+// library call per row costs more than the copy itself.
+void CopyToFrame(const PixelBuffer& src, Point origin, const Rect& r, const FrameMemory& f)
+{
+    const int w = r.right - r.left;
+    if (w <= 32) {
+        for (int y = r.top; y < r.bottom; y++) CopyShortRow(f.Row(y) + r.left, src.Row(y - origin.y) + (r.left - origin.x), w);
+        return;
+    }
+    const size_t bytes = static_cast<size_t>(w) * sizeof(uint32_t);
+    for (int y = r.top; y < r.bottom; y++) std::memcpy(f.Row(y) + r.left, src.Row(y - origin.y) + (r.left - origin.x), bytes);
+}
+
+}  // namespace
+
+void CompositionMap::Clear(Size frame)
+{
+    layers_.clear();
+    tilesX_ = (std::max(frame.cx, 0) + kTile - 1) / kTile;
+    tilesY_ = (std::max(frame.cy, 0) + kTile - 1) / kTile;
+}
+
+void CompositionMap::Add(const PixelBuffer* image, Point origin, const Rect& clip)
+{
+    // A layer never reaches past its own image, so a copy from it stays inside it.
+    Rect in = image->Bounds(), c;
+    in.OffsetRect(origin.x, origin.y);
+    if (Overlap(in, clip, c)) layers_.push_back({image, origin, c});
+}
+
+// Two passes over the layers, a count and a fill, give every tile's list in one array.
+void CompositionMap::Finish()
+{
+    const size_t tiles = static_cast<size_t>(tilesX_) * tilesY_;
+    tileStart_.assign(tiles + 1, 0);
+    auto eachTile = [this](const Rect& c, auto&& f) {
+        const int x0 = c.left / kTile, x1 = std::min((c.right - 1) / kTile, tilesX_ - 1);
+        const int y0 = c.top / kTile, y1 = std::min((c.bottom - 1) / kTile, tilesY_ - 1);
+        for (int y = std::max(y0, 0); y <= y1; y++)
+            for (int x = std::max(x0, 0); x <= x1; x++) f(static_cast<size_t>(y) * tilesX_ + x);
+    };
+    for (const Layer& l : layers_) eachTile(l.clip, [&](size_t t) { tileStart_[t + 1]++; });
+    for (size_t t = 0; t < tiles; t++) tileStart_[t + 1] += tileStart_[t];
+    tileLayers_.resize(tileStart_[tiles]);
+    std::vector<uint32_t> fill(tileStart_.begin(), tileStart_.end() - 1);
+    for (uint32_t i = 0; i < layers_.size(); i++) eachTile(layers_[i].clip, [&](size_t t) { tileLayers_[fill[t]++] = i; });
+    all_.resize(layers_.size());
+    for (uint32_t i = 0; i < all_.size(); i++) all_[i] = i;
+    stale = false;
+}
+
+// A rectangle within a few tiles is composed tile by tile from the tiles' short lists; a
+// larger one is mostly copying, and walks the whole list once.
+void CompositionMap::Compose(const Rect& r, const FrameMemory& f)
+{
+    if (r.IsRectEmpty() || tilesX_ <= 0 || tilesY_ <= 0) return;
+    const int x0 = r.left / kTile, x1 = (r.right - 1) / kTile;
+    const int y0 = r.top / kTile, y1 = (r.bottom - 1) / kTile;
+    if ((x1 - x0 + 1) * (y1 - y0 + 1) > 4 || x1 >= tilesX_ || y1 >= tilesY_ || x0 < 0 || y0 < 0) {
+        ComposeFrom(all_.data(), all_.size(), r, f);
+        return;
+    }
+    for (int y = y0; y <= y1; y++)
+        for (int x = x0; x <= x1; x++) {
+            const Rect tile(x * kTile, y * kTile, (x + 1) * kTile, (y + 1) * kTile);
+            Rect piece;
+            if (!Overlap(tile, r, piece)) continue;
+            const size_t t = static_cast<size_t>(y) * tilesX_ + x;
+            ComposeFrom(tileLayers_.data() + tileStart_[t], tileStart_[t + 1] - tileStart_[t], piece, f);
+        }
+}
+
+// From the topmost layer down: each takes what is left of r under it, until nothing is left.
+void CompositionMap::ComposeFrom(const uint32_t* list, size_t count, const Rect& r, const FrameMemory& f)
+{
+    size_t i = count;
+    // Most small repaints lie wholly within the topmost window over them.
+    while (i > 0) {
+        const Layer& l = layers_[list[--i]];
+        Rect in;
+        if (!Overlap(l.clip, r, in)) continue;
+        if (Contains(l.clip, r)) {
+            CopyToFrame(*l.image, l.origin, r, f);
+            return;
+        }
+        ++i;
+        break;
+    }
+    rest_.assign(1, r);
+    while (i > 0 && !rest_.empty()) {
+        const Layer& l = layers_[list[--i]];
+        next_.clear();
+        for (const Rect& piece : rest_) {
+            Rect in;
+            if (!Overlap(l.clip, piece, in)) {
+                next_.push_back(piece);
+                continue;
+            }
+            CopyToFrame(*l.image, l.origin, in, f);
+            Subtract(piece, in, next_);
+        }
+        rest_.swap(next_);
+    }
+}

@@ -1,0 +1,47 @@
+// Where the visible windows of one native window lie in its frame, kept between changes of
+// its layout, so that composing a small rectangle looks only at the windows over it instead of
+// walking every window of the tree. The windows are layers in painting order (a parent before
+// its children, siblings bottom to top), each clipped to its parents; the frame is cut into
+// square tiles, and each tile lists the layers that reach into it.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/Rect.h"
+#include "platform/window/Backend.h"
+#include "platform/window/PixelBuffer.h"
+
+class CompositionMap {
+public:
+    // Set when a window of the tree is shown, hidden, moved, resized, made or destroyed; the
+    // map is built again before the next composition.
+    bool stale = true;
+
+    // Starts a new map of a frame of the given size.
+    void Clear(Size frame);
+    // A window's image with its client origin in frame pixels and the part of the frame it
+    // shows in (its rectangle within its parents). Layers come in painting order.
+    void Add(const PixelBuffer* image, Point origin, const Rect& clip);
+    // Lists the layers of each tile; the map is ready to compose.
+    void Finish();
+    // Fills r (frame pixels) of f: each pixel from the topmost layer over it, copied once.
+    void Compose(const Rect& r, const FrameMemory& f);
+
+    static constexpr int kTile = 64;
+
+private:
+    struct Layer {
+        const PixelBuffer* image;
+        Point origin;
+        Rect clip;
+    };
+    void ComposeFrom(const uint32_t* layers, size_t count, const Rect& r, const FrameMemory& f);
+
+    std::vector<Layer> layers_;
+    std::vector<uint32_t> all_;         // every layer, for rectangles over many tiles
+    int tilesX_ = 0, tilesY_ = 0;
+    std::vector<uint32_t> tileStart_;   // tile t lists tileLayers_[tileStart_[t] .. tileStart_[t + 1])
+    std::vector<uint32_t> tileLayers_;
+    std::vector<Rect> rest_, next_;     // the parts still to fill, kept to spare allocations
+};
