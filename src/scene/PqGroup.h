@@ -130,6 +130,12 @@ public:
 
     OwnedList<PqObj> objs;
 
+protected:
+    // The first half of Render: gimg brought up to date for the window of img at zpos (composed
+    // anew only when what it was composed from changed): 1, or -1 when the group is outside
+    // the window (gimg is then empty), 0 when its image could not be made.
+    int ComposeFor(const SImage& img, Point zpos);
+
 private:
     // What gimg was last composed from. A frame whose children would all composite the
     // images they composited then, with the same codes into the same window and under the same

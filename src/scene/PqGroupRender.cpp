@@ -55,16 +55,24 @@ void PqGroup::FollowChildren(const Placed& before, bool moved, const Mat4& wasvi
 
 int PqGroup::Render(SImage& img, Point zpos)
 {
+    const int composed = ComposeFor(img, zpos);
+    // As for a shape: nothing below survives a clipping mask that is not in the window.
+    if (composed < 0 && blend == PQB_CLIP) img.Fill(0);
+    if (composed <= 0) return 0;
+    VERI_T("reflect.Overlay(img,zpos,blend)", reflect.Composite(img, zpos, blend, gimg, grect.TopLeft()));
+    return 0;
+}
+
+int PqGroup::ComposeFor(const SImage& img, Point zpos)
+{
     Rect window(-zpos.x, -zpos.y, img.w - zpos.x, img.h - zpos.y);
     reflect.ExtendWindow(window);
     Rect vis;
     if (!vis.IntersectRect(window, GetRect(0))) {
-        // As for a shape: nothing below survives a clipping mask that is not in the window.
-        if (blend == PQB_CLIP) img.Fill(0);
         if (gimg.buf || !grect.IsRectEmpty()) stamp = NewStamp();
         grect.SetRectEmpty();
         gimg.Free();
-        return 0;
+        return -1;
     }
     if (!(vis == grect) || !Composed(window)) {
         grect = vis;
@@ -74,8 +82,7 @@ int PqGroup::Render(SImage& img, Point zpos)
     // Composed for this window now, as when it was composed here.
     composed_.window = window;
     followed_ = false;
-    VERI_T("reflect.Overlay(img,zpos,blend)", reflect.Composite(img, zpos, blend, gimg, grect.TopLeft()));
-    return 0;
+    return 1;
 }
 
 bool PqGroup::Composed(const Rect& window) const

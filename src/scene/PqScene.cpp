@@ -2,7 +2,25 @@
 #include "scene/PqScene.h"
 
 #include "imaging/Veri.h"
+#include "platform/kernels/ImagePrims.h"
 #include "scene/SceneEdit.h"
+
+namespace {
+
+// src over img with src's pixel (0, 0) at pos, as SImage::Overlay with code 0 does, only
+// inside part.
+void OverlayPart(SImage& img, const SImage& src, Point pos, const Rect& part)
+{
+    Rect r;
+    if (!img.IsValid() || !src.IsValid() || !r.IntersectRect(part, Rect(0, 0, img.w, img.h)) ||
+        !r.IntersectRect(r, Rect(pos, Size(src.w, src.h))))
+        return;
+    const uint8_t* s = reinterpret_cast<const uint8_t*>(src.Pixel(r.left - pos.x, r.top - pos.y));
+    uint8_t* d = reinterpret_cast<uint8_t*>(img.Pixel(r.left, r.top));
+    VERI_EC(prim::AlphaComp(s, src.w * 4, d, img.w * 4, d, img.w * 4, r.Width(), r.Height(), prim::AlphaOver));
+}
+
+}  // namespace
 
 PqScene::PqScene()
 {
@@ -73,6 +91,16 @@ int PqScene::Render(SImage& img, Point offset, int focus)
     DrawOverlay(img, focus);
     viewvalid_ = 1;
     return 0;
+}
+
+bool PqScene::RenderPart(SImage& img, Point offset, const Rect& part)
+{
+    // The selection frames and the caret are not drawn during a transform (DrawOverlay).
+    if (!transforming || reflect.enable || blend != PQB_OVERLAY) return false;
+    zpos = offset;
+    if (ComposeFor(img, zpos) > 0) OverlayPart(img, gimg, grect.TopLeft() + zpos, part);
+    viewvalid_ = 1;
+    return true;
 }
 
 void PqScene::SelectOnly(const PqObj* o)

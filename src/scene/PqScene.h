@@ -53,6 +53,12 @@ public:
     // Render draws the objects, then the selection frames and, with focus, the caret.
     int Update();
     int Render(SImage& img, Point offset, int focus);
+    // Render during a live transform for a frame that changes only part (image pixels): img
+    // already holds the background there, and the last frame's pixels, which stay, elsewhere.
+    // The objects are composed as Render composes them; only part of img is written. false,
+    // with img untouched, when the document cannot be drawn in part (its reflection, its
+    // code, no transform under way): Render draws it whole.
+    bool RenderPart(SImage& img, Point offset, const Rect& part);
     // Writes the document as an SVG file of the canvas's size; 0, or 1 when it could not be
     // written (with the reason in why, when given). flag is not used.
     int ExportVector(const std::string& path, int flag, std::string* why = nullptr);

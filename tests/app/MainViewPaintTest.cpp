@@ -62,6 +62,48 @@ TEST_F(PaintTest, RubberBandAndFramePhasesLeaveNothingStale)
     }
 }
 
+// A drag draws only where the moved objects were and are, over the last frame; a repaint from
+// nothing after each step must give the same canvas byte for byte: the background and the page
+// pattern under the moved objects, an object the canvas's edge cuts, and a still object the
+// others pass over.
+TEST_F(PaintTest, DragFramesEqualAFullRepaint)
+{
+    for (int transparent : {0, 1}) {
+        SCOPED_TRACE(transparent);
+        doc->DeleteAll();
+        doc->fixed = 1;  // the page stays where it is, whatever the objects' extent
+        doc->width = 400;
+        doc->height = 300;
+        doc->transparent = transparent;
+        view->UpdateView(1);
+        Pump();
+        // Across the page's left edge and rim, across the canvas's right edge, and still.
+        PqShape* a = AddShape(Rect(80, 140, 140, 200), Vec3(160, 200, 100));
+        PqShape* b = AddShape(Rect(560, 300, 640, 360), Vec3(80, 240, 120));
+        AddShape(Rect(300, 200, 380, 280), Vec3(0, 120, 60));
+        doc->SelectOnly(a);
+        b->SetSelected(1);
+        doc->SetSelFlag(1);
+        Redraw();
+        hb->Advance(1000);  // the last round's release and this press are no double click
+        Down(Point(110, 170));
+        for (Point p : {Point(111, 170), Point(113, 171), Point(140, 190), Point(139, 188), Point(175, 200)}) {
+            MoveTo(p);
+            ASSERT_EQ(view->Mode(), MainView::MODE_MOVING);
+            const std::vector<uint32_t> drawn(view->Image().buf, view->Image().buf + size_t(kW) * kH);
+            view->UpdateView(1);
+            Pump();
+            const SImage& whole = view->Image();
+            ASSERT_EQ(whole.w * whole.h, kW * kH);
+            size_t differ = 0;
+            for (size_t i = 0; i < drawn.size(); i++) differ += drawn[i] != whole.buf[i];
+            EXPECT_EQ(differ, 0u) << "at " << p.x << "," << p.y;
+            EXPECT_EQ(StalePixels(), 0);
+        }
+        Up(Point(175, 200));
+    }
+}
+
 TEST_F(PaintTest, WithoutASelectionTheTimerDrawsNothing)
 {
     AddShape(Rect(100, 100, 160, 160));
