@@ -91,7 +91,7 @@ int MainView::DrawToBuf(int dx, int dy)
 }
 
 // A drag changes the canvas only where the moved objects were and are: the rest of the image
-// keeps the last frame, and the background is copied and the document composited only there.
+// keeps the last frame, and the document is composited over the background only there.
 // The damage is foretold from the objects as measured; should the drawing change more than
 // that (an object drawn anew elsewhere), the frame is drawn whole after all.
 bool MainView::DrawPart(const std::vector<const PqObj*>& changed, Point zpos, ViewFrame& now)
@@ -102,11 +102,7 @@ bool MainView::DrawPart(const std::vector<const PqObj*>& changed, Point zpos, Vi
     const Rect all(0, 0, si.w, si.h);
     const Rect part = FrameDamage(shown, Snapshot(changed, zpos));
     if (part == all) return false;
-    if (!part.IsRectEmpty()) {
-        for (int y = part.top; y < part.bottom; y++)
-            std::copy_n(bi.Pixel(part.left, y), part.Width(), si.Pixel(part.left, y));
-    }
-    if (!doc->RenderPart(si, zpos, part)) return false;
+    if (!doc->RenderPart(si, bi, zpos, part)) return false;
     now = Snapshot(changed, zpos);
     Rect drawn;
     drawn.UnionRect(part, FrameDamage(shown, now));

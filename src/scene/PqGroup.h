@@ -131,10 +131,14 @@ public:
     OwnedList<PqObj> objs;
 
 protected:
-    // The first half of Render: gimg brought up to date for the window of img at zpos (composed
-    // anew only when what it was composed from changed): 1, or -1 when the group is outside
-    // the window (gimg is then empty), 0 when its image could not be made.
-    int ComposeFor(const SImage& img, Point zpos);
+    // Render into a window of device pixels; Render takes the one that img at zpos gives
+    // (WindowOf, which also tells the reflection what it shows).
+    int RenderIn(SImage& img, Point zpos, const Rect& window);
+    Rect WindowOf(const SImage& img, Point zpos);
+    // The first half of RenderIn: gimg brought up to date for window (composed anew only when
+    // what it was composed from changed): 1, or -1 when the group is outside the window (gimg
+    // is then empty), 0 when its image could not be made.
+    int ComposeIn(const Rect& window);
 
 private:
     // What gimg was last composed from. A frame whose children would all composite the

@@ -53,9 +53,11 @@ void PqGroup::FollowChildren(const Placed& before, bool moved, const Mat4& wasvi
     followed_ = true;
 }
 
-int PqGroup::Render(SImage& img, Point zpos)
+int PqGroup::Render(SImage& img, Point zpos) { return RenderIn(img, zpos, WindowOf(img, zpos)); }
+
+int PqGroup::RenderIn(SImage& img, Point zpos, const Rect& window)
 {
-    const int composed = ComposeFor(img, zpos);
+    const int composed = ComposeIn(window);
     // As for a shape: nothing below survives a clipping mask that is not in the window.
     if (composed < 0 && blend == PQB_CLIP) img.Fill(0);
     if (composed <= 0) return 0;
@@ -63,10 +65,15 @@ int PqGroup::Render(SImage& img, Point zpos)
     return 0;
 }
 
-int PqGroup::ComposeFor(const SImage& img, Point zpos)
+Rect PqGroup::WindowOf(const SImage& img, Point zpos)
 {
     Rect window(-zpos.x, -zpos.y, img.w - zpos.x, img.h - zpos.y);
     reflect.ExtendWindow(window);
+    return window;
+}
+
+int PqGroup::ComposeIn(const Rect& window)
+{
     Rect vis;
     if (!vis.IntersectRect(window, GetRect(0))) {
         if (gimg.buf || !grect.IsRectEmpty()) stamp = NewStamp();

@@ -62,11 +62,12 @@ TEST_F(PaintTest, RubberBandAndFramePhasesLeaveNothingStale)
     }
 }
 
-// A drag draws only where the moved objects were and are, over the last frame; a repaint from
-// nothing after each step must give the same canvas byte for byte: the background and the page
-// pattern under the moved objects, an object the canvas's edge cuts, and a still object the
-// others pass over.
-TEST_F(PaintTest, DragFramesEqualAFullRepaint)
+// A drag draws only where the moved objects were and are, over the last frame, with the
+// objects drawn whole even where the canvas's edge cuts them. After each step, the same place
+// drawn from nothing at rest must give the same canvas byte for byte: the background and the
+// page pattern under the moved objects, an object the canvas's edge cuts, and a still object
+// the others pass over.
+TEST_F(PaintTest, DragFramesEqualARepaintAtRest)
 {
     for (int transparent : {0, 1}) {
         SCOPED_TRACE(transparent);
@@ -85,22 +86,27 @@ TEST_F(PaintTest, DragFramesEqualAFullRepaint)
         b->SetSelected(1);
         doc->SetSelFlag(1);
         Redraw();
-        hb->Advance(1000);  // the last round's release and this press are no double click
-        Down(Point(110, 170));
-        for (Point p : {Point(111, 170), Point(113, 171), Point(140, 190), Point(139, 188), Point(175, 200)}) {
+        Point grip(110, 170);  // a's centre, where each drag takes it from
+        for (Point step : {Point(1, 0), Point(2, 1), Point(27, 19), Point(-1, -2), Point(36, 12)}) {
+            hb->Advance(1000);  // the last release and this press are no double click
+            Down(grip);
+            MoveTo(grip + Point(0, 1));
+            const Point p = grip + step;
             MoveTo(p);
             ASSERT_EQ(view->Mode(), MainView::MODE_MOVING);
+            EXPECT_EQ(StalePixels(), 0);
             const std::vector<uint32_t> drawn(view->Image().buf, view->Image().buf + size_t(kW) * kH);
+            Up(p);
+            doc->SetPhase(-1);  // no selection frames, as during the drag
             view->UpdateView(1);
             Pump();
-            const SImage& whole = view->Image();
-            ASSERT_EQ(whole.w * whole.h, kW * kH);
+            const SImage& rest = view->Image();
+            ASSERT_EQ(rest.w * rest.h, kW * kH);
             size_t differ = 0;
-            for (size_t i = 0; i < drawn.size(); i++) differ += drawn[i] != whole.buf[i];
+            for (size_t i = 0; i < drawn.size(); i++) differ += drawn[i] != rest.buf[i];
             EXPECT_EQ(differ, 0u) << "at " << p.x << "," << p.y;
-            EXPECT_EQ(StalePixels(), 0);
+            grip = p;
         }
-        Up(Point(175, 200));
     }
 }
 
