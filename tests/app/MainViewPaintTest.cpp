@@ -98,13 +98,17 @@ TEST_F(PaintTest, DragFramesEqualARepaintAtRest)
             const std::vector<uint32_t> drawn(view->Image().buf, view->Image().buf + size_t(kW) * kH);
             Up(p);
             doc->SetPhase(-1);  // no selection frames, as during the drag
-            view->UpdateView(1);
-            Pump();
-            const SImage& rest = view->Image();
-            ASSERT_EQ(rest.w * rest.h, kW * kH);
-            size_t differ = 0;
-            for (size_t i = 0; i < drawn.size(); i++) differ += drawn[i] != rest.buf[i];
-            EXPECT_EQ(differ, 0u) << "at " << p.x << "," << p.y;
+            // First from what the drag left (what the edge cut drawn again), then from nothing.
+            for (int reset : {0, 1}) {
+                view->UpdateView(reset);
+                Pump();
+                const SImage& rest = view->Image();
+                ASSERT_EQ(rest.w * rest.h, kW * kH);
+                size_t differ = 0;
+                for (size_t i = 0; i < drawn.size(); i++) differ += drawn[i] != rest.buf[i];
+                EXPECT_EQ(differ, 0u) << "at " << p.x << "," << p.y << " reset " << reset;
+                EXPECT_EQ(StalePixels(), 0);
+            }
             grip = p;
         }
     }
