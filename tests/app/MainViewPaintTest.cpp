@@ -78,16 +78,16 @@ TEST_F(PaintTest, DragFramesEqualARepaintAtRest)
         doc->transparent = transparent;
         view->UpdateView(1);
         Pump();
-        // Across the page's left edge and rim, across the canvas's right edge, and still.
+        // Across the page's left edge and rim, across the canvas's bottom edge, and still.
         PqShape* a = AddShape(Rect(80, 140, 140, 200), Vec3(160, 200, 100));
-        PqShape* b = AddShape(Rect(560, 300, 640, 360), Vec3(80, 240, 120));
+        PqShape* b = AddShape(Rect(440, 400, 520, 480), Vec3(80, 240, 120));
         AddShape(Rect(300, 200, 380, 280), Vec3(0, 120, 60));
         doc->SelectOnly(a);
         b->SetSelected(1);
         doc->SetSelFlag(1);
         Redraw();
         Point grip(110, 170);  // a's centre, where each drag takes it from
-        for (Point step : {Point(1, 0), Point(2, 1), Point(27, 19), Point(-1, -2), Point(36, 12)}) {
+        for (Point step : {Point(1, 0), Point(2, 1), Point(27, 19), Point(-1, -2), Point(-9, -5), Point(36, 12)}) {
             hb->Advance(1000);  // the last release and this press are no double click
             Down(grip);
             MoveTo(grip + Point(0, 1));
