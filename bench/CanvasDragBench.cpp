@@ -1,8 +1,10 @@
 // Frames per second of a mouse drag on the canvas, at full HD on the headless window system:
 // each iteration is one mouse move of a pixel and the frame it causes, from the move through
 // the document's rendering to the damage reaching the window's frame memory. "Logo" drags
-// the whole reference logo (every object is drawn anew each frame); "Shape" drags its
-// linear-filled star with its stroke, shadow and gloss over the rest, which stays cached.
+// the whole reference logo (the objects, drawn whole past the canvas's edges, and the
+// document's image move along; the frame composites it over the background where the logo
+// was and is); "Shape" drags its linear-filled star with its stroke, shadow and gloss over the
+// rest, which stays cached, and the document's image is composed again.
 // The items-per-second column is the frame rate.
 #include "app/MainView.h"
 #include "controls/Ruler.h"

@@ -106,7 +106,12 @@ private:
     void ComputeScrollRanges(int dx, int dy);
     void SetScrollRange(ViewScroll* bar, int half, int lo, int hi);
     Rect BandRect() const;
-    ViewFrame Snapshot(const std::vector<const PqObj*>& changed) const;
+    // What the canvas shows with the document's origin at zpos.
+    ViewFrame Snapshot(const std::vector<const PqObj*>& changed, Point zpos) const;
+    // The frame drawn only where it changes (false when it cannot be), or drawn whole; now
+    // is what it shows.
+    bool DrawPart(const std::vector<const PqObj*>& changed, Point zpos, ViewFrame& now);
+    bool DrawWhole(const std::vector<const PqObj*>& changed, Point zpos, ViewFrame& now);
 
     Rect PageFor(int dx, int dy, Point zpos) const;
     void DrawGrid(uint32_t bg);

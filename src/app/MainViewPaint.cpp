@@ -82,30 +82,57 @@ int MainView::DrawToBuf(int dx, int dy)
     if (hrul) hrul->SetScale(doc->zoom, static_cast<float>(zpos.x));
     if (vrul) vrul->SetScale(doc->zoom, static_cast<float>(zpos.y));
     if (!VERI_T("MakeBackground(dx,dy,zpos)", MakeBackground(dx, dy, zpos))) return 0;
-    // Into the image already there when it has the size: a fresh image of a whole screen
-    // costs its page faults again every frame.
-    const bool fits = si.IsValid() && si.w == bi.w && si.h == bi.h;
-    if (!VERI_T("bi.Copy(&si)", fits ? bi.Copy(si, Point(0, 0)) : bi.Copy(&si))) return 0;
-    VERI_EC_T("StBase::gscene->Render(si,zpos,GetFocus()==this)", doc->Render(si, zpos, GetFocus() == this));
-    if (mode == MODE_BAND) {
-        const Rect band = BandRect();
-        si.DashRect(band.left, band.top, band.Width(), band.Height(), 0);
-    }
-    ViewFrame now = Snapshot(changed);
+    ViewFrame now;
+    if (!DrawPart(changed, zpos, now) && !DrawWhole(changed, zpos, now)) return 0;
     lastdamage = FrameDamage(shown, now);
     shown = std::move(now);
     frames++;
     return 1;
 }
 
+// A drag changes the canvas only where the moved objects were and are: the rest of the image
+// keeps the last frame, and the document is composited over the background only there.
+// The damage is foretold from the objects as measured; should the drawing change more than
+// that (an object drawn anew elsewhere), the frame is drawn whole after all.
+bool MainView::DrawPart(const std::vector<const PqObj*>& changed, Point zpos, ViewFrame& now)
+{
+    PqScene* doc = StBase::gscene;
+    const bool fits = si.IsValid() && si.w == bi.w && si.h == bi.h;
+    if (!fits || !doc->transforming || mode == MODE_BAND || !shown.valid) return false;
+    const Rect all(0, 0, si.w, si.h);
+    const Rect part = FrameDamage(shown, Snapshot(changed, zpos));
+    if (part == all) return false;
+    if (!doc->RenderPart(si, bi, zpos, part)) return false;
+    now = Snapshot(changed, zpos);
+    Rect drawn;
+    drawn.UnionRect(part, FrameDamage(shown, now));
+    return drawn == part;
+}
+
+bool MainView::DrawWhole(const std::vector<const PqObj*>& changed, Point zpos, ViewFrame& now)
+{
+    PqScene* doc = StBase::gscene;
+    // Into the image already there when it has the size: a fresh image of a whole screen
+    // costs its page faults again every frame.
+    const bool fits = si.IsValid() && si.w == bi.w && si.h == bi.h;
+    if (!VERI_T("bi.Copy(&si)", fits ? bi.Copy(si, Point(0, 0)) : bi.Copy(&si))) return false;
+    VERI_EC_T("StBase::gscene->Render(si,zpos,GetFocus()==this)", doc->Render(si, zpos, GetFocus() == this));
+    if (mode == MODE_BAND) {
+        const Rect band = BandRect();
+        si.DashRect(band.left, band.top, band.Width(), band.Height(), 0);
+    }
+    now = Snapshot(changed, zpos);
+    return true;
+}
+
 // What the frame just drawn shows, as the document and the mouse state give it.
-ViewFrame MainView::Snapshot(const std::vector<const PqObj*>& changed) const
+ViewFrame MainView::Snapshot(const std::vector<const PqObj*>& changed, Point zpos) const
 {
     PqScene* doc = StBase::gscene;
     ViewFrame f;
     f.valid = true;
     f.size = Size(si.w, si.h);
-    f.zpos = doc->zpos;
+    f.zpos = zpos;
     f.background = bgbuilds;
     // Effects of the document itself reach over everything it holds.
     f.whole = doc->reflect.enable || doc->glitter.enable;
@@ -113,7 +140,7 @@ ViewFrame MainView::Snapshot(const std::vector<const PqObj*>& changed) const
         ViewFrame::Item it;
         it.obj = o;
         it.rect = o->GetRect(1);
-        it.rect.OffsetRect(doc->zpos);
+        it.rect.OffsetRect(zpos);
         it.stamp = o->stamp;
         it.blend = o->blend;
         it.changed = std::find(changed.begin(), changed.end(), o) != changed.end();
@@ -129,7 +156,7 @@ ViewFrame MainView::Snapshot(const std::vector<const PqObj*>& changed) const
             const int y1 = static_cast<int>(std::ceil(std::max(t->caret0.y, t->caret1.y)));
             // The caret is a line four pixels wide.
             f.caret = Rect(x0 - 3, y0 - 3, x1 + 4, y1 + 4);
-            f.caret.OffsetRect(doc->zpos);
+            f.caret.OffsetRect(zpos);
         }
     }
     f.band = BandRect();

@@ -85,6 +85,17 @@ int PqOutline::IsEqual(const PqOutline& o) const
            std::memcmp(ft.contours, o.ft.contours, nc * sizeof(ContourT)) == 0;
 }
 
+bool PqOutline::IsOffsetOf(const PqOutline& o, FT_Pos dx, FT_Pos dy) const
+{
+    if (IsEmpty() || o.IsEmpty()) return IsEmpty() == o.IsEmpty();
+    if (ft.n_points != o.ft.n_points || ft.n_contours != o.ft.n_contours) return false;
+    const size_t np = static_cast<size_t>(NumPoints()), nc = static_cast<size_t>(NumContours());
+    for (size_t i = 0; i < np; i++)
+        if (ft.points[i].x != o.ft.points[i].x + dx || ft.points[i].y != o.ft.points[i].y + dy) return false;
+    return std::memcmp(ft.tags, o.ft.tags, np) == 0 &&
+           std::memcmp(ft.contours, o.ft.contours, nc * sizeof(ContourT)) == 0;
+}
+
 FT_Orientation PqOutline::GetOrientation() const
 {
     return FT_Outline_Get_Orientation(const_cast<FT_Outline*>(&ft));
@@ -103,6 +114,8 @@ void PqOutline::Transform(const Mat4& m)
     FT_Outline_Translate(&ft, Scaled(m.m[3][0], 64), Scaled(m.m[3][1], 64));
     FixOrientation();
 }
+
+void PqOutline::Shift(FT_Pos dx, FT_Pos dy) { FT_Outline_Translate(&ft, dx, dy); }
 
 void PqOutline::Slant(float k)
 {

@@ -60,6 +60,9 @@ public:
     int ContourEnd(int i) const { return static_cast<int>(ft.contours[i]); }
     void CopyTo(PqOutline* dst) const;
     int IsEqual(const PqOutline& o) const;
+    // Whether this is o moved by (dx, dy) 26.6 units: the same contours, tags and points, each
+    // point exactly that far on.
+    bool IsOffsetOf(const PqOutline& o, FT_Pos dx, FT_Pos dy) const;
     FT_Orientation GetOrientation() const;
     void FixOrientation();
 
@@ -92,6 +95,8 @@ public:
     [[nodiscard]] int Stroke(float radius, const PqOutline& src);
     [[nodiscard]] int StrokeBorder(float radius, const PqOutline& src);
     void Offset(float d);
+    // Moves every point by (dx, dy) 26.6 units.
+    void Shift(FT_Pos dx, FT_Pos dy);
     void Warp(float amount, float origin, int kind, float size, FT_Vector& q1, FT_Vector& q2);
 
     FT_Outline ft;

@@ -63,7 +63,30 @@ void PqBitmap::SetBitmap(const std::string& id, const std::string& name)
 
 int PqBitmap::Update(const Mat4& m0, const Mat4& /*ms*/, const Mat4& mo)
 {
-    if (cached) return 0;
+    if (cached && !moving) return 0;
+    if (!cached) {
+        moving = false;
+        Place(m0, mo);
+        return 0;
+    }
+    const Placed before = Placement();
+    const Mat4 was = dmat;
+    const SImage* level = si;
+    Place(m0, mo);
+    // The warp reads dmat's translation less the image's origin: moved by exactly the same
+    // whole pixels (in double, as the warp computes), it samples the same points.
+    const bool same = si != nullptr && si == level && dmat.m[0][0] == was.m[0][0] && dmat.m[0][1] == was.m[0][1] &&
+                      dmat.m[1][0] == was.m[1][0] && dmat.m[1][1] == was.m[1][1] &&
+                      double(dmat.m[3][0]) == double(was.m[3][0]) + moved.x &&
+                      double(dmat.m[3][1]) == double(was.m[3][1]) + moved.y;
+    FollowMove(before, same);
+    return 0;
+}
+
+void PqBitmap::ShiftSelected(Point d) { KeepForMove(d, selected && cached); }
+
+void PqBitmap::Place(const Mat4& m0, const Mat4& mo)
+{
     const Mat4 p = (selected ? mo : m0) * matrix;
     float s = (std::hypot(p.m[0][0], p.m[0][1]) + std::hypot(p.m[1][0], p.m[1][1])) / 2;
     // A picture whose id the store does not hold is simply missing from the drawing.
@@ -71,7 +94,7 @@ int PqBitmap::Update(const Mat4& m0, const Mat4& /*ms*/, const Mat4& mo)
     if (si == nullptr || !si->IsValid()) {
         si = nullptr;
         rect = Rect();
-        return 0;
+        return;
     }
     const float w = static_cast<float>(si->w), h = static_cast<float>(si->h);
     const Mat4 levelToFrame = Mat4::Scale(1.0f / s) * Mat4::Translate(-w / 2, -h / 2);
@@ -90,7 +113,6 @@ int PqBitmap::Update(const Mat4& m0, const Mat4& /*ms*/, const Mat4& mo)
     // The gloss fits the level's pixel grid (y downwards) placed at full size.
     glitter.Measure(w / 2, h / 2, p * Mat4::Scale(1.0f / s));
     reflect.Measure(rect);
-    return 0;
 }
 
 int PqBitmap::WarpInto(SImage& dst, Point origin) const

@@ -29,6 +29,7 @@ public:
     void SetParam(const char* path, intptr_t value) override;
     int Update(const Mat4& m0, const Mat4& ms, const Mat4& mo) override;
     int Render(SImage& img, Point zpos) override;
+    void ShiftSelected(Point d) override;
     int Load(Archive& ar) override;
     int Store(Archive& ar) override;
     int Export(SvgEx* svg) override;
@@ -43,6 +44,8 @@ public:
     SImage* si = nullptr;        // the level chosen by the last update, owned by the store
 
 private:
+    // The geometry step of Update: the level, dmat and the bounds measured anew.
+    void Place(const Mat4& m0, const Mat4& mo);
     // Warps the chosen level into dst, whose pixel (0, 0) lies at device point origin, then
     // applies the colour shift and opacity.
     int WarpInto(SImage& dst, Point origin) const;

@@ -46,6 +46,7 @@ public:
     void Invalidate() override;
     void FreeImages() override;
     void InvalidateSelected() override;
+    void ShiftSelected(Point d) override;
     int IsCached() const override;
     int Load(Archive& ar) override;
     int Store(Archive& ar) override;
@@ -129,6 +130,16 @@ public:
 
     OwnedList<PqObj> objs;
 
+protected:
+    // Render into a window of device pixels; Render takes the one that img at zpos gives
+    // (WindowOf, which also tells the reflection what it shows).
+    int RenderIn(SImage& img, Point zpos, const Rect& window);
+    Rect WindowOf(const SImage& img, Point zpos);
+    // The first half of RenderIn: gimg brought up to date for window (composed anew only when
+    // what it was composed from changed): 1, or -1 when the group is outside the window (gimg
+    // is then empty), 0 when its image could not be made.
+    int ComposeIn(const Rect& window);
+
 private:
     // What gimg was last composed from. A frame whose children would all composite the
     // images they composited then, with the same codes into the same window and under the same
@@ -142,8 +153,16 @@ private:
     };
     bool Composed(const Rect& window) const;
     void Compose(const Rect& window);
+    // After an Update for a pending move: whether gimg moves along, which it does when it was
+    // composed whole (no window cut it), every child kept its images for the same move (moved
+    // says so) and nothing of the group's own stays behind (the gloss of a group that is not
+    // moved lies on the page). The composition then stands for the moved children.
+    void FollowChildren(const Placed& before, bool moved, const Mat4& wasview);
 
     Composition composed_;
+    // composed_ moved along with the children: an image composed whole holds the same pixels
+    // for any window that still holds it whole, which Render checks.
+    bool followed_ = false;
     Mat4 view_;  // the view of the last Update
     bool dropChildImages_ = false;
 

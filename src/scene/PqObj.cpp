@@ -9,6 +9,18 @@
 const char* const kBlendNames[kBlendCount] = {"Overlay (Default)", "Knockout Mask", "Clipping Mask",
                                               "Intersection", "Addition"};
 
+namespace {
+
+// r moved by d times unit; an empty rectangle stays empty, wherever its corners were.
+Rect Moved(Rect r, Point d, int unit)
+{
+    if (r.IsRectEmpty()) return Rect();
+    r.OffsetRect(d.x * unit, d.y * unit);
+    return r;
+}
+
+} // namespace
+
 PqObj::~PqObj()
 {
     ResetClips();
@@ -90,6 +102,33 @@ void PqObj::Invalidate() { cached = 0; }
 void PqObj::InvalidateSelected()
 {
     if (selected) cached = 0;
+}
+
+void PqObj::ShiftSelected(Point) { InvalidateSelected(); }
+
+void PqObj::KeepForMove(Point d, bool kept)
+{
+    if (!kept) return;
+    moved = moved + d;
+    moving = true;
+}
+
+bool PqObj::FollowMove(const Placed& before, bool same)
+{
+    const Point d = moved;
+    moving = false;
+    moved = Point();
+    const Placed now = Placement();
+    if (!same || now.rect != Moved(before.rect, d, 1) || now.obox != Moved(before.obox, d, 64) ||
+        (reflect.enable && now.reflection != Moved(before.reflection, d, 1))) {
+        cached = 0;
+        return false;
+    }
+    grect.OffsetRect(d);
+    reflect.Follow(d);
+    // The parent composites the same pixels elsewhere: to it they are new.
+    stamp = NewStamp();
+    return true;
 }
 
 void PqObj::FreeImages()

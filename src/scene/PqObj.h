@@ -93,7 +93,13 @@ public:
     // export does after each slice, so that its memory is that of one slice.
     virtual void FreeImages();
     virtual void InvalidateSelected();
+    // The selection moved by d device pixels, a whole-pixel move in the view: what the kept
+    // images hold stays, only where they go changes. Classes that can tell keep them for the
+    // next Update to place (see FollowMove); the others draw anew as after InvalidateSelected.
+    virtual void ShiftSelected(Point d);
     virtual int IsCached() const;
+    // Whether a whole-pixel move waits for the next Update (see ShiftSelected).
+    bool Moving() const { return moving; }
     virtual int IsMaskGroup(int* index) const;
     // Reads the record; 0 when it is refused. Damaged data throws ArchiveError.
     virtual int Load(Archive& ar);
@@ -147,6 +153,23 @@ public:
     Rect rect;             // device bounds with every effect except the reflection
 
 protected:
+    // Where a measure placed the object, for telling whether a later one only moved it.
+    struct Placed {
+        Rect rect, obox, reflection;
+    };
+    Placed Placement() const { return {rect, obox, reflect.r2}; }
+    // ShiftSelected for a class whose Update follows moves: with kept images (kept), they wait
+    // for the next Update to place them d further on.
+    void KeepForMove(Point d, bool kept);
+    // After an Update has measured the object anew for a pending move: when the new placement
+    // is before's moved by the pending distance and same says that what the images were drawn
+    // from moved with it, the images are kept, placed there and stamped anew (answers true);
+    // otherwise they are drawn anew.
+    bool FollowMove(const Placed& before, bool same);
+
+    Point moved;        // the whole-pixel move the kept images have yet to follow
+    bool moving = false;
+
     // The shared part of Dump: type and opacity.
     void DumpHead(std::string& text) const;
     // The characters of a text object, read through its "text.text" path, or null.

@@ -2,7 +2,39 @@
 #include "scene/PqScene.h"
 
 #include "imaging/Veri.h"
+#include "platform/kernels/ImagePrims.h"
 #include "scene/SceneEdit.h"
+
+#include <algorithm>
+
+namespace {
+
+// Inside part, img becomes src over under (src's pixel (0, 0) at pos, src null for none):
+// one pass where src lies, a copy of under elsewhere. under has img's size.
+void OverPart(SImage& img, const SImage& under, const SImage* src, Point pos, const Rect& part)
+{
+    Rect r, in;
+    if (!r.IntersectRect(part, Rect(0, 0, img.w, img.h))) return;
+    const bool some = src && src->IsValid() && in.IntersectRect(r, Rect(pos, Size(src->w, src->h)));
+    const auto copy = [&](int y, int x0, int x1) {
+        if (x1 > x0) std::copy_n(under.Pixel(x0, y), x1 - x0, img.Pixel(x0, y));
+    };
+    for (int y = r.top; y < r.bottom; y++) {
+        if (!some || y < in.top || y >= in.bottom) {
+            copy(y, r.left, r.right);
+            continue;
+        }
+        copy(y, r.left, in.left);
+        copy(y, in.right, r.right);
+    }
+    if (!some) return;
+    const auto* s = reinterpret_cast<const uint8_t*>(src->Pixel(in.left - pos.x, in.top - pos.y));
+    const auto* u = reinterpret_cast<const uint8_t*>(under.Pixel(in.left, in.top));
+    auto* d = reinterpret_cast<uint8_t*>(img.Pixel(in.left, in.top));
+    VERI_EC(prim::AlphaComp(s, src->w * 4, u, under.w * 4, d, img.w * 4, in.Width(), in.Height(), prim::AlphaOver));
+}
+
+}  // namespace
 
 PqScene::PqScene()
 {
@@ -69,10 +101,36 @@ int PqScene::Update()
 int PqScene::Render(SImage& img, Point offset, int focus)
 {
     zpos = offset;
-    VERI_EC_T("PqGroup::Render(img,zpos)", PqGroup::Render(img, zpos));
+    VERI_EC_T("PqGroup::Render(img,zpos)", RenderIn(img, zpos, DrawWindow(img)));
     DrawOverlay(img, focus);
     viewvalid_ = 1;
     return 0;
+}
+
+bool PqScene::RenderPart(SImage& img, const SImage& under, Point offset, const Rect& part)
+{
+    // The selection frames and the caret are not drawn during a transform (DrawOverlay).
+    if (!transforming || reflect.enable || blend != PQB_OVERLAY || !img.IsValid() || under.w != img.w ||
+        under.h != img.h)
+        return false;
+    zpos = offset;
+    const bool drawn = ComposeIn(DrawWindow(img)) > 0;
+    OverPart(img, under, drawn ? &gimg : nullptr, grect.TopLeft() + zpos, part);
+    viewvalid_ = 1;
+    return true;
+}
+
+Rect PqScene::DrawWindow(const SImage& img)
+{
+    const Rect window = WindowOf(img, zpos);
+    if (!transforming || reflect.enable) return window;
+    // During a live transform the objects are drawn whole, cut by no edge of the canvas, so
+    // that a move only places their images elsewhere instead of drawing what comes into view;
+    // within a bound, so that a logo far larger than the canvas costs no more than a few.
+    Rect whole;
+    whole.UnionRect(window, GetRect(0));
+    const int64_t seen = int64_t(window.Width()) * window.Height();
+    return int64_t(whole.Width()) * whole.Height() <= kDragWindowFactor * seen ? whole : window;
 }
 
 void PqScene::SelectOnly(const PqObj* o)
@@ -103,6 +161,12 @@ void PqScene::InvalidateSelected()
 {
     viewvalid_ = 0;
     PqGroup::InvalidateSelected();
+}
+
+void PqScene::ShiftSelected(Point d)
+{
+    viewvalid_ = 0;
+    PqGroup::ShiftSelected(d);
 }
 
 int PqScene::IsCached() const { return viewvalid_ && PqGroup::IsCached() ? 1 : 0; }

@@ -54,6 +54,12 @@ public:
     // Render draws the objects, then the selection frames and, with focus, the caret.
     int Update();
     int Render(SImage& img, Point offset, int focus);
+    // Render during a live transform for a frame that changes only part (image pixels): inside
+    // part img becomes the objects over under (the background, img's size); outside it img
+    // keeps the last frame's pixels. The objects are composed as Render composes them. false,
+    // with img untouched, when the document cannot be drawn in part (its reflection, its
+    // code, no transform under way): Render draws it whole.
+    bool RenderPart(SImage& img, const SImage& under, Point offset, const Rect& part);
     // Writes the document as an SVG file of the canvas's size; a failure says why.
     Outcome ExportVector(const std::string& path);
 
@@ -74,6 +80,7 @@ public:
     void SetParam(const char* path, intptr_t value) override;
     void Invalidate() override;
     void InvalidateSelected() override;
+    void ShiftSelected(Point d) override;
     int IsCached() const override;
 
     // Mouse edits: each call replaces the live transform; CommitSel folds it into the
@@ -178,6 +185,11 @@ private:
     // The document as at step pundo again; drop also drops that step.
     void RestoreStep(bool drop);
 
+    // A live transform draws the objects in a window this many times the canvas's area at most.
+    static constexpr int64_t kDragWindowFactor = 4;
+    // The window the objects are drawn in for img: img's, or during a live transform the
+    // objects' whole extent with it.
+    Rect DrawWindow(const SImage& img);
     Rect ObjRect(const PqObj* o) const;
     void DrawOverlay(SImage& img, int focus);
     void DrawCaret(SImage& img);

@@ -55,6 +55,18 @@ std::unique_ptr<PqShape> MergeShapes(const PqGroup& g)
     return s;
 }
 
+// Whether m only moves by whole pixels, and by how much.
+bool WholeMove(const Mat4& m, Point* d)
+{
+    const float x = m.m[3][0], y = m.m[3][1];
+    Mat4 rest = m;
+    rest.m[3][0] = rest.m[3][1] = 0.0f;
+    if (rest != Mat4::Identity() || x != std::trunc(x) || y != std::trunc(y)) return false;
+    if (std::fabs(x) > 1e6f || std::fabs(y) > 1e6f) return false;
+    *d = Point(static_cast<int>(x), static_cast<int>(y));
+    return true;
+}
+
 // Geometric mean of a 26.6 box's sides, in pixels.
 double MeanSize(const Rect& box)
 {
@@ -67,8 +79,11 @@ void PqScene::MoveSel(Point d)
 {
     VERI_T("selected!=0", selected != 0);
     transforming = 1;
+    // From one whole-pixel move to another the images only go elsewhere.
+    Point was;
+    if (WholeMove(mlive, &was)) ShiftSelected(d - was);
+    else InvalidateSelected();
     mlive = Mat4::Translate(static_cast<float>(d.x), static_cast<float>(d.y));
-    InvalidateSelected();
 }
 
 void PqScene::ScaleSel(float sx, float sy, Point pivot, int alsoscene)
@@ -95,11 +110,16 @@ void PqScene::CommitSel()
     VERI_T("selected!=0", selected != 0);
     const Mat4 z = Mat4::Scale(zoom), zi = Mat4::Scale(1.0f / zoom);
     const Mat4 a = zi * mscene * z, b = zi * mlive * z;
+    Point was;
+    const bool move = WholeMove(mlive, &was) && !(mscene != Mat4::Identity());
     TransformSelected(a, b);
     mscene = Mat4::Identity();
     mlive = Mat4::Identity();
     transforming = 0;
-    InvalidateSelected();
+    // A move folded into the placements leaves the objects where the live edit showed them:
+    // their images stay wherever the placements measure to the same outlines.
+    if (move) ShiftSelected(Point());
+    else InvalidateSelected();
 }
 
 void PqScene::ReplaceSel(const PqObj* item)

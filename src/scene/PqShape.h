@@ -48,6 +48,7 @@ public:
     void SetParam(const char* path, intptr_t value) override;
     int Update(const Mat4& m0, const Mat4& ms, const Mat4& mo) override;
     int Render(SImage& img, Point zpos) override;
+    void ShiftSelected(Point d) override;
     int Load(Archive& ar) override;
     int Store(Archive& ar) override;
     // "d" the outline, "clr" the solid fill, "m" the affine that maps the outline into the
@@ -103,10 +104,18 @@ public:
     }
 
 protected:
-    // The part of Update after the outline is in ol (still in its own coordinates): d maps it
+    // The geometry step of Update: the outline into ol and every device value measured anew
+    // from the views (see Update). A text lays out its characters here.
+    virtual void Place(const Mat4& m0, const Mat4& ms, const Mat4& mo);
+    // The part of Place after the outline is in ol (still in its own coordinates): d maps it
     // to the device, v is the view of this object and ms the view that sizes shadows, glows and
     // emboss. A text calls this after laying out its characters.
-    void Measure(const Mat4& d, const Mat4& v, const Mat4& ms);
+    // The outline goes through d and then w whole pixels further (see WithoutWhole).
+    void Measure(const Mat4& d, const Mat4& v, const Mat4& ms, Point w = Point());
+    // v without the whole pixels of its translation, which go to w. An outline placed through
+    // the rest and then moved by w in whole 26.6 units lands on the same grid wherever the
+    // view takes it: a drag by whole pixels moves the outline without changing a point of it.
+    static Mat4 WithoutWhole(const Mat4& v, Point* w);
     // The view of this object: mo while it is selected (the live edit), m0 otherwise.
     const Mat4& ViewOf(const Mat4& m0, const Mat4& mo) const { return selected ? mo : m0; }
     // The shape part of CopyTo, also used where a text's copy must stay a plain shape.

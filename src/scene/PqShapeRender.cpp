@@ -28,7 +28,25 @@ int MaskReach(float radius, float dist = 0.0f, float angle = 0.0f)
 
 int PqShape::Update(const Mat4& m0, const Mat4& ms, const Mat4& mo)
 {
-    if (cached) return 0;
+    if (cached && !moving) return 0;
+    if (!cached) {
+        moving = false;
+        Place(m0, ms, mo);
+        return 0;
+    }
+    // A whole-pixel move: measuring is cheap next to the effects, and an outline that landed
+    // exactly the distance further on is drawn into the same pixels there.
+    const Placed before = Placement();
+    const PqOutline was = std::move(ol);
+    Place(m0, ms, mo);
+    FollowMove(before, !empty && ol.IsOffsetOf(was, moved.x * 64, moved.y * 64));
+    return 0;
+}
+
+void PqShape::ShiftSelected(Point d) { KeepForMove(d, selected && cached); }
+
+void PqShape::Place(const Mat4& m0, const Mat4& ms, const Mat4& mo)
+{
     // An empty base outline (a damaged file or JSON document can carry one) leaves nothing to
     // draw and no bounds.
     empty = outline.IsEmpty() ? 1 : 0;
@@ -37,19 +55,35 @@ int PqShape::Update(const Mat4& m0, const Mat4& ms, const Mat4& mo)
         rect.SetRectEmpty();
         rbounds.SetRectEmpty();
         obox.SetRectEmpty();
-        return 0;
+        return;
     }
     outline.CopyTo(&ol);
     Mat4 u;
     ol.GetUnitMatrix(u, &boxw, &boxh);
     const Mat4& v = ViewOf(m0, mo);
-    Measure(v * matrix * u, v, selected ? ms : m0);
-    return 0;
+    Point w;
+    Measure(WithoutWhole(v, &w) * matrix * u, v, selected ? ms : m0, w);
 }
 
-void PqShape::Measure(const Mat4& d, const Mat4& v, const Mat4& s)
+Mat4 PqShape::WithoutWhole(const Mat4& v, Point* w)
+{
+    // Far beyond any canvas the whole part is left in: it would not fit 26.6 units.
+    const float x = std::round(v.m[3][0]), y = std::round(v.m[3][1]);
+    if (!(std::fabs(x) < 1e6f && std::fabs(y) < 1e6f)) {
+        *w = Point();
+        return v;
+    }
+    *w = Point(static_cast<int>(x), static_cast<int>(y));
+    Mat4 r = v;
+    r.m[3][0] -= x;
+    r.m[3][1] -= y;
+    return r;
+}
+
+void PqShape::Measure(const Mat4& d, const Mat4& v, const Mat4& s, Point w)
 {
     ol.Transform(d);
+    ol.Shift(FT_Pos(w.x) * 64, FT_Pos(w.y) * 64);
     const Mat4 p = v * matrix;  // the placement without the unit frame
     if (embolden != 0) ol.Offset(3.0f * embolden * (AxisLength(p, 0) + AxisLength(p, 1)) / 2.0f);
 

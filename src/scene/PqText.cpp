@@ -81,9 +81,8 @@ void PqText::ClampSettings()
     if (warp0 < PQW_NONE || warp0 > PQW_ARCH) warp0 = PQW_NONE;
 }
 
-int PqText::Update(const Mat4& m0, const Mat4& ms, const Mat4& mo)
+void PqText::Place(const Mat4& m0, const Mat4& ms, const Mat4& mo)
 {
-    if (cached) return 0;
     ol.Free();
     empty = 0;
     FT_Face face = nullptr;
@@ -113,13 +112,13 @@ int PqText::Update(const Mat4& m0, const Mat4& ms, const Mat4& mo)
         rect.SetRectEmpty();
         rbounds.SetRectEmpty();
         obox.SetRectEmpty();
-        return 0;
+        return;
     }
     ol = std::move(lay.ol);
     boxw = lay.boxw;
     boxh = lay.boxh;
-    Measure(D, ViewOf(m0, mo), selected ? ms : m0);
-    return 0;
+    Point w;
+    Measure(WithoutWhole(ViewOf(m0, mo), &w) * matrix * lay.unit, ViewOf(m0, mo), selected ? ms : m0, w);
 }
 
 int PqText::Store(Archive& ar)

@@ -25,7 +25,6 @@ public:
     bool GetParam(const char* path, intptr_t* value) override;
     void SetParam(const char* path, intptr_t value) override;
     PqObj* FindSelText(PqObj* o) override;
-    int Update(const Mat4& m0, const Mat4& ms, const Mat4& mo) override;
     int Load(Archive& ar) override;
     int Store(Archive& ar) override;
 
@@ -62,6 +61,9 @@ public:
     int32_t caret = 0;
     int32_t page = -1;  // the text's own code page; -1 while it uses its font's
     Vec3 caret0, caret1;  // the caret's lower and upper end in device coordinates
+
+protected:
+    void Place(const Mat4& m0, const Mat4& ms, const Mat4& mo) override;
 
 private:
     // The page that holds every character of chars: from, or another the font has the

@@ -62,6 +62,58 @@ TEST_F(PaintTest, RubberBandAndFramePhasesLeaveNothingStale)
     }
 }
 
+// A drag draws only where the moved objects were and are, over the last frame, with the
+// objects drawn whole even where the canvas's edge cuts them. After each step, the same place
+// drawn from nothing at rest must give the same canvas byte for byte: the background and the
+// page pattern under the moved objects, an object the canvas's edge cuts, and a still object
+// the others pass over.
+TEST_F(PaintTest, DragFramesEqualARepaintAtRest)
+{
+    for (int transparent : {0, 1}) {
+        SCOPED_TRACE(transparent);
+        doc->DeleteAll();
+        doc->fixed = 1;  // the page stays where it is, whatever the objects' extent
+        doc->width = 400;
+        doc->height = 300;
+        doc->transparent = transparent;
+        view->UpdateView(1);
+        Pump();
+        // Across the page's left edge and rim, across the canvas's bottom edge, and still.
+        PqShape* a = AddShape(Rect(80, 140, 140, 200), Vec3(160, 200, 100));
+        PqShape* b = AddShape(Rect(440, 400, 520, 480), Vec3(80, 240, 120));
+        AddShape(Rect(300, 200, 380, 280), Vec3(0, 120, 60));
+        doc->SelectOnly(a);
+        b->SetSelected(1);
+        doc->SetSelFlag(1);
+        Redraw();
+        Point grip(110, 170);  // a's centre, where each drag takes it from
+        for (Point step : {Point(1, 0), Point(2, 1), Point(27, 19), Point(-1, -2), Point(-9, -5), Point(36, 12)}) {
+            hb->Advance(1000);  // the last release and this press are no double click
+            Down(grip);
+            MoveTo(grip + Point(0, 1));
+            const Point p = grip + step;
+            MoveTo(p);
+            ASSERT_EQ(view->Mode(), MainView::MODE_MOVING);
+            EXPECT_EQ(StalePixels(), 0);
+            const std::vector<uint32_t> drawn(view->Image().buf, view->Image().buf + size_t(kW) * kH);
+            Up(p);
+            doc->SetPhase(-1);  // no selection frames, as during the drag
+            // First from what the drag left (what the edge cut drawn again), then from nothing.
+            for (int reset : {0, 1}) {
+                view->UpdateView(reset);
+                Pump();
+                const SImage& rest = view->Image();
+                ASSERT_EQ(rest.w * rest.h, kW * kH);
+                size_t differ = 0;
+                for (size_t i = 0; i < drawn.size(); i++) differ += drawn[i] != rest.buf[i];
+                EXPECT_EQ(differ, 0u) << "at " << p.x << "," << p.y << " reset " << reset;
+                EXPECT_EQ(StalePixels(), 0);
+            }
+            grip = p;
+        }
+    }
+}
+
 TEST_F(PaintTest, WithoutASelectionTheTimerDrawsNothing)
 {
     AddShape(Rect(100, 100, 160, 160));

@@ -51,6 +51,8 @@ struct FiReflect {
     // object above the window still renders what its reflection shows; a window wholly below
     // the object becomes those rows alone.
     void ExtendWindow(Rect& window);
+    // The object's images moved by d: rimg is kept for the window part it mirrors, moved too.
+    void Follow(Point d);
     // Builds rimg from the object's finished image gimg (p maps device pixels into gimg), which
     // must span the rows ExtendWindow asked for and r2c's columns.
     void Render(const SImage& gimg, Point p);

@@ -48,6 +48,13 @@ void FiReflect::ExtendWindow(Rect& window)
     VERI_T("rwnd.UnionRect(rwnd,r2c_)", window.UnionRect(window, r2c_));
 }
 
+void FiReflect::Follow(Point d)
+{
+    r2c.OffsetRect(d);
+    r2c_.OffsetRect(d);
+    rbuilt.OffsetRect(d);
+}
+
 void FiReflect::Render(const SImage& gimg, Point p)
 {
     rbuilt = r2c;
