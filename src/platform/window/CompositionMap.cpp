@@ -3,16 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
+#include "platform/window/RectOps.h"
 
-bool Overlap(const Rect& a, const Rect& b, Rect& out)
-{
-    out.left = std::max(a.left, b.left);
-    out.top = std::max(a.top, b.top);
-    out.right = std::min(a.right, b.right);
-    out.bottom = std::min(a.bottom, b.bottom);
-    return out.left < out.right && out.top < out.bottom;
-}
+namespace {
 
 bool Contains(const Rect& outer, const Rect& inner)
 {
