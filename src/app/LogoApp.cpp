@@ -86,14 +86,21 @@ int LogoApp::InitInstance(const std::vector<std::string>& args)
     // The window is on the screen before the floating panels are made: they are windows of
     // their own, and no input is handled before they are there.
     mwnd.UpdateNow();
+    // The font library unpacked meanwhile; the panels list its fonts.
+    {
+        std::string str;
+        VeriScope scope("FtLib::FinishInitFt(str)", __FILE__, __LINE__);
+        if (FtLib::FinishInitFt(str) != 0) return 0;
+    }
     VERI_T("CreateTools()", mwnd.CreateTools());
     if (!OpenRecovered()) OpenCommandLine(args);
     return 1;
 }
 
-// Resources, main window, fonts and shapes, styles. A damaged resource file, font library or
-// shape library ends the program after its message; a damaged style library is reported and
-// the program goes on with what was read.
+// Resources, main window, the user's fonts and the shapes, styles; the font library goes on
+// unpacking. A damaged resource file or shape library ends the program after its message (a
+// damaged font library does once the main window is up); a damaged style library is
+// reported and the program goes on with what was read.
 int LogoApp::LoadData()
 {
     if (!resman.Load()) return 0;
@@ -103,9 +110,10 @@ int LogoApp::LoadData()
     InstallShapeLibLoader();
     std::string str;
     {
-        // InitFt fails only after the message about a damaged font library, on the way out.
-        VeriScope scope("FtLib::InitFt(&mwnd,str)", __FILE__, __LINE__);
-        if (FtLib::InitFt(str) != 0 || g_shapeLibFailed) return 0;
+        // The font library unpacks while the main window first paints (see InitInstance); a
+        // damaged shape library has been reported and ends the program.
+        VeriScope scope("FtLib::StartInitFt(str)", __FILE__, __LINE__);
+        if (FtLib::StartInitFt(str) != 0 || g_shapeLibFailed) return 0;
     }
     StBase::stlib.LoadLib();
     return 1;

@@ -13,6 +13,8 @@
 #include "platform/Str.h"
 
 #include <algorithm>
+#include <future>
+#include <system_error>
 
 FtFont FtLib::fonts[FtLib::kTableSize];
 int FtLib::n_fonts = 0;
@@ -27,6 +29,30 @@ const char kBadLibMessage[] =
 
 std::function<int(const std::string&)> g_shapeLibLoad;
 std::function<void()> g_shapeLibFree;
+
+// The font library's entries as read from its file; ok is false when the file is missing or
+// damaged. Reading touches neither FreeType nor the table, so it may run on another thread.
+struct UnpackedLib {
+    bool ok = false;
+    std::vector<FontLibEntry> entries;
+};
+
+UnpackedLib UnpackLib(const std::string& path)
+{
+    UnpackedLib lib;
+    std::vector<uint8_t> payload;
+    if (!UnpackFileBuffer(path, PackKinds::FontLib, payload)) return lib;
+    try {
+        lib.entries = ReadFontLib(payload.data(), payload.size());
+    } catch (const ArchiveError&) {
+        return lib;
+    }
+    lib.ok = true;
+    return lib;
+}
+
+// The start-up's font library while it unpacks, between StartInitFt and FinishInitFt.
+std::future<UnpackedLib> g_pendingLib;
 
 void ResetEntry(FtFont& fd)
 {
@@ -122,9 +148,39 @@ int LoadInstalled(FtFont& fd, const FontRequest& request, bool to_tmp)
     return 0;
 }
 
+// The library's faces after the entries already in the table; the fatal message when the
+// file was missing or damaged or a face does not open.
+int OpenLib(UnpackedLib& lib)
+{
+    if (!lib.ok) return FatalDataFile();
+    for (FontLibEntry& e : lib.entries) {
+        if (FtLib::n_fonts >= FtLib::kMaxFonts) {
+            ShowMessage(kLimitMessage, MsgOk);
+            break;
+        }
+        FtFont& fd = FtLib::fonts[FtLib::n_fonts];
+        fd.fdt = std::move(e.data);
+        if (!OpenMemoryFace(fd, 0)) return FatalDataFile();
+        fd.src = std::move(e.src);
+        fd.charset = -1;
+        ++FtLib::n_fonts;
+    }
+    return 0;
+}
+
+// A look-up in the table while the start-up's font library unpacks waits for it, so that
+// the library's fonts and the indexes after them are there.
+void AwaitLib()
+{
+    if (!g_pendingLib.valid()) return;
+    std::string progress;
+    FtLib::FinishInitFt(progress);
+}
+
 // Entry of the name, the temporary slot for its reserved name, or null.
 FtFont* Lookup(const std::string& name)
 {
+    AwaitLib();
     if (name == FtLib::kTmpFontName) return &FtLib::fonts[FtLib::TMP_FONT];
     for (int i = 0; i < FtLib::n_fonts; ++i)
         if (FtLib::fonts[i].name == name) return &FtLib::fonts[i];
@@ -147,15 +203,35 @@ void FtLib::SetShapeLibHooks(std::function<int(const std::string&)> load, std::f
 
 int FtLib::InitFt(std::string& istr, const Redraw& redraw)
 {
+    if (StartInitFt(istr, redraw) != 0) return 1;
+    return FinishInitFt(istr, redraw);
+}
+
+int FtLib::StartInitFt(std::string& istr, const Redraw& redraw)
+{
     VERI_T("n_fonts==0", n_fonts == 0);
     FreeEntry(fonts[TMP_FONT], "FT_Done_Face(fonts[TMP_FONT].face)");
     for (FtFont& fd : fonts) ResetEntry(fd);
     VERI_EC_T("FT_Init_FreeType(&library)", InitLibrary());
     if (g_shapeLibLoad) VERI_EC_T("slib.LoadLib(str+\"\\\\data\\\\out7.dat\")", g_shapeLibLoad(ProgramPath("\\data\\out7.dat")));
     VERI_EC_T("LoadUFonts(str+\"\\\\fonts\\\\*.*\",iwnd,istr)", LoadUFonts(ProgramPath("\\fonts"), istr, redraw));
+    const std::string lib = ProgramPath("\\data\\stdfs.dat");
+    try {
+        g_pendingLib = std::async(std::launch::async, UnpackLib, lib);
+    } catch (const std::system_error&) {
+        g_pendingLib = std::async(std::launch::deferred, UnpackLib, lib);  // no thread to spare: read when needed
+    }
+    return 0;
+}
+
+int FtLib::FinishInitFt(std::string& istr, const Redraw& redraw)
+{
+    if (!g_pendingLib.valid()) return 0;
+    SetProgress(istr, "Loading FontLib 2...", redraw);
+    UnpackedLib lib = g_pendingLib.get();
     {
         VeriScope scope("ReadLib(0,str+\"\\\\data\\\\stdfs.dat\",iwnd,istr)", __FILE__, __LINE__);
-        if (ReadLib(0, ProgramPath("\\data\\stdfs.dat"), istr, redraw)) return 1;
+        if (OpenLib(lib)) return 1;
     }
     // Text needs at least entry 0 to fall back on.
     if (n_fonts == 0) return FatalDataFile();
@@ -164,6 +240,9 @@ int FtLib::InitFt(std::string& istr, const Redraw& redraw)
 
 int FtLib::FreeFt()
 {
+    // A library still unpacking is dropped unopened: its thread only reads the file.
+    if (g_pendingLib.valid()) g_pendingLib.wait();
+    g_pendingLib = {};
     for (int n = 0; n < n_fonts; ++n) FreeEntry(fonts[n], "FT_Done_Face(fonts[n].face)");
     FreeEntry(fonts[TMP_FONT], "FT_Done_Face(fonts[TMP_FONT].face)");
     n_fonts = 0;
@@ -197,6 +276,7 @@ int FtLib::LoadUFonts(const std::string& folder, std::string& istr, const Redraw
 
 int FtLib::LoadFont(int to_tmp, int charset, const FontRequest* request, const char* path)
 {
+    AwaitLib();
     FtFont* fd = &fonts[n_fonts];
     if (to_tmp) {
         fd = &fonts[TMP_FONT];
@@ -220,29 +300,8 @@ int FtLib::ReadLib(int, const std::string& path, std::string& istr, const Redraw
 {
     SetProgress(istr, "Loading FontLib 2...", redraw);
     if (VERI_EC_T("FT_Init_FreeType(&library)", InitLibrary()) != 0) return 1;
-    std::vector<FontLibEntry> entries;
-    {
-        std::vector<uint8_t> payload;
-        if (!UnpackFileBuffer(path, PackKinds::FontLib, payload)) return FatalDataFile();
-        try {
-            entries = ReadFontLib(payload.data(), payload.size());
-        } catch (const ArchiveError&) {
-            return FatalDataFile();
-        }
-    }
-    for (FontLibEntry& e : entries) {
-        if (n_fonts >= kMaxFonts) {
-            ShowMessage(kLimitMessage, MsgOk);
-            break;
-        }
-        FtFont& fd = fonts[n_fonts];
-        fd.fdt = std::move(e.data);
-        if (!OpenMemoryFace(fd, 0)) return FatalDataFile();
-        fd.src = std::move(e.src);
-        fd.charset = -1;
-        ++n_fonts;
-    }
-    return 0;
+    UnpackedLib lib = UnpackLib(path);
+    return OpenLib(lib);
 }
 
 int FtLib::FindFace(const std::string& name, FT_Face* face, int* charset)
@@ -262,6 +321,7 @@ int FtLib::IsFontLoaded(const std::string& name)
 
 std::string FtLib::FindSrcName(const std::string& name)
 {
+    AwaitLib();
     for (int i = 0; i < n_fonts; ++i)
         if (fonts[i].name == name) return fonts[i].src;
     return {};
@@ -269,18 +329,21 @@ std::string FtLib::FindSrcName(const std::string& name)
 
 int FtLib::GetFontCount()
 {
+    AwaitLib();
     VERI_T("nf>0", n_fonts > 0);
     return n_fonts;
 }
 
 std::string FtLib::GetFontName(int i)
 {
+    AwaitLib();
     if (i == TMP_FONT || (i >= 0 && i < n_fonts)) return fonts[i].name;
     return {};
 }
 
 int FtLib::InstallTmpFont()
 {
+    AwaitLib();
     FtFont& tmp = fonts[TMP_FONT];
     if (!VERI_T("fonts[TMP_FONT].face!=NULL", tmp.face != nullptr)) return 1;
     if (n_fonts >= kMaxFonts) {

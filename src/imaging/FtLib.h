@@ -49,6 +49,13 @@ public:
     // Start-up loading; istr receives the progress text. 0, or 1 after a fatal data-file
     // message whose exit a test hook turned into a return.
     static int InitFt(std::string& istr, const Redraw& redraw = {});
+    // The same in two steps, so that the main window paints while the font library unpacks:
+    // StartInitFt loads the shape library and the user's fonts and starts unpacking the font
+    // library on another thread; FinishInitFt waits for that and opens the library's faces
+    // after the user's. Every look-up in the table finishes first, so no caller sees the
+    // table without the library. Both return as InitFt does.
+    static int StartInitFt(std::string& istr, const Redraw& redraw = {});
+    static int FinishInitFt(std::string& istr, const Redraw& redraw = {});
     static int FreeFt();
     // The installed fonts of the settings, then the .ttf/.otf files of folder in name order.
     static int LoadUFonts(const std::string& folder, std::string& istr, const Redraw& redraw = {});

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -395,6 +396,72 @@ TEST_F(FtLibTest, StartUpWithoutAnyFontIsFatal)
     std::string progress;
     EXPECT_THROW(FtLib::InitFt(progress), FatalExit);
     EXPECT_EQ(messages_, std::vector<std::string>{kBadLib});
+}
+
+// Split in two, the start-up leaves the table to the user's fonts until the library is
+// needed: the first look-up of any kind opens the library's faces after them, in the order a
+// single start-up gives.
+TEST_F(FtLibTest, SplitStartUpOpensTheLibraryAtTheFirstLookUp)
+{
+    Settings::WriteInt("wFonts", "num", 1);
+    Settings::WriteString("wFont0", "font", "Installed Sans");
+    Copy(kOpenType, "fonts/Bebas.otf");
+    WriteLib({Entry("Poppins-Regular", kRegular), Entry("Poppins-Black", kBlack)});
+    const std::string file = Copy(kRegular, "Extra.ttf");
+    const std::vector<std::string> whole = {"Poppins Black Regular", "Bebas Neue Regular", "Poppins Regular",
+                                            "Poppins Black Regular"};
+    struct LookUp {
+        const char* what;
+        std::function<void()> run;
+        std::vector<std::string> names;  // the table after it
+    };
+    const LookUp lookUps[] = {
+        {"count", [] { EXPECT_EQ(FtLib::GetFontCount(), 4); }, whole},
+        {"name", [] { EXPECT_EQ(FtLib::GetFontName(2), "Poppins Regular"); }, whole},
+        {"face", [] { EXPECT_EQ(FtLib::FindSrcName("Poppins Regular"), "Poppins-Regular"); }, whole},
+        {"loaded", [] { EXPECT_EQ(FtLib::IsFontLoaded("Poppins Regular"), 1); }, whole},
+        {"install", [&] { EXPECT_EQ(FtLib::LoadFont(0, -1, nullptr, file.c_str()), 0); },
+         {whole[0], whole[1], whole[2], whole[3], "Poppins Regular"}},
+    };
+    for (const LookUp& l : lookUps) {
+        std::vector<std::string> shown;
+        std::string progress;
+        ASSERT_EQ(FtLib::StartInitFt(progress, [&] { shown.push_back(progress); return 1; }), 0) << l.what;
+        EXPECT_EQ(Names(), (std::vector<std::string>{"Poppins Black Regular", "Bebas Neue Regular"})) << l.what;
+        l.run();
+        EXPECT_EQ(Names(), l.names) << l.what;
+        EXPECT_EQ(FtLib::FinishInitFt(progress), 0) << l.what;  // nothing left to do
+        EXPECT_EQ(Names(), l.names) << l.what;
+        EXPECT_EQ(shown, std::vector<std::string>{"Loading Installed Fonts..."}) << l.what;
+        FtLib::FreeFt();
+    }
+    EXPECT_TRUE(messages_.empty());
+}
+
+// A damaged library is found when it is needed, with the same message and exit; one never
+// needed is dropped when the table is freed, and a start-up after that reads it again.
+TEST_F(FtLibTest, SplitStartUpReportsADamagedLibraryWhenItIsNeeded)
+{
+    WriteTestFile(LibPath(), "not a font library");
+    std::string progress;
+    ASSERT_EQ(FtLib::StartInitFt(progress), 0);
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_THROW(FtLib::FinishInitFt(progress), FatalExit);
+    EXPECT_EQ(messages_, std::vector<std::string>{kBadLib});
+    FtLib::FreeFt();
+
+    messages_.clear();
+    ASSERT_EQ(FtLib::StartInitFt(progress), 0);
+    EXPECT_THROW(FtLib::FindFace("Poppins Regular", nullptr, nullptr), FatalExit);
+    EXPECT_EQ(messages_, std::vector<std::string>{kBadLib});
+    FtLib::FreeFt();
+
+    WriteLib({Entry("Poppins-Regular", kRegular)});
+    ASSERT_EQ(FtLib::StartInitFt(progress), 0);
+    FtLib::FreeFt();
+    EXPECT_EQ(FtLib::n_fonts, 0);
+    ASSERT_EQ(FtLib::InitFt(progress), 0);
+    EXPECT_EQ(Names(), std::vector<std::string>{"Poppins Regular"});
 }
 
 TEST(BuiltInFontLibrary, EveryNameTheProgramUsesResolves)
