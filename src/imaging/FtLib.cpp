@@ -51,8 +51,10 @@ UnpackedLib UnpackLib(const std::string& path)
     return lib;
 }
 
-// The start-up's font library while it unpacks, between StartInitFt and FinishInitFt.
+// The start-up's font library while it unpacks, between StartInitFt and FinishInitFt, and
+// what finishing it answered: a look-up may have finished it before the start-up does.
 std::future<UnpackedLib> g_pendingLib;
+int g_libStatus = 0;
 
 void ResetEntry(FtFont& fd)
 {
@@ -216,6 +218,7 @@ int FtLib::StartInitFt(std::string& istr, const Redraw& redraw)
     if (g_shapeLibLoad) VERI_EC_T("slib.LoadLib(str+\"\\\\data\\\\out7.dat\")", g_shapeLibLoad(ProgramPath("\\data\\out7.dat")));
     VERI_EC_T("LoadUFonts(str+\"\\\\fonts\\\\*.*\",iwnd,istr)", LoadUFonts(ProgramPath("\\fonts"), istr, redraw));
     const std::string lib = ProgramPath("\\data\\stdfs.dat");
+    g_libStatus = 0;
     try {
         g_pendingLib = std::async(std::launch::async, UnpackLib, lib);
     } catch (const std::system_error&) {
@@ -226,15 +229,17 @@ int FtLib::StartInitFt(std::string& istr, const Redraw& redraw)
 
 int FtLib::FinishInitFt(std::string& istr, const Redraw& redraw)
 {
-    if (!g_pendingLib.valid()) return 0;
+    if (!g_pendingLib.valid()) return g_libStatus;
     SetProgress(istr, "Loading FontLib 2...", redraw);
     UnpackedLib lib = g_pendingLib.get();
+    g_libStatus = 1;  // until the faces are open: a fatal message may return through here
     {
         VeriScope scope("ReadLib(0,str+\"\\\\data\\\\stdfs.dat\",iwnd,istr)", __FILE__, __LINE__);
         if (OpenLib(lib)) return 1;
     }
     // Text needs at least entry 0 to fall back on.
     if (n_fonts == 0) return FatalDataFile();
+    g_libStatus = 0;
     return 0;
 }
 
@@ -243,6 +248,7 @@ int FtLib::FreeFt()
     // A library still unpacking is dropped unopened: its thread only reads the file.
     if (g_pendingLib.valid()) g_pendingLib.wait();
     g_pendingLib = {};
+    g_libStatus = 0;
     for (int n = 0; n < n_fonts; ++n) FreeEntry(fonts[n], "FT_Done_Face(fonts[n].face)");
     FreeEntry(fonts[TMP_FONT], "FT_Done_Face(fonts[TMP_FONT].face)");
     n_fonts = 0;

@@ -438,8 +438,9 @@ TEST_F(FtLibTest, SplitStartUpOpensTheLibraryAtTheFirstLookUp)
     EXPECT_TRUE(messages_.empty());
 }
 
-// A damaged library is found when it is needed, with the same message and exit; one never
-// needed is dropped when the table is freed, and a start-up after that reads it again.
+// A damaged library is found when it is needed, with the same message and exit, and the
+// start-up's own finish still fails; one never needed is dropped when the table is freed, and
+// a start-up after that reads it again.
 TEST_F(FtLibTest, SplitStartUpReportsADamagedLibraryWhenItIsNeeded)
 {
     WriteTestFile(LibPath(), "not a font library");
@@ -453,6 +454,8 @@ TEST_F(FtLibTest, SplitStartUpReportsADamagedLibraryWhenItIsNeeded)
     messages_.clear();
     ASSERT_EQ(FtLib::StartInitFt(progress), 0);
     EXPECT_THROW(FtLib::FindFace("Poppins Regular", nullptr, nullptr), FatalExit);
+    EXPECT_EQ(messages_, std::vector<std::string>{kBadLib});
+    EXPECT_EQ(FtLib::FinishInitFt(progress), 1);  // the start-up still learns of it, without a second message
     EXPECT_EQ(messages_, std::vector<std::string>{kBadLib});
     FtLib::FreeFt();
 
