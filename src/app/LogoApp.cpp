@@ -110,8 +110,9 @@ int LogoApp::LoadData()
     InstallShapeLibLoader();
     std::string str;
     {
-        // The font library unpacks while the main window first paints (see InitInstance); a
-        // damaged shape library has been reported and ends the program.
+        // The font library unpacks while the styles load and the main window is shown; the
+        // first paint waits for it where the rulers label their ticks, and InitInstance
+        // finishes it. A damaged shape library has been reported and ends the program.
         VeriScope scope("FtLib::StartInitFt(str)", __FILE__, __LINE__);
         if (FtLib::StartInitFt(str) != 0 || g_shapeLibFailed) return 0;
     }

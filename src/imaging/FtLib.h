@@ -49,7 +49,7 @@ public:
     // Start-up loading; istr receives the progress text. 0, or 1 after a fatal data-file
     // message whose exit a test hook turned into a return.
     static int InitFt(std::string& istr, const Redraw& redraw = {});
-    // The same in two steps, so that the main window paints while the font library unpacks:
+    // The same in two steps, so that the start-up goes on while the font library unpacks:
     // StartInitFt loads the shape library and the user's fonts and starts unpacking the font
     // library on another thread; FinishInitFt waits for that and opens the library's faces
     // after the user's. Every look-up in the table finishes first, so no caller sees the
