@@ -85,7 +85,7 @@ Figures ExportOnce(const char* ext, int w, int h)
     ResetPeak();
     const auto t0 = std::chrono::steady_clock::now();
     RasterExport job(path);
-    f.ok = job.Export(src, nullptr, scale) == 0;
+    f.ok = static_cast<bool>(job.Export(src, nullptr, scale));
     f.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     f.peakMb = MemoryMb("VmHWM");
     f.w = job.w;

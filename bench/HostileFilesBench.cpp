@@ -5,7 +5,6 @@
 #include "imaging/FtLib.h"
 #include "imaging/PackedFile.h"
 #include "platform/FileIO.h"
-#include "platform/MessageBox.h"
 #include "scene/HostileProjects.h"
 #include "scene/PqScene.h"
 #include "scene/PqStyleLib.h"
@@ -37,13 +36,11 @@ std::string Scratch(const char* name)
 template <typename Reader>
 void Refuse(benchmark::State& state, const std::string& path, Reader reader)
 {
-    SetMessagePresenter([](const std::string&, int) { return int(IdOk); });
     const double base = MemoryMb("VmRSS");
     ResetPeak();
     for (auto _ : state) benchmark::DoNotOptimize(reader(path));
     state.counters["base_MB"] = base;
     state.counters["peak_MB"] = MemoryMb("VmHWM");
-    SetMessagePresenter(nullptr);
 }
 
 std::string Written(const char* name, const std::vector<uint8_t>& bytes)

@@ -50,7 +50,7 @@ struct Env {
         if (!res.Load(ProgramDir() + "/data/ires.dat")) return;
         UiEnv::SetRes(&res);
         std::string progress;
-        if (FtLib::InitFt(progress) != 0) return;
+        if (!FtLib::InitFt(progress)) return;
         owner.CreateTopLevel("owner", Rect(0, 0, 1280, 800), {}, true);
         ok = FileExists(ProgramDir() + "/tmpf/bst.dat");
     }

@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     clip->Set(std::move(content));
     PqScene doc;
     doc.CreateObj(PQO_SHAPE);
-    PasteFromClipboard(doc);
+    // Refused data leaves the document as it was, which is then drawn all the same.
+    static_cast<void>(PasteFromClipboard(doc));
     FuzzDraw(doc);
     doc.SaveUndo();
     return 0;

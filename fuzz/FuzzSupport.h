@@ -1,6 +1,6 @@
-// What every fuzz target shares: messages are answered at once, a traced failure or a call to
-// end the process becomes a crash that libFuzzer records (damaged input must never reach
-// them), and readers that take a path get the input as a file of their kind.
+// What every fuzz target shares: a traced failure or a call to end the process becomes a crash
+// that libFuzzer records (damaged input must never reach them), and readers that take a path
+// get the input as a file of their kind. The readers show no messages; they return them.
 #pragma once
 
 #include "imaging/FtLib.h"
@@ -8,7 +8,6 @@
 #include "imaging/Scrambler.h"
 #include "imaging/Veri.h"
 #include "platform/FileSystem.h"
-#include "platform/MessageBox.h"
 #include "platform/Process.h"
 
 #include <algorithm>
@@ -23,7 +22,6 @@
 inline void FuzzInit()
 {
     static const bool ready = [] {
-        SetMessagePresenter([](const std::string&, int) { return int(IdOk); });
         SetVeriPresenter([](const std::string& report) {
             std::fprintf(stderr, "traced failure on damaged input:\n%s\n", report.c_str());
             std::abort();
@@ -82,7 +80,8 @@ inline void FuzzLoadFonts()
     static const bool loaded = [] {
         for (const std::string& name : ListFiles(QUILLANE_FONT_DIR)) {
             const std::string path = std::string(QUILLANE_FONT_DIR) + "/" + name;
-            if (path.ends_with(".ttf") || path.ends_with(".otf")) FtLib::LoadFont(0, -1, nullptr, path.c_str());
+            if (path.ends_with(".ttf") || path.ends_with(".otf"))
+                static_cast<void>(FtLib::LoadFont(0, -1, nullptr, path.c_str()));  // the source tree's own fonts
         }
         return true;
     }();

@@ -12,6 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const char* const kExts[] = {".png", ".jpg", ".jpeg", ".PNG", ".JpG", ".gif"};
     const char* ext = kExts[data[0] % std::size(kExts)];
     SImage si;
-    PictureFile::Load(si, FuzzFile(data + 1, size - 1, ext).c_str());
+    // A refusal is the expected answer to most inputs; only a crash or a trace is a fault.
+    static_cast<void>(PictureFile::Load(si, FuzzFile(data + 1, size - 1, ext).c_str()));
     return 0;
 }

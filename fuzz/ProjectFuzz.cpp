@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (doc.Read(path)) {
         FuzzDraw(doc);
         doc.SaveUndo();
-        doc.Write(path);
+        // The document read back must also write; a full disk is no fault of the reader.
+        static_cast<void>(doc.Write(path));
     }
     return 0;
 }

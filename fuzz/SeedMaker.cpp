@@ -15,7 +15,6 @@
 #include "platform/Archive.h"
 #include "platform/Clipboard.h"
 #include "platform/FileIO.h"
-#include "platform/MessageBox.h"
 #include "scene/ClipFormat.h"
 #include "scene/PqBitmap.h"
 #include "scene/PqScene.h"
@@ -40,6 +39,12 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path root;
+
+// A seed that could not be made is said on standard error; the others are still made.
+void Say(const Outcome& o)
+{
+    if (!o && !o.message.empty()) std::fprintf(stderr, "%s\n", o.Text().c_str());
+}
 
 std::string Seed(const std::string& reader, const std::string& name)
 {
@@ -122,7 +127,7 @@ void Projects()
 {
     PqScene doc;
     FillDocument(doc);
-    doc.Write(Seed("project", "current.ql4"));
+    Say(doc.Write(Seed("project", "current.ql4")));
     for (int32_t v = 0; v < PqSceneHolder::kVersion; v++) {
         const std::vector<uint8_t> p = OldPayload(v);
         PackToFile(p.data(), p.size(), Seed("project", "version" + std::to_string(v) + ".ql4"), PackKinds::Project);
@@ -194,7 +199,7 @@ void ClipboardData()
     PqScene doc;
     FillDocument(doc);
     doc.SelectAll(1);
-    if (CopyToClipboard(doc) == 1)
+    if (CopyToClipboard(doc))
         if (std::optional<std::vector<uint8_t>> block = clip->Data(kClipFormatName)) Put("clip", "selection.clip", *block);
     SetClipboardBackend(nullptr);
 }
@@ -208,20 +213,20 @@ void Libraries()
         FillDocument(*s);
         s->marked = i;
     }
-    t.Save();
+    Say(t.Save());
 
     PqStyleLib styles;
     PqScene doc;
     FillDocument(doc);
     for (PqObj* o : doc.objs)
         if (o->type == PQO_SHAPE) o->CopyTo(styles.CreateObj(PQO_SHAPE));
-    styles.SaveTo(Seed("stylelib", "styles.dat"));
+    Say(styles.SaveTo(Seed("stylelib", "styles.dat")));
 
     ShapeLib shapes;
     shapes.AddCat("Basic");
-    if (const PqShape* s = dynamic_cast<const PqShape*>(doc.objs[0])) shapes.AddShape(s->outline, 0);
-    shapes.AddShapes({doc.objs[0], doc.objs[1]}, 0);
-    shapes.Save(Seed("shapelib", "shapes.dat"));
+    if (const PqShape* s = dynamic_cast<const PqShape*>(doc.objs[0])) Say(shapes.AddShape(s->outline, 0));
+    Say(shapes.AddShapes({doc.objs[0], doc.objs[1]}, 0));
+    Say(shapes.Save(Seed("shapelib", "shapes.dat")));
 
     GradPresetList presets;
     for (const char* name : {"Gold", "Sky"}) {
@@ -276,10 +281,6 @@ int main(int argc, char** argv)
         return 2;
     }
     root = argv[1];
-    SetMessagePresenter([](const std::string& text, int) {
-        std::fprintf(stderr, "%s\n", text.c_str());
-        return int(IdOk);
-    });
     FtLib::InitLibrary();
     Projects();
     Packed();

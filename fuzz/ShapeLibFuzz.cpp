@@ -9,7 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzInit();
     ShapeLib lib;
-    lib.Read(FuzzPackedFile(data, size, PackKinds::ShapeLib, ".dat"));
+    // A refusal is the expected answer to most inputs; only a crash or a trace is a fault.
+    static_cast<void>(lib.Read(FuzzPackedFile(data, size, PackKinds::ShapeLib, ".dat")));
     FuzzDraw(lib);
     return 0;
 }

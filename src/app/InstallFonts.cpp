@@ -1,6 +1,7 @@
 #include "app/InstallFonts.h"
 
 #include "app/FontProgress.h"
+#include "app/ShowOutcome.h"
 #include "imaging/FtLib.h"
 #include "imaging/Veri.h"
 #include "platform/FontMatcher.h"
@@ -119,7 +120,7 @@ void InstallFonts::Enumerate()
     swfont.clear();
     for (const std::string& name : ListFontFamilies(codepage, kMaxNames)) {
         const FontRequest req = RequestFor(name, 0);
-        if (FtLib::LoadFont(1, 0, &req, nullptr) != 0) {
+        if (!ShowOutcome(FtLib::LoadFont(1, 0, &req, nullptr))) {
             // A full table refuses every load with one message: stop before a second.
             if (FtLib::n_fonts >= FtLib::kMaxFonts) break;
             continue;
@@ -151,7 +152,7 @@ void InstallFonts::LoadPreviewFont()
 {
     if (fname.empty()) return;
     const FontRequest req = RequestFor(fname, style);
-    FtLib::LoadFont(1, codepage, &req, nullptr);
+    ShowOutcome(FtLib::LoadFont(1, codepage, &req, nullptr));
 }
 
 void InstallFonts::UpdateList(bool reenumerate)
@@ -183,7 +184,7 @@ void InstallFonts::OnInstall()
         ShowMessage("The font is already installed: " + name, MsgOk, MsgIconError);
         return;
     }
-    if (VERI_EC_T("FtLib::InstallTmpFont()", FtLib::InstallTmpFont()) != 0) return;
+    if (!ShowOutcome(FtLib::InstallTmpFont())) return;
     const int n = Settings::GetInt("wFonts", "num", 0);
     Settings::WriteInt("wFonts", "num", n + 1);
     const std::string section = "wFont" + std::to_string(n);

@@ -3,6 +3,7 @@
 #include "app/AppMsg.h"
 #include "app/PrintDlg2.h"
 #include "app/Recovery.h"
+#include "app/ShowOutcome.h"
 #include "controls/UiEnv.h"
 #include "imaging/FtLib.h"
 #include "imaging/SImage.h"
@@ -27,14 +28,24 @@ namespace {
 // Set when the shape library could not be read: its message was shown and the process ends.
 bool g_shapeLibFailed = false;
 
-// The shape library is read by the font table's start-up. A damaged one has been reported by
-// the library itself; the program ends after that message instead of showing a trace of it.
+// Shows what the font table noticed on its way, then its failure, after which the program
+// ends: it cannot run without its font library. False after a failure.
+bool ShowFontOutcome(const std::vector<Outcome>& notices, const Outcome& fonts)
+{
+    for (const Outcome& n : notices) ShowOutcome(n);
+    if (ShowOutcome(fonts)) return true;
+    ExitNow(1);
+    return false;
+}
+
+// The shape library is read by the font table's start-up. A damaged one is reported here; the
+// program ends after that message instead of showing a trace of it.
 void InstallShapeLibLoader()
 {
     g_shapeLibFailed = false;
     FtLib::SetShapeLibHooks(
         [](const std::string& path) {
-            if (StBase::slib.Read(path) == 0) return 0;
+            if (ShowOutcome(StBase::slib.Read(path))) return 0;
             g_shapeLibFailed = true;
             ExitNow(1);
             return 0;
@@ -90,7 +101,9 @@ int LogoApp::InitInstance(const std::vector<std::string>& args)
     {
         std::string str;
         VeriScope scope("FtLib::FinishInitFt(str)", __FILE__, __LINE__);
-        if (FtLib::FinishInitFt(str) != 0) return 0;
+        std::vector<Outcome> notices;
+        const Outcome fonts = FtLib::FinishInitFt(str, {}, &notices);
+        if (!ShowFontOutcome(notices, fonts)) return 0;
     }
     VERI_T("CreateTools()", mwnd.CreateTools());
     if (!OpenRecovered()) OpenCommandLine(args);
@@ -103,29 +116,36 @@ int LogoApp::InitInstance(const std::vector<std::string>& args)
 // reported and the program goes on with what was read.
 int LogoApp::LoadData()
 {
-    if (!resman.Load()) return 0;
+    // The program cannot run without its pictures.
+    if (!ShowOutcome(resman.Load())) {
+        ExitNow(ResManager::kDamagedExitStatus);
+        return 0;
+    }
     UiEnv::SetRes(&resman);
     VERI(mwnd.Create(CURSOR_ARROW));
     UiEnv::SetMainWnd(&mwnd);
     InstallShapeLibLoader();
     std::string str;
     {
-        // The font library unpacks while the styles load and the main window is shown; the
-        // first paint waits for it where the rulers label their ticks, and InitInstance
-        // finishes it. A damaged shape library has been reported and ends the program.
+        // Fonts that could not be taken are told of one by one. The font library unpacks while
+        // the styles load and the main window is shown; the first paint waits for it where the
+        // rulers label their ticks, and InitInstance finishes it. A damaged shape library has
+        // been reported and ends the program.
         VeriScope scope("FtLib::StartInitFt(str)", __FILE__, __LINE__);
-        if (FtLib::StartInitFt(str) != 0 || g_shapeLibFailed) return 0;
+        std::vector<Outcome> notices;
+        const Outcome fonts = FtLib::StartInitFt(str, {}, &notices);
+        if (!ShowFontOutcome(notices, fonts) || g_shapeLibFailed) return 0;
     }
-    StBase::stlib.LoadLib();
+    ShowOutcome(StBase::stlib.LoadLib());
     return 1;
 }
 
 // A project named on the command line becomes the document only when it reads: a file that
-// fails (reported by the document) leaves the new, empty document, as if none had been named.
+// fails (reported here) leaves the new, empty document, as if none had been named.
 void LogoApp::OpenCommandLine(const std::vector<std::string>& args)
 {
     PqScene* doc = StBase::gscene;
-    if (!args.empty() && !args[0].empty() && doc->Read(args[0], &mwnd)) {
+    if (!args.empty() && !args[0].empty() && ShowOutcome(doc->Read(args[0], &mwnd))) {
         doc->MarkSaved();
         mwnd.SetProject(args[0], args[0]);
         SendSceneNotice(true);
@@ -139,7 +159,7 @@ void LogoApp::OpenCommandLine(const std::vector<std::string>& args)
 bool LogoApp::OpenRecovered()
 {
     const std::string path = Recovery::Offer();
-    if (path.empty() || !StBase::gscene->Read(path, &mwnd)) return false;
+    if (path.empty() || !ShowOutcome(StBase::gscene->Read(path, &mwnd))) return false;
     mwnd.SetProject("", "");
     SendSceneNotice(true);
     return true;

@@ -4,6 +4,7 @@
 #include "app/AppMsg.h"
 #include "app/ImgOptDlg.h"
 #include "app/InstallFonts.h"
+#include "app/ShowOutcome.h"
 #include "app/SplashDlg.h"
 #include "imaging/Mat4.h"
 #include "imaging/Veri.h"
@@ -72,7 +73,7 @@ void MainWnd::EditImport()
     req.projectDir = FolderOf(projpath);
     FileDialogResult res;
     if (!RunFileDialog(req, res)) return;
-    if (ImportPicture(*doc, res.path)) view.UpdateView(0);
+    ShowOutcome(ImportPicture(*doc, res.path));
 }
 
 void MainWnd::EditUndo()
@@ -89,15 +90,19 @@ void MainWnd::EditRedo()
 
 void MainWnd::EditCopy()
 {
-    if (StBase::gscene) CopyToClipboard(*StBase::gscene);
+    if (StBase::gscene) ShowOutcome(CopyToClipboard(*StBase::gscene));
 }
 
 void MainWnd::EditPaste()
 {
     PqScene* doc = StBase::gscene;
     if (!doc) return;
-    SceneEdit edit(*doc);
-    PasteFromClipboard(*doc);
+    Outcome pasted;
+    {
+        SceneEdit edit(*doc);
+        pasted = PasteFromClipboard(*doc);
+    }
+    ShowOutcome(pasted);
 }
 
 void MainWnd::EditImageOptions()

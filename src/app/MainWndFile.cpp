@@ -5,9 +5,11 @@
 #include "app/AppMsg.h"
 #include "app/ImgOptDlg.h"
 #include "app/LogoApp.h"
+#include "app/ShowOutcome.h"
 #include "platform/FileSystem.h"
-#include "platform/FileError.h"
+#include "platform/ImageFormat.h"
 #include "platform/MessageBox.h"
+#include "platform/Str.h"
 #include "platform/ui/FileDialog.h"
 #include "scene/PqScene.h"
 #include "scene/IRound.h"
@@ -16,41 +18,20 @@
 #include "scene/StBase.h"
 
 #include <cmath>
-#include <cstring>
-#include <strings.h>
 
 namespace {
 
-// The formats the logo is exported in: the raster export's extensions and SVG. The save
-// dialog's filter lists them in this order.
-struct ImageType {
-    const char* name;
-    const char* ext;
-};
-const ImageType kImageTypes[] = {
-    {"PNG Image (*.png)", "png"},
-    {"JPEG Image (*.jpg)", "jpg"},
-    {"WebP Lossless Image (*.webp)", "webp"},
-    {"SVG Vector Image (*.svg)", "svg"},
-};
-constexpr int kRasterTypes = 3;
+bool IsProjectPath(const std::string& path) { return HasExtension(path, "ql4"); }
 
-bool EndsWithNoCase(const std::string& s, const char* tail)
-{
-    const size_t n = std::strlen(tail);
-    return s.size() >= n && strcasecmp(s.c_str() + s.size() - n, tail) == 0;
-}
+bool IsSvgPath(const std::string& path) { return ImageKindOf(path) == ImageKind::Svg; }
 
-bool IsProjectPath(const std::string& path) { return EndsWithNoCase(path, ".ql4"); }
+bool IsImagePath(const std::string& path) { return ImageKindOf(path) != ImageKind::None; }
 
-bool IsSvgPath(const std::string& path) { return EndsWithNoCase(path, ".svg"); }
-
-bool IsImagePath(const std::string& path) { return IsSvgPath(path) || RasterExport::TypeFromPath(path, 0) >= 0; }
-
+// The save dialog's filter over the first count formats.
 std::string ImageFilter(int count)
 {
     std::string f;
-    for (int i = 0; i < count; ++i) f += std::string(kImageTypes[i].name) + "|*." + kImageTypes[i].ext + "|";
+    for (int i = 0; i < count; ++i) f += std::string(kImageFormats[i].filterName) + "|*." + kImageFormats[i].ext + "|";
     return f + "|";
 }
 
@@ -103,15 +84,15 @@ void MainWnd::FileNew()
 
 void MainWnd::FileTemplates() { TemplateLibrary(); }
 
-// A project that cannot be read has been reported by the document, which stays as it was:
-// the work, its undo history, its view and the file it belongs to.
+// A project that cannot be read is reported here; the document stays as it was: the work,
+// its undo history, its view and the file it belongs to.
 void MainWnd::FileOpen()
 {
     if (CloseQuery() == IdCancel) return;
     FileDialogResult res;
     if (!RunFileDialog(ProjectDialog(false, Handle(), projpath), res)) return;
     PqScene* doc = StBase::gscene;
-    if (!doc->Read(res.path, this)) return;
+    if (!ShowOutcome(doc->Read(res.path, this))) return;
     SetProject(res.path, res.fileTitle);
     ResetScale();
     PostMsg(WMU_REFRESHRECENT);
@@ -124,7 +105,7 @@ void MainWnd::FileOpen()
 int MainWnd::FileSave()
 {
     if (!IsProjectPath(projpath)) return FileSaveProjectAs();
-    if (!StBase::gscene->Write(projpath, this)) return 0;
+    if (!ShowOutcome(StBase::gscene->Write(projpath, this))) return 0;
     StBase::gscene->MarkSaved();
     return 1;
 }
@@ -133,7 +114,7 @@ int MainWnd::FileSaveProjectAs()
 {
     FileDialogResult res;
     if (!RunFileDialog(ProjectDialog(true, Handle(), projpath), res)) return 0;
-    if (!StBase::gscene->Write(res.path, this)) return 0;
+    if (!ShowOutcome(StBase::gscene->Write(res.path, this))) return 0;
     SetProject(res.path, res.fileTitle);
     StBase::gscene->MarkSaved();
     // The title names the file the work now goes to.
@@ -144,14 +125,9 @@ int MainWnd::FileSaveProjectAs()
 int MainWnd::ExportImage(const std::string& path, float scale)
 {
     if (!StBase::gscene) return 0;
-    if (IsSvgPath(path)) {
-        std::string why;
-        if (StBase::gscene->ExportVector(path, 0, &why) == 0) return 1;
-        ShowMessage(WithReason("File could not be saved: " + path, why), MsgOk);
-        return 0;
-    }
+    if (IsSvgPath(path)) return ShowOutcome(StBase::gscene->ExportVector(path)) ? 1 : 0;
     RasterExport job(path);
-    return job.Export(this, scale) == 0 ? 1 : 0;
+    return ShowOutcome(job.Export(this, scale)) ? 1 : 0;
 }
 
 namespace {
@@ -172,7 +148,7 @@ std::string AskImagePath(WndHandle owner, int types, const std::string& project)
     if (!RunFileDialog(req, res)) return "";
     if (IsImagePath(res.path)) return res.path;
     const int i = res.filterIndex >= 1 && res.filterIndex <= types ? res.filterIndex - 1 : 0;
-    const std::string path = res.path + "." + kImageTypes[i].ext;
+    const std::string path = res.path + "." + kImageFormats[i].ext;
     // The dialog asked about the name as typed; the file written is this one.
     if (FileExists(path) &&
         ShowMessage(path + " already exists.\nDo you want to replace it?", MsgYesNo, MsgIconWarning) != IdYes)
@@ -184,7 +160,7 @@ std::string AskImagePath(WndHandle owner, int types, const std::string& project)
 
 void MainWnd::FileSaveAs()
 {
-    const std::string path = AskImagePath(Handle(), static_cast<int>(std::size(kImageTypes)), projpath);
+    const std::string path = AskImagePath(Handle(), kNamedFormats, projpath);
     if (!path.empty()) ExportImage(path, 1.0f);
 }
 
@@ -197,7 +173,7 @@ void MainWnd::FileSaveForPrint()
     PqScene& d = *StBase::gscene;
     const int canvasDpi = d.dpi;
     if (ImgOptDlg::RunForPrint(this) != ID_OK) return;
-    const std::string path = AskImagePath(Handle(), kRasterTypes, projpath);
+    const std::string path = AskImagePath(Handle(), kRasterFormats, projpath);
     if (d.fixed != 1 || canvasDpi <= 0) {
         if (!path.empty()) ExportImage(path, 1.0f);
         return;

@@ -1,5 +1,6 @@
 // Saving the selection's style as a style template of the Styles library.
 #include "app/MainWnd.h"
+#include "app/ShowOutcome.h"
 
 #include "controls/GradName.h"
 #include "scene/PqStyleLib.h"
@@ -18,5 +19,5 @@ void MainWnd::StoreStyleTemplate(const std::string& name)
 {
     if (name.empty()) return;
     StBase::stlib.AddStyle(name);
-    StBase::stlib.SaveLib();
+    ShowOutcome(StBase::stlib.SaveLib());
 }

@@ -2,7 +2,7 @@
 
 #include "app/LogoApp.h"
 #include "app/SaveWebHtm.h"
-#include "platform/FileError.h"
+#include "app/ShowOutcome.h"
 #include "platform/MessageBox.h"
 #include "platform/Settings.h"
 #include "platform/ui/Button.h"
@@ -148,12 +148,12 @@ bool SaveWeb::SaveRaster(int format, int f, const std::string& path)
 {
     SceneExportSource source(*doc_);
     RasterExport job(path);
-    if (job.Export(source, this, static_cast<float>(f)) != 0) return false;
+    if (!ShowOutcome(job.Export(source, this, static_cast<float>(f)))) return false;
     const std::string ext = Extension(format);
     std::string fbname = FileTitle(path);
     if (format == kWebp) {
         RasterExport fallback(FallbackPath(path));
-        if (fallback.Export(source, this, static_cast<float>(f)) != 0) return false;
+        if (!ShowOutcome(fallback.Export(source, this, static_cast<float>(f)))) return false;
         fbname += "_fb.png";
     }
     SaveWebHtm htm(job.w / f, job.h / f, ext, FileName(path), fbname);
@@ -181,8 +181,8 @@ void SaveWeb::OnOK()
     // A picture too large for its format is refused before the user names a file for it.
     if (sel != kSvg) {
         SceneExportSource source(*doc_);
-        if (!RasterExport::CheckSize(source, RasterExport::TypeFromPath("." + ext, doc_->transparent),
-                                     static_cast<float>(f)))
+        if (!ShowOutcome(RasterExport::CheckSize(source, RasterExport::TypeFromPath("." + ext, doc_->transparent),
+                                                 static_cast<float>(f))))
             return;
     }
     std::string path;
@@ -191,11 +191,7 @@ void SaveWeb::OnOK()
         return;
     }
     if (sel == kSvg) {
-        std::string why;
-        if (doc_->ExportVector(path, 0, &why) != 0) {
-            ShowMessage(WithReason("File could not be saved: " + path, why), MsgOk);
-            return;
-        }
+        if (!ShowOutcome(doc_->ExportVector(path))) return;
     } else if (!SaveRaster(sel, f, path)) {
         return;
     }

@@ -1,4 +1,5 @@
 #include "app/ToolStyles.h"
+#include "app/ShowOutcome.h"
 
 #include "controls/CtrlIds.h"
 #include "controls/UiEnv.h"
@@ -74,7 +75,7 @@ void ToolStyles::RemoveCurrent()
     if (n <= 0) return;
     if (ShowMessage("Are you sure you wish to remove this style?", MsgOkCancel) != IdOk) return;
     StBase::stlib.RemoveStyle(n);
-    StBase::stlib.SaveLib();
+    ShowOutcome(StBase::stlib.SaveLib());
     Refresh();
 }
 

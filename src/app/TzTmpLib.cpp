@@ -2,6 +2,7 @@
 
 #include "app/AppMsg.h"
 #include "app/LogoApp.h"
+#include "app/ShowOutcome.h"
 #include "controls/UiEnv.h"
 #include "controls/UiText.h"
 #include "imaging/FontNames.h"
@@ -106,7 +107,7 @@ void TzTmpLib::CreateChildren(const Layout& L)
     cat = Settings::GetInt("Tmp", "cat", 0);
     if (cat < 0 || cat >= ncat) cat = 0;
     const int m = Settings::GetInt("Tmp", "cols", 4);
-    view.Load(codes[cat].c_str(), m);
+    ShowOutcome(view.Load(codes[cat].c_str(), m));
     scale1.down = m == 4;
     scale2.down = m == 3;
     scale3.down = m != 4 && m != 3;
@@ -195,7 +196,7 @@ void TzTmpLib::SelectCategory(int n)
         bcat[i].RedrawNow();
     }
     cat = n;
-    view.Load(codes[n].c_str(), -1);
+    ShowOutcome(view.Load(codes[n].c_str(), -1));
     Settings::WriteInt("Tmp", "cat", n);
 }
 

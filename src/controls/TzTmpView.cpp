@@ -30,14 +30,12 @@ void TzTmpView::Forget()
     chosen = -1;
 }
 
-int TzTmpView::Load(const char* file, int m)
+Outcome TzTmpView::Load(const char* file, int m)
 {
     Forget();
-    // A collection that cannot be read has been reported by the collection itself; the wall
-    // then shows what was read, usually nothing.
-    const int ok = templates.Load(TemplateFile::CodeName(file ? file : ""));
+    Outcome loaded = templates.Load(TemplateFile::CodeName(file ? file : ""));
     Arrange(m);
-    return ok;
+    return loaded;
 }
 
 bool TzTmpView::Shown(int index) const
@@ -106,21 +104,22 @@ int TzTmpView::HitTest(Point pt) const
     return -1;
 }
 
-void TzTmpView::MoveItem(int index, int how)
+Outcome TzTmpView::MoveItem(int index, int how)
 {
-    if (index < 0 || index >= templates.Count()) return;
-    templates.Reorder(index, how);
+    if (index < 0 || index >= templates.Count()) return Outcome::Done();
+    Outcome saved = templates.Reorder(index, how);
     if (how <= 6) Arrange(-1);
     else RedrawNow();
+    return saved;
 }
 
-int TzTmpView::MoveItemToFile(int index, const char* file)
+Outcome TzTmpView::MoveItemToFile(int index, const char* file)
 {
-    if (index < 0 || index >= templates.Count()) return 1;
+    if (index < 0 || index >= templates.Count()) return Outcome::Done();
     thumbs.erase(templates.scenes[size_t(index)]);
-    templates.MoveScene(index, file);
+    Outcome moved = templates.MoveScene(index, file);
     Arrange(-1);
-    return 1;
+    return moved;
 }
 
 void TzTmpView::RenderThumb(TmpScene& t, Thumb& th)

@@ -27,14 +27,15 @@ public:
     void SetBgImage(const SImage* image, Point offset);
 
     // Loads the built-in collection of a category code ("bst") and arranges it with mode
-    // (-1: the last mode). 1 when it was read.
-    int Load(const char* file, int mode);
+    // (-1: the last mode). A collection that cannot be read says so; the wall then shows
+    // what was read, usually nothing.
+    Outcome Load(const char* file, int mode);
     // Mode 4: ten columns; 3: nine, compact; other: nine. -1 keeps the last mode.
     void Arrange(int mode);
     // Reorders template index of the collection (TemplateFile::Op) and shows the new order.
-    void MoveItem(int index, int how);
-    // Moves template index into the collection of another category code. Returns 1.
-    int MoveItemToFile(int index, const char* file);
+    Outcome MoveItem(int index, int how);
+    // Moves template index into the collection of another category code.
+    Outcome MoveItemToFile(int index, const char* file);
     // Copies the template chosen by the last press into the document, centred on its
     // origin: 1, or 0 when the press was not on a template.
     int OpenSelected();

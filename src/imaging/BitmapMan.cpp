@@ -3,9 +3,11 @@
 #include "imaging/PictureFile.h"
 #include "imaging/Veri.h"
 #include "platform/Archive.h"
+#include "platform/FileError.h"
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
 
+#include <cerrno>
 #include <unordered_set>
 
 namespace {
@@ -55,15 +57,21 @@ std::string BitmapMan::AddImage(const SImage& img)
     return Append(img, NewRandomId());
 }
 
-std::string BitmapMan::AddFile(const std::string& path)
+Outcome BitmapMan::AddFile(const std::string& path, std::string& id)
 {
+    id.clear();
     const FileStat st = Stat(path);
-    if (!st.ok) return std::string();
-    const std::string id = FileId(path, st);
-    if (Find(id)) return id;
+    if (!st.ok) return Outcome::Failed("File couldn't be opened: " + path, FileErrorReason(errno, false));
+    const std::string fileId = FileId(path, st);
+    if (Find(fileId)) {
+        id = fileId;
+        return Outcome::Done();
+    }
     SImage img0;
-    if (!PictureFile::Load(img0, path.c_str())) return std::string();
-    return Append(img0, id);
+    Outcome loaded = PictureFile::Load(img0, path.c_str());
+    if (!loaded) return loaded;
+    id = Append(img0, fileId);
+    return id.empty() ? Outcome::Failed("File couldn't be loaded: " + path, "There is not enough memory") : Outcome::Done();
 }
 
 SImage* BitmapMan::GetBitmap(const char* id, float* scale)

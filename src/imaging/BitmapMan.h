@@ -10,6 +10,7 @@
 #pragma once
 
 #include "imaging/MipImage.h"
+#include "platform/Result.h"
 #include "platform/Str.h"
 
 #include <cstdint>
@@ -31,10 +32,10 @@ public:
 
     // A new entry holding a copy of img under a new random id; empty when img is empty.
     std::string AddImage(const SImage& img);
-    // The id of the picture file at path. An entry with that id is reused; otherwise the file
-    // is read as a picture (which reports files it cannot open) and added. Empty when the
-    // file cannot be examined or read as a picture; nothing is added then.
-    std::string AddFile(const std::string& path);
+    // Sets id to the id of the picture file at path. An entry with that id is reused;
+    // otherwise the file is read as a picture and added. A file that cannot be examined or
+    // read as a picture fails with the reader's message and reason; nothing is added then.
+    Outcome AddFile(const std::string& path, std::string& id);
     // The level image of the entry with this id for *scale (see MipImage::GetLevel), level 0
     // when scale is null, or null for an unknown id.
     SImage* GetBitmap(const char* id, float* scale);

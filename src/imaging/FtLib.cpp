@@ -6,9 +6,7 @@
 #include "platform/FileError.h"
 #include "platform/FileSystem.h"
 #include "platform/FontMatcher.h"
-#include "platform/MessageBox.h"
 #include "platform/Paths.h"
-#include "platform/Process.h"
 #include "platform/Settings.h"
 #include "platform/Str.h"
 
@@ -52,9 +50,11 @@ UnpackedLib UnpackLib(const std::string& path)
 }
 
 // The start-up's font library while it unpacks, between StartInitFt and FinishInitFt, and
-// what finishing it answered: a look-up may have finished it before the start-up does.
+// what opening it gave: a look-up may have opened it before the start-up finishes, and
+// keeps the result and the notices for FinishInitFt to return.
 std::future<UnpackedLib> g_pendingLib;
-int g_libStatus = 0;
+Outcome g_libResult;
+std::vector<Outcome> g_libNotices;
 
 void ResetEntry(FtFont& fd)
 {
@@ -101,13 +101,14 @@ void SetProgress(std::string& istr, const char* text, const FtLib::Redraw& redra
     if (redraw) VERI_T("iwnd->RedrawWindow()", redraw());
 }
 
-// The program cannot run without its font library: tell the user and end the process.
-// Returns 1 only when a test's exit hook returns.
-int FatalDataFile()
+// The program cannot run without its font library: the application ends after showing this.
+Outcome BadLibrary() { return Outcome::Failed(std::string(kBadLibMessage) + QUILLANE_WEB_SITE); }
+
+Outcome TableFull() { return Outcome::Failed(kLimitMessage); }
+
+void Notice(std::vector<Outcome>* notices, Outcome o)
 {
-    ShowMessage(std::string(kBadLibMessage) + QUILLANE_WEB_SITE, MsgOk);
-    ExitNow(1);
-    return 1;
+    if (notices && !o && !o.message.empty()) notices->push_back(std::move(o));
 }
 
 // Font files by name: every name ending in "tf" in any case (.ttf, .otf and the like). A
@@ -117,72 +118,76 @@ bool IsFontFileName(const std::string& name)
     return name.size() >= 2 && EqualsNoCase(name.substr(name.size() - 2), "tf");
 }
 
-int LoadFromFile(FtFont& fd, const std::string& path, bool to_tmp)
+Outcome LoadFromFile(FtFont& fd, const std::string& path, bool to_tmp)
 {
     const size_t slash = path.rfind('/');
     const size_t begin = slash == std::string::npos ? 0 : slash + 1;
     const size_t dot = path.rfind('.');
-    if (dot == std::string::npos || dot < begin || dot == begin) return 1;
+    if (dot == std::string::npos || dot < begin || dot == begin) return Outcome::Stopped();
 
     FT_Face face = nullptr;
     if (FT_New_Face(FtLib::library, path.c_str(), 0, &face) != 0 || !UsableFace(face)) {
         if (face) FT_Done_Face(face);
-        ShowMessage(kBadFileMessage + path, MsgOk);
-        return 1;
+        return Outcome::Failed(kBadFileMessage + path);
     }
     fd.face = face;
     fd.name = FaceName(face);
     fd.src = path.substr(begin, dot - begin);
     fd.fdt = {};
     if (!to_tmp) ++FtLib::n_fonts;
-    return 0;
+    return Outcome::Done();
 }
 
-int LoadInstalled(FtFont& fd, const FontRequest& request, bool to_tmp)
+Outcome LoadInstalled(FtFont& fd, const FontRequest& request, bool to_tmp)
 {
     MatchedFont m;
-    if (!MatchInstalledFont(request, m)) return 1;
-    if (m.bytes.size() < kMinFontFileSize || m.bytes.size() > kMaxFontFileSize) return 1;
+    if (!MatchInstalledFont(request, m)) return Outcome::Stopped();
+    if (m.bytes.size() < kMinFontFileSize || m.bytes.size() > kMaxFontFileSize) return Outcome::Stopped();
     fd.fdt = std::move(m.bytes);
-    if (!OpenMemoryFace(fd, m.index)) return 1;
+    if (!OpenMemoryFace(fd, m.index)) return Outcome::Stopped();
     fd.src = request.family;
     if (!to_tmp) ++FtLib::n_fonts;
-    return 0;
+    return Outcome::Done();
 }
 
-// The library's faces after the entries already in the table; the fatal message when the
-// file was missing or damaged or a face does not open.
-int OpenLib(UnpackedLib& lib)
+// The library's faces after the entries already in the table; fails when the file was
+// missing or damaged or a face does not open, a full table is a notice.
+Outcome OpenLib(UnpackedLib& lib, std::vector<Outcome>* notices)
 {
-    if (!lib.ok) return FatalDataFile();
+    if (!lib.ok) return BadLibrary();
     for (FontLibEntry& e : lib.entries) {
         if (FtLib::n_fonts >= FtLib::kMaxFonts) {
-            ShowMessage(kLimitMessage, MsgOk);
+            Notice(notices, TableFull());
             break;
         }
         FtFont& fd = FtLib::fonts[FtLib::n_fonts];
         fd.fdt = std::move(e.data);
-        if (!OpenMemoryFace(fd, 0)) return FatalDataFile();
+        if (!OpenMemoryFace(fd, 0)) return BadLibrary();
         fd.src = std::move(e.src);
         fd.charset = -1;
         ++FtLib::n_fonts;
     }
-    return 0;
+    return Outcome::Done();
 }
 
-// A look-up in the table while the start-up's font library unpacks waits for it, so that
-// the library's fonts and the indexes after them are there.
-void AwaitLib()
+// Opens the start-up's library once it has unpacked. Nothing is shown here: a damaged one
+// is kept for FinishInitFt, and the look-ups go on with what the table holds.
+void OpenPendingLib()
 {
     if (!g_pendingLib.valid()) return;
-    std::string progress;
-    FtLib::FinishInitFt(progress);
+    UnpackedLib lib = g_pendingLib.get();
+    VeriScope scope("ReadLib(0,str+\"\\\\data\\\\stdfs.dat\",iwnd,istr)", __FILE__, __LINE__);
+    g_libResult = OpenLib(lib, &g_libNotices);
+    // Text needs at least entry 0 to fall back on.
+    if (g_libResult && FtLib::n_fonts == 0) g_libResult = BadLibrary();
 }
 
-// Entry of the name, the temporary slot for its reserved name, or null.
+// Entry of the name, the temporary slot for its reserved name, or null. A look-up while
+// the start-up's library unpacks waits for it, so that its fonts and the indexes after them
+// are there.
 FtFont* Lookup(const std::string& name)
 {
-    AwaitLib();
+    OpenPendingLib();
     if (name == FtLib::kTmpFontName) return &FtLib::fonts[FtLib::TMP_FONT];
     for (int i = 0; i < FtLib::n_fonts; ++i)
         if (FtLib::fonts[i].name == name) return &FtLib::fonts[i];
@@ -203,44 +208,40 @@ void FtLib::SetShapeLibHooks(std::function<int(const std::string&)> load, std::f
     g_shapeLibFree = std::move(free);
 }
 
-int FtLib::InitFt(std::string& istr, const Redraw& redraw)
+Outcome FtLib::InitFt(std::string& istr, const Redraw& redraw, std::vector<Outcome>* notices)
 {
-    if (StartInitFt(istr, redraw) != 0) return 1;
-    return FinishInitFt(istr, redraw);
+    const Outcome started = StartInitFt(istr, redraw, notices);
+    if (!started) return started;
+    return FinishInitFt(istr, redraw, notices);
 }
 
-int FtLib::StartInitFt(std::string& istr, const Redraw& redraw)
+Outcome FtLib::StartInitFt(std::string& istr, const Redraw& redraw, std::vector<Outcome>* notices)
 {
     VERI_T("n_fonts==0", n_fonts == 0);
     FreeEntry(fonts[TMP_FONT], "FT_Done_Face(fonts[TMP_FONT].face)");
     for (FtFont& fd : fonts) ResetEntry(fd);
     VERI_EC_T("FT_Init_FreeType(&library)", InitLibrary());
     if (g_shapeLibLoad) VERI_EC_T("slib.LoadLib(str+\"\\\\data\\\\out7.dat\")", g_shapeLibLoad(ProgramPath("\\data\\out7.dat")));
-    VERI_EC_T("LoadUFonts(str+\"\\\\fonts\\\\*.*\",iwnd,istr)", LoadUFonts(ProgramPath("\\fonts"), istr, redraw));
+    VERI_EC_T("LoadUFonts(str+\"\\\\fonts\\\\*.*\",iwnd,istr)", LoadUFonts(ProgramPath("\\fonts"), istr, redraw, notices));
     const std::string lib = ProgramPath("\\data\\stdfs.dat");
-    g_libStatus = 0;
+    g_libResult = Outcome::Done();
+    g_libNotices.clear();
     try {
         g_pendingLib = std::async(std::launch::async, UnpackLib, lib);
     } catch (const std::system_error&) {
         g_pendingLib = std::async(std::launch::deferred, UnpackLib, lib);  // no thread to spare: read when needed
     }
-    return 0;
+    return Outcome::Done();
 }
 
-int FtLib::FinishInitFt(std::string& istr, const Redraw& redraw)
+Outcome FtLib::FinishInitFt(std::string& istr, const Redraw& redraw, std::vector<Outcome>* notices)
 {
-    if (!g_pendingLib.valid()) return g_libStatus;
-    SetProgress(istr, "Loading FontLib 2...", redraw);
-    UnpackedLib lib = g_pendingLib.get();
-    g_libStatus = 1;  // until the faces are open: a fatal message may return through here
-    {
-        VeriScope scope("ReadLib(0,str+\"\\\\data\\\\stdfs.dat\",iwnd,istr)", __FILE__, __LINE__);
-        if (OpenLib(lib)) return 1;
-    }
-    // Text needs at least entry 0 to fall back on.
-    if (n_fonts == 0) return FatalDataFile();
-    g_libStatus = 0;
-    return 0;
+    if (g_pendingLib.valid()) SetProgress(istr, "Loading FontLib 2...", redraw);
+    OpenPendingLib();
+    for (Outcome& n : g_libNotices)
+        if (notices) notices->push_back(std::move(n));
+    g_libNotices.clear();
+    return g_libResult;
 }
 
 int FtLib::FreeFt()
@@ -248,7 +249,8 @@ int FtLib::FreeFt()
     // A library still unpacking is dropped unopened: its thread only reads the file.
     if (g_pendingLib.valid()) g_pendingLib.wait();
     g_pendingLib = {};
-    g_libStatus = 0;
+    g_libResult = Outcome::Done();
+    g_libNotices.clear();
     for (int n = 0; n < n_fonts; ++n) FreeEntry(fonts[n], "FT_Done_Face(fonts[n].face)");
     FreeEntry(fonts[TMP_FONT], "FT_Done_Face(fonts[TMP_FONT].face)");
     n_fonts = 0;
@@ -260,7 +262,7 @@ int FtLib::FreeFt()
     return 0;
 }
 
-int FtLib::LoadUFonts(const std::string& folder, std::string& istr, const Redraw& redraw)
+int FtLib::LoadUFonts(const std::string& folder, std::string& istr, const Redraw& redraw, std::vector<Outcome>* notices)
 {
     SetProgress(istr, "Loading Installed Fonts...", redraw);
     // The install dialog writes at most one entry per table slot; more is a damaged file.
@@ -273,41 +275,40 @@ int FtLib::LoadUFonts(const std::string& folder, std::string& istr, const Redraw
         const int style = Settings::GetInt(section, "style", 0);
         request.weight = style < 2 ? 400 : 700;
         request.italic = style == 1 || style == 3;
-        LoadFont(0, Settings::GetInt(section, "cs2", -1), &request, nullptr);
+        Notice(notices, LoadFont(0, Settings::GetInt(section, "cs2", -1), &request, nullptr));
     }
     for (const std::string& name : ListFiles(folder))
-        if (IsFontFileName(name)) LoadFont(0, -1, nullptr, JoinPath(folder, name).c_str());
+        if (IsFontFileName(name)) Notice(notices, LoadFont(0, -1, nullptr, JoinPath(folder, name).c_str()));
     return 0;
 }
 
-int FtLib::LoadFont(int to_tmp, int charset, const FontRequest* request, const char* path)
+Outcome FtLib::LoadFont(int to_tmp, int charset, const FontRequest* request, const char* path)
 {
-    AwaitLib();
+    OpenPendingLib();
     FtFont* fd = &fonts[n_fonts];
     if (to_tmp) {
         fd = &fonts[TMP_FONT];
         FreeEntry(*fd, "FT_Done_Face(fd->face)");
     }
-    if (n_fonts >= kMaxFonts) {
-        ShowMessage(kLimitMessage, MsgOk);
-        return 1;
-    }
-    if (InitLibrary() != 0) return 1;
+    if (n_fonts >= kMaxFonts) return TableFull();
+    if (InitLibrary() != 0) return Outcome::Stopped();
     fd->charset = charset;
     if (path) {
         VERI_T("lf==NULL", request == nullptr);
         return LoadFromFile(*fd, path, to_tmp != 0);
     }
-    if (!VERI_T("lf!=NULL", request != nullptr)) return 1;
+    if (!VERI_T("lf!=NULL", request != nullptr)) return Outcome::Stopped();
     return LoadInstalled(*fd, *request, to_tmp != 0);
 }
 
-int FtLib::ReadLib(int, const std::string& path, std::string& istr, const Redraw& redraw)
+Outcome FtLib::ReadLib(int, const std::string& path, std::string& istr, const Redraw& redraw,
+                       std::vector<Outcome>* notices)
 {
     SetProgress(istr, "Loading FontLib 2...", redraw);
-    if (VERI_EC_T("FT_Init_FreeType(&library)", InitLibrary()) != 0) return 1;
+    // A traced failure, which has been reported.
+    if (VERI_EC_T("FT_Init_FreeType(&library)", InitLibrary()) != 0) return Outcome::Stopped();
     UnpackedLib lib = UnpackLib(path);
-    return OpenLib(lib);
+    return OpenLib(lib, notices);
 }
 
 int FtLib::FindFace(const std::string& name, FT_Face* face, int* charset)
@@ -327,7 +328,7 @@ int FtLib::IsFontLoaded(const std::string& name)
 
 std::string FtLib::FindSrcName(const std::string& name)
 {
-    AwaitLib();
+    OpenPendingLib();
     for (int i = 0; i < n_fonts; ++i)
         if (fonts[i].name == name) return fonts[i].src;
     return {};
@@ -335,29 +336,28 @@ std::string FtLib::FindSrcName(const std::string& name)
 
 int FtLib::GetFontCount()
 {
-    AwaitLib();
-    VERI_T("nf>0", n_fonts > 0);
+    OpenPendingLib();
+    // An empty table after a damaged library is the start-up's to report, not a trace's.
+    if (g_libResult) VERI_T("nf>0", n_fonts > 0);
     return n_fonts;
 }
 
 std::string FtLib::GetFontName(int i)
 {
-    AwaitLib();
+    OpenPendingLib();
     if (i == TMP_FONT || (i >= 0 && i < n_fonts)) return fonts[i].name;
     return {};
 }
 
-int FtLib::InstallTmpFont()
+Outcome FtLib::InstallTmpFont()
 {
-    AwaitLib();
+    OpenPendingLib();
     FtFont& tmp = fonts[TMP_FONT];
-    if (!VERI_T("fonts[TMP_FONT].face!=NULL", tmp.face != nullptr)) return 1;
-    if (n_fonts >= kMaxFonts) {
-        ShowMessage(kLimitMessage, MsgOk);
-        return 1;
-    }
+    // A traced failure, which has been reported.
+    if (!VERI_T("fonts[TMP_FONT].face!=NULL", tmp.face != nullptr)) return Outcome::Stopped();
+    if (n_fonts >= kMaxFonts) return TableFull();
     fonts[n_fonts] = std::move(tmp);
     ResetEntry(tmp);
     ++n_fonts;
-    return 0;
+    return Outcome::Done();
 }

@@ -6,6 +6,8 @@
 // indexes are stable; documents address fonts by name.
 #pragma once
 
+#include "platform/Result.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -46,25 +48,31 @@ public:
     // Redraws the window that shows the progress text; nonzero on success. May be empty.
     using Redraw = std::function<int()>;
 
-    // Start-up loading; istr receives the progress text. 0, or 1 after a fatal data-file
-    // message whose exit a test hook turned into a return.
-    static int InitFt(std::string& istr, const Redraw& redraw = {});
+    // Start-up loading; istr receives the progress text. Fails when the built-in font library
+    // is missing or damaged, which the program cannot run without. What went wrong on the way
+    // without stopping it (a font file that doesn't open, a full table) goes to notices.
+    static Outcome InitFt(std::string& istr, const Redraw& redraw = {}, std::vector<Outcome>* notices = nullptr);
     // The same in two steps, so that the start-up goes on while the font library unpacks:
     // StartInitFt loads the shape library and the user's fonts and starts unpacking the font
-    // library on another thread; FinishInitFt waits for that and opens the library's faces
-    // after the user's. Every look-up in the table finishes first, so no caller sees the
-    // table without the library. Both return as InitFt does.
-    static int StartInitFt(std::string& istr, const Redraw& redraw = {});
-    static int FinishInitFt(std::string& istr, const Redraw& redraw = {});
+    // library on another thread; FinishInitFt waits for that, opens the library's faces after
+    // the user's and returns what InitFt would. Every look-up in the table opens the library
+    // first, so no caller sees the table without it; a look-up that finds it damaged shows
+    // nothing and goes on with the table as it is, and FinishInitFt fails then.
+    static Outcome StartInitFt(std::string& istr, const Redraw& redraw = {}, std::vector<Outcome>* notices = nullptr);
+    static Outcome FinishInitFt(std::string& istr, const Redraw& redraw = {}, std::vector<Outcome>* notices = nullptr);
     static int FreeFt();
-    // The installed fonts of the settings, then the .ttf/.otf files of folder in name order.
-    static int LoadUFonts(const std::string& folder, std::string& istr, const Redraw& redraw = {});
+    // The installed fonts of the settings, then the .ttf/.otf files of folder in name order;
+    // each font that fails with a message adds it to notices.
+    static int LoadUFonts(const std::string& folder, std::string& istr, const Redraw& redraw = {},
+                          std::vector<Outcome>* notices = nullptr);
     // One face, from the font file at path (request null) or from the installed font the
     // request describes (path null), into the next entry or, with to_tmp, the temporary slot.
-    // 0 on success, 1 on failure.
-    static int LoadFont(int to_tmp, int charset, const FontRequest* request, const char* path);
-    // The built-in font library; a missing or damaged one ends the process after a message.
-    static int ReadLib(int, const std::string& path, std::string& istr, const Redraw& redraw = {});
+    // A full table and a font file that doesn't open say so; an installed font that can't be
+    // used fails without a word (Stopped).
+    static Outcome LoadFont(int to_tmp, int charset, const FontRequest* request, const char* path);
+    // The built-in font library; a missing or damaged one fails, a full table is a notice.
+    static Outcome ReadLib(int, const std::string& path, std::string& istr, const Redraw& redraw = {},
+                           std::vector<Outcome>* notices = nullptr);
 
     // Face and charset of the named font, entry 0's when no face has that name; returns 1.
     static int FindFace(const std::string& name, FT_Face* face, int* charset);
@@ -72,5 +80,5 @@ public:
     static std::string FindSrcName(const std::string& name);
     static int GetFontCount();
     static std::string GetFontName(int i);
-    static int InstallTmpFont();
+    static Outcome InstallTmpFont();
 };

@@ -1,31 +1,39 @@
 #include "imaging/PictureFile.h"
 
-#include "platform/MessageBox.h"
+#include "platform/FileError.h"
+#include "platform/ImageFormat.h"
 
-#include <cctype>
-#include <cstring>
+#include <cerrno>
+#include <cstdio>
 
 #include <sys/stat.h>
 
 namespace {
 
-bool EndsWithNoCase(const char* s, const char* ending)
+constexpr const char* kNotPicture = "Only PNG and JPEG pictures can be read";
+constexpr const char* kDamaged = "The picture is damaged or of a kind that cannot be read";
+
+// Nothing when path opens for reading, else why not. The readers themselves stay silent, so
+// a file that is missing is told apart from one that is damaged here.
+std::string OpenFailure(const char* path)
 {
-    size_t n = std::strlen(s), m = std::strlen(ending);
-    if (n < m) return false;
-    for (size_t i = 0; i < m; i++)
-        if (std::tolower(static_cast<unsigned char>(s[n - m + i])) != ending[i]) return false;
-    return true;
+    std::FILE* fp = std::fopen(path, "rb");
+    if (!fp) return FileErrorReason(errno, false);
+    std::fclose(fp);
+    return std::string();
 }
 
 }  // namespace
 
-int PictureFile::Load(SImage& si, const char* path)
+Outcome PictureFile::Load(SImage& si, const char* path)
 {
-    if (EndsWithNoCase(path, "jpg") || EndsWithNoCase(path, "jpeg")) return ReadJpeg(si, path);
-    if (EndsWithNoCase(path, "png")) return ReadPng(si, path, nullptr, 0);
-    ShowMessage(std::string("File extension is not valid: ") + path);
-    return 0;
+    const ImageKind kind = ImageKindOf(path);
+    if (kind != ImageKind::Jpeg && kind != ImageKind::Png)
+        return Outcome::Failed(std::string("File extension is not valid: ") + path, kNotPicture);
+    const std::string cannotOpen = OpenFailure(path);
+    if (!cannotOpen.empty()) return Outcome::Failed(std::string("File couldn't be opened: ") + path, cannotOpen);
+    const int read = kind == ImageKind::Jpeg ? ReadJpeg(si, path) : ReadPng(si, path, nullptr, 0);
+    return read ? Outcome::Done() : Outcome::Failed(std::string("File couldn't be loaded: ") + path, kDamaged);
 }
 
 long long PictureFile::OpenFileSize(std::FILE* fp)

@@ -2,10 +2,9 @@
 // base64 text (how the SVG writer embeds pictures) or to a file. Plain pixel buffers (straight
 // alpha, as the clipboard carries them) also go to and from PNG bytes in memory.
 //
-// Readers give 1 on success and 0 on failure. A file that cannot be opened is reported to the
-// user ("File couldn't be opened: " and the path); damaged or unsupported data, pictures
-// above kMaxPixels and headers claiming more pixels than their data can hold fail quietly
-// and leave the image empty.
+// Readers give 1 on success and 0 on failure, without a word: a file that cannot be opened,
+// damaged or unsupported data, pictures above kMaxPixels and headers claiming more pixels
+// than their data can hold all leave the image empty. Load says which of these it was.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Result.h"
 #include "platform/window/PixelBuffer.h"
 
 class SImage;
@@ -24,9 +24,11 @@ public:
     // Larger pictures are refused before anything is allocated for them.
     static constexpr long long kMaxPixels = 1LL << 28;
 
-    // Chooses the reader by the path's ending, in any case: "jpg" or "jpeg" read a JPEG,
-    // "png" a PNG; anything else is reported ("File extension is not valid: ") and gives 0.
-    static int Load(SImage& si, const char* path);
+    // Chooses the reader by the path's extension, in any case: "jpg" or "jpeg" read a JPEG,
+    // "png" a PNG. Fails with "File extension is not valid: " for any other name, "File
+    // couldn't be opened: " for a file that doesn't open and "File couldn't be loaded: " for
+    // data the reader refuses, each followed by the path and with a reason.
+    static Outcome Load(SImage& si, const char* path);
     // A PNG from the file at path or, when path is null, from size bytes at data.
     static int ReadPng(SImage& si, const char* path, const void* data, int size);
     // A JPEG file, opaque. Grey pictures come out grey; CMYK pictures are converted.

@@ -3,7 +3,6 @@
 #include "imaging/PictureFile.h"
 
 #include "imaging/SImage.h"
-#include "platform/MessageBox.h"
 #include "imaging/Veri.h"
 
 #include <cstdio>
@@ -92,10 +91,7 @@ int DecodeJpeg(jpeg_decompress_struct& jpg, JpegError& err, FILE* fp, SImage& si
 int PictureFile::ReadJpeg(SImage& si, const char* path)
 {
     FILE* fp = std::fopen(path, "rb");
-    if (!fp) {
-        ShowMessage(std::string("File couldn't be opened: ") + path);
-        return 0;
-    }
+    if (!fp) return 0;
     jpeg_decompress_struct jpg;
     std::memset(&jpg, 0, sizeof jpg);
     JpegError err;

@@ -5,7 +5,6 @@
 #include "imaging/Base64.h"
 #include "imaging/PngWriter.h"
 #include "imaging/SImage.h"
-#include "platform/MessageBox.h"
 #include "imaging/Veri.h"
 
 #include <png.h>
@@ -160,10 +159,7 @@ int PictureFile::ReadPng(SImage& si, const char* path, const void* data, int siz
     MemSource src{static_cast<const unsigned char*>(data), size > 0 ? static_cast<size_t>(size) : 0};
     if (path) {
         fp.reset(std::fopen(path, "rb"));
-        if (!fp) {
-            ShowMessage(std::string("File couldn't be opened: ") + path);
-            return 0;
-        }
+        if (!fp) return 0;
     } else if (!VERI_T("b != NULL", data != nullptr)) {
         return 0;
     }

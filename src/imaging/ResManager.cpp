@@ -2,19 +2,10 @@
 
 #include "imaging/PackedFile.h"
 #include "imaging/PictureFile.h"
-#include "platform/MessageBox.h"
 #include "imaging/Veri.h"
 #include "platform/Paths.h"
-#include "platform/Process.h"
 
 #include <cstring>
-
-namespace {
-
-// The program cannot run without its pictures; a non-zero status tells a caller so.
-constexpr int kDamagedExitStatus = 1;
-
-} // namespace
 
 std::string ResFileDamagedMessage()
 {
@@ -23,9 +14,9 @@ std::string ResFileDamagedMessage()
            QUILLANE_WEB_SITE;
 }
 
-int ResManager::Load() { return Load(ProgramPath("\\data\\ires.dat")); }
+Outcome ResManager::Load() { return Load(ProgramPath("\\data\\ires.dat")); }
 
-int ResManager::Load(const std::string& path)
+Outcome ResManager::Load(const std::string& path)
 {
     VERI_T("(rdata==NULL)&&(fdesc==NULL)", rdata.empty() && fdesc.empty());
     std::vector<uint8_t> payload;
@@ -33,14 +24,12 @@ int ResManager::Load(const std::string& path)
     std::vector<uint8_t> data;
     if (!UnpackFileBuffer(path, PackKinds::Resource, payload) ||
         !ParseResPayload(payload.data(), payload.size(), entries, data)) {
-        ShowMessage(ResFileDamagedMessage());
-        ExitNow(kDamagedExitStatus);
-        return 0;
+        return Outcome::Failed(ResFileDamagedMessage());
     }
     rdata = std::move(data);
     fdesc = std::move(entries);
     count = static_cast<int>(fdesc.size());
-    return 1;
+    return Outcome::Done();
 }
 
 int ResManager::GetData(const char* name, const void** ptr) const

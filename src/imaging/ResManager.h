@@ -3,12 +3,13 @@
 // name (the picture's file name, such as "books.png"), compared exactly, case included; the
 // first entry of a name wins. Pictures are decoded anew on every request.
 //
-// A resource file that cannot be read or is damaged is the end of the program: the user is
-// told to reinstall and the process ends at once with a non-zero status (ExitNow; when a test
-// hook makes ExitNow return, Load returns 0 and the manager stays empty).
+// A resource file that cannot be read or is damaged fails with the message that tells the user
+// to reinstall (ResFileDamagedMessage) and leaves the manager empty; the program cannot run
+// without it, so the application ends after showing it (kDamagedExitStatus).
 #pragma once
 
 #include "imaging/ResFile.h"
+#include "platform/Result.h"
 
 #include <cstdint>
 #include <string>
@@ -18,10 +19,13 @@ class SImage;
 
 class ResManager {
 public:
+    // The exit status of a program whose resource file failed to load.
+    static constexpr int kDamagedExitStatus = 1;
+
     // Reads "\data\ires.dat" under the program folder; called once.
-    int Load();
+    Outcome Load();
     // The same from the file at path.
-    int Load(const std::string& path);
+    Outcome Load(const std::string& path);
 
     // The size of the picture of that name and, in ptr, its first byte within the data block;
     // 0 when no entry has the name (ptr untouched).

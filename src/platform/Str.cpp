@@ -188,3 +188,13 @@ bool ParseDouble(const std::string& text, double& out)
     out = v;
     return true;
 }
+
+std::string ExtensionOf(const std::string& path)
+{
+    const size_t dot = path.rfind('.');
+    const size_t slash = path.rfind('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return std::string();
+    return ToLowerAscii(path.substr(dot + 1));
+}
+
+bool HasExtension(const std::string& path, const std::string& ext) { return EqualsNoCase(ExtensionOf(path), ext); }

@@ -57,6 +57,12 @@ std::string ToUpperAscii(std::string s);
 // The text without the blanks (spaces, tabs, line ends) around it.
 std::string Trimmed(const std::string& s);
 
+// Paths. The extension is what follows the last '.' of the file name (the folders before it
+// don't count), in lower case, without the dot; empty when the name has none.
+std::string ExtensionOf(const std::string& path);
+// Whether path's extension is ext (given without the dot, in any case).
+bool HasExtension(const std::string& path, const std::string& ext);
+
 // Locale-independent number formatting.
 std::string FormatInt(int value);                     // like "%d"
 std::string FormatInt64(long long value);             // like "%lld"

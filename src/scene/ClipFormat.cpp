@@ -7,7 +7,6 @@
 #include "platform/Clipboard.h"
 #include "platform/FileError.h"
 #include "platform/MemFile.h"
-#include "platform/MessageBox.h"
 #include "scene/PqBitmap.h"
 #include "scene/PqScene.h"
 #include "scene/StBase.h"
@@ -81,35 +80,26 @@ bool UnpackHolder(std::vector<uint8_t> block, PqSceneHolder& holder)
     return false;
 }
 
-int PastePrivate(PqScene& scene)
+Outcome PastePrivate(PqScene& scene)
 {
     std::optional<std::vector<uint8_t>> block = Clipboard().Data(kClipFormatName);
     PqSceneHolder holder;
-    if (!block || !UnpackHolder(std::move(*block), holder)) {
-        ShowMessage(kInvalidData, MsgOk);
-        return 1;
-    }
+    if (!block || !UnpackHolder(std::move(*block), holder)) return Outcome::Failed(kInvalidData);
     PasteInto(holder, scene);
-    return 1;
+    return Outcome::Done();
 }
 
-int PastePicture(PqScene& scene)
+Outcome PastePicture(PqScene& scene)
 {
     std::optional<PixelBuffer> pb = Clipboard().Image();
     SImage img;
-    if (!pb || !img.FromPixelBuffer(*pb)) {
-        ShowMessage(kInvalidData, MsgOk);
-        return 1;
-    }
+    if (!pb || !img.FromPixelBuffer(*pb)) return Outcome::Failed(kInvalidData);
     const std::string id = StBase::bitman.AddImage(img);
-    if (id.empty()) {
-        ShowMessage(kInvalidData, MsgOk);
-        return 1;
-    }
+    if (id.empty()) return Outcome::Failed(kInvalidData);
     scene.InvalidateView();
     if (PqObj* o = scene.CreateObj(PQO_BITMAP))
         static_cast<PqBitmap*>(o)->SetBitmap(id, kPastedPictureName);
-    return 1;
+    return Outcome::Done();
 }
 
 }  // namespace
@@ -120,7 +110,7 @@ int CanPaste()
     return formats && (formats->image || formats->HasData(kClipFormatName)) ? 1 : 0;
 }
 
-int CopyToClipboard(PqScene& scene)
+Outcome CopyToClipboard(PqScene& scene)
 {
     std::unique_ptr<PqSceneHolder> holder = HolderForCopy(scene);
     ClipContent content;
@@ -128,25 +118,23 @@ int CopyToClipboard(PqScene& scene)
     try {
         content.data[kClipFormatName] = PackHolder(*holder);
     } catch (const FileError&) {
-        ShowMessage(kCopyError, MsgOk);
-        return 0;
+        return Outcome::Failed(kCopyError);
     } catch (const ArchiveError&) {
-        ShowMessage(kCopyError, MsgOk);
-        return 0;
+        return Outcome::Failed(kCopyError);
     }
-    return Clipboard().Set(std::move(content)) ? 1 : 0;
+    return Clipboard().Set(std::move(content)) ? Outcome::Done() : Outcome::Stopped();
 }
 
-int PasteFromClipboard(PqScene& scene)
+Outcome PasteFromClipboard(PqScene& scene)
 {
     std::optional<ClipFormats> formats = Clipboard().Formats();
     if (!formats)
-        return 0;
+        return Outcome::Stopped();
     if (formats->HasData(kClipFormatName))
         return PastePrivate(scene);
     if (formats->image)
         return PastePicture(scene);
-    return 1;
+    return Outcome::Done();
 }
 
 void PasteInto(PqSceneHolder& holder, PqGroup& scene)

@@ -4,6 +4,8 @@
 // which becomes a picture object.
 #pragma once
 
+#include "platform/Result.h"
+
 class PqScene;
 class PqSceneHolder;
 class PqGroup;
@@ -16,14 +18,14 @@ inline constexpr int kClipMaxPictureSide = 8192;
 // 1 when the clipboard offers the private format or a picture.
 int CanPaste();
 // Copies the selected top-level objects, or the whole document when nothing is selected.
-// 0 when the clipboard can't be reached or the copy fails; the clipboard then keeps what
-// it held.
-int CopyToClipboard(PqScene& scene);
+// A copy that fails says so ("Scene copy error"); a clipboard that can't be reached ends it
+// without a word (Stopped). Either way the clipboard keeps what it held.
+Outcome CopyToClipboard(PqScene& scene);
 // Pastes into scene: the objects of the private data on top and selected, the previous
-// selection cleared; or a picture object named "image from clipboard". Damaged private data
-// is reported ("Invalid clipboard data") and changes nothing. 0 when the clipboard can't be
-// reached.
-int PasteFromClipboard(PqScene& scene);
+// selection cleared; or a picture object named "image from clipboard". Damaged data fails
+// with "Invalid clipboard data" and changes nothing; a clipboard that can't be reached is
+// Stopped. A clipboard with nothing to paste is Done and changes nothing.
+Outcome PasteFromClipboard(PqScene& scene);
 // Appends copies of the holder's objects to scene, selected, after deselecting everything
 // in scene.
 void PasteInto(PqSceneHolder& holder, PqGroup& scene);

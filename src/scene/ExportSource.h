@@ -17,6 +17,9 @@ public:
     // Renders the document at scale into img (created and cleared by the caller), document
     // pixel p landing on img pixel p + offset. 0 on success.
     virtual int ExportRender(SImage& img, Point offset, float scale) = 0;
+    // Rows of the strips a banded export of a target w pixels wide draws at once; by default
+    // pieces of a few million pixels in whole rows.
+    virtual int StripRows(int w, float scale);
     // Marks the document's cached view stale.
     virtual void InvalidateView() = 0;
 

@@ -2,21 +2,19 @@
 
 #include "platform/FileError.h"
 #include "platform/MemFile.h"
-#include "platform/MessageBox.h"
 
-void ReportOpenError(const std::string& path) { ShowMessage("File could not be opened: " + path, MsgOk); }
+Outcome OpenFailed(const std::string& path) { return Outcome::Failed("File could not be opened: " + path); }
 
-void ReportSaveError(const std::string& path) { ShowMessage("File could not be saved: " + path, MsgOk); }
+Outcome SaveFailed(const std::string& path) { return Outcome::Failed("File could not be saved: " + path); }
 
-bool WritePacked(MemFile& mf, const std::string& path, PackKind kind)
+Outcome WritePacked(MemFile& mf, const std::string& path, PackKind kind)
 {
     try {
         PackMemFile(mf, path, kind);
-        return true;
+        return Outcome::Done();
     } catch (const FileError&) {
     } catch (const ArchiveError&) {
         // A payload beyond the container's limit.
     }
-    ReportSaveError(path);
-    return false;
+    return SaveFailed(path);
 }

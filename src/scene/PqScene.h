@@ -10,6 +10,7 @@
 #pragma once
 
 #include "scene/PqSceneHolder.h"
+#include "platform/Result.h"
 
 #include <memory>
 #include <string>
@@ -53,9 +54,8 @@ public:
     // Render draws the objects, then the selection frames and, with focus, the caret.
     int Update();
     int Render(SImage& img, Point offset, int focus);
-    // Writes the document as an SVG file of the canvas's size; 0, or 1 when it could not be
-    // written (with the reason in why, when given). flag is not used.
-    int ExportVector(const std::string& path, int flag, std::string* why = nullptr);
+    // Writes the document as an SVG file of the canvas's size; a failure says why.
+    Outcome ExportVector(const std::string& path);
 
     // Selection and caret.
     int SelectAt(Point pt, int add);
@@ -138,15 +138,16 @@ public:
     // The caret's text as last set, without the check GetEditText makes; only to compare.
     const PqText* EditText() const { return edittext_; }
 
-    // Project files. Write reports its failure to the user, with the reason, and returns 0;
-    // Save is the same without a word (throws FileError or ArchiveError). Read replaces the
-    // document by the file's content when the whole file reads, and otherwise reports why
-    // and leaves the document, its history and its view as they were.
+    // Project files. Write's failure carries the message for the user with the reason; Save
+    // is the same throwing FileError or ArchiveError instead. Read replaces the document by
+    // the file's content when the whole file reads, and otherwise says why and leaves the
+    // document, its history and its view as they were.
     // Over an owner window, a job that runs longer than a moment shows the progress dialog,
-    // whose close box stops it: the old file, or the open document, then stays as it was.
-    int Write(const std::string& path, Wnd* owner = nullptr);
+    // whose close box stops it (Outcome::Stopped): the old file, or the open document, then
+    // stays as it was.
+    Outcome Write(const std::string& path, Wnd* owner = nullptr);
     void Save(const std::string& path);
-    bool Read(const std::string& path, Wnd* owner = nullptr);
+    Outcome Read(const std::string& path, Wnd* owner = nullptr);
 
     int32_t selcycle = 0;
     int32_t transforming = 0;

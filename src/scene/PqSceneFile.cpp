@@ -1,5 +1,6 @@
 // Project files: the payload packed into the project kind of our data-file container, and
-// the import of JSON documents. Failures are reported to the user here, with the reason.
+// the import of JSON documents. A failure comes back with its message and reason; no
+// exception leaves Read or Write.
 //
 // A file is read into a document of its own, which replaces the open one only when the whole
 // file was read: a file that fails leaves the work, its undo history and its name as they were.
@@ -7,7 +8,6 @@
 
 #include "imaging/PackedFile.h"
 #include "scene/FileProgress.h"
-#include "platform/MessageBox.h"
 #include "platform/Archive.h"
 #include "platform/FileIO.h"
 #include "platform/MemFile.h"
@@ -33,11 +33,6 @@ constexpr const char* kOpening = "Opening Project. Please Wait...";
 constexpr const char* kSaving = "Saving Project. Please Wait...";
 // Deeper documents are refused before the import sees them.
 constexpr int kJsonStackLimit = 256;
-
-bool EndsWithJson(const std::string& path)
-{
-    return path.size() >= 5 && ToLowerAscii(path.substr(path.size() - 5)) == ".json";
-}
 
 int32_t PayloadInt(const std::vector<uint8_t>& payload, size_t at)
 {
@@ -92,12 +87,12 @@ bool PqScene::Save(const std::string& path, FileProgress& progress)
     return true;
 }
 
-int PqScene::Write(const std::string& path, Wnd* owner)
+Outcome PqScene::Write(const std::string& path, Wnd* owner)
 {
     std::string reason;
     try {
         FileProgress progress(owner, kSaving);
-        return Save(path, progress) ? 1 : 0;
+        return Save(path, progress) ? Outcome::Done() : Outcome::Stopped();
     } catch (const FileError& e) {
         reason = e.reason();
     } catch (const ArchiveError&) {
@@ -105,11 +100,10 @@ int PqScene::Write(const std::string& path, Wnd* owner)
     } catch (const std::bad_alloc&) {
         reason = kNoMemory;
     }
-    ShowMessage(WithReason(kCannotSave + path, reason));
-    return 0;
+    return Outcome::Failed(kCannotSave + path, reason);
 }
 
-bool PqScene::Read(const std::string& path, Wnd* owner)
+Outcome PqScene::Read(const std::string& path, Wnd* owner)
 {
     // Fields that an older layout lacks keep the values of the open document.
     PqSceneHolder fresh;
@@ -118,18 +112,17 @@ bool PqScene::Read(const std::string& path, Wnd* owner)
     bool ok = false, stopped = false;
     {
         FileProgress progress(owner, kOpening);
-        ok = EndsWithJson(path) ? ReadJson(path, fresh, reason) : ReadPacked(path, fresh, reason, progress);
+        ok = HasExtension(path, "json") ? ReadJson(path, fresh, reason) : ReadPacked(path, fresh, reason, progress);
         stopped = progress.Stopped();
     }
     if (ok && !stopped) {
         TakeDocument(fresh);
-        return true;
+        return Outcome::Done();
     }
     fresh.DeleteAll();
     // The pictures the failed read brought into the image store go with it.
     FreeBitmaps();
-    if (!stopped) ShowMessage(WithReason(kCannotOpen + path, reason));
-    return false;
+    return stopped ? Outcome::Stopped() : Outcome::Failed(kCannotOpen + path, reason);
 }
 
 void PqScene::TakeDocument(PqSceneHolder& fresh)

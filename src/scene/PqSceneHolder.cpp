@@ -1,7 +1,8 @@
 #include "scene/PqSceneHolder.h"
 
-#include "imaging/SImageRows.h"
 #include "imaging/Veri.h"
+#include "scene/ExportSlices.h"
+#include "scene/PqShape.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,11 +10,18 @@
 
 namespace {
 
-// Slices of an export drawing: a few million pixels, and a few rows at least so that the
-// margins that blurs read beyond a slice stay small beside it. Larger slices spend less of
-// their time on those margins; the memory is a few images of a slice.
-constexpr int kSlicePixels = 6000000;
-constexpr int kMinSliceRows = 16;
+// The farthest any object of g works beyond a window, as of the last update.
+int ReachOf(const PqGroup& g)
+{
+    int r = 0;
+    for (const PqObj* o : g.objs) {
+        if (o->type == PQO_GROUP)
+            r = std::max(r, ReachOf(*static_cast<const PqGroup*>(o)));
+        else if (const PqShape* s = dynamic_cast<const PqShape*>(o))
+            r = std::max(r, s->Reach());
+    }
+    return r;
+}
 
 } // namespace
 
@@ -53,36 +61,49 @@ Rect PqSceneHolder::GetCanvasRect(float scale) const
     return Rect(left, top, left + w, top + h);
 }
 
-Rect PqSceneHolder::GetExportRect(float scale)
+void PqSceneHolder::UpdateAt(float scale)
 {
     const Mat4 m1 = Mat4::Scale(scale);
     Invalidate();
     VERI_EC_T("PqGroup::Update(m1,m1,m1)", PqGroup::Update(m1, m1, m1));
+}
+
+Rect PqSceneHolder::GetExportRect(float scale)
+{
+    UpdateAt(scale);
     const Rect r = GetCanvasRect(scale);
     Invalidate();
     return r;
 }
 
-int PqSceneHolder::SliceRows(int w) { return std::max(kMinSliceRows, kSlicePixels / std::max(w, 1)); }
+int PqSceneHolder::SliceRows(int w) { return ExportSlices::FullRows(w); }
+
+int PqSceneHolder::EffectReach(float scale)
+{
+    UpdateAt(scale);
+    const int reach = ReachOf(*this);
+    Invalidate();
+    return reach;
+}
+
+int PqSceneHolder::StripRows(int w, float scale) { return ExportSlices::StripRows(w, EffectReach(scale)); }
 
 int PqSceneHolder::ExportRender(SImage& img, Point offset, float scale)
 {
-    const Mat4 m1 = Mat4::Scale(scale);
     // The geometry does not depend on the window, so it is brought up to date once. Every
     // object keeps an image of its part of the target until it is composed, so a large target
-    // is drawn in slices of rows, straight into the target's own rows, each slice's images
-    // freed before the next: the memory then stays that of one slice however large the
-    // export. Slices meet without seams, as the bands of an export do.
-    Invalidate();
-    VERI_EC_T("PqGroup::Update(m1,m1,m1)", PqGroup::Update(m1, m1, m1));
-    const int rows = SliceRows(img.w);
+    // is drawn in pieces, each piece's images freed before the next: the memory then stays
+    // that of one piece however large the export. Pieces meet without seams, as the bands of
+    // an export do.
+    UpdateAt(scale);
+    ExportSlices pieces(img.w, img.h, ReachOf(*this));
     DropChildImages(true);
-    for (int y0 = 0; y0 < img.h; y0 += rows) {
-        SImageRows part(img, y0, std::min(rows, img.h - y0));
-        VERI_EC_T("PqGroup::Render(img,zpos)", PqGroup::Render(part.Image(), Point(offset.x, offset.y - y0)));
+    const int r = pieces.ForEach(img, [&](SImage& part, Point at) {
+        VERI_EC_T("PqGroup::Render(img,zpos)", PqGroup::Render(part, offset - at));
         FreeImages();
-    }
+        return 0;
+    });
     DropChildImages(false);
     Invalidate();
-    return 0;
+    return r;
 }

@@ -38,9 +38,15 @@ public:
     // Draws the objects alone (no selection frames, no caret) at the scale into img, the
     // document origin at offset. Leaves the objects invalidated. Returns 0 or an error code.
     int ExportRender(SImage& img, Point offset, float scale = 1.0f);
-    // Rows of the slices in which ExportRender draws a target w pixels wide: a target of no
-    // more rows is drawn in one piece.
+    // Rows of the slices of whole rows in which ExportRender draws a target w pixels wide
+    // when its objects' margins are small beside them: a target of no more rows is drawn in
+    // one piece. Larger margins get taller slices, or tiles (ExportSlices).
     static int SliceRows(int w);
+    // How far beyond a window, in device pixels, the objects' effects work at the scale.
+    int EffectReach(float scale);
+    // Rows of the strips in which an export of a target w pixels wide at the scale is best
+    // drawn, from that reach.
+    int StripRows(int w, float scale);
 
     int32_t fixed = 0;
     int32_t width = 800;
@@ -51,6 +57,8 @@ public:
     int32_t transparent = 0;
 
 protected:
+    // Brings every object up to date at the scale, from scratch.
+    void UpdateAt(float scale);
     int LoadCurrent(Archive& ar);
     int LoadLegacy(Archive& ar, int32_t version);
 };

@@ -34,7 +34,7 @@ void PqScene::DrawCaret(SImage& img)
     VERI_EC_T("caret.Render(img,zpos)", core.Render(img, zpos));
 }
 
-int PqScene::ExportVector(const std::string& path, int, std::string* why)
+Outcome PqScene::ExportVector(const std::string& path)
 {
     const Mat4 m1;
     Invalidate();
@@ -52,7 +52,8 @@ int PqScene::ExportVector(const std::string& path, int, std::string* why)
         svg.rect(0, 0, static_cast<float>(w), static_cast<float>(h), rgb, 1.0f);
     }
     VERI_EC_T("PqGroup::Export(NULL,&svg)", PqGroup::Export(&svg));
-    const int saved = svg.save(path, why);
+    std::string why;
+    const int saved = svg.save(path, &why);
     Invalidate();
-    return saved ? 0 : 1;
+    return saved ? Outcome::Done() : Outcome::Failed("File could not be saved: " + path, why);
 }

@@ -67,6 +67,11 @@ public:
     // index on; holes are filled black. Returns how many were inserted.
     int BreakApart(OwnedList<PqObj>& list, int index) const;
 
+    // How far beyond a window, in device pixels, drawing that window works on this shape's
+    // masks as of the last update: the blur margins and light offsets of its effects. An export
+    // sizes its slices from it, so that those margins stay small beside a slice.
+    int Reach() const;
+
     PqOutline outline;  // base outline, 26.6, in its own coordinates
     FiGradient grad;
     FiEmboss emboss;

@@ -5,12 +5,24 @@
 
 #include "imaging/Veri.h"
 #include "scene/IRound.h"
+#include "scene/effects/FiCommon.h"
+#include "scene/effects/FiDraw.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
 float AxisLength(const Mat4& m, int row) { return std::sqrt(m.m[row][0] * m.m[row][0] + m.m[row][1] * m.m[row][1]); }
+
+// A blurred mask is read three radii beyond the part it lights and padded by three more
+// before the blur; a light offset moves what is read by its length.
+int MaskReach(float radius, float dist = 0.0f, float angle = 0.0f)
+{
+    const Point d = FiPixelOffset(angle, dist);
+    return 6 * FiMarginUnit(radius) + std::max(std::abs(d.x), std::abs(d.y));
+}
 
 } // namespace
 
@@ -104,6 +116,13 @@ void PqShape::RebuildImage(const Rect& window)
     inshad.ClipRect(&rclip, rbounds, window);
     inglow.ClipRect(&rclip, rbounds, window);
     outglow.ClipRect(window);
+    // The effects read the blurred mask to the edge of rclip, but a blur near an edge that the
+    // window cut is short of the coverage beyond it: the mask reaches one blur margin further
+    // (never past the outline's own bounds, so an unclipped render is unchanged).
+    if (!rclip.IsRectEmpty() && reach > 0) {
+        rclip.InflateRect(reach, reach);
+        rclip.IntersectRect(rclip, rbounds);
+    }
     ai.Free();
     if (!rclip.IsRectEmpty()) BuildMask();
 
@@ -133,4 +152,17 @@ void PqShape::BuildMask()
     // the window, where the blur is never seen.
     const int r = IROUND(blur);
     if (r > 0 && ai.w > 2 * r && ai.h > 2 * r) ai.Blur(blur, ai);
+}
+
+int PqShape::Reach() const
+{
+    if (empty) return 0;
+    int r = 3 * IROUND(blur);
+    if (outshad.enable) r = std::max(r, MaskReach(outshad.dsize, outshad.ddist, outshad.dangle));
+    if (inshad.enable) r = std::max(r, MaskReach(inshad.dsize, inshad.ddist, inshad.dangle));
+    if (inglow.enable) r = std::max(r, MaskReach(inglow.dsize));
+    if (outglow.enable) r = std::max(r, MaskReach(outglow.dsize));
+    if (emboss.enable)
+        r = std::max(r, MaskReach(FiEmbossRadius(emboss.dblur, emboss.depth, emboss.contour), emboss.dsize, emboss.dangle));
+    return r;
 }

@@ -15,11 +15,11 @@ PqStyleLib StBase::stlib;
 
 PqStyleLib::~PqStyleLib() { DeleteAll(); }
 
-int PqStyleLib::LoadLib() { return LoadFrom(ReadablePath(kFileName)); }
+Outcome PqStyleLib::LoadLib() { return LoadFrom(ReadablePath(kFileName)); }
 
-int PqStyleLib::SaveLib() { return SaveTo(WritablePath(kFileName)); }
+Outcome PqStyleLib::SaveLib() { return SaveTo(WritablePath(kFileName)); }
 
-int PqStyleLib::LoadFrom(const std::string& path)
+Outcome PqStyleLib::LoadFrom(const std::string& path)
 {
     int ok = 0;
     try {
@@ -34,8 +34,7 @@ int PqStyleLib::LoadFrom(const std::string& path)
     // With no file there is nothing to protect: the first save creates the user's copy.
     loadfailed = ok || !FileExists(path) ? 0 : 1;
     FixEntry0();
-    if (!ok) ReportOpenError(path);
-    return ok;
+    return ok ? Outcome::Done() : OpenFailed(path);
 }
 
 int PqStyleLib::LoadPayload(const std::string& path)
@@ -62,19 +61,17 @@ void PqStyleLib::FixEntry0()
     if (!objs.empty()) objs.front()->objname = kRecentName;
 }
 
-int PqStyleLib::SaveTo(const std::string& path)
+Outcome PqStyleLib::SaveTo(const std::string& path)
 {
-    if (loadfailed) return 0;
+    // The file that failed to load may hold the user's styles: it is not written over.
+    if (loadfailed) return Outcome::Stopped();
     MemFile mf;
     Archive ar(mf, Archive::Store);
     ar << kMagic << kVersion;
     StrArray ids;
     GetBitmapIds(*this, ids);
-    if (!StBase::bitman.Write(ar, ids) || !Store(ar)) {
-        ReportSaveError(path);
-        return 0;
-    }
-    return WritePacked(mf, path, PackKinds::StyleLib) ? 1 : 0;
+    if (!StBase::bitman.Write(ar, ids) || !Store(ar)) return SaveFailed(path);
+    return WritePacked(mf, path, PackKinds::StyleLib);
 }
 
 void PqStyleLib::GetNames(StrArray& names) const

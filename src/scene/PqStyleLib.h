@@ -7,6 +7,7 @@
 // so a damaged file stays as it was for the user to recover.
 #pragma once
 
+#include "platform/Result.h"
 #include "scene/PqGroup.h"
 
 #include <string>
@@ -26,13 +27,12 @@ public:
     PqStyleLib() = default;
     ~PqStyleLib() override;
 
-    // 1 on success, 0 after reporting the failure.
-    int LoadLib();
-    // Reports its failure itself; returns 1 when the file was written.
-    int SaveLib();
+    // A failure says so; a save after a failed load is refused without a word (Stopped).
+    Outcome LoadLib();
+    Outcome SaveLib();
     // The same on a given file (the data tool builds the built-in library with them).
-    int LoadFrom(const std::string& path);
-    int SaveTo(const std::string& path);
+    Outcome LoadFrom(const std::string& path);
+    Outcome SaveTo(const std::string& path);
     // 1 while the last load failed: saving is refused until a load succeeds.
     int LoadFailed() const { return loadfailed; }
 

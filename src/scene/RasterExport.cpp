@@ -6,7 +6,7 @@
 #include "imaging/SImageRows.h"
 #include "imaging/Veri.h"
 #include "platform/FileError.h"
-#include "platform/MessageBox.h"
+#include "platform/ImageFormat.h"
 #include "platform/Settings.h"
 #include "scene/ExportSource.h"
 #include "scene/ExportUi.h"
@@ -20,7 +20,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <strings.h>
 #include <utility>
 
 namespace {
@@ -28,12 +27,6 @@ namespace {
 constexpr int kBandPixels = 10000000;
 constexpr int kMaxWebp = 10000;
 constexpr int kMaxBanded = 60000;
-
-bool EndsWithNoCase(const std::string& s, const char* tail)
-{
-    const size_t n = std::strlen(tail);
-    return s.size() >= n && strncasecmp(s.c_str() + s.size() - n, tail, n) == 0;
-}
 
 // PNG or JPEG behind one row-by-row interface.
 struct BandEncoder {
@@ -80,10 +73,12 @@ RasterExport::RasterExport(std::string p) : path(std::move(p)) { r1.SetRectEmpty
 
 int RasterExport::TypeFromPath(const std::string& p, int transparent)
 {
-    if (EndsWithNoCase(p, "jpg") || EndsWithNoCase(p, "jpeg")) return IMT_JPEG;
-    if (EndsWithNoCase(p, "png")) return transparent ? IMT_PNG_ALPHA : IMT_PNG;
-    if (EndsWithNoCase(p, "webp")) return transparent ? IMT_WEBP_ALPHA : IMT_WEBP;
-    return -1;
+    switch (ImageKindOf(p)) {
+    case ImageKind::Jpeg: return IMT_JPEG;
+    case ImageKind::Png: return transparent ? IMT_PNG_ALPHA : IMT_PNG;
+    case ImageKind::Webp: return transparent ? IMT_WEBP_ALPHA : IMT_WEBP;
+    default: return -1;
+    }
 }
 
 int RasterExport::MaxSize(int imt) { return imt == IMT_WEBP_ALPHA || imt == IMT_WEBP ? kMaxWebp : kMaxBanded; }
@@ -97,37 +92,28 @@ void RasterExport::BandRows(int top, int bottom, int n, int i, int& y0, int& y1)
     y1 = i + 1 >= n ? bottom : top + static_cast<int>(std::floor(H * (i + 1) + 0.5));
 }
 
-int RasterExport::Export(Wnd* mw, float scale)
+Outcome RasterExport::Export(Wnd* mw, float scale)
 {
-    if (!StBase::gscene) return 1;
+    if (!StBase::gscene) return Outcome::Stopped();
     SceneExportSource scene(*StBase::gscene);
     return Export(scene, mw, scale);
 }
 
-int RasterExport::Export(ExportSource& scene, Wnd* mw, float scale)
+Outcome RasterExport::Export(ExportSource& scene, Wnd* mw, float scale)
 {
     const int imt = TypeFromPath(path, scene.Transparent());
-    if (imt < 0) {
-        ShowMessage("File extension is not valid: " + path, MsgOk);
-        return 1;
-    }
-    if (imt == IMT_JPEG && !GetExportUi().AskJpegParams(mw)) return 1;
+    if (imt < 0) return Outcome::Failed("File extension is not valid: " + path);
+    if (imt == IMT_JPEG && !GetExportUi().AskJpegParams(mw)) return Outcome::Stopped();
 
     scene.InvalidateView();
     r1 = scene.GetExportRect(scale);
     bg = scene.Background() & 0xFFFFFFu;
-    if (!SizeFits(r1, imt)) {
-        ShowTooLarge();
-        return 1;
-    }
+    if (!SizeFits(r1, imt)) return TooLarge();
     w = r1.Width();
     h = r1.Height();
 
-    if (!file.Open(path)) {
-        ShowMessage(WithReason("File couldn't be opened for writing: " + path, FileErrorReason(file.Error(), true)),
-                    MsgOk, MsgIconError);
-        return 1;
-    }
+    if (!file.Open(path))
+        return Outcome::Severe("File couldn't be opened for writing: " + path, FileErrorReason(file.Error(), true));
     GetExportUi().BeginWait(mw);
     int r;
     {
@@ -141,14 +127,15 @@ int RasterExport::Export(ExportSource& scene, Wnd* mw, float scale)
     if (r != kWritten) {
         const int err = file.Error();
         file.Abandon();
-        if (r == kWriteError) ShowMessage(WithReason("File could not be saved: " + path, FileErrorReason(err, true)), MsgOk);
-        return 1;
+        return r == kWriteError ? WriteFailed(path, err) : Outcome::Stopped();
     }
-    if (!file.Commit()) {
-        ShowMessage(WithReason("File could not be saved: " + path, FileErrorReason(file.Error(), true)), MsgOk);
-        return 1;
-    }
-    return 0;
+    if (!file.Commit()) return WriteFailed(path, file.Error());
+    return Outcome::Done();
+}
+
+Outcome RasterExport::WriteFailed(const std::string& path, int err)
+{
+    return Outcome::Failed("File could not be saved: " + path, FileErrorReason(err, true));
 }
 
 bool RasterExport::SizeFits(const Rect& r, int imt)
@@ -158,14 +145,10 @@ bool RasterExport::SizeFits(const Rect& r, int imt)
     return rw > 0 && rh > 0 && rw <= MaxSize(imt) && rh <= MaxSize(imt);
 }
 
-void RasterExport::ShowTooLarge() { ShowMessage(kTooLargeText, MsgOk, MsgIconError); }
-
-bool RasterExport::CheckSize(ExportSource& scene, int imt, float scale)
+Outcome RasterExport::CheckSize(ExportSource& scene, int imt, float scale)
 {
     scene.InvalidateView();
-    if (SizeFits(scene.GetExportRect(scale), imt)) return true;
-    ShowTooLarge();
-    return false;
+    return SizeFits(scene.GetExportRect(scale), imt) ? Outcome::Done() : TooLarge();
 }
 
 int RasterExport::ExportLarge(ExportSource& scene, Wnd* mw, int imt, float scale)
@@ -207,7 +190,7 @@ int RasterExport::ExportBanded(ExportSource& scene, Wnd* mw, int imt, float scal
     // A band is drawn and encoded a strip at a time, one image serving every strip: only a
     // strip's pixels are held, and their memory is had once instead of being mapped and
     // cleared by the system for each band.
-    const int rows = std::min(h, PqSceneHolder::SliceRows(w));
+    const int rows = std::min(h, scene.StripRows(w, scale));
     SImage strip;
     if (!VERI_T("img.Create(r1.Width(),r1.Height())", strip.Create(w, rows, 0, 0))) return kStopped;
     for (int i = 0; i < n; i++) {

@@ -10,6 +10,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Rect.h"
+#include "platform/Result.h"
 
 #include <cstdint>
 #include <string>
@@ -36,12 +37,12 @@ public:
 
     explicit RasterExport(std::string path);
 
-    // Writes the open document StBase::gscene; mw owns the dialogs. 0 when the file was
-    // written, 1 when the export was refused, cancelled or failed (each failure but a cancel
-    // reported).
-    int Export(Wnd* mw, float scale);
+    // Writes the open document StBase::gscene; mw owns the dialogs. Done when the file was
+    // written; a refusal or a failure says why; a cancel (or a traced failure, which has
+    // been reported) is Stopped. A file that fails keeps what was there before.
+    Outcome Export(Wnd* mw, float scale);
     // The same for any document.
-    int Export(ExportSource& scene, Wnd* mw, float scale);
+    Outcome Export(ExportSource& scene, Wnd* mw, float scale);
 
     // Results of ExportLarge.
     enum { kWritten = 0, kEncoderError = 1, kStopped = 2, kWriteError = 3 };
@@ -53,8 +54,8 @@ public:
     static constexpr const char* kTooLargeText =
         "Canvas resolution is too large for raster image. Please save as a vector file (SVG)";
     // Whether the document at scale makes a picture a file of type imt can hold; when not,
-    // says so (kTooLargeText). Lets a caller refuse before asking for a file name.
-    static bool CheckSize(ExportSource& scene, int imt, float scale);
+    // the failure says so (kTooLargeText). Lets a caller refuse before asking for a file name.
+    static Outcome CheckSize(ExportSource& scene, int imt, float scale);
 
     // The type code for the path's extension (case-insensitive), -1 when it has none of ours.
     static int TypeFromPath(const std::string& path, int transparent);
@@ -68,7 +69,9 @@ public:
 private:
     // An empty rectangle (an empty canvas, a damaged header) cannot be written either.
     static bool SizeFits(const Rect& r, int imt);
-    static void ShowTooLarge();
+    static Outcome TooLarge() { return Outcome::Severe(kTooLargeText); }
+    // The failed write of path, with the reason for errno err.
+    static Outcome WriteFailed(const std::string& path, int err);
     int ExportWebp(ExportSource& scene, int imt, float scale);
     int ExportBanded(ExportSource& scene, Wnd* mw, int imt, float scale);
 };

@@ -13,6 +13,8 @@ int SceneExportSource::ExportRender(SImage& img, Point offset, float scale)
     return holder_.ExportRender(img, offset, scale);
 }
 
+int SceneExportSource::StripRows(int w, float scale) { return holder_.StripRows(w, scale); }
+
 void SceneExportSource::InvalidateView()
 {
     if (scene_) scene_->InvalidateView();

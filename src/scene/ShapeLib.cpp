@@ -7,7 +7,6 @@
 #include "platform/Archive.h"
 #include "platform/FileError.h"
 #include "platform/MemFile.h"
-#include "platform/MessageBox.h"
 #include "scene/LibFile.h"
 #include "scene/PqShape.h"
 #include "scene/StBase.h"
@@ -19,7 +18,7 @@ ShapeLib::~ShapeLib() { DeleteAll(); }
 
 void ShapeLib::InstallHooks()
 {
-    FtLib::SetShapeLibHooks([](const std::string& path) { return StBase::slib.Read(path); },
+    FtLib::SetShapeLibHooks([](const std::string& path) { return StBase::slib.Read(path) ? 0 : 1; },
                             [] { StBase::slib.DeleteAll(); });
 }
 
@@ -35,7 +34,7 @@ bool ShapeLib::Valid() const
     return true;
 }
 
-int ShapeLib::Read(const std::string& path)
+Outcome ShapeLib::Read(const std::string& path)
 {
     DeleteAll();
     bool ok = false;
@@ -53,8 +52,7 @@ int ShapeLib::Read(const std::string& path)
     }
     if (!ok) {
         DeleteAll();
-        ReportOpenError(path);
-        return 1;
+        return OpenFailed(path);
     }
     // The library's own colours are placeholders: every item is offered white to black.
     GradData gd;
@@ -64,7 +62,7 @@ int ShapeLib::Read(const std::string& path)
     SetSelected(1);
     SetParam("styles.gradient.gd", reinterpret_cast<intptr_t>(&gd));
     SetSelected(0);
-    return 0;
+    return Outcome::Done();
 }
 
 PqGroup* ShapeLib::Cat(int cat) const
@@ -101,30 +99,29 @@ void ShapeLib::AddCat(const std::string& name)
 PqGroup* ShapeLib::TargetCat(int cat)
 {
     if (cat == CountCats()) AddCat(std::string());
-    if (cat < 0 || cat > CountCats() - 1) {
-        ShowMessage("ncat>sz", MsgOk);
-        return nullptr;
-    }
-    return Cat(cat);
+    return cat < 0 || cat > CountCats() - 1 ? nullptr : Cat(cat);
 }
 
-void ShapeLib::AddShape(const PqOutline& outline, int cat)
+Outcome ShapeLib::AddShape(const PqOutline& outline, int cat)
 {
     PqGroup* g = TargetCat(cat);
-    if (!g) return;
+    if (!g) return NoSuchCat();
     if (PqShape* s = dynamic_cast<PqShape*>(g->CreateObj(PQO_SHAPE))) s->SetOutline(outline);
+    return Outcome::Done();
 }
 
-void ShapeLib::AddShapes(const std::vector<const PqObj*>& shapes, int cat)
+Outcome ShapeLib::AddShapes(const std::vector<const PqObj*>& shapes, int cat)
 {
-    if (shapes.empty()) return;
+    if (shapes.empty()) return Outcome::Done();
     PqGroup* g = TargetCat(cat);
-    if (!g) return;
+    if (!g) return NoSuchCat();
     PqGroup* into = g;
     if (shapes.size() > 1) into = static_cast<PqGroup*>(g->CreateObj(PQO_GROUP));
-    if (!into) return;
+    // A traced failure, which has been reported.
+    if (!into) return Outcome::Stopped();
     for (const PqObj* s : shapes)
         if (PqObj* c = into->CreateObj(s->type)) s->CopyTo(c);
+    return Outcome::Done();
 }
 
 PqGroup* ShapeLib::ItemCat(int cat, int n)
@@ -179,18 +176,15 @@ void ShapeLib::MoveShapeToCat(int cat, int n, int cat0)
     Cat(cat0)->objs.insert(0, g->objs.take(size_t(n)));
 }
 
-int ShapeLib::Save(const std::string& path)
+Outcome ShapeLib::Save(const std::string& path)
 {
     MemFile mf;
     Archive ar(mf, Archive::Store);
-    if (!Store(ar)) {
-        ReportSaveError(path);
-        return 1;
-    }
-    return WritePacked(mf, path, PackKinds::ShapeLib) ? 0 : 1;
+    if (!Store(ar)) return SaveFailed(path);
+    return WritePacked(mf, path, PackKinds::ShapeLib);
 }
 
-int ShapeLib::WriteMap(const std::string& folder) const
+Outcome ShapeLib::WriteMap(const std::string& folder) const
 {
     std::string counts, names;
     for (int c = 0; c < CountCats(); c++) {
@@ -204,8 +198,7 @@ int ShapeLib::WriteMap(const std::string& folder) const
         ok = std::fputs(counts.c_str(), f) >= 0 && std::fputs(names.c_str(), f) >= 0;
         ok = std::fclose(f) == 0 && ok;
     }
-    if (!ok) ReportSaveError(path);
-    return ok ? 0 : 1;
+    return ok ? Outcome::Done() : SaveFailed(path);
 }
 
 ShapeLib StBase::slib;

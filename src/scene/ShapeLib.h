@@ -7,6 +7,7 @@
 // that builds the built-in library; no command of the program uses them.
 #pragma once
 
+#include "platform/Result.h"
 #include "scene/PqGroup.h"
 
 #include <string>
@@ -26,8 +27,8 @@ public:
     static void InstallHooks();
 
     // Replaces the library by the file's; every item then fills with a white-to-black
-    // gradient. 0 on success, 1 after reporting the failure (the library is left empty).
-    int Read(const std::string& path);
+    // gradient. A failure says so and leaves the library empty.
+    Outcome Read(const std::string& path);
 
     int CountCats() const { return GetCount(); }
     // The item count of a category; 0 for an index out of range.
@@ -39,9 +40,10 @@ public:
     void AddCat(const std::string& name);
     // A new shape with a copy of the outline, appended to category cat; cat equal to the
     // category count appends a new category first.
-    void AddShape(const PqOutline& outline, int cat);
+    // A category beyond that fails ("ncat>sz") and adds nothing.
+    Outcome AddShape(const PqOutline& outline, int cat);
     // Copies of the shapes as one item: the shape itself, or a group of two or more.
-    void AddShapes(const std::vector<const PqObj*>& shapes, int cat);
+    Outcome AddShapes(const std::vector<const PqObj*>& shapes, int cat);
     void MoveShapeUp(int cat, int n);
     void MoveShapeDown(int cat, int n);
     void MoveShapeFirst(int cat, int n);
@@ -53,17 +55,17 @@ public:
     // One item made of the document's selected objects, inserted at position n of cat.
     void AddSelShape(int cat, int n);
 
-    // 0 on success, 1 after reporting the failure.
-    int Save(const std::string& path);
+    Outcome Save(const std::string& path);
     // Writes folder + "map.txt": the item counts ("3,1,") followed by the quoted names
-    // ("'A','B',"), on one line without a line break. 0 on success, 1 after reporting.
-    int WriteMap(const std::string& folder) const;
+    // ("'A','B',"), on one line without a line break.
+    Outcome WriteMap(const std::string& folder) const;
 
 private:
     PqGroup* Cat(int cat) const;
     // The category for an edit when cat and n name an item (traced), else null.
     PqGroup* ItemCat(int cat, int n);
-    // The category that AddShape and AddShapes append to, or null after the message.
+    // The category that AddShape and AddShapes append to, or null for one out of range.
     PqGroup* TargetCat(int cat);
+    static Outcome NoSuchCat() { return Outcome::Failed("ncat>sz"); }
     bool Valid() const;
 };

@@ -23,7 +23,7 @@ std::string TemplateFile::CodeName(const std::string& code) { return "\\tmpf\\" 
 
 void TemplateFile::Clear() { scenes.clear(); }
 
-int TemplateFile::Load(const std::string& name)
+Outcome TemplateFile::Load(const std::string& name)
 {
     path = name;
     Clear();
@@ -39,8 +39,7 @@ int TemplateFile::Load(const std::string& name)
     }
     // A missing file is an empty collection that the first save creates.
     loadfailed = ok || !FileExists(file) ? 0 : 1;
-    if (!ok) ReportOpenError(file);
-    return ok;
+    return ok ? Outcome::Done() : OpenFailed(file);
 }
 
 int TemplateFile::LoadPayload(const std::string& file)
@@ -62,31 +61,25 @@ int TemplateFile::LoadPayload(const std::string& file)
     return 1;
 }
 
-bool TemplateFile::Write()
+Outcome TemplateFile::Write()
 {
-    if (!VERI_T("path.IsEmpty()==0", !path.empty())) return false;
-    if (loadfailed) return false;
+    if (!VERI_T("path.IsEmpty()==0", !path.empty())) return Outcome::Stopped();
+    // A collection that failed to load is not written over: it may hold the user's work.
+    if (loadfailed) return Outcome::Stopped();
     const std::string file = WritePathOf(path);
     MemFile mf;
     Archive ar(mf, Archive::Store);
     ar << kMagic << kVersion << static_cast<int32_t>(scenes.size());
     for (TmpScene* s : scenes) {
-        if (!s->Store(ar)) {
-            ReportSaveError(file);
-            return false;
-        }
+        if (!s->Store(ar)) return SaveFailed(file);
         ar << s->marked;
     }
     return WritePacked(mf, file, PackKinds::Templates);
 }
 
-int TemplateFile::Save()
-{
-    Write();
-    return 1;
-}
+Outcome TemplateFile::Save() { return Write(); }
 
-void TemplateFile::Reorder(int n, int op)
+Outcome TemplateFile::Reorder(int n, int op)
 {
     const int count = Count();
     const bool any = n >= 0 && n < count;
@@ -103,35 +96,39 @@ void TemplateFile::Reorder(int n, int op)
     case kMark: if (any) scenes[size_t(n)]->marked = 1; break;
     default: VERI_T("0", false); break;
     }
-    Save();
+    return Save();
 }
 
-int TemplateFile::MoveScene(int n, const char* code)
+Outcome TemplateFile::MoveScene(int n, const char* code)
 {
-    if (n < 0 || n >= Count()) return 1;
+    if (n < 0 || n >= Count()) return Outcome::Done();
     if (code) {
         TemplateFile dst;
         // Into its own collection it would only be lost.
-        if (CodeName(code) == path) return 1;
-        dst.Load(CodeName(code));
+        if (CodeName(code) == path) return Outcome::Done();
+        // A destination that doesn't read is not written over (see Write); its failure is
+        // what the user hears of, whether the move then happened (the file was missing) or not.
+        const Outcome loaded = dst.Load(CodeName(code));
         dst.scenes.insert(0, scenes.take(size_t(n)));
         // Until the destination is written, the template stays in this collection.
-        if (!dst.Write()) {
+        const Outcome written = dst.Write();
+        if (!written) {
             scenes.insert(size_t(n), dst.scenes.take(0));
-            return 1;
+            return loaded ? written : loaded;
         }
-    } else {
-        scenes.erase(size_t(n));
+        const Outcome saved = Save();
+        return loaded ? saved : loaded;
     }
-    Save();
-    return 1;
+    scenes.erase(size_t(n));
+    return Save();
 }
 
-void TemplateFile::AddScene(const PqSceneHolder& holder, const std::string& code)
+Outcome TemplateFile::AddScene(const PqSceneHolder& holder, const std::string& code)
 {
-    Load(CodeName(code));
+    const Outcome loaded = Load(CodeName(code));
     auto s = std::make_unique<TmpScene>();
     holder.CopyScene(s.get());
     scenes.insert(0, std::move(s));
-    Save();
+    const Outcome saved = Save();
+    return loaded ? saved : loaded;
 }

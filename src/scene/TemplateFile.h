@@ -7,10 +7,12 @@
 // but failed to load is never saved, so a damaged file loses nothing more.
 #pragma once
 
+#include "platform/Result.h"
 #include "scene/OwnedList.h"
 #include "scene/TmpScene.h"
 
 #include <string>
+#include <vector>
 
 class TemplateFile {
 public:
@@ -27,21 +29,23 @@ public:
     // The program file name of a category's collection.
     static std::string CodeName(const std::string& code);
 
-    // 1 on success, 0 after reporting the failure (templates read before it stay).
-    int Load(const std::string& name);
-    // Writes the collection; failures are reported. Returns 1.
-    int Save();
+    // A failure says so (the templates read before it stay).
+    Outcome Load(const std::string& name);
+    // Writes the collection; a failure leaves the previous file.
+    Outcome Save();
     void Clear();
     // Moves template n or sets its flag (see Op); saves in every case.
-    void Reorder(int n, int op);
+    Outcome Reorder(int n, int op);
     // Moves template n to the front of the collection of code (nullptr: deletes it). The
-    // destination is written before the template leaves this collection. Returns 1.
-    int MoveScene(int n, const char* code);
+    // destination is written before the template leaves this collection.
+    Outcome MoveScene(int n, const char* code);
     // Loads the collection of code into this object and puts a copy of holder first.
-    void AddScene(const PqSceneHolder& holder, const std::string& code);
+    Outcome AddScene(const PqSceneHolder& holder, const std::string& code);
     // Makes the collection at name from every project file that pattern matches, a folder
     // followed by a file-name pattern ("art/*.json"), in name order; then clears this object.
-    void ImportFolder(const std::string& pattern, const std::string& name);
+    // A file that doesn't read is left out; the result holds what each such failure (and a
+    // failed save) says.
+    std::vector<std::string> ImportFolder(const std::string& pattern, const std::string& name);
 
     int Count() const { return static_cast<int>(scenes.size()); }
     int LoadFailed() const { return loadfailed; }
@@ -52,7 +56,7 @@ public:
 private:
     int LoadPayload(const std::string& file);
     // true when the file was written.
-    bool Write();
+    Outcome Write();
 
     int loadfailed = 0;
 };

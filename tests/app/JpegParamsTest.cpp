@@ -129,7 +129,7 @@ TEST_F(JpegParamsTest, CancelStoresNothingAndTheExportWritesNoFile)
     GreySource src;
     const std::string path = home.file("logo.jpg");
     RasterExport job(path);
-    EXPECT_NE(job.Export(src, nullptr, 1.0f), 0);
+    EXPECT_TRUE(job.Export(src, nullptr, 1.0f).IsStopped());
     SetExportUi(nullptr);
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_EQ(Quality(), 40);

@@ -155,7 +155,7 @@ protected:
         PqShape* s = static_cast<PqShape*>(doc.CreateObj(PQO_SHAPE));
         s->matrix = Mat4::Scale(100);
         const std::string path = home.file("logo.ql4");
-        EXPECT_EQ(doc.Write(path), 1);
+        EXPECT_TRUE(doc.Write(path));
         return path;
     }
 };

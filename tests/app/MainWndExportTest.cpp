@@ -78,7 +78,7 @@ TEST_F(MainWndExportTest, TheProgressDialogShowsWhileTheBandsAreWrittenAndBlocks
     ASSERT_EQ(RasterExport::BandCount(4000, 3000), 2);
     // Each band of 1500 rows is drawn as one strip.
     ASSERT_EQ(PqSceneHolder::SliceRows(4000), 1500);
-    EXPECT_EQ(job.Export(src, &Main(), 1.0f), 0);
+    EXPECT_TRUE(job.Export(src, &Main(), 1.0f));
     EXPECT_EQ(seen, (std::vector<int>{0, 50}));
     EXPECT_EQ(enabled, (std::vector<bool>{false, false}));
     EXPECT_EQ(Ui().Progress(), nullptr);
@@ -95,7 +95,7 @@ TEST_F(MainWndExportTest, ClosingTheDialogStopsTheExportWithoutAPartialFile)
         if (strip == 0) hb->RequestClose(Ui().Progress()->Handle());
     };
     RasterExport job(out + "/stopped.png");
-    EXPECT_EQ(job.Export(src, &Main(), 1.0f), 1);
+    EXPECT_TRUE(job.Export(src, &Main(), 1.0f).IsStopped());
     EXPECT_EQ(src.strips, 1);
     EXPECT_EQ(FilesIn(out), 0);
     EXPECT_TRUE(messages.empty());  // a stop is the user's own choice: no message
@@ -111,7 +111,7 @@ TEST_F(MainWndExportTest, TheMainWindowCannotBeClosedDuringAnExport)
         if (strip == 0) hb->RequestClose(Main().Handle());
     };
     RasterExport job(out + "/kept.png");
-    EXPECT_EQ(job.Export(src, &Main(), 1.0f), 0);
+    EXPECT_TRUE(job.Export(src, &Main(), 1.0f));
     EXPECT_TRUE(Main().IsWindow());
     EXPECT_TRUE(FileExists(out + "/kept.png"));
 }

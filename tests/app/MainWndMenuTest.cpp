@@ -221,7 +221,8 @@ TEST_F(MainWndMenuTest, AnImportFailureKeepsTheDocument)
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].filter, "All Formats|*.*|PNG (*.png)|*.png|JPEG (*.jpg)|*.jpg||");
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], "File couldn't be loaded: " + filePath);
+    // One message: what failed, and the reader's reason under it.
+    EXPECT_EQ(messages[0], "File couldn't be loaded: " + filePath + "\nThe picture is damaged or of a kind that cannot be read");
     EXPECT_EQ(Doc().GetCount(), 1);
     EXPECT_EQ(Doc().IsModified(), 0);
     EXPECT_EQ(Doc().CanUndo(), 0) << "no empty step for Undo to spend";
@@ -561,6 +562,6 @@ TEST_F(MainWndKeysTest, AStyleTemplateTakesTheOneSelectedShapeUnderItsName)
     EXPECT_EQ(StBase::stlib.GetCount(), before + 1);
     // The library was written where the user's files go.
     PqStyleLib back;
-    ASSERT_EQ(back.LoadLib(), 1);
+    ASSERT_TRUE(back.LoadLib());
     EXPECT_EQ(back.GetCount(), before + 1);
 }

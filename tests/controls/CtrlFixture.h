@@ -80,7 +80,7 @@ protected:
         ASSERT_TRUE(owner->CreateTopLevel("owner", Rect(100, 100, 500, 400), {}, true));
         UiEnv::SetScale(1.0f);
         if (!FtLib::IsFontLoaded(kLabel)) {
-            ASSERT_EQ(FtLib::LoadFont(0, -1, nullptr, SourceFont("RobotoCondensed-Regular.ttf").c_str()), 0);
+            ASSERT_TRUE(FtLib::LoadFont(0, -1, nullptr, SourceFont("RobotoCondensed-Regular.ttf").c_str()));
         }
     }
     void TearDown() override
@@ -143,7 +143,7 @@ protected:
         static bool loaded = false;
         if (!loaded) {
             loaded = true;
-            res.Load(ProgramDir() + "/data/ires.dat");
+            EXPECT_TRUE(res.Load(ProgramDir() + "/data/ires.dat"));
         }
         return res;
     }

@@ -30,7 +30,7 @@ protected:
         CtrlTest::TearDown();
         FtLib::FreeFt();  // the preview font goes with the table
     }
-    void LoadPreviewFont() { ASSERT_EQ(FtLib::LoadFont(1, -1, nullptr, SourceFont("Comfortaa-Bold.ttf").c_str()), 0); }
+    void LoadPreviewFont() { ASSERT_TRUE(FtLib::LoadFont(1, -1, nullptr, SourceFont("Comfortaa-Bold.ttf").c_str())); }
 };
 
 TEST_F(FontPreviewWndTest, WithoutTheTemporaryFontItIsAWhiteFramedBox)

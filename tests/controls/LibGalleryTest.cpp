@@ -26,8 +26,8 @@ CuShape Square()
 void FillShapeLib()
 {
     StBase::slib.DeleteAll();
-    for (int i = 0; i < 3; ++i) StBase::slib.AddShape(Square(), 0);
-    for (int i = 0; i < 10; ++i) StBase::slib.AddShape(Square(), 1);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(StBase::slib.AddShape(Square(), 0));
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(StBase::slib.AddShape(Square(), 1));
 }
 
 // Entry 0 (recent styles) and entry 1, a red fill.

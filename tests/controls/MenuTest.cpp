@@ -276,8 +276,8 @@ TEST_F(MenuTest, DeactivationClosesUnlessKeptOpen)
 
 TEST_F(MenuTest, AFontListPressSetsTheFontUnderTheCursor)
 {
-    ASSERT_EQ(FtLib::LoadFont(0, -1, nullptr, SourceFont("Poppins-Regular.ttf").c_str()), 0);
-    ASSERT_EQ(FtLib::LoadFont(0, -1, nullptr, SourceFont("Lato-Regular.ttf").c_str()), 0);
+    ASSERT_TRUE(FtLib::LoadFont(0, -1, nullptr, SourceFont("Poppins-Regular.ttf").c_str()));
+    ASSERT_TRUE(FtLib::LoadFont(0, -1, nullptr, SourceFont("Lato-Regular.ttf").c_str()));
     ASSERT_GE(FtLib::GetFontCount(), 3);
     PqScene scene;
     PqText* text = static_cast<PqText*>(scene.CreateObj(PQO_TEXT));

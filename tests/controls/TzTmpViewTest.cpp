@@ -30,7 +30,7 @@ void Save(const std::string& code, OwnedList<TmpScene> scenes)
     TemplateFile f;
     f.path = TemplateFile::CodeName(code);
     f.scenes = std::move(scenes);
-    f.Save();
+    ASSERT_TRUE(f.Save());
 }
 
 // The templates, in order, as the collection of code.
@@ -46,7 +46,7 @@ void Save(const std::string& code, std::unique_ptr<Scenes>... scenes)
 std::string WidthsOnDisk(const std::string& code)
 {
     TemplateFile f;
-    f.Load(TemplateFile::CodeName(code));
+    EXPECT_TRUE(f.Load(TemplateFile::CodeName(code)));
     std::string s;
     for (const TmpScene* t : f.scenes) s += (s.empty() ? "" : " ") + std::to_string(t->width);
     return s;
@@ -101,7 +101,7 @@ protected:
 TEST_F(TzTmpViewTest, BlocksBecomeViewRectanglesInsideTheMarginAndGap)
 {
     SaveSquares("sq", 9);
-    ASSERT_EQ(view.Load("sq", 2), 1);
+    ASSERT_TRUE(view.Load("sq", 2));
     EXPECT_EQ(view.columns, 9);
     EXPECT_FLOAT_EQ(view.cell, (380.0f - 20.0f) / 9.0f);  // 40 pixels
     for (int i = 0; i < 9; ++i) {
@@ -121,16 +121,16 @@ TEST_F(TzTmpViewTest, BlocksBecomeViewRectanglesInsideTheMarginAndGap)
 TEST_F(TzTmpViewTest, AFewTemplatesLeaveNothingToScrollAndAnEmptyCollectionResetsTheWall)
 {
     SaveSquares("two", 2);
-    ASSERT_EQ(view.Load("two", 4), 1);
+    ASSERT_TRUE(view.Load("two", 4));
     EXPECT_EQ(scr.min, scr.max);
     EXPECT_EQ(scr.enabled, 0);
     SaveSquares("many", 20);
-    view.Load("many", 2);
+    ASSERT_TRUE(view.Load("many", 2));
     EXPECT_LT(scr.min, 0);
     Move(Centre(0).x, Centre(0).y);
     EXPECT_EQ(view.hovered, 0);
     // A category without a file: nothing to show, nothing hovered, nothing to scroll.
-    view.Load("none", -1);
+    EXPECT_FALSE(view.Load("none", -1));
     EXPECT_EQ(view.templates.Count(), 0);
     EXPECT_EQ(view.hovered, -1);
     EXPECT_EQ(scr.min, 0);
@@ -145,7 +145,7 @@ TEST_F(TzTmpViewTest, ATemplateWithoutACanvasSideGetsNoBlock)
     auto empty = std::make_unique<TmpScene>();
     empty->Measure();
     Save("flat", std::move(empty), Template(200, 100));
-    view.Load("flat", 3);
+    ASSERT_TRUE(view.Load("flat", 3));
     ASSERT_EQ(view.templates.Count(), 2);
     EXPECT_TRUE(view.templates.scenes[0]->crect.IsRectEmpty());
     EXPECT_TRUE(view.ViewRect(0).IsRectEmpty());
@@ -159,7 +159,7 @@ TEST_F(TzTmpViewTest, ATemplateWithoutACanvasSideGetsNoBlock)
 TEST_F(TzTmpViewTest, ThumbnailsShowTheTemplateAndAreRenderedOncePerSize)
 {
     SaveSquares("sq", 9);
-    view.Load("sq", 2);
+    ASSERT_TRUE(view.Load("sq", 2));
     view.RedrawNow();
     Pump();
     const int first = view.RenderCount();
@@ -191,7 +191,7 @@ TEST_F(TzTmpViewTest, ThumbnailsShowTheTemplateAndAreRenderedOncePerSize)
 TEST_F(TzTmpViewTest, TheHoveredTemplateIsFramedMoreStrongly)
 {
     SaveSquares("sq", 2);
-    view.Load("sq", 2);
+    ASSERT_TRUE(view.Load("sq", 2));
     Pump();
     const Rect r0 = view.ViewRect(0);
     const uint32_t before = PixelAt(r0.left, r0.top + 20);
@@ -206,7 +206,7 @@ TEST_F(TzTmpViewTest, TheHoveredTemplateIsFramedMoreStrongly)
 TEST_F(TzTmpViewTest, OpeningTakesTheTemplateUnderThePressNotAStaleHover)
 {
     SaveSquares("sq", 20);
-    view.Load("sq", 2);
+    ASSERT_TRUE(view.Load("sq", 2));
     Pump();
     const Point c = Centre(0);
     Move(c.x, c.y);
@@ -239,7 +239,7 @@ TEST_F(TzTmpViewTest, AnOpenedTemplateLosesItsLoneGroupsAndIsCentred)
     loose->objs.push_back(ShapeAt(Rect(160, 40, 180, 60)));
     loose->Measure();
     Save("g", Template(200, 100, true), std::move(loose));
-    view.Load("g", 3);
+    ASSERT_TRUE(view.Load("g", 3));
     Pump();
     Press(Centre(0).x, Centre(0).y);
     ASSERT_EQ(view.OpenSelected(), 1);
@@ -261,7 +261,7 @@ TEST_F(TzTmpViewTest, ATemplateExportsTheSamePixelsAtEveryInterfaceScale)
 {
     // The square fills half the fixed page: any growth of the objects alone would show.
     Save("s", Template(200, 120));
-    view.Load("s", 3);
+    ASSERT_TRUE(view.Load("s", 3));
     Pump();
     auto exported = [&](float scale) {
         UiEnv::SetScale(scale);
@@ -287,21 +287,21 @@ TEST_F(TzTmpViewTest, MovingTemplatesReordersTheCollectionAndTheWall)
 {
     Save("a", Template(100, 100), Template(101, 100), Template(300, 100));
     Save("b", Template(500, 100));
-    view.Load("a", 2);
-    view.MoveItem(2, TemplateFile::kFirst);
+    ASSERT_TRUE(view.Load("a", 2));
+    EXPECT_TRUE(view.MoveItem(2, TemplateFile::kFirst));
     EXPECT_EQ(WidthsOnDisk("a"), "300 100 101");
     EXPECT_EQ(view.templates.scenes[0]->crect, Rect(0, 0, 4, 2)) << "arranged again: the wide one leads";
-    view.MoveItem(7, TemplateFile::kFirst);
-    view.MoveItem(-1, TemplateFile::kLast);
+    EXPECT_TRUE(view.MoveItem(7, TemplateFile::kFirst));
+    EXPECT_TRUE(view.MoveItem(-1, TemplateFile::kLast));
     EXPECT_EQ(WidthsOnDisk("a"), "300 100 101");
-    view.MoveItem(1, TemplateFile::kUnmark);
+    EXPECT_TRUE(view.MoveItem(1, TemplateFile::kUnmark));
     EXPECT_EQ(view.templates.scenes[1]->marked, 0);
-    EXPECT_EQ(view.MoveItemToFile(0, "b"), 1);
+    EXPECT_TRUE(view.MoveItemToFile(0, "b"));
     EXPECT_EQ(WidthsOnDisk("a"), "100 101");
     EXPECT_EQ(WidthsOnDisk("b"), "300 500");
     EXPECT_EQ(view.templates.Count(), 2);
     EXPECT_EQ(view.templates.scenes[0]->crect, Rect(0, 0, 3, 3));
-    EXPECT_EQ(view.MoveItemToFile(5, "b"), 1);
+    EXPECT_TRUE(view.MoveItemToFile(5, "b"));
     EXPECT_EQ(WidthsOnDisk("b"), "300 500");
     view.RedrawNow();
     Pump();
@@ -314,7 +314,7 @@ TEST_F(TzTmpViewTest, WithoutAScrollBarNothingIsLaidOutOrDrawn)
     bare.SetBgImage(&bg, Point());
     ASSERT_EQ(bare.Create(owner.get(), Rect(0, 0, 100, 100), 1), 1);
     SaveSquares("sq", 3);
-    bare.Load("sq", 2);
+    ASSERT_TRUE(bare.Load("sq", 2));
     EXPECT_EQ(reports.size(), 1u) << "the missing bar is reported once";
     Pump();
     EXPECT_EQ(reports.size(), 1u) << "drawing without it draws nothing and reports nothing";

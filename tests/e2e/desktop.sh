@@ -75,7 +75,7 @@ open_edit_menu "first"
 click_at "$win" $((ox - 150)) $((oy + 100))
 wait_for menu_closed || fail "a click on the canvas did not close the menu"
 open_edit_menu "second"
-xdotool key Escape
+keys_to "$win" Escape
 wait_for menu_closed || fail "Escape did not close the menu"
 # The Help menu (its button at 208..308): "Help..." and "Install Additional Fonts..." are its
 # first two rows; the second opens its dialog.
@@ -83,7 +83,7 @@ probe_x=260
 under=$(probe)
 click_at "$win" 258 20
 wait_for menu_open || fail "the Help menu did not open"
-xdotool key Down Down Return
+keys_to "$win" Down Down Return
 wait_for window_up "^Install Additional Fonts$" || fail "Down, Down, Enter did not run Install Additional Fonts..."
 wait_for menu_closed || fail "the menu stayed open after its row ran"
 "$tool" shot root "$build/e2e-desktop-$mode-fonts-dialog.png" || true

@@ -14,7 +14,6 @@ pixel="$build/e2e_pixel"
 begin_run
 start_xvfb 800x600x24
 
-said() { grep -qx "$1" "$work/out"; }
 point() { grep "^at $1 " "$work/out" | cut -d' ' -f3-; }
 pixel_is() { [[ "$("$pixel" "$win" "$1" "$2")" == "$3" ]]; }
 expect_pixel() {
@@ -48,14 +47,12 @@ expect_pixel "$fx" "$fy" dcdcdc "the dialog's face"
 expect_pixel "$ex" "$ey" ffffff "inside the edit"
 expect_pixel "$px" "$py" 3a6ea5 "the progress bar's filled part"
 expect_pixel "$ox" "$oy" 646464 "the default button's frame"
-wait_focus "$win"
-xdotool type --delay 20 "Quillane"
+type_to "$win" "Quillane"
 wait_for said "edit Quillane" || fail "the typed text did not reach the edit"
-xdotool key Tab
-xdotool key space
+keys_to "$win" Tab space
 wait_for said "check 1" || fail "Tab did not move to the check box, or Space did not tick it"
 shot sample
-xdotool key Return
+keys_to "$win" Return
 wait_for said "ok Quillane 1" || fail "Enter did not press the default button"
 wait_end
 [[ $status == 0 ]] || fail "the sample program ended with status $status"
@@ -73,7 +70,7 @@ cy=$(( (151 * 2 + 14) * HEIGHT / (172 * 2) ))
 expect_pixel 3 3 dcdcdc "the report's face"
 expect_pixel $(( 200 * WIDTH / 236 )) $(( 136 * HEIGHT / 172 )) ffffff "inside the report field"
 shot veri
-xdotool mousemove --window "$win" --sync "$cx" "$cy" click 1
+click_at "$win" "$cx" "$cy"
 wait_end
 [[ $status == 1 ]] || fail "Cancel in the report ended the program with status $status, not 1"
 said retried && fail "the program went on after Cancel"
@@ -86,23 +83,19 @@ demo_pid=$!
 win=$(timeout 30 xdotool search --sync --name "^Save Project As$" | head -n 1)
 [[ -n "$win" ]] || fail "no window named 'Save Project As'"
 expect_pixel 3 3 dcdcdc "the file dialog's face"
-wait_focus "$win"
-xdotool type --delay 20 "drawing"
+type_to "$win" "drawing"
 xdotool key Return
 box=$(timeout 30 xdotool search --sync --name "^Quillane$" | head -n 1)
 [[ -n "$box" ]] || fail "no question before replacing drawing.ql4"
 shot question
-wait_focus "$box"
-xdotool key Tab Return  # No: the dialog stays
+keys_to "$box" Tab Return  # No: the dialog stays
 gone() { ! xdotool search --name "^Quillane$" > /dev/null 2>&1; }
 wait_for gone || fail "No did not close the question"
 said "chosen $work/folder/drawing.ql4" && fail "No still chose the file"
-wait_focus "$win"
-xdotool key Return
+keys_to "$win" Return
 box=$(timeout 30 xdotool search --sync --name "^Quillane$" | head -n 1)
 [[ -n "$box" ]] || fail "no second question"
-wait_focus "$box"
-xdotool key Return  # Yes
+keys_to "$box" Return  # Yes
 wait_for said "chosen $work/folder/drawing.ql4" || fail "Yes did not choose the file"
 wait_end
 [[ $status == 0 ]] || fail "the file dialog program ended with status $status"

@@ -38,11 +38,10 @@ stop_program() {
 save_as() {
     local win
     win=$(find_name "^Quillane: ")
-    xdotool windowactivate --sync "$win" 2> /dev/null || xdotool windowfocus --sync "$win"
+    focus_window "$win"
     press "^Quillane: " ctrl+alt+p
     wait_for window_up "^Save Project As$" || fail "$pass: Ctrl+Alt+P showed no save dialog"
-    wait_focus "$(find_name "^Save Project As$")"
-    xdotool type --delay 5 "$1"
+    type_to "$(find_name "^Save Project As$")" "$1" 5
     xdotool key Return
     wait_for test -s "$2" || fail "$pass: typing '$1' did not save $2 (the working folder holds: $(ls "$work/cwd"))"
     wait_for gone "^Save Project As$" || fail "$pass: the save dialog stayed"

@@ -25,21 +25,20 @@ fi
 win=$(timeout 30 xdotool search --sync --name "^Quillane window test$" | head -n 1)
 [[ -n "$win" ]] || fail "no window named 'Quillane window test'"
 
-xdotool mousemove --window "$win" --sync 70 60 click 1
+click_at "$win" 70 60
 wait_for said "click 101" || fail "no click reached control 101"
-wait_focus "$win"
-# A plain key first: once it arrives, the window has the keyboard focus and its input context.
-xdotool key a
+# A plain key first: once it arrives, the window has its input context.
+keys_to "$win" a
 wait_for said "char 97" || fail "a plain key does not type"
-xdotool key dead_acute c
+keys_to "$win" dead_acute c
 wait_for said "char 263" || fail "dead acute and c did not compose U+0107"
-xdotool key Multi_key equal e
+keys_to "$win" Multi_key equal e
 wait_for said "char 8364" || fail "compose, = and e did not give U+20AC"
-xdotool key b
+keys_to "$win" b
 wait_for said "char 98" || fail "a plain key no longer types"
 said "char 99" && fail "the c of the dead-key sequence arrived on its own as well"
 said "char 101" && fail "the e of the compose sequence arrived on its own as well"
-xdotool key Escape
+keys_to "$win" Escape
 wait_for said closed || fail "Escape did not close the window"
 wait "$demo_pid" || fail "the program ended with status $?"
 demo_pid=""

@@ -29,10 +29,10 @@ wait_for find_main || fail "no main window"
 
 # The project save dialog: the name typed with its folder, then Enter.
 find_named() { dlg=$(xdotool search --onlyvisible --name "^$1\$" 2> /dev/null | head -n 1); [[ -n "$dlg" ]]; }
-xdotool windowactivate --sync "$win" 2> /dev/null || xdotool windowfocus --sync "$win"
+focus_window "$win"
 xdotool key ctrl+alt+p
 wait_for find_named "Save Project As" || fail "Ctrl+Alt+P showed no save dialog"
-xdotool type --delay 5 "$saved"
+type_to "$dlg" "$saved" 5
 xdotool key Return
 wait_for test -s "$saved" || fail "the project was not saved"
 cp "$saved" "$work/first.ql4"
@@ -52,7 +52,7 @@ click_at "$win" 150 48
 asked() { find_named "Quillane"; }
 "$tool" close "$win"
 wait_for asked || fail "closing the changed project did not ask to save"
-xdotool key Return
+keys_to "$dlg" Return
 for ((i = 0; i < 100; i++)); do kill -0 "$demo_pid" 2> /dev/null || break; sleep 0.1; done
 if kill -0 "$demo_pid" 2> /dev/null; then fail "the program did not end after Yes"; fi
 wait "$demo_pid" || fail "the program ended with status $?"

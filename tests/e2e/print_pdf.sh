@@ -41,8 +41,7 @@ file_menu_row "$main" 70
 wait_for window_up "^Save Image for Web" || fail "File > Save for Web did not open its dialog"
 press "^Save Image for Web" Return
 wait_for window_up "^Save Image As" || fail "Save... did not ask for a file"
-wait_focus "$(find_name "^Save Image As")"
-xdotool type --delay 20 "$work/export.png"
+type_to "$(find_name "^Save Image As")" "$work/export.png"
 xdotool key Return
 wait_for window_up "^HTML Code" || fail "no snippet after the PNG export"
 press "^HTML Code" Escape
@@ -56,8 +55,7 @@ wait_for window_up "^Print Image" || fail "no print dialog"
 "$tool" shot "$(find_name "^Print Image")" "$build/e2e-print-dialog.png" || true
 press "^Print Image" Return
 wait_for window_up "^Print to File" || fail "printing to the PDF file did not ask for the file"
-wait_focus "$(find_name "^Print to File")"
-xdotool type --delay 20 "$work/logo.pdf"
+type_to "$(find_name "^Print to File")" "$work/logo.pdf"
 xdotool key Return
 pdf_done() { [[ -s "$work/logo.pdf" ]] && ! window_up "^Print Image"; }
 wait_for pdf_done || fail "no PDF was written"

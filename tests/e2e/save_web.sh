@@ -32,11 +32,9 @@ file_menu_row "$main" 70
 wait_for window_up "^Save Image for Web" || fail "File > Save for Web did not open its dialog"
 dlg=$(find_name "^Save Image for Web")
 "$tool" shot "$dlg" "$build/e2e-save-web.png" || true
-wait_focus "$dlg"
-xdotool key Return
+keys_to "$dlg" Return
 wait_for window_up "^Save Image As" || fail "Save... did not ask for a file"
-wait_focus "$(find_name "^Save Image As")"
-xdotool type --delay 20 "$work/site/logo.webp"
+type_to "$(find_name "^Save Image As")" "$work/site/logo.webp"
 xdotool key Return
 wait_for window_up "^HTML Code" || fail "no snippet dialog after the export"
 htm=$(find_name "^HTML Code")
@@ -51,13 +49,11 @@ read -r fw fh < <(head -n 1 "$work/fb.txt" | tr 'x' ' ')
 (( ww >= 400 && wh >= 200 )) || fail "the WebP is only ${ww}x$wh at 2x"
 
 # Copy Code (the default button) puts the snippet on the desktop's clipboard.
-wait_focus "$htm"
-xdotool key Return
+keys_to "$htm" Return
 want="<picture><source srcset=\"logo.webp\" type=\"image/webp\"><img src=\"logo_fb.png\" alt=\"Website Logo\" width=\"$((ww / 2))\" height=\"$((wh / 2))\"></picture>"
 clip_is() { [[ "$(timeout 10 xclip -selection clipboard -o 2> /dev/null)" == "$want" ]]; }
 wait_for clip_is || fail "the clipboard holds '$(timeout 10 xclip -selection clipboard -o 2> /dev/null)'"
-wait_focus "$htm"
-xdotool key Escape
+keys_to "$htm" Escape
 closed() { ! window_up "^HTML Code" && ! window_up "^Save Image for Web"; }
 wait_for closed || fail "the dialogs did not close"
 # The snippet stays on the clipboard while the program runs.

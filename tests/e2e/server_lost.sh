@@ -41,7 +41,7 @@ wait_for find_main || fail "no main window"
 red() { local c; c=$("$pixel" "$win" "$1" "$2"); (( 16#${c:0:2} > 16#${c:2:2} + 100 )); }
 wait_for red 512 404 || fail "the square is not on the canvas"
 xdotool mousemove --sync 512 404 click 1
-xdotool windowactivate --sync "$win" 2> /dev/null || xdotool windowfocus --sync "$win"
+focus_window "$win"
 xdotool key ctrl+d
 wait_for red 617 450 || fail "Ctrl+D made no copy of the square"
 
@@ -58,13 +58,13 @@ leftovers=$(find "$XDG_DATA_HOME" -name '*.tmp*')
 start_xvfb 1024x768x24
 "$program" > "$work/out" 2> "$work/err" &
 app_pid=$!
-wait_for window_up "^Quillane$" || fail "the next start did not offer the copy"
-ask=$(find_name "^Quillane$")
-xdotool windowactivate --sync "$ask" 2> /dev/null || xdotool windowfocus --sync "$ask"
+wait_for dialog_up "^Quillane$" || fail "the next start did not offer the copy"
+ask=$(find_dialog "^Quillane$")
+focus_window "$ask"
 xdotool key Return
 wait_for find_main || fail "no main window after the offer"
 wait_for red 617 450 || fail "the kept work is not on the canvas"
 red 512 404 || fail "the first square is missing"
 "$tool" close "$win"
-wait_for window_up "^Quillane$" || fail "closing the recovered work did not ask to save it"
+wait_for dialog_up "^Quillane$" || fail "closing the recovered work did not ask to save it"
 echo "server lost end-to-end: passed"

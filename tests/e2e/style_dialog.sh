@@ -52,16 +52,16 @@ run() {
     before=$last
     # The page list has the focus and shows Text: two pages down is Drop Shadow. Tab passes
     # Close and Cancel to the "Enable Shadow" box; Space ticks it.
-    xdotool key Down Down Tab Tab Tab space
+    keys_to "$dlg" Down Down Tab Tab Tab space
     # The shadow adds a band of ink round every letter; the running dashes of the selection
     # frame change only a few pixels from one look to the next.
     more_ink() { (( $(count) > before + 500 )); }
     wait_for more_ink || { "$build/e2e_window_tool" shot root "$build/e2e-style-dialog-failed.png"; fail "switching the shadow on did not show it: ink $before, then $(count)"; }
     shadowed=$(count)
     if [[ "$1" == close ]]; then
-        xdotool key Return
+        keys_to "$dlg" Return
     else
-        xdotool key shift+Tab space
+        keys_to "$dlg" shift+Tab space
     fi
     wait_for no_dialog || fail "the dialog did not close"
     "$build/e2e_window_tool" shot root "$build/e2e-style-dialog-$1.png" || fail "no screenshot"

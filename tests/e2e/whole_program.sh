@@ -143,13 +143,12 @@ run_path() {
     # and Return presses Close. The shadow adds ink round the letters.
     wait_for find_named "^Shape & Text Styles$" || fail "$pass: New Text did not open the style dialog"
     local dlg=$found
-    wait_focus "$dlg"
     local ink0
     ink0=$("$ink" "$win" $((ox - 222)) $((oy - 154)) $((ox + 88)) $((oy + 156)))
-    xdotool key Down Down Tab Tab Tab space
+    keys_to "$dlg" Down Down Tab Tab Tab space
     shadowed() { (( $("$ink" "$win" $((ox - 222)) $((oy - 154)) $((ox + 88)) $((oy + 156))) > ink0 + 300 )); }
     wait_for shadowed || fail "$pass: the drop shadow did not show on the canvas"
-    xdotool key Return
+    keys_to "$dlg" Return
     wait_for gone "^Shape & Text Styles$" || fail "$pass: Close did not close the style dialog"
     # A click on the selected text gives the canvas the keyboard and puts the caret in the
     # text: a typed word goes into it and widens it.
@@ -157,7 +156,7 @@ run_path() {
     click_at "$win" "$ox" "$oy"
     local ink1
     ink1=$("$ink" "$win" $((ox - 312)) $((oy - 154)) $((ox + 318)) $((oy + 156)))
-    xdotool type --delay 30 "Logo"
+    type_to "$win" "Logo" 30
     typed() { (( $("$ink" "$win" $((ox - 312)) $((oy - 154)) $((ox + 318)) $((oy + 156))) > ink1 + 300 )); }
     wait_for typed || fail "$pass: the typed word did not reach the text"
     "$tool" shot "$win" "$build/e2e-whole-$pass-text.png" || true
@@ -165,14 +164,14 @@ run_path() {
     # 4. Export PNG and SVG through File > Save As..., the first row of the File menu.
     local png="$out/logo.png" svg="$out/logo.svg"
     for file in "$png" "$svg"; do
-        xdotool windowactivate --sync "$win" 2> /dev/null || xdotool windowfocus --sync "$win"
+        focus_window "$win"
         before=$(rgb "$root" $((wx + 50)) $((wy + 48)))
         click_at "$win" 50 20
         file_menu() { [[ "$(rgb "$root" $((wx + 50)) $((wy + 48)))" != "$before" ]]; }
         wait_for file_menu || fail "$pass: the File menu did not open"
         click_at "$win" 50 48
         wait_for find_named "^Save Image As...$" || fail "$pass: Save As showed no save dialog"
-        xdotool type --delay 5 "$file"
+        type_to "$found" "$file" 5
         xdotool key Return
         wait_for test -s "$file" || fail "$pass: $file was not written"
         wait_for gone "^Save Image As...$" || fail "$pass: the save dialog stayed"
@@ -191,10 +190,10 @@ run_path() {
 
     # 5. Save the project (Ctrl+Alt+P), 6. quit: nothing is left unsaved, so it ends at once.
     local project="$out/logo.ql4"
-    xdotool windowactivate --sync "$win" 2> /dev/null || xdotool windowfocus --sync "$win"
+    focus_window "$win"
     xdotool key ctrl+alt+p
     wait_for find_named "^Save Project As$" || fail "$pass: Ctrl+Alt+P showed no save dialog"
-    xdotool type --delay 5 "$project"
+    type_to "$found" "$project" 5
     xdotool key Return
     wait_for test -s "$project" || fail "$pass: the project was not saved"
     "$tool" shot "$win" "$out/first.png" || true

@@ -27,14 +27,14 @@ expect_pixel 140 60 808080  # between them
 expect_pixel 119 99 d00000  # the first control's last pixel
 expect_pixel 120 100 808080 # just past it
 
-xdotool mousemove --window "$win" --sync 70 60 click 1
+click_at "$win" 70 60
 wait_for said "click 101" || fail "no click reached control 101"
 expect_pixel 70 60 00c000   # repainted after the press
 expect_pixel 230 60 0000d0  # the other control untouched
-xdotool key a
+keys_to "$win" a
 wait_for said "char 97" || fail "the typed key did not reach the focused control"
 said "key 65" || fail "no key-down for A before its character"
-xdotool key Escape
+keys_to "$win" Escape
 wait_for said closed || fail "Escape did not close the window"
 for ((i = 0; i < 100; i++)); do kill -0 "$demo_pid" 2> /dev/null || break; sleep 0.1; done
 if kill -0 "$demo_pid" 2> /dev/null; then fail "the program kept running after its window closed"; fi

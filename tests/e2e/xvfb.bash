@@ -2,9 +2,11 @@
 # display and the failure report. A script sets `work` (its temporary folder) and `logs` (the
 # files to show when it fails) before calling them.
 
-# Exits 77 (skipped) when one of the tools is not installed.
+# Exits 77 (skipped) when one of the tools is not installed. The helpers below that drive a
+# window with xdotool look at it with xwininfo first.
 require_tools() {
     local tool
+    [[ " $* " == *" xdotool "* ]] && set -- "$@" xwininfo
     for tool in "$@"; do
         if ! command -v "$tool" > /dev/null; then
             echo "SKIPPED: $tool is not installed"
@@ -30,20 +32,74 @@ wait_for() {
     return 1
 }
 
-# Waits until the window has the keyboard focus, so that keys typed next reach it and not the
-# window that had the focus before it (on a loaded machine a new window is found mapped well
-# before the program has focused it).
-focus_is() { [[ "$(xdotool getwindowfocus 2> /dev/null)" == "$1" ]]; }
-wait_focus() { wait_for focus_is "$1" || fail "window $1 never got the keyboard focus"; }
+# Waits until the window is mapped and has held the keyboard focus over three looks a poll
+# apart, so that keys typed next reach it. On a loaded machine a new window is found mapped
+# well before the program has focused it, and while a window manager settles the focus
+# (a menu closing, a dialog mapping) the focus may land on the window for a moment and leave
+# again: the program reads the change only after the keys that came with it, and a key it
+# takes while none of its windows is active is dropped.
+# The focus may also be on a window the target owns (its open menu, a floating panel, a
+# menu of that panel): the program passes the keys of an owned window's focus on to where
+# they belong.
+owner_of() { xprop -id "$1" WM_TRANSIENT_FOR 2> /dev/null | sed -n 's/.*window id # //p'; }
+focus_is() {
+    local w i
+    w=$(xdotool getwindowfocus 2> /dev/null) || return 1
+    for ((i = 0; i < 4 && w; i++)); do
+        (( w == $1 )) && return 0
+        w=$(owner_of "$w")
+        w=${w:-0}
+    done
+    return 1
+}
+viewable() { xwininfo -id "$1" 2> /dev/null | grep -q "Map State: IsViewable"; }
+focus_looks=0
+focus_held() {
+    if viewable "$1" && focus_is "$1"; then ((++focus_looks >= 3)); else focus_looks=0; return 1; fi
+}
+wait_focus() {
+    [[ -n "$1" ]] || fail "no window to wait for the keyboard focus on"
+    focus_looks=0
+    wait_for focus_held "$1" || fail "window $1 ($(window_said "$1")) never held the keyboard focus; it is on $(window_said "$(xdotool getwindowfocus 2> /dev/null)")"
+}
+# A window for a failure report: its id, name and the window it is transient for.
+window_said() {
+    local owner
+    owner=$(owner_of "$1")
+    echo "$1 '$(xdotool getwindowname "$1" 2> /dev/null)'${owner:+ over $((owner))}"
+}
+# Gives a window the focus as a user would (through the window manager where there is one,
+# directly otherwise), and waits until it holds it.
+focus_window() {
+    xdotool windowactivate --sync "$1" 2> /dev/null || xdotool windowfocus --sync "$1" 2> /dev/null || true
+    wait_focus "$1"
+}
+# Keys (the arguments after the first) and text (the second argument; the third, when given,
+# is the delay between characters in ms) for a window, sent once it holds the focus.
+keys_to() {
+    wait_focus "$1"
+    xdotool key "${@:2}"
+}
+type_to() {
+    wait_focus "$1"
+    xdotool type --delay "${3:-20}" "$2"
+}
 
 # Windows of the real program by name: the first visible one whose name matches, whether
 # there is one, and a key for it once it has the keyboard focus.
 find_name() { xdotool search --onlyvisible --name "$1" 2> /dev/null | head -n 1; }
 window_up() { [[ -n "$(find_name "$1")" ]]; }
-press() {
-    wait_focus "$(find_name "$1")"
-    xdotool key "$2"
+# The first visible window whose name matches and which stands over another: a dialog or a
+# message box, which may bear the same name as the main window under it.
+find_dialog() {
+    local w
+    for w in $(xdotool search --onlyvisible --name "$1" 2> /dev/null); do
+        [[ -n "$(owner_of "$w")" ]] && { echo "$w"; return 0; }
+    done
+    return 0
 }
+dialog_up() { [[ -n "$(find_dialog "$1")" ]]; }
+press() { keys_to "$(find_name "$1")" "${@:2}"; }
 
 # The client area of a window on the screen, as "x y width height" (a window manager's frame
 # may put it anywhere).
@@ -51,8 +107,12 @@ geometry() {
     xwininfo -id "$1" | awk '/Absolute upper-left X:/ {x = $4} /Absolute upper-left Y:/ {y = $4}
                              /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
 }
-# Moves the pointer to a client point of a window, and clicks there.
-point_at() { xdotool mousemove --sync --window "$1" "$2" "$3"; }
+# Moves the pointer to a client point of a window, and clicks there. The point is taken from
+# where the window is when it is asked for, so the window must be on the screen by then.
+point_at() {
+    wait_for viewable "$1" || fail "window $1 is not on the screen to point at"
+    xdotool mousemove --sync --window "$1" "$2" "$3"
+}
 click_at() { point_at "$@"; xdotool click 1; }
 # The main window (argument 1) at the scale of 96 dpi: the document origin is in the middle
 # of the canvas, which lies 20 pixels in from the sides and below the band and the ruler and
@@ -97,13 +157,19 @@ start_wm() {
 
 # Xvfb picks a free display number and writes it to the pipe when it accepts connections.
 # Arguments: the screen geometry, e.g. 800x600x24, and optionally the dpi. Sets xvfb_pid and
-# DISPLAY, and starts the window manager (wm_pid).
+# DISPLAY, and starts the window manager (wm_pid). The server never resets: every probe and
+# program of a run may be its last client, and a program that connects while the server
+# resets after one has left is turned away ("cannot connect to the X display"). Nor does it
+# repeat keys: on a loaded machine xdotool may be held up between pressing a key and letting
+# it go for longer than the repeat delay, and the key then arrives twice or more (a Space
+# that ticks a box and takes the tick back, a Return that also answers the question it opened).
 start_xvfb() {
     local fd display dpi=()
     [[ -n "${2:-}" ]] && dpi=(-dpi "$2")
     exec {fd}<> <(:)
-    Xvfb -displayfd "$fd" -screen 0 "$1" "${dpi[@]}" -nolisten tcp > "$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd "$fd" -screen 0 "$1" "${dpi[@]}" -nolisten tcp -noreset -r > "$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
+    logs+=("$work/xvfb.log")
     read -r -t 30 -u "$fd" display || fail "Xvfb did not start"
     export DISPLAY=":$display"
     # The number may come before the server answers on every way in (seen on a loaded
@@ -160,8 +226,9 @@ end_app_run() {
     rm -rf "$work"
 }
 
-# Whether the program said this line (exactly) on its standard output.
-said() { grep -qx "$1" "$work/out"; }
+# Whether the program said this line (exactly) on its standard output (which is not there
+# yet in the moment after the program was started).
+said() { grep -qx "$1" "$work/out" 2> /dev/null; }
 
 # Starts the program (the arguments) with its output in `logs`, sets demo_pid and waits for
 # it to say "ready".

@@ -348,9 +348,11 @@ TEST(BitmapMan, AddFileReusesAnUnchangedFile)
     ASSERT_EQ(PictureFile::WritePng(pic, path.c_str(), 0, 0), 1);
 
     BitmapMan bm;
-    const std::string id = bm.AddFile(path);
+    std::string id, second;
+    ASSERT_TRUE(bm.AddFile(path, id));
     ASSERT_FALSE(id.empty());
-    EXPECT_EQ(bm.AddFile(path), id);
+    ASSERT_TRUE(bm.AddFile(path, second));
+    EXPECT_EQ(second, id);
     EXPECT_EQ(bm.GetCount(), 1);
 
     const FileStat st = Stat(path);
@@ -358,7 +360,7 @@ TEST(BitmapMan, AddFileReusesAnUnchangedFile)
                       FormatInt64(static_cast<long long>(st.size)));
     const SImage* level0 = bm.GetBitmap(id.c_str(), nullptr);
     SImage read;
-    ASSERT_EQ(PictureFile::Load(read, path.c_str()), 1);
+    ASSERT_TRUE(PictureFile::Load(read, path.c_str()));
     ASSERT_NE(level0, nullptr);
     ASSERT_EQ(level0->w, 7);
     ASSERT_EQ(level0->h, 5);
@@ -369,7 +371,8 @@ TEST(BitmapMan, AddFileReusesAnUnchangedFile)
     ASSERT_EQ(PictureFile::WritePng(again, path.c_str(), 0, 0), 1);
     const auto when = std::filesystem::last_write_time(path);
     std::filesystem::last_write_time(path, when + std::chrono::seconds(10));
-    const std::string changed = bm.AddFile(path);
+    std::string changed;
+    ASSERT_TRUE(bm.AddFile(path, changed));
     EXPECT_FALSE(changed.empty());
     EXPECT_NE(changed, id);
     EXPECT_EQ(Ids(bm), (std::vector<std::string>{id, changed}));
@@ -382,8 +385,19 @@ TEST(BitmapMan, AddFileFailuresAddNothing)
     const std::string junk = dir.file("junk.png");
     WriteTestFile(junk, "not a picture at all");
     BitmapMan bm;
-    EXPECT_EQ(bm.AddFile(dir.file("missing.png")), "");
-    EXPECT_EQ(bm.AddFile(junk), "");
+    struct Case { std::string path, message, reason; };
+    const Case cases[] = {
+        {dir.file("missing.png"), "File couldn't be opened: ", "The file does not exist"},
+        {junk, "File couldn't be loaded: ", "The picture is damaged or of a kind that cannot be read"},
+    };
+    for (const Case& c : cases) {
+        std::string id = "stale";
+        const Outcome added = bm.AddFile(c.path, id);
+        EXPECT_FALSE(added) << c.path;
+        EXPECT_EQ(added.message, c.message + c.path);
+        EXPECT_EQ(added.reason, c.reason);
+        EXPECT_EQ(id, "");
+    }
     EXPECT_EQ(bm.GetCount(), 0);
     EXPECT_TRUE(rec.reports.empty());
 }

@@ -86,16 +86,19 @@ protected:
 
     std::string LibPath() const { return dir_.file("data/stdfs.dat"); }
 
-    // Reads the library and answers the fatal exit status, or -1 when it loaded.
-    int ReadLibStatus()
+    // Reads the library; what it notices on the way goes to notices_. The exit hook throws,
+    // so a reader that ended the process itself fails the test.
+    Outcome ReadLib()
     {
         std::string progress;
-        try {
-            FtLib::ReadLib(0, LibPath(), progress);
-        } catch (const FatalExit& e) {
-            return e.status;
-        }
-        return -1;
+        return FtLib::ReadLib(0, LibPath(), progress, {}, &notices_);
+    }
+
+    std::vector<std::string> NoticeTexts() const
+    {
+        std::vector<std::string> out;
+        for (const Outcome& o : notices_) out.push_back(o.Text());
+        return out;
     }
 
     std::vector<std::string> Names() const
@@ -108,6 +111,7 @@ protected:
     TempDir dir_;
     std::unique_ptr<EnvVar> programDir_, settings_;
     std::vector<std::string> messages_;
+    std::vector<Outcome> notices_;
     std::vector<FontRequest> requests_;
 };
 
@@ -133,7 +137,7 @@ TEST_F(FtLibTest, FolderScanTakesFontFilesByNameInNameOrder)
     WriteTestFile(fonts + "/bitmap.ttf", kBitmapFont);
 
     std::string progress;
-    EXPECT_EQ(FtLib::LoadUFonts(fonts, progress), 0);
+    EXPECT_EQ(FtLib::LoadUFonts(fonts, progress, {}, &notices_), 0);
     EXPECT_EQ(progress, "Loading Installed Fonts...");
     ASSERT_EQ(FtLib::n_fonts, 2);
     EXPECT_EQ(FtLib::fonts[0].src, "font");
@@ -142,8 +146,9 @@ TEST_F(FtLibTest, FolderScanTakesFontFilesByNameInNameOrder)
     EXPECT_EQ(FtLib::fonts[1].name, "Poppins Regular");
     EXPECT_TRUE(FtLib::fonts[1].fdt.empty());  // opened from its path
     const std::string bad = "Not enough memory or the file is not valid true type font (TTF): ";
-    EXPECT_EQ(messages_, (std::vector<std::string>{bad + fonts + "/bitmap.ttf", bad + fonts + "/broken.ttf",
-                                                   bad + fonts + "/notes.rtf"}));
+    EXPECT_EQ(NoticeTexts(), (std::vector<std::string>{bad + fonts + "/bitmap.ttf", bad + fonts + "/broken.ttf",
+                                                       bad + fonts + "/notes.rtf"}));
+    EXPECT_TRUE(messages_.empty());
 }
 
 TEST_F(FtLibTest, FileTitleNeedsADotAfterTheFolder)
@@ -152,7 +157,7 @@ TEST_F(FtLibTest, FileTitleNeedsADotAfterTheFolder)
     const std::string hidden = Copy(kRegular, ".ttf");
     std::filesystem::create_directories(dir_.file("v1.0"));
     const std::string dotted = Copy(kRegular, "v1.0/font");
-    for (const std::string& p : {plain, hidden, dotted}) EXPECT_EQ(FtLib::LoadFont(0, -1, nullptr, p.c_str()), 1) << p;
+    for (const std::string& p : {plain, hidden, dotted}) EXPECT_TRUE(FtLib::LoadFont(0, -1, nullptr, p.c_str()).IsStopped()) << p;
     EXPECT_EQ(FtLib::n_fonts, 0);
     EXPECT_TRUE(messages_.empty());
 }
@@ -160,7 +165,7 @@ TEST_F(FtLibTest, FileTitleNeedsADotAfterTheFolder)
 TEST_F(FtLibTest, LookUpIsExactAndFallsBackToEntryZero)
 {
     for (auto [font, name] : {std::pair{kOpenType, "first.otf"}, {kRegular, "a.ttf"}, {kRegular, "b.ttf"}})
-        ASSERT_EQ(FtLib::LoadFont(0, -1, nullptr, Copy(font, name).c_str()), 0);
+        ASSERT_TRUE(FtLib::LoadFont(0, -1, nullptr, Copy(font, name).c_str()));
     FtLib::fonts[1].charset = 1250;
 
     FT_Face face = nullptr;
@@ -188,14 +193,15 @@ TEST_F(FtLibTest, LookUpIsExactAndFallsBackToEntryZero)
 TEST_F(FtLibTest, NoMoreThan500Fonts)
 {
     const std::string path = Copy(kRegular, "f.ttf");
-    for (int i = 0; i < FtLib::kMaxFonts; ++i) ASSERT_EQ(FtLib::LoadFont(0, -1, nullptr, path.c_str()), 0);
+    for (int i = 0; i < FtLib::kMaxFonts; ++i) ASSERT_TRUE(FtLib::LoadFont(0, -1, nullptr, path.c_str()));
     ASSERT_TRUE(messages_.empty());
 
-    EXPECT_EQ(FtLib::LoadFont(0, -1, nullptr, path.c_str()), 1);
-    EXPECT_EQ(FtLib::LoadFont(1, -1, nullptr, path.c_str()), 1);  // the install preview too
+    const char* full = "No more than 500 fonts are allowed to load";
+    EXPECT_EQ(FtLib::LoadFont(0, -1, nullptr, path.c_str()).Text(), full);
+    EXPECT_EQ(FtLib::LoadFont(1, -1, nullptr, path.c_str()).Text(), full);  // the install preview too
     FontRequest installed{"Installed Sans", 400, false};
-    EXPECT_EQ(FtLib::LoadFont(0, -1, &installed, nullptr), 1);
-    EXPECT_EQ(messages_, std::vector<std::string>(3, "No more than 500 fonts are allowed to load"));
+    EXPECT_EQ(FtLib::LoadFont(0, -1, &installed, nullptr).Text(), full);
+    EXPECT_TRUE(messages_.empty());
     EXPECT_EQ(FtLib::n_fonts, FtLib::kMaxFonts);
     EXPECT_EQ(FtLib::fonts[FtLib::kMaxFonts].face, nullptr);
     EXPECT_EQ(FtLib::fonts[FtLib::TMP_FONT].face, nullptr);
@@ -204,12 +210,13 @@ TEST_F(FtLibTest, NoMoreThan500Fonts)
 TEST_F(FtLibTest, LibraryStopsAtTheLimitWithOneMessage)
 {
     const std::string path = Copy(kRegular, "f.ttf");
-    for (int i = 0; i < FtLib::kMaxFonts - 1; ++i) ASSERT_EQ(FtLib::LoadFont(0, -1, nullptr, path.c_str()), 0);
+    for (int i = 0; i < FtLib::kMaxFonts - 1; ++i) ASSERT_TRUE(FtLib::LoadFont(0, -1, nullptr, path.c_str()));
     WriteLib({Entry("a", kBlack), Entry("b", kBlack), Entry("c", kBlack)});
-    EXPECT_EQ(ReadLibStatus(), -1);
+    EXPECT_TRUE(ReadLib());
     EXPECT_EQ(FtLib::n_fonts, FtLib::kMaxFonts);
     EXPECT_EQ(FtLib::fonts[FtLib::kMaxFonts - 1].src, "a");
-    EXPECT_EQ(messages_, std::vector<std::string>{"No more than 500 fonts are allowed to load"});
+    EXPECT_EQ(NoticeTexts(), std::vector<std::string>{"No more than 500 fonts are allowed to load"});
+    EXPECT_TRUE(messages_.empty());
 }
 
 TEST_F(FtLibTest, FontLibraryEntriesLoadInOrder)
@@ -227,7 +234,7 @@ TEST_F(FtLibTest, FontLibraryEntriesLoadInOrder)
         SCOPED_TRACE(c.what);
         WriteLib(c.entries);
         std::string progress;
-        EXPECT_EQ(ReadLibStatus(), -1);
+        EXPECT_TRUE(ReadLib());
         EXPECT_EQ(Names(), c.names);
         for (size_t i = 0; i < c.entries.size(); ++i) {
             EXPECT_EQ(FtLib::fonts[i].src, c.entries[i].src);
@@ -266,10 +273,9 @@ TEST_F(FtLibTest, DamagedFontLibraryEndsTheProgram)
         std::filesystem::remove(LibPath());
         if (c.pack && c.payload.empty()) WriteTestFile(LibPath(), "");
         else if (c.pack) PackToFile(c.payload.data(), c.payload.size(), LibPath(), PackKinds::FontLib);
-        messages_.clear();
-        EXPECT_NE(ReadLibStatus(), -1);
-        EXPECT_NE(ReadLibStatus(), 0);
-        EXPECT_EQ(messages_, std::vector<std::string>(2, kBadLib));
+        EXPECT_EQ(ReadLib().Text(), kBadLib);
+        // Ending the program is the application's to do, after it showed the message.
+        EXPECT_TRUE(messages_.empty());
         FtLib::FreeFt();
     }
 
@@ -277,9 +283,9 @@ TEST_F(FtLibTest, DamagedFontLibraryEndsTheProgram)
     std::vector<uint8_t> packed = PackBuffer(good.data(), good.size(), PackKinds::FontLib);
     packed[packed.size() / 2] ^= 1;
     WriteFileAtomic(LibPath(), packed);
-    EXPECT_GT(ReadLibStatus(), 0);
+    EXPECT_EQ(ReadLib().Text(), kBadLib);
     PackToFile(good.data(), good.size(), LibPath(), PackKinds::StyleLib);
-    EXPECT_GT(ReadLibStatus(), 0);
+    EXPECT_EQ(ReadLib().Text(), kBadLib);
     EXPECT_EQ(FtLib::n_fonts, 0);
 }
 
@@ -330,12 +336,12 @@ TEST_F(FtLibTest, ProfileFontsMapStyleToWeightAndItalic)
 TEST_F(FtLibTest, TemporarySlotPreviewsAndInstalls)
 {
     const std::string a = Copy(kRegular, "a.ttf"), b = Copy(kBlack, "b.ttf");
-    ASSERT_EQ(FtLib::LoadFont(0, -1, nullptr, a.c_str()), 0);
+    ASSERT_TRUE(FtLib::LoadFont(0, -1, nullptr, a.c_str()));
     EXPECT_EQ(FtLib::IsFontLoaded("TMP_FONT"), 0);
 
     FontRequest installed{"Installed Sans", 400, false};
-    ASSERT_EQ(FtLib::LoadFont(1, 874, &installed, nullptr), 0);  // first preview: nothing to free
-    ASSERT_EQ(FtLib::LoadFont(1, -1, nullptr, b.c_str()), 0);      // replaces the first preview
+    ASSERT_TRUE(FtLib::LoadFont(1, 874, &installed, nullptr));  // first preview: nothing to free
+    ASSERT_TRUE(FtLib::LoadFont(1, -1, nullptr, b.c_str()));      // replaces the first preview
     EXPECT_EQ(FtLib::n_fonts, 1);
     EXPECT_EQ(FtLib::IsFontLoaded("TMP_FONT"), 1);
     EXPECT_EQ(FtLib::GetFontName(FtLib::TMP_FONT), "Poppins Black Regular");
@@ -345,7 +351,7 @@ TEST_F(FtLibTest, TemporarySlotPreviewsAndInstalls)
     FtLib::FindFace("TMP_FONT", &preview, nullptr);
     EXPECT_EQ(preview, FtLib::fonts[FtLib::TMP_FONT].face);
 
-    EXPECT_EQ(FtLib::InstallTmpFont(), 0);
+    EXPECT_TRUE(FtLib::InstallTmpFont());
     EXPECT_EQ(FtLib::n_fonts, 2);
     EXPECT_EQ(FtLib::fonts[1].face, preview);
     EXPECT_EQ(FtLib::fonts[1].src, "b");
@@ -354,9 +360,10 @@ TEST_F(FtLibTest, TemporarySlotPreviewsAndInstalls)
     EXPECT_EQ(FtLib::IsFontLoaded("Poppins Black Regular"), 1);
 
     // A failed preview after a good one leaves the slot empty, not holding a freed face.
-    ASSERT_EQ(FtLib::LoadFont(1, -1, &installed, nullptr), 0);
+    ASSERT_TRUE(FtLib::LoadFont(1, -1, &installed, nullptr));
     WriteTestFile(dir_.file("bad.ttf"), "nothing");
-    EXPECT_EQ(FtLib::LoadFont(1, -1, nullptr, dir_.file("bad.ttf").c_str()), 1);
+    EXPECT_EQ(FtLib::LoadFont(1, -1, nullptr, dir_.file("bad.ttf").c_str()).Text(),
+              "Not enough memory or the file is not valid true type font (TTF): " + dir_.file("bad.ttf"));
     EXPECT_EQ(FtLib::IsFontLoaded("TMP_FONT"), 0);
     EXPECT_EQ(FtLib::GetFontName(FtLib::TMP_FONT), "");
     EXPECT_TRUE(FtLib::fonts[FtLib::TMP_FONT].fdt.empty());
@@ -381,7 +388,7 @@ TEST_F(FtLibTest, StartUpLoadsInstalledThenFolderThenLibrary)
                             [&] { shapesFreed = true; });
     std::vector<std::string> shown;
     std::string progress;
-    ASSERT_EQ(FtLib::InitFt(progress, [&] { shown.push_back(progress); return 1; }), 0);
+    ASSERT_TRUE(FtLib::InitFt(progress, [&] { shown.push_back(progress); return 1; }));
 
     EXPECT_EQ(Names(), (std::vector<std::string>{"Poppins Black Regular", "Bebas Neue Regular", "Poppins Regular"}));
     EXPECT_EQ(shown, (std::vector<std::string>{"Loading Installed Fonts...", "Loading FontLib 2..."}));
@@ -394,8 +401,8 @@ TEST_F(FtLibTest, StartUpWithoutAnyFontIsFatal)
 {
     WriteLib({});
     std::string progress;
-    EXPECT_THROW(FtLib::InitFt(progress), FatalExit);
-    EXPECT_EQ(messages_, std::vector<std::string>{kBadLib});
+    EXPECT_EQ(FtLib::InitFt(progress).Text(), kBadLib);
+    EXPECT_TRUE(messages_.empty());
 }
 
 // Split in two, the start-up leaves the table to the user's fonts until the library is
@@ -420,51 +427,80 @@ TEST_F(FtLibTest, SplitStartUpOpensTheLibraryAtTheFirstLookUp)
         {"name", [] { EXPECT_EQ(FtLib::GetFontName(2), "Poppins Regular"); }, whole},
         {"face", [] { EXPECT_EQ(FtLib::FindSrcName("Poppins Regular"), "Poppins-Regular"); }, whole},
         {"loaded", [] { EXPECT_EQ(FtLib::IsFontLoaded("Poppins Regular"), 1); }, whole},
-        {"install", [&] { EXPECT_EQ(FtLib::LoadFont(0, -1, nullptr, file.c_str()), 0); },
+        {"install", [&] { EXPECT_TRUE(FtLib::LoadFont(0, -1, nullptr, file.c_str())); },
          {whole[0], whole[1], whole[2], whole[3], "Poppins Regular"}},
     };
     for (const LookUp& l : lookUps) {
+        SCOPED_TRACE(l.what);
         std::vector<std::string> shown;
         std::string progress;
-        ASSERT_EQ(FtLib::StartInitFt(progress, [&] { shown.push_back(progress); return 1; }), 0) << l.what;
-        EXPECT_EQ(Names(), (std::vector<std::string>{"Poppins Black Regular", "Bebas Neue Regular"})) << l.what;
+        ASSERT_TRUE(FtLib::StartInitFt(progress, [&] { shown.push_back(progress); return 1; }, &notices_));
+        EXPECT_EQ(Names(), (std::vector<std::string>{"Poppins Black Regular", "Bebas Neue Regular"}));
         l.run();
-        EXPECT_EQ(Names(), l.names) << l.what;
-        EXPECT_EQ(FtLib::FinishInitFt(progress), 0) << l.what;  // nothing left to do
-        EXPECT_EQ(Names(), l.names) << l.what;
-        EXPECT_EQ(shown, std::vector<std::string>{"Loading Installed Fonts..."}) << l.what;
+        EXPECT_EQ(Names(), l.names);
+        EXPECT_TRUE(FtLib::FinishInitFt(progress, {}, &notices_));  // nothing left to do
+        EXPECT_EQ(Names(), l.names);
+        EXPECT_EQ(shown, std::vector<std::string>{"Loading Installed Fonts..."});
         FtLib::FreeFt();
     }
+    EXPECT_TRUE(notices_.empty());
     EXPECT_TRUE(messages_.empty());
 }
 
-// A damaged library is found when it is needed, with the same message and exit, and the
-// start-up's own finish still fails; one never needed is dropped when the table is freed, and
-// a start-up after that reads it again.
-TEST_F(FtLibTest, SplitStartUpReportsADamagedLibraryWhenItIsNeeded)
+// A damaged library that a look-up during the first paint opens shows nothing and ends
+// nothing there: with no user font to fall back on, the look-ups answer an empty table, and
+// the start-up's finish fails with the message. One never needed is dropped when the table
+// is freed, and a start-up after that reads it again.
+TEST_F(FtLibTest, SplitStartUpKeepsADamagedLibraryForItsFinish)
 {
     WriteTestFile(LibPath(), "not a font library");
     std::string progress;
-    ASSERT_EQ(FtLib::StartInitFt(progress), 0);
-    EXPECT_TRUE(messages_.empty());
-    EXPECT_THROW(FtLib::FinishInitFt(progress), FatalExit);
-    EXPECT_EQ(messages_, std::vector<std::string>{kBadLib});
+    ASSERT_TRUE(FtLib::StartInitFt(progress));
+    EXPECT_EQ(FtLib::FinishInitFt(progress).Text(), kBadLib);
     FtLib::FreeFt();
 
-    messages_.clear();
-    ASSERT_EQ(FtLib::StartInitFt(progress), 0);
-    EXPECT_THROW(FtLib::FindFace("Poppins Regular", nullptr, nullptr), FatalExit);
-    EXPECT_EQ(messages_, std::vector<std::string>{kBadLib});
-    EXPECT_EQ(FtLib::FinishInitFt(progress), 1);  // the start-up still learns of it, without a second message
-    EXPECT_EQ(messages_, std::vector<std::string>{kBadLib});
+    ASSERT_TRUE(FtLib::StartInitFt(progress));
+    FT_Face face = reinterpret_cast<FT_Face>(&progress);  // anything but null, never read
+    int charset = 0;
+    FtLib::FindFace("Poppins Regular", &face, &charset);
+    EXPECT_EQ(face, nullptr);
+    EXPECT_EQ(charset, -1);
+    EXPECT_EQ(FtLib::IsFontLoaded("Poppins Regular"), 0);
+    EXPECT_EQ(FtLib::FindSrcName("Poppins Regular"), "");
+    EXPECT_EQ(FtLib::GetFontCount(), 0);  // no trace report: the finish tells of it
+    EXPECT_EQ(FtLib::GetFontName(0), "");
+    EXPECT_EQ(FtLib::FinishInitFt(progress, {}, &notices_).Text(), kBadLib);
+    EXPECT_EQ(FtLib::FinishInitFt(progress).Text(), kBadLib);  // asked again, the same answer
+    EXPECT_TRUE(notices_.empty());
+    EXPECT_TRUE(messages_.empty());
     FtLib::FreeFt();
 
     WriteLib({Entry("Poppins-Regular", kRegular)});
-    ASSERT_EQ(FtLib::StartInitFt(progress), 0);
+    ASSERT_TRUE(FtLib::StartInitFt(progress));
     FtLib::FreeFt();
     EXPECT_EQ(FtLib::n_fonts, 0);
-    ASSERT_EQ(FtLib::InitFt(progress), 0);
+    ASSERT_TRUE(FtLib::InitFt(progress));
     EXPECT_EQ(Names(), std::vector<std::string>{"Poppins Regular"});
+}
+
+// The table filling up while a look-up opens the library is said once, by the finish.
+TEST_F(FtLibTest, SplitStartUpKeepsAFullTableForItsFinish)
+{
+    const std::string font = Copy(kRegular, "f.ttf");
+    for (int i = 0; i < FtLib::kMaxFonts - 1; ++i)
+        std::filesystem::create_hard_link(font, dir_.file("fonts/f" + std::to_string(1000 + i) + ".ttf"));
+    WriteLib({Entry("a", kBlack), Entry("b", kBlack)});
+    std::string progress;
+    ASSERT_TRUE(FtLib::StartInitFt(progress, {}, &notices_));
+    EXPECT_TRUE(notices_.empty());
+    EXPECT_EQ(FtLib::GetFontCount(), FtLib::kMaxFonts);
+    EXPECT_EQ(FtLib::fonts[FtLib::kMaxFonts - 1].src, "a");
+    EXPECT_TRUE(notices_.empty());
+    EXPECT_TRUE(FtLib::FinishInitFt(progress, {}, &notices_));
+    EXPECT_EQ(NoticeTexts(), std::vector<std::string>{"No more than 500 fonts are allowed to load"});
+    EXPECT_TRUE(FtLib::FinishInitFt(progress, {}, &notices_));
+    EXPECT_EQ(notices_.size(), 1u);
+    EXPECT_TRUE(messages_.empty());
 }
 
 TEST(BuiltInFontLibrary, EveryNameTheProgramUsesResolves)
@@ -472,7 +508,7 @@ TEST(BuiltInFontLibrary, EveryNameTheProgramUsesResolves)
     const char* prog = std::getenv("QUILLANE_PROGRAM_DIR");
     ASSERT_NE(prog, nullptr);
     std::string progress;
-    ASSERT_EQ(FtLib::ReadLib(0, std::string(prog) + "/data/stdfs.dat", progress), 0);
+    ASSERT_TRUE(FtLib::ReadLib(0, std::string(prog) + "/data/stdfs.dat", progress));
     std::vector<std::string> names(std::begin(FontNames::kDefaultTextFonts), std::end(FontNames::kDefaultTextFonts));
     names.push_back(FontNames::kCaptionFont);
     for (const std::string& name : names) EXPECT_EQ(FtLib::IsFontLoaded(name), 1) << name;

@@ -202,7 +202,7 @@ TEST(PictureFile, DamagedPngFailsQuietly)
     EXPECT_TRUE(log.texts.empty());
 }
 
-TEST(PictureFile, LoadChoosesTheReaderByExtension)
+TEST(PictureFile, LoadChoosesTheReaderByExtensionAndSaysWhyItFailed)
 {
     TempDir dir;
     MessageLog log;
@@ -211,21 +211,28 @@ TEST(PictureFile, LoadChoosesTheReaderByExtension)
     WriteTestFile(dir.file("c.Png"), kRgbaPng);
     WriteTestFile(dir.file("d.jpg"), kRgbaPng);  // a PNG under a JPEG name goes to the JPEG reader
     WriteTestFile(dir.file("e.png.bak"), kRgbaPng);
-    struct Case { const char* name; int result; };
-    const Case cases[] = {{"a.JPEG", 1}, {"b.JpG", 1}, {"c.Png", 1}, {"d.jpg", 0}, {"e.png.bak", 0}};
+    constexpr const char* kDamaged = "The picture is damaged or of a kind that cannot be read";
+    struct Case { const char* name; const char* message; const char* reason; };
+    const Case cases[] = {
+        {"a.JPEG", "", ""},
+        {"b.JpG", "", ""},
+        {"c.Png", "", ""},
+        {"d.jpg", "File couldn't be loaded: ", kDamaged},
+        {"e.png.bak", "File extension is not valid: ", "Only PNG and JPEG pictures can be read"},
+        {"none.png", "File couldn't be opened: ", "The file does not exist"},
+        {"none.jpg", "File couldn't be opened: ", "The file does not exist"},
+    };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         SImage si;
-        EXPECT_EQ(PictureFile::Load(si, dir.file(c.name).c_str()), c.result) << c.name;
+        const Outcome o = PictureFile::Load(si, dir.file(c.name).c_str());
+        EXPECT_EQ(static_cast<bool>(o), *c.message == 0);
+        EXPECT_EQ(si.IsValid(), *c.message == 0);
+        EXPECT_EQ(o.message, *c.message ? c.message + dir.file(c.name) : "");
+        EXPECT_EQ(o.reason, c.reason);
     }
-    ASSERT_EQ(log.texts.size(), 1u);
-    EXPECT_EQ(log.texts[0], "File extension is not valid: " + dir.file("e.png.bak"));
-
-    SImage missing;
-    EXPECT_EQ(PictureFile::Load(missing, dir.file("none.png").c_str()), 0);
-    EXPECT_EQ(PictureFile::Load(missing, dir.file("none.jpg").c_str()), 0);
-    ASSERT_EQ(log.texts.size(), 3u);
-    EXPECT_EQ(log.texts[1], "File couldn't be opened: " + dir.file("none.png"));
-    EXPECT_EQ(log.texts[2], "File couldn't be opened: " + dir.file("none.jpg"));
+    // The reader says why; showing it is the caller's business.
+    EXPECT_TRUE(log.texts.empty());
 }
 
 TEST(PictureFile, JpegColourModelsComeOutOpaqueRgb)
@@ -286,7 +293,7 @@ TEST(PictureFile, HostilePicturesAreRefusedBeforeTheirClaimsAreAllocated)
     ASSERT_GE(files.size(), 5u);
     for (const std::string& f : files) {
         SImage si;
-        EXPECT_EQ(PictureFile::Load(si, f.c_str()), 0) << f;
+        EXPECT_FALSE(PictureFile::Load(si, f.c_str())) << f;
         EXPECT_FALSE(si.IsValid()) << f;
         if (f.ends_with(".png")) {
             EXPECT_EQ(ReadMem(si, ReadTestFile(f)), 0) << f;

@@ -26,7 +26,7 @@ void PackTo(const std::string& path, const std::vector<uint8_t>& payload, PackKi
     PackToFile(payload.data(), payload.size(), path, kind);
 }
 
-// Records the user message and the exit status instead of showing and ending.
+// Records any message shown and any end of the process, neither of which the reader causes.
 class DamagedFileWatch {
 public:
     DamagedFileWatch()
@@ -92,7 +92,7 @@ TEST(ResManager, FindsPicturesByExactNameFirstEntryFirst)
            PackKinds::Resource);
 
     ResManager res;
-    ASSERT_EQ(res.Load(path), 1);
+    ASSERT_TRUE(res.Load(path));
     EXPECT_EQ(res.Count(), 4);
 
     const void* p = nullptr;
@@ -113,7 +113,7 @@ TEST(ResManager, TheBuiltResourceFileHoldsEveryPictureTheInterfaceAsksFor)
     // The test environment points the program folder at the build tree, whose data folder the
     // build fills.
     ResManager res;
-    ASSERT_EQ(res.Load(), 1);
+    ASSERT_TRUE(res.Load());
     static const char* const names[] = {
         "160.png", "application_form_edit.png", "application_go.png",
         "application_view_detail.png", "application_view_gallery.png",
@@ -157,7 +157,7 @@ TEST(ResManager, GetImageDecodesThePictureAndReportsAMissingName)
                                   Pic("junk.png", "not a picture")}),
            PackKinds::Resource);
     ResManager res;
-    ASSERT_EQ(res.Load(path), 1);
+    ASSERT_TRUE(res.Load(path));
 
     SImage img;
     ASSERT_EQ(res.GetImage("red.png", img), 1);
@@ -211,29 +211,31 @@ TEST(ResManager, DamagedFilesEndTheProgramWithTheMessage)
 
         DamagedFileWatch watch;
         ResManager res;
-        EXPECT_EQ(res.Load(path), 0);
-        EXPECT_EQ(watch.message, ResFileDamagedMessage());
-        ASSERT_TRUE(watch.exitStatus.has_value());
-        EXPECT_NE(*watch.exitStatus, 0);
+        EXPECT_EQ(res.Load(path).Text(), ResFileDamagedMessage());
+        // Ending the program is the application's to do, after it showed the message.
+        EXPECT_TRUE(watch.message.empty());
+        EXPECT_FALSE(watch.exitStatus.has_value());
         EXPECT_EQ(res.Count(), 0);
         const void* p = nullptr;
         EXPECT_EQ(res.GetData("a.png", &p), 0);
     }
 }
 
-TEST(ResManager, MissingFileEndsTheProgramAndTheMessageNamesTheWebSite)
+TEST(ResManager, MissingFileFailsWithAMessageNamingTheWebSite)
 {
     TempDir dir;
     DamagedFileWatch watch;
     ResManager res;
-    EXPECT_EQ(res.Load(dir.file("missing.dat")), 0);
-    EXPECT_EQ(watch.message.rfind("Data file (ires.dat) is not valid or corrupted, please reinstall "
+    const Outcome loaded = res.Load(dir.file("missing.dat"));
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(loaded.message.rfind("Data file (ires.dat) is not valid or corrupted, please reinstall "
                                   "software from the official website ", 0),
               0u);
-    EXPECT_GT(watch.message.size(), std::strlen("Data file (ires.dat) is not valid or corrupted, "
-                                                "please reinstall software from the official "
-                                                "website "));
-    EXPECT_NE(watch.exitStatus.value_or(0), 0);
+    EXPECT_GT(loaded.message.size(), std::strlen("Data file (ires.dat) is not valid or corrupted, "
+                                                 "please reinstall software from the official "
+                                                 "website "));
+    EXPECT_TRUE(watch.message.empty());
+    EXPECT_FALSE(watch.exitStatus.has_value());
 }
 
 TEST(ResManager, TheSmallestValidFileHoldsOneEmptyName)
@@ -245,7 +247,7 @@ TEST(ResManager, TheSmallestValidFileHoldsOneEmptyName)
     const std::string table = Entry("", 1, 2);
     PackTo(path, RawPayload(uint32_t(table.size()), 3, 1, table, "xyz"), PackKinds::Resource);
     ResManager res;
-    ASSERT_EQ(res.Load(path), 1);
+    ASSERT_TRUE(res.Load(path));
     const void* p = nullptr;
     ASSERT_EQ(res.GetData("", &p), 2);
     EXPECT_EQ(Str(p, 2), "yz");

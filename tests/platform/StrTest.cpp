@@ -59,6 +59,32 @@ TEST(Str, CompareNoCase)
     EXPECT_EQ(ToUpperAscii("MiXeD 12"), "MIXED 12");
 }
 
+// The extension is the file name's: dots in folders, a trailing dot and a name without
+// one give none, and a second extension ("x.png.bak") is what counts.
+TEST(Str, ExtensionOfAPath)
+{
+    struct Case { const char* path; const char* ext; };
+    const Case cases[] = {
+        {"logo.PNG", "png"},
+        {"/home/a.b/logo.Jpeg", "jpeg"},
+        {"/home/a.b/logo", ""},
+        {"logo.", ""},
+        {"x.png.bak", "bak"},
+        {".svg", "svg"},
+        {"imagepng", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ExtensionOf(c.path), c.ext) << c.path;
+        EXPECT_TRUE(HasExtension(c.path, c.ext)) << c.path;
+        EXPECT_EQ(HasExtension(c.path, "png"), std::string(c.ext) == "png") << c.path;
+    }
+    EXPECT_TRUE(HasExtension("project.QL4", "ql4"));
+    EXPECT_TRUE(HasExtension("project.ql4", "QL4"));
+    EXPECT_FALSE(HasExtension("project.ql44", "ql4"));
+    EXPECT_FALSE(HasExtension("old.ql4/project", "ql4"));
+}
+
 TEST(Str, NumberFormatting)
 {
     EXPECT_EQ(FormatInt(0), "0");

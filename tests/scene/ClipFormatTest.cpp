@@ -54,8 +54,8 @@ TEST_F(ClipTest, PastedSelectionArrivesOnTopSelected)
 {
     FiveBoxes("01010");
     doc->bgcolor = HslFromRgb(0xff0000);  // red: a selection is flattened onto white regardless
-    ASSERT_EQ(CopyToClipboard(*doc), 1);
-    ASSERT_EQ(PasteFromClipboard(*doc), 1);
+    ASSERT_TRUE(CopyToClipboard(*doc));
+    ASSERT_TRUE(PasteFromClipboard(*doc));
     EXPECT_EQ(Order(*doc), "abcdeBD");
     EXPECT_TRUE(doc->IsSel());
     EXPECT_TRUE(messages.empty());
@@ -77,7 +77,7 @@ TEST_F(ClipTest, NothingSelectedCopiesTheWholeDocumentWithoutItsHeaderOnPaste)
     doc->width = 200;
     doc->height = 100;
     doc->bgcolor = HslFromRgb(0xff0000);
-    ASSERT_EQ(CopyToClipboard(*doc), 1);
+    ASSERT_TRUE(CopyToClipboard(*doc));
     std::optional<PixelBuffer> pb = clip->Image();
     ASSERT_TRUE(pb);
     EXPECT_EQ(pb->width, 200);
@@ -87,7 +87,7 @@ TEST_F(ClipTest, NothingSelectedCopiesTheWholeDocumentWithoutItsHeaderOnPaste)
 
     PqScene other;
     other.width = 300;
-    ASSERT_EQ(PasteFromClipboard(other), 1);
+    ASSERT_TRUE(PasteFromClipboard(other));
     EXPECT_EQ(Order(other), "ABCDE");
     EXPECT_EQ(other.width, 300);
     EXPECT_EQ(other.fixed, 0);
@@ -98,9 +98,9 @@ TEST_F(ClipTest, HugeCanvasCopiesTheObjectsWithoutAPicture)
     FiveBoxes("00000");
     doc->fixed = 1;
     doc->width = doc->height = PqSceneHolder::kMaxSide;
-    ASSERT_EQ(CopyToClipboard(*doc), 1);
+    ASSERT_TRUE(CopyToClipboard(*doc));
     EXPECT_FALSE(clip->Image());
-    ASSERT_EQ(PasteFromClipboard(*doc), 1);
+    ASSERT_TRUE(PasteFromClipboard(*doc));
     EXPECT_EQ(Order(*doc), "abcdeABCDE");
 }
 
@@ -111,7 +111,7 @@ TEST_F(ClipTest, PictureFromAnotherProgramBecomesAnOpaquePictureObject)
     c.image = PixelBuffer(3, 2, 0x80336699);
     ASSERT_TRUE(clip->Set(c));
     DrawView(*doc);
-    ASSERT_EQ(PasteFromClipboard(*doc), 1);
+    ASSERT_TRUE(PasteFromClipboard(*doc));
     ASSERT_EQ(doc->GetCount(), 6);
     const PqObj* top = doc->objs.back();
     ASSERT_EQ(top->type, PQO_BITMAP);
@@ -131,12 +131,12 @@ TEST_F(ClipTest, PicturesSurviveCopyAndPaste)
     pic->selected = 1;
     doc->SetSelFlag(1);
     const std::string id = pic->bmid;
-    ASSERT_EQ(CopyToClipboard(*doc), 1);
+    ASSERT_TRUE(CopyToClipboard(*doc));
     doc->DeleteAll();
     doc->FreeBitmaps();
     ASSERT_FALSE(StBase::bitman.Has(id));
 
-    ASSERT_EQ(PasteFromClipboard(*doc), 1);
+    ASSERT_TRUE(PasteFromClipboard(*doc));
     ASSERT_EQ(doc->GetCount(), 1);
     const PqBitmap* pasted = static_cast<const PqBitmap*>(doc->objs[0]);
     EXPECT_EQ(pasted->objname, "photo");
@@ -147,7 +147,7 @@ TEST_F(ClipTest, PicturesSurviveCopyAndPaste)
 TEST_F(ClipTest, InvalidPrivateDataIsReportedAndChangesNothing)
 {
     FiveBoxes("01000");
-    ASSERT_EQ(CopyToClipboard(*doc), 1);
+    ASSERT_TRUE(CopyToClipboard(*doc));
     const std::vector<uint8_t> good = PrivateBlock();
     std::vector<uint8_t> unpacked;
     {
@@ -183,8 +183,10 @@ TEST_F(ClipTest, InvalidPrivateDataIsReportedAndChangesNothing)
         SCOPED_TRACE(c.what);
         messages.clear();
         PutPrivate(c.block);
-        EXPECT_EQ(PasteFromClipboard(*doc), 1);
-        EXPECT_EQ(messages, std::vector<std::string>{"Invalid clipboard data"});
+        const Outcome pasted = PasteFromClipboard(*doc);
+        EXPECT_FALSE(pasted);
+        EXPECT_EQ(pasted.Text(), "Invalid clipboard data");
+        EXPECT_TRUE(messages.empty());
         EXPECT_TRUE(doc->IsEqual(&before));
         EXPECT_EQ(Order(*doc), "aBcde");
     }
@@ -194,12 +196,12 @@ TEST_F(ClipTest, InvalidPrivateDataIsReportedAndChangesNothing)
 TEST_F(ClipTest, UnreachableClipboardKeepsItsContent)
 {
     FiveBoxes("11000");
-    ASSERT_EQ(CopyToClipboard(*doc), 1);
+    ASSERT_TRUE(CopyToClipboard(*doc));
     const std::vector<uint8_t> first = PrivateBlock();
     doc->SetSelected(1);
     clip->SetReachable(false);
-    EXPECT_EQ(CopyToClipboard(*doc), 0);
-    EXPECT_EQ(PasteFromClipboard(*doc), 0);
+    EXPECT_TRUE(CopyToClipboard(*doc).IsStopped());
+    EXPECT_TRUE(PasteFromClipboard(*doc).IsStopped());
     EXPECT_EQ(CanPaste(), 0);
     EXPECT_EQ(doc->GetCount(), 5);
     clip->SetReachable(true);
@@ -213,7 +215,7 @@ TEST_F(ClipTest, PasteIsOfferedForPrivateDataOrAPicture)
     text.text = "hello";
     ASSERT_TRUE(clip->Set(text));
     EXPECT_EQ(CanPaste(), 0);
-    EXPECT_EQ(PasteFromClipboard(*doc), 1);  // nothing to paste: nothing happens
+    EXPECT_TRUE(PasteFromClipboard(*doc));  // nothing to paste: nothing happens
     EXPECT_EQ(doc->GetCount(), 0);
     ClipContent other;
     other.data["some-other-format"] = {1};
@@ -224,7 +226,7 @@ TEST_F(ClipTest, PasteIsOfferedForPrivateDataOrAPicture)
     ASSERT_TRUE(clip->Set(pic));
     EXPECT_EQ(CanPaste(), 1);
     FiveBoxes("00000");
-    ASSERT_EQ(CopyToClipboard(*doc), 1);
+    ASSERT_TRUE(CopyToClipboard(*doc));
     EXPECT_EQ(CanPaste(), 1);
 }
 

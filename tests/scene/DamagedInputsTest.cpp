@@ -1,7 +1,8 @@
 // Damaged and hostile files through every reader of the scene model: the inputs kept under
 // damaged/ (found by fuzzing, each one once ended the program), and pictures without an id
-// in project files and clipboard data. Each is refused or loaded cleanly: a message where the
-// reader reports, the document as it was, never a fatal-error report.
+// in project files and clipboard data. Each is refused or loaded cleanly: a refusal that says
+// why (the readers themselves show nothing), the document as it was, never a fatal-error
+// report.
 #include "LibFixture.h"
 
 #include "platform/Clipboard.h"
@@ -28,13 +29,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The one message of a project that does not open: the path, then why on a line of its own.
-void ExpectOpenRefused(const std::vector<std::string>& messages, const std::string& path)
+// The refusal of a project that does not open: the path, then why on a line of its own.
+void ExpectOpenRefused(const Outcome& read, const std::string& path)
 {
-    ASSERT_EQ(messages.size(), 1u) << path;
-    const std::string head = "File could not be opened: " + path + "\n";
-    EXPECT_EQ(messages[0].rfind(head, 0), 0u) << messages[0];
-    EXPECT_GT(messages[0].size(), head.size()) << "no reason given";
+    EXPECT_FALSE(read) << path;
+    EXPECT_EQ(read.Text().rfind("File could not be opened: " + path + "\n", 0), 0u) << read.Text();
+    EXPECT_FALSE(read.reason.empty()) << "no reason given";
 }
 
 // The damaged inputs of one reader, by name.
@@ -99,12 +99,13 @@ TEST_F(DamagedInputsTest, ProjectFilesAreRefusedWithTheirMessage)
     for (const std::string& f : files) {
         messages.clear();
         PqScene doc;
-        EXPECT_FALSE(doc.Read(f)) << f;
-        ExpectOpenRefused(messages, f);
-        // The document stays as it was; the snapshot and the save of it work.
+        ExpectOpenRefused(doc.Read(f), f);
+        // The reader says nothing itself; the document stays as it was, and the snapshot and
+        // the save of it work.
+        EXPECT_TRUE(messages.empty()) << f;
         EXPECT_EQ(doc.SaveUndo(), 1) << f;
         TempDir dir;
-        EXPECT_EQ(doc.Write(dir.file("again.ql4")), 1) << f;
+        EXPECT_TRUE(doc.Write(dir.file("again.ql4"))) << f;
     }
     EXPECT_TRUE(reports.empty());
 }
@@ -116,10 +117,11 @@ TEST_F(DamagedInputsTest, ProjectsThatLoadAlsoDraw)
     for (const std::string& f : files) {
         messages.clear();
         PqScene doc;
-        if (doc.Read(f)) {
+        const Outcome read = doc.Read(f);
+        if (read) {
             Draw(doc);
         } else {
-            ExpectOpenRefused(messages, f);
+            ExpectOpenRefused(read, f);
         }
     }
     EXPECT_TRUE(reports.empty());
@@ -136,8 +138,10 @@ TEST_F(DamagedInputsTest, ClipboardDataIsRefusedAndChangesNothing)
         doc.CopyScene(&before);
         messages.clear();
         PutPrivate(ReadWholeFile(f));
-        EXPECT_EQ(PasteFromClipboard(doc), 1) << f;
-        EXPECT_EQ(messages, std::vector<std::string>{"Invalid clipboard data"}) << f;
+        const Outcome pasted = PasteFromClipboard(doc);
+        EXPECT_FALSE(pasted) << f;
+        EXPECT_EQ(pasted.Text(), "Invalid clipboard data") << f;
+        EXPECT_TRUE(messages.empty()) << f;
         EXPECT_TRUE(doc.IsEqual(&before)) << f;
     }
     EXPECT_TRUE(reports.empty());
@@ -147,34 +151,30 @@ TEST_F(DamagedInputsTest, LibrariesAndTemplatesAreReportedAsDamaged)
 {
     struct Reader {
         const char* folder;
-        int (*load)(const std::string& path);  // nonzero when the file was taken
+        Outcome (*load)(const std::string& path);
     };
     const Reader readers[] = {
         {"template",
          [](const std::string& p) {
              TemplateFile t;
-             const int ok = t.Load(p);
+             Outcome loaded = t.Load(p);
              for (TmpScene* s : t.scenes) Draw(*s);
-             return ok;
+             return loaded;
          }},
-        {"shapelib",
-         [](const std::string& p) {
-             ShapeLib lib;
-             lib.Read(p);
-             return lib.GetCount();
-         }},
+        {"shapelib", [](const std::string& p) { return ShapeLib().Read(p); }},
         {"stylelib", [](const std::string& p) { return PqStyleLib().LoadFrom(p); }},
     };
     for (const Reader& r : readers) {
         const std::vector<std::string> files = Inputs(r.folder);
         ASSERT_FALSE(files.empty()) << r.folder;
         for (const std::string& f : files) {
-            messages.clear();
-            if (!r.load(f)) {
-                EXPECT_EQ(messages, std::vector<std::string>{"File could not be opened: " + f});
+            const Outcome loaded = r.load(f);
+            if (!loaded) {
+                EXPECT_EQ(loaded.Text(), "File could not be opened: " + f);
             }
         }
     }
+    EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(reports.empty());
 }
 
@@ -199,21 +199,17 @@ TEST_F(DamagedInputsTest, HostilePackedFilesAreRefusedAtOnceInBoundedMemory)
         const char* name;
         PackKind kind;
         std::string expect;  // the message of the refusal, after the path for the files
-        int (*load)(const std::string& path);  // nonzero when the file was taken
+        std::string (*load)(const std::string& path);  // what the refusal says; empty when taken
     };
     const Reader readers[] = {
         {"project", PackKinds::Project, "File could not be opened: ",
-         [](const std::string& p) { return int(PqScene().Read(p)); }},
+         [](const std::string& p) { return PqScene().Read(p).Text(); }},
         {"template", PackKinds::Templates, "File could not be opened: ",
-         [](const std::string& p) { return TemplateFile().Load(p); }},
+         [](const std::string& p) { return TemplateFile().Load(p).Text(); }},
         {"shapelib", PackKinds::ShapeLib, "File could not be opened: ",
-         [](const std::string& p) {
-             ShapeLib lib;
-             lib.Read(p);
-             return lib.GetCount();
-         }},
+         [](const std::string& p) { return ShapeLib().Read(p).Text(); }},
         {"stylelib", PackKinds::StyleLib, "File could not be opened: ",
-         [](const std::string& p) { return PqStyleLib().LoadFrom(p); }},
+         [](const std::string& p) { return PqStyleLib().LoadFrom(p).Text(); }},
     };
     struct File {
         const Reader& reader;
@@ -231,10 +227,11 @@ TEST_F(DamagedInputsTest, HostilePackedFilesAreRefusedAtOnceInBoundedMemory)
         WriteFileAtomic(path, file.bytes);
         const ChildPeak got = MeasureInChild([&] {
             messages.clear();
-            if (r.load(path)) return 1;
+            const std::string refusal = r.load(path);
+            if (refusal.empty()) return 1;
             // A project's refusal says why on a second line; the first is the reader's own.
-            const bool said = messages.size() == 1 && messages[0].substr(0, messages[0].find('\n')) == r.expect + path;
-            return said && reports.empty() ? 0 : 2;
+            const bool said = refusal.substr(0, refusal.find('\n')) == r.expect + path;
+            return said && messages.empty() && reports.empty() ? 0 : 2;
         });
         ASSERT_TRUE(got.ran);
         EXPECT_EQ(got.result, 0);
@@ -252,8 +249,8 @@ TEST_F(DamagedInputsTest, LargeButHonestInputsLoadInBoundedMemory)
         const ChildPeak got = MeasureInChild([&] {
             messages.clear();
             PqScene doc;
-            const bool read = doc.Read(f);
-            return read || messages == std::vector<std::string>{"File could not be opened: " + f} ? 0 : 1;
+            const Outcome read = doc.Read(f);
+            return read || read.message == "File could not be opened: " + f ? 0 : 1;
         });
         ASSERT_TRUE(got.ran);
         EXPECT_EQ(got.result, 0);
@@ -284,8 +281,9 @@ TEST_F(DamagedInputsTest, HostileClipboardDataIsRefusedAtOnceInBoundedMemory)
     doc.CopyScene(&before);
     PutPrivate(PackedGigabyteOfZeros(PackKinds::Clipboard));
     const ChildPeak got = MeasureInChild([&] {
-        if (PasteFromClipboard(doc) != 1) return 1;
-        return messages == std::vector<std::string>{"Invalid clipboard data"} && doc.IsEqual(&before) ? 0 : 2;
+        const Outcome pasted = PasteFromClipboard(doc);
+        if (pasted.IsStopped()) return 1;
+        return pasted.Text() == "Invalid clipboard data" && doc.IsEqual(&before) ? 0 : 2;
     });
     ASSERT_TRUE(got.ran);
     EXPECT_EQ(got.result, 0);
@@ -316,13 +314,13 @@ TEST_F(DamagedInputsTest, TemplatesMeasuredWithTheFontsLoaded)
     // this test program lies) is loaded, and the templates' texts are laid out with it.
     std::string istr;
     const fs::path lib = fs::read_symlink("/proc/self/exe").parent_path() / "data" / "stdfs.dat";
-    ASSERT_EQ(FtLib::ReadLib(0, lib.string(), istr), 0);
+    ASSERT_TRUE(FtLib::ReadLib(0, lib.string(), istr));
     for (const std::string& f : Inputs("templatefonts")) {
         messages.clear();
         TemplateFile t;
-        const int ok = t.Load(f);
-        if (!ok) {
-            EXPECT_EQ(messages, std::vector<std::string>{"File could not be opened: " + f});
+        const Outcome loaded = t.Load(f);
+        if (!loaded) {
+            EXPECT_EQ(loaded.Text(), "File could not be opened: " + f);
         }
         // The templates read before a refusal stay, measured: the canvas of the first spans
         // more than an int holds, which once gave it a negative aspect.
@@ -355,16 +353,14 @@ TEST_F(DamagedInputsTest, PictureWithoutAnIdIsRefusedAndSavingGoesOn)
         PqScene doc;
         WithNamelessPicture(doc);
         EXPECT_EQ(doc.SaveUndo(), 1);
-        ASSERT_EQ(doc.Write(path), 1);
+        ASSERT_TRUE(doc.Write(path));
         EXPECT_TRUE(messages.empty());
     }
     PqScene doc;
-    EXPECT_FALSE(doc.Read(path));
-    EXPECT_EQ(messages, std::vector<std::string>{"File could not be opened: " + path + "\nThe file is damaged"});
+    EXPECT_EQ(doc.Read(path).Text(), "File could not be opened: " + path + "\nThe file is damaged");
     for (const PqObj* o : doc.objs) EXPECT_NE(o->type, PQO_BITMAP);
-    messages.clear();
     EXPECT_EQ(doc.SaveUndo(), 1);
-    EXPECT_EQ(doc.Write(dir.file("after.ql4")), 1);
+    EXPECT_TRUE(doc.Write(dir.file("after.ql4")));
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(reports.empty());
 }
@@ -375,17 +371,16 @@ TEST_F(DamagedInputsTest, ClipboardPictureWithoutAnIdIsRefused)
         PqScene src;
         WithNamelessPicture(src);
         src.SelectAll(1);
-        ASSERT_EQ(CopyToClipboard(src), 1);
+        ASSERT_TRUE(CopyToClipboard(src));
     }
     PqScene doc;
     OneShape(doc);
     PqSceneHolder before;
     doc.CopyScene(&before);
-    EXPECT_EQ(PasteFromClipboard(doc), 1);
-    EXPECT_EQ(messages, std::vector<std::string>{"Invalid clipboard data"});
+    EXPECT_EQ(PasteFromClipboard(doc).Text(), "Invalid clipboard data");
     EXPECT_TRUE(doc.IsEqual(&before));
     EXPECT_EQ(doc.SaveUndo(), 1);
     TempDir dir;
-    EXPECT_EQ(doc.Write(dir.file("after.ql4")), 1);
+    EXPECT_TRUE(doc.Write(dir.file("after.ql4")));
     EXPECT_TRUE(reports.empty());
 }

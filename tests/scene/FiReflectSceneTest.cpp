@@ -139,7 +139,7 @@ double MeanRed(const SImage& img, int y0, int y1)
 
 TEST_F(FiReflectScene, GlossLightsTheUpperSideOfShapesAndTexts)
 {
-    ASSERT_EQ(FtLib::LoadFont(0, -1, nullptr, DejaVuSansPath().c_str()), 0);
+    ASSERT_TRUE(FtLib::LoadFont(0, -1, nullptr, DejaVuSansPath().c_str()));
     // Library shapes and texts have unit frames whose y runs down the screen, point-built and
     // imported shapes frames whose y runs up; the user may mirror any of them.
     const struct {

@@ -17,7 +17,7 @@
 inline std::vector<uint8_t> ProjectPayload(PqScene& doc, const std::string& scratch)
 {
     std::vector<uint8_t> payload;
-    if (doc.Write(scratch) != 1 || !UnpackFileBuffer(scratch, PackKinds::Project, payload)) return {};
+    if (!doc.Write(scratch) || !UnpackFileBuffer(scratch, PackKinds::Project, payload)) return {};
     return payload;
 }
 

@@ -44,9 +44,9 @@ TEST_F(ImportTest, SameFileTwiceGivesTwoPicturesSharingOneStoreEntry)
     const std::string path = WritePicture("sunset.beach.png", 12, 8);
     const int stored = StBase::bitman.GetCount();
     DrawView(*doc);
-    ASSERT_EQ(ImportPicture(*doc, path), 1);
+    ASSERT_TRUE(ImportPicture(*doc, path));
     EXPECT_FALSE(doc->IsViewValid());
-    ASSERT_EQ(ImportPicture(*doc, path), 1);
+    ASSERT_TRUE(ImportPicture(*doc, path));
     EXPECT_EQ(StBase::bitman.GetCount(), stored + 1);
     ASSERT_EQ(doc->GetCount(), 3);
     const auto* p1 = static_cast<const PqBitmap*>(doc->objs[1]);
@@ -73,13 +73,20 @@ TEST_F(ImportTest, FileThatIsNoPictureLeavesTheDocumentAsItWas)
     WriteTestFile(damaged, "not a picture at all");
     const std::string text = dir.file("notes.txt");
     WriteTestFile(text, "hello");
-    for (const std::string& path : {damaged, text, dir.file("missing.jpg")}) {
+    struct Case { std::string path, reason; };
+    const Case cases[] = {
+        {damaged, "The picture is damaged or of a kind that cannot be read"},
+        {text, "Only PNG and JPEG pictures can be read"},
+        {dir.file("missing.jpg"), "The file does not exist"},
+    };
+    for (const Case& c : cases) {
+        const std::string& path = c.path;
         SCOPED_TRACE(path);
-        messages.clear();
         const int stored = StBase::bitman.GetCount();
-        EXPECT_EQ(ImportPicture(*doc, path), 0);
-        ASSERT_FALSE(messages.empty());
-        EXPECT_EQ(messages.back(), "File couldn't be loaded: " + path);
+        const Outcome imported = ImportPicture(*doc, path);
+        EXPECT_FALSE(imported);
+        EXPECT_EQ(imported.Text(), "File couldn't be loaded: " + path + "\n" + c.reason);
+        EXPECT_TRUE(messages.empty());
         EXPECT_EQ(doc->GetCount(), 1);
         EXPECT_EQ(StBase::bitman.GetCount(), stored);
     }

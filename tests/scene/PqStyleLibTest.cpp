@@ -247,13 +247,13 @@ TEST_F(StyleLibTest, SavedLibraryLoadsBackWithEntryZeroRenamed)
 {
     PqStyleLib lib;
     FillLib(lib);
-    EXPECT_EQ(lib.SaveLib(), 1);
+    EXPECT_TRUE(lib.SaveLib());
     const std::string file = UserDataPath("data/style.dat");
     EXPECT_TRUE(FileExists(file));
     EXPECT_FALSE(FileExists(ProgramPath("\\data\\style.dat")));
 
     PqStyleLib back;
-    EXPECT_EQ(back.LoadLib(), 1);
+    EXPECT_TRUE(back.LoadLib());
     StrArray names;
     back.GetNames(names);
     EXPECT_EQ(names, StrArray({"Last Styles & Solid", "blue", "green", "warm"}));
@@ -266,15 +266,15 @@ TEST_F(StyleLibTest, UserCopyWinsOverTheProgramFolder)
     PqStyleLib lib;
     FillLib(lib);
     ASSERT_TRUE(MakeDirs(prog.file("data")));
-    ASSERT_EQ(lib.SaveTo(ProgramPath("\\data\\style.dat")), 1);
+    ASSERT_TRUE(lib.SaveTo(ProgramPath("\\data\\style.dat")));
     PqStyleLib fromProgram;
-    ASSERT_EQ(fromProgram.LoadLib(), 1);
+    ASSERT_TRUE(fromProgram.LoadLib());
     EXPECT_EQ(fromProgram.GetCount(), 4);
 
     lib.RemoveStyle(1);
-    ASSERT_EQ(lib.SaveLib(), 1);
+    ASSERT_TRUE(lib.SaveLib());
     PqStyleLib fromUser;
-    ASSERT_EQ(fromUser.LoadLib(), 1);
+    ASSERT_TRUE(fromUser.LoadLib());
     EXPECT_EQ(fromUser.GetCount(), 3);
 }
 
@@ -319,15 +319,15 @@ TEST_F(StyleLibTest, DamagedFilesAreReportedKeptAndNeverOverwritten)
         messages.clear();
         WriteFileAtomic(file, c.file);
         PqStyleLib lib;
-        EXPECT_EQ(lib.LoadLib(), 0);
-        EXPECT_EQ(messages, std::vector<std::string>({"File could not be opened: " + file}));
+        EXPECT_EQ(lib.LoadLib().Text(), "File could not be opened: " + file);
         // Entry 0 is there for the gallery, and only styles are kept.
         ASSERT_GE(lib.GetCount(), 1);
         EXPECT_EQ(lib.objs[0]->objname, "Last Styles & Solid");
         for (const PqObj* o : lib.objs) EXPECT_EQ(o->type, PQO_SHAPE);
         std::unique_ptr<PqObj> x(lib.MakeItem(0, 0, 0, 4, 6));
         EXPECT_TRUE(x);
-        EXPECT_EQ(lib.SaveLib(), 0);
+        // Refused without a second word: the load said what was wrong.
+        EXPECT_TRUE(lib.SaveLib().IsStopped());
         EXPECT_EQ(ReadWholeFile(file), c.file);
     }
     EXPECT_TRUE(reports.empty());
@@ -336,13 +336,12 @@ TEST_F(StyleLibTest, DamagedFilesAreReportedKeptAndNeverOverwritten)
 TEST_F(StyleLibTest, MissingFileGivesEntryZeroAndTheFirstSaveCreatesIt)
 {
     PqStyleLib lib;
-    EXPECT_EQ(lib.LoadLib(), 0);
-    EXPECT_EQ(messages, std::vector<std::string>({"File could not be opened: " + ProgramPath("\\data\\style.dat")}));
+    EXPECT_EQ(lib.LoadLib().Text(), "File could not be opened: " + ProgramPath("\\data\\style.dat"));
     ASSERT_EQ(lib.GetCount(), 1);
     EXPECT_EQ(lib.objs[0]->objname, "Last Styles & Solid");
-    EXPECT_EQ(lib.SaveLib(), 1);
+    EXPECT_TRUE(lib.SaveLib());
     PqStyleLib back;
-    EXPECT_EQ(back.LoadLib(), 1);
+    EXPECT_TRUE(back.LoadLib());
     EXPECT_EQ(back.GetCount(), 1);
 }
 
@@ -350,12 +349,13 @@ TEST_F(StyleLibTest, FailedWriteIsReported)
 {
     PqStyleLib lib;
     FillLib(lib);
-    ASSERT_EQ(lib.SaveLib(), 1);
+    ASSERT_TRUE(lib.SaveLib());
     const std::vector<uint8_t> before = ReadWholeFile(UserDataPath("data/style.dat"));
     lib.RemoveStyle(1);
     SetAtomicWriteFailAfter(10);
-    EXPECT_EQ(lib.SaveLib(), 0);
+    const Outcome saved = lib.SaveLib();
     SetAtomicWriteFailAfter(-1);
-    EXPECT_EQ(messages, std::vector<std::string>({"File could not be saved: " + UserDataPath("data/style.dat")}));
+    EXPECT_EQ(saved.Text(), "File could not be saved: " + UserDataPath("data/style.dat"));
+    EXPECT_TRUE(messages.empty());
     EXPECT_EQ(ReadWholeFile(UserDataPath("data/style.dat")), before);
 }

@@ -28,8 +28,8 @@ protected:
     void SetUp() override
     {
         SetRandSource([] { return 0; });
-        ASSERT_EQ(FtLib::LoadFont(0, -1, nullptr, PoppinsPath().c_str()), 0);
-        ASSERT_EQ(FtLib::LoadFont(0, -1, nullptr, DejaVuSansPath().c_str()), 0);
+        ASSERT_TRUE(FtLib::LoadFont(0, -1, nullptr, PoppinsPath().c_str()));
+        ASSERT_TRUE(FtLib::LoadFont(0, -1, nullptr, DejaVuSansPath().c_str()));
         ASSERT_EQ(FtLib::IsFontLoaded(kDejaVu), 1);
         ASSERT_EQ(FtLib::IsFontLoaded(kPoppins), 1);
         SetVeriPresenter([this](const std::string& r) {
@@ -364,7 +364,7 @@ TEST_F(PqTextTest, ATextsOwnCodePageIsStoredCopiedAndCompared)
 TEST_F(PqTextTest, EditingKeysStepOverDoubleByteCharacters)
 {
     FtLib::FreeFt();
-    ASSERT_EQ(FtLib::LoadFont(0, 932, nullptr, DejaVuSansPath().c_str()), 0);
+    ASSERT_TRUE(FtLib::LoadFont(0, 932, nullptr, DejaVuSansPath().c_str()));
     const std::string jp = "a\x82\xa0\x81\x81z";  // a, two double-byte characters, z
     struct Case {
         int caret, key;

@@ -199,7 +199,7 @@ TEST_F(ProjectFileTest, CurrentVersionRoundTripsHeaderObjectsAndPictures)
     doc->bgcolor = Vec3(10, 20, 30);
     doc->transparent = 1;
     const std::string path = dir.file("logo.ql4");
-    ASSERT_EQ(doc->Write(path), 1);
+    ASSERT_TRUE(doc->Write(path));
     PqSceneHolder written;
     doc->CopyScene(&written);
 
@@ -240,7 +240,8 @@ TEST_F(ProjectFileTest, LargeDocumentRoundTripsAndFilesOfTheFullSearchStillOpen)
     big.CopyScene(&want);
 
     const std::string path = dir.file("big.ql4"), oldPath = dir.file("big-full-search.ql4");
-    ASSERT_EQ(big.Write(path), 1);
+    const Outcome written = big.Write(path);
+    ASSERT_TRUE(written) << written.Text();
     std::vector<uint8_t> raw = ReadWholeFile(path);
     Scrambler::Unscramble(raw.data(), raw.size(), PackKinds::Project.step);
     std::vector<uint8_t> out(payload.size());
@@ -256,7 +257,8 @@ TEST_F(ProjectFileTest, LargeDocumentRoundTripsAndFilesOfTheFullSearchStillOpen)
 
     for (const std::string& p : {path, oldPath}) {
         PqScene back;
-        ASSERT_TRUE(back.Read(p)) << p;
+        const Outcome read = back.Read(p);
+        ASSERT_TRUE(read) << p << ": " << read.Text();
         EXPECT_EQ(back.GetCount(), want.GetCount());
         EXPECT_EQ(back.IsEqual(&want), 1) << p;
         MemFile again;
@@ -271,7 +273,7 @@ TEST_F(ProjectFileTest, LargeDocumentRoundTripsAndFilesOfTheFullSearchStillOpen)
 TEST_F(ProjectFileTest, FileIsTheScrambledPackOfThePayload)
 {
     const std::string path = dir.file("tiny.ql4");
-    ASSERT_EQ(doc->Write(path), 1);
+    ASSERT_TRUE(doc->Write(path));
     MemFile mf;
     Archive ar(mf, Archive::Store);
     PqScene empty;
@@ -365,15 +367,18 @@ TEST_F(ProjectFileTest, DamagedFilesAreReportedWithTheReasonAndLeaveTheDocumentA
         const bool missing = std::strcmp(c.name, "missing") == 0;
         const std::string path = dir.file(missing ? "missing.ql4" : "bad.ql4");
         if (!missing) WriteFileAtomic(path, c.file);
-        messages.clear();
-        EXPECT_FALSE(doc->Read(path));
-        ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0], "File could not be opened: " + path + "\n" + c.reason);
+        const Outcome read = doc->Read(path);
+        EXPECT_FALSE(read);
+        EXPECT_EQ(read.message, "File could not be opened: " + path);
+        EXPECT_EQ(read.reason, c.reason);
+        EXPECT_EQ(read.Text(), "File could not be opened: " + path + "\n" + c.reason);
         EXPECT_EQ(doc->GetCount(), 1);
         EXPECT_FALSE(doc->objs[0]->matrix != placed);
         EXPECT_EQ(doc->width, 123);
         EXPECT_EQ(doc->CanUndo(), 1);
     }
+    // The reader only says why; the application shows it.
+    EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(reports.empty());
 }
 
@@ -381,20 +386,26 @@ TEST_F(ProjectFileTest, FailedSaveIsReportedAndKeepsThePreviousFile)
 {
     doc->LoadJson(ParseJson("{\"obj\":[" + ShapeItem(0, 0) + "]}"));
     const std::string path = dir.file("keep.ql4");
-    ASSERT_EQ(doc->Write(path), 1);
+    ASSERT_TRUE(doc->Write(path));
     const std::vector<uint8_t> before = ReadWholeFile(path);
     doc->LoadJson(ParseJson("{\"obj\":[" + ShapeItem(5, 5) + "]}"));
     SetAtomicWriteFailAfter(10);  // the disk fills up part-way
-    EXPECT_EQ(doc->Write(path), 0);
+    const Outcome full = doc->Write(path);
     SetAtomicWriteFailAfter(-1);
     EXPECT_EQ(ReadWholeFile(path), before);
-    EXPECT_EQ(doc->Write(""), 0);
     const std::string nowhere = dir.file("no/such/folder/x.ql4");
-    EXPECT_EQ(doc->Write(nowhere), 0);
-    ASSERT_EQ(messages.size(), 3u);
-    EXPECT_EQ(messages[0], "File could not be saved: " + path + "\nNo space left on device");
-    EXPECT_EQ(messages[1], "File could not be saved: \nThe folder does not exist");
-    EXPECT_EQ(messages[2], "File could not be saved: " + nowhere + "\nThe folder does not exist");
+    struct Case { Outcome written; std::string text; };
+    const Case cases[] = {
+        {full, "File could not be saved: " + path + "\nNo space left on device"},
+        {doc->Write(""), "File could not be saved: \nThe folder does not exist"},
+        {doc->Write(nowhere), "File could not be saved: " + nowhere + "\nThe folder does not exist"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(c.written) << c.text;
+        EXPECT_FALSE(c.written.IsStopped()) << c.text;
+        EXPECT_EQ(c.written.Text(), c.text);
+    }
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(ProjectFileTest, OldVersionsConvertTheirObjectsAndKeepWhatTheyLack)
@@ -558,10 +569,9 @@ TEST_F(ProjectFileTest, JsonFailuresAreReportedAndKeepTheDocument)
         messages.clear();
         const std::string path = dir.file("bad.json");
         WriteTestFile(path, c.text);
-        EXPECT_FALSE(doc->Read(path));
+        EXPECT_EQ(doc->Read(path).Text(), "File could not be opened: " + path + "\nThe file is damaged");
         EXPECT_EQ(doc->GetCount(), 1);
-        ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0], "File could not be opened: " + path + "\nThe file is damaged");
+        EXPECT_TRUE(messages.empty());
     }
     EXPECT_TRUE(reports.empty());
 }
@@ -575,14 +585,14 @@ TEST_F(ProjectFileTest, VectorExportIsTheCanvasOverItsBackground)
     for (int transparent : {0, 1}) {
         doc->transparent = transparent;
         const std::string path = dir.file("logo.svg");
-        EXPECT_EQ(doc->ExportVector(path, 0), 0);
+        EXPECT_TRUE(doc->ExportVector(path));
         const std::string svg = ReadTestFile(path);
         EXPECT_NE(svg.find("width=\"100px\" height=\"50px\""), std::string::npos);
         const bool background = svg.find("<rect x=\"0\" y=\"0\" width=\"100\" height=\"50\"") != std::string::npos;
         EXPECT_EQ(background, transparent == 0);
         EXPECT_NE(svg.find("<path"), std::string::npos);
     }
-    EXPECT_EQ(doc->ExportVector(dir.file("no/folder/x.svg"), 0), 1);
+    EXPECT_FALSE(doc->ExportVector(dir.file("no/folder/x.svg")));
     EXPECT_TRUE(reports.empty());
 }
 
@@ -599,13 +609,13 @@ TEST_F(ProjectFileTest, ALongOpenOrSaveShowsProgressAndCanBeStopped)
     doc->LoadJson(ParseJson("{\"obj\":[" + ShapeItem(0, 0) + "]}"));
     const std::string path = dir.file("slow.ql4");
 
-    ASSERT_EQ(doc->Write(path, &owner), 1);
+    ASSERT_TRUE(doc->Write(path, &owner));
     ASSERT_TRUE(doc->Read(path, &owner));
     EXPECT_EQ(ui.opened, 0) << "a quick job shows no dialog";
     EXPECT_EQ(ui.waits, 0);
 
     tick = FileProgress::kShowAfter;
-    ASSERT_EQ(doc->Write(path, &owner), 1);
+    ASSERT_TRUE(doc->Write(path, &owner));
     ASSERT_TRUE(doc->Read(path, &owner));
     EXPECT_EQ(ui.texts, (std::vector<std::string>{"Saving Project. Please Wait...", "Opening Project. Please Wait..."}));
     EXPECT_EQ(ui.closed, 2);
@@ -618,13 +628,13 @@ TEST_F(ProjectFileTest, ALongOpenOrSaveShowsProgressAndCanBeStopped)
     messages.clear();
     ui.steps.clear();
     ui.stopAtStep = 0;
-    EXPECT_EQ(doc->Write(path, &owner), 0);
+    EXPECT_TRUE(doc->Write(path, &owner).IsStopped());
     EXPECT_EQ(ReadWholeFile(path), before);
     for (int stop : {0, 1, 2}) {
         SCOPED_TRACE(stop);
         ui.steps.clear();
         ui.stopAtStep = stop;
-        EXPECT_FALSE(doc->Read(path, &owner));
+        EXPECT_TRUE(doc->Read(path, &owner).IsStopped());
         EXPECT_EQ(doc->GetCount(), 2);
     }
     EXPECT_TRUE(messages.empty());

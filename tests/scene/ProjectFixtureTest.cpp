@@ -119,7 +119,7 @@ TEST_F(ProjectFixture, CheckedInFileReadsAsItsDocumentAndWritesBackTheSameBytes)
     if (const char* out = std::getenv("QUILLANE_WRITE_FIXTURES")) {
         PqScene doc;
         BuildDocument(doc, StBase::bitman.AddImage(Picture()));
-        ASSERT_EQ(doc.Write(std::string(out) + "/" + kFixture), 1);
+        ASSERT_TRUE(doc.Write(std::string(out) + "/" + kFixture));
         GTEST_SKIP() << "fixture written to " << out;
     }
     const std::vector<uint8_t> fixture = ReadWholeFile(FixturePath());
@@ -151,7 +151,7 @@ TEST_F(ProjectFixture, CheckedInFileReadsAsItsDocumentAndWritesBackTheSameBytes)
     EXPECT_EQ(*img->Pixel(0, 0), 0xFF102030u);
 
     const std::string again = dir.file(kFixture);
-    ASSERT_EQ(back.Write(again), 1);
+    ASSERT_TRUE(back.Write(again));
     EXPECT_EQ(ReadWholeFile(again), fixture);
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(reports.empty());

@@ -5,6 +5,7 @@
 #include "platform/FileSystem.h"
 #include "scene/ExportDecode.h"
 #include "scene/ExportFakes.h"
+#include "scene/ExportSlices.h"
 #include "scene/PqScene.h"
 #include "scene/SceneExportSource.h"
 #include "scene/ShapeFixture.h"
@@ -15,7 +16,8 @@
 namespace {
 
 // A 2500 by 2000 canvas centred on the origin: the two bands meet on the document's row 0,
-// which a blurred ring, a skewed square, a thin bar and a glowing, reflected ring all cross.
+// which a blurred, embossed ring, a skewed square, a thin bar and a glowing, reflected ring
+// all cross.
 void BuildSeamDocument(PqSceneHolder& doc)
 {
     doc.fixed = 1;
@@ -26,6 +28,9 @@ void BuildSeamDocument(PqSceneHolder& doc)
     PqShape* disc = doc.objs.push_back(ShapeAt(Rect(-400, -300, 200, 300), Vec3(0, 240, 120)));
     disc->SetOutline(RingOutline());
     disc->blur = 6;
+    // Its emboss and inner shadow read the blurred mask beyond a slice's window.
+    disc->emboss.enable = 1;
+    disc->inshad.enable = 1;
     PqShape* square = doc.objs.push_back(ShapeAt(Rect(300, -200, 700, 200), Vec3(150, 200, 100)));
     square->matrix = square->matrix * Mat4::Skew(0.4f, 0.0f);
     square->opacity = 0.6f;
@@ -38,6 +43,50 @@ void BuildSeamDocument(PqSceneHolder& doc)
     mirrored->reflect.enable = 1;
     mirrored->reflect.size = 1.0f;
     mirrored->reflect.opacity = 0.8f;
+}
+
+// A 1500 by 700 canvas whose objects' shadows, glows, emboss and blur reach as far as their
+// caps allow at scale 4, crossing the document's column 0 and row 337, where the tiles of an
+// export at that scale meet; a reflection crosses that row too, and a reflected group holds
+// two of them.
+void BuildWideMarginDocument(PqSceneHolder& doc)
+{
+    doc.fixed = 1;
+    doc.width = 1500;
+    doc.height = 700;
+    doc.transparent = 1;
+    PqShape* ring = doc.objs.push_back(ShapeAt(Rect(-100, -150, 100, 50), Vec3(0, 240, 120)));
+    ring->SetOutline(RingOutline());
+    ring->outshad.enable = 1;
+    ring->outshad.size = 25;
+    ring->outshad.distance = 30;
+    ring->outglow.enable = 1;
+    ring->outglow.size = 25;
+    ring->outglow.spread = 30;
+    PqShape* embossed = doc.objs.push_back(ShapeAt(Rect(-60, 300, 60, 380), Vec3(150, 200, 100)));
+    embossed->blur = 3;
+    embossed->emboss.enable = 1;
+    embossed->emboss.size = 20;
+    PqShape* mirrored = doc.objs.push_back(ShapeAt(Rect(-300, 100, -150, 250), Vec3(20, 240, 100)));
+    mirrored->SetOutline(RingOutline());
+    mirrored->outglow.enable = 1;
+    mirrored->outglow.size = 20;
+    mirrored->reflect.enable = 1;
+    mirrored->reflect.size = 1.0f;
+    mirrored->reflect.opacity = 0.8f;
+    auto group = std::make_unique<PqGroup>();
+    PqShape* inner = group->objs.push_back(ShapeAt(Rect(-40, 150, 300, 300), Vec3(80, 240, 60)));
+    inner->inshad.enable = 1;
+    inner->inshad.size = 25;
+    inner->inshad.distance = 30;
+    inner->inglow.enable = 1;
+    inner->inglow.size = 25;
+    PqShape* shadowed = group->objs.push_back(ShapeAt(Rect(250, 200, 350, 330), Vec3(200, 240, 120)));
+    shadowed->outshad.enable = 1;
+    shadowed->outshad.size = 30;
+    shadowed->outshad.opacity = 0.8f;
+    group->reflect.enable = 1;
+    doc.objs.push_back(std::move(group));
 }
 
 }  // namespace
@@ -60,7 +109,7 @@ TEST_F(RasterExportScene, BandsOfARealDocumentMeetWithoutSeams)
         const std::vector<uint8_t> want = OnePieceRows(src, transparent ? IMT_PNG_ALPHA : IMT_PNG, channels);
 
         RasterExport job(dir.file("logo.png"));
-        ASSERT_EQ(job.Export(src, nullptr, 1.0f), 0);
+        ASSERT_TRUE(job.Export(src, nullptr, 1.0f));
         EXPECT_EQ(ui.steps, (std::vector<int>{50, 100}));  // really two bands
         const DecodedImage got = DecodePngFile(job.path);
         ASSERT_TRUE(got.ok);
@@ -88,9 +137,9 @@ TEST_F(RasterExportScene, TheOpenDocumentIsExportedAtTheScale)
     DrawView(scene);
     StBase::gscene = &scene;
     RasterExport job(dir.file("half.webp"));
-    const int result = job.Export(nullptr, 0.5f);
+    const Outcome result = job.Export(nullptr, 0.5f);
     StBase::gscene = nullptr;
-    ASSERT_EQ(result, 0);
+    ASSERT_TRUE(result) << result.Text();
     EXPECT_FALSE(scene.IsViewValid());
     EXPECT_EQ(job.w, 1250);
     EXPECT_EQ(job.h, 1000);
@@ -102,7 +151,7 @@ TEST_F(RasterExportScene, TheOpenDocumentIsExportedAtTheScale)
 
     // Without an open document nothing is written.
     RasterExport none(dir.file("none.png"));
-    EXPECT_EQ(none.Export(nullptr, 1.0f), 1);
+    EXPECT_FALSE(none.Export(nullptr, 1.0f));
     EXPECT_FALSE(FileExists(none.path));
 }
 
@@ -130,4 +179,55 @@ TEST_F(RasterExportScene, ExportDrawingInSlicesEqualsOneDrawing)
     size_t diffs = 0;
     for (size_t i = 0; i < size_t(whole.w) * whole.h; i++) diffs += sliced.buf[i] != whole.buf[i];
     EXPECT_EQ(diffs, 0u);
+}
+
+TEST_F(RasterExportScene, TilesOfAWideExportWithLargeMarginsEqualOneDrawing)
+{
+    // At scale 4 the margins reach hundreds of pixels: 6000 by 2800 pixels are drawn in tiles
+    // several margins across, meeting on the document's column 0 and row 337.
+    PqSceneHolder doc;
+    BuildWideMarginDocument(doc);
+    const float scale = 4.0f;
+    const Rect r = doc.GetExportRect(scale);
+    ASSERT_EQ(r.Width(), 6000);
+    ASSERT_EQ(r.Height(), 2800);
+    const int reach = doc.EffectReach(scale);
+    EXPECT_GT(reach, 600);
+    const ExportSlices pieces(r.Width(), r.Height(), reach);
+    ASSERT_EQ(pieces.Cols(), 3000);
+    ASSERT_EQ(pieces.Rows(), 1400 + 337 * 4);
+
+    SImage tiled, whole;
+    ASSERT_TRUE(tiled.Create(r.Width(), r.Height()));
+    ASSERT_TRUE(whole.Create(r.Width(), r.Height()));
+    ASSERT_EQ(doc.ExportRender(tiled, Point(-r.left, -r.top), scale), 0);
+    doc.Invalidate();
+    const Mat4 m = Mat4::Scale(scale);
+    doc.PqGroup::Update(m, m, m);
+    ASSERT_EQ(doc.PqGroup::Render(whole, Point(-r.left, -r.top)), 0);
+    size_t diffs = 0, drawn = 0;
+    for (size_t i = 0; i < size_t(whole.w) * whole.h; i++) {
+        diffs += tiled.buf[i] != whole.buf[i];
+        drawn += whole.buf[i] != 0;
+    }
+    EXPECT_EQ(diffs, 0u);
+    EXPECT_GT(drawn, size_t(whole.w) * whole.h / 20) << "the document draws a good part of the target";
+
+    // The banded export takes its strips from the same margins and writes the same pixels.
+    TempDir dir;
+    ScriptedUi ui;
+    SceneExportSource src(doc);
+    EXPECT_EQ(src.StripRows(r.Width(), scale), ExportSlices::StripRows(r.Width(), reach));
+    RasterExport job(dir.file("wide.png"));
+    const Outcome exported = job.Export(src, nullptr, scale);
+    ASSERT_TRUE(exported) << exported.Text();
+    const DecodedImage got = DecodePngFile(job.path);
+    ASSERT_TRUE(got.ok);
+    std::vector<uint8_t> want;
+    for (int y = 0; y < whole.h; y++) {
+        const uint8_t* row = whole.ExportRow(y, src.Background(), IMT_PNG_ALPHA);
+        want.insert(want.end(), row, row + size_t(whole.w) * 4);
+    }
+    EXPECT_EQ(FirstDifference(got.px, want, got.w, 4), "");
+    EXPECT_TRUE(reports.empty());
 }

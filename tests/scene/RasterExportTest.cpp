@@ -110,7 +110,7 @@ TEST(RasterExport, BandedPngDecodesLikeOneRender)
         const std::vector<uint8_t> want = ExpectedRows(src, transparent ? IMT_PNG_ALPHA : IMT_PNG, channels);
 
         RasterExport job(dir.file("logo.png"));
-        ASSERT_EQ(job.Export(src, nullptr, 1.0f), 0);
+        ASSERT_TRUE(job.Export(src, nullptr, 1.0f));
         EXPECT_EQ(src.bandHeights, (std::vector<int>{1000, 1000}));
         EXPECT_EQ(src.offsets, (std::vector<Point>{{30, -20}, {30, -1020}}));
         EXPECT_EQ(ui.opened, 1);
@@ -143,7 +143,7 @@ TEST(RasterExport, WideBandsAreDrawnInStripsAndDecodeLikeOneRender)
     ASSERT_EQ(PqSceneHolder::SliceRows(9000), 666);
 
     RasterExport job(dir.file("wide.png"));
-    ASSERT_EQ(job.Export(src, nullptr, 1.0f), 0);
+    ASSERT_TRUE(job.Export(src, nullptr, 1.0f));
     EXPECT_EQ(src.bandHeights, (std::vector<int>{666, 1, 666, 666, 1}));
     EXPECT_EQ(src.offsets, (std::vector<Point>{{30, -20}, {30, -686}, {30, -687}, {30, -1353}, {30, -2019}}));
     EXPECT_EQ(ui.steps, (std::vector<int>{33, 66, 100}));
@@ -178,7 +178,7 @@ TEST(RasterExport, BandedJpegDecodesLikeOneRender)
     }
 
     RasterExport job(dir.file("logo.jpg"));
-    ASSERT_EQ(job.Export(src, nullptr, 1.0f), 0);
+    ASSERT_TRUE(job.Export(src, nullptr, 1.0f));
     EXPECT_EQ(ui.asked, 1);
     EXPECT_EQ(src.bandHeights, (std::vector<int>{1000, 1000}));
     const DecodedImage got = DecodeJpegFile(job.path), ref = DecodeJpegFile(single);
@@ -211,7 +211,7 @@ TEST(RasterExport, PngKeepsStraightAlphaOrIsPaintedOverTheBackground)
         src.transparent = transparent;
         src.dpi = 300;
         RasterExport job(dir.file("logo.png"));
-        ASSERT_EQ(job.Export(src, nullptr, 1.0f), 0);
+        ASSERT_TRUE(job.Export(src, nullptr, 1.0f));
         EXPECT_EQ(ui.opened, 0);  // one band: no progress dialog
         const DecodedImage got = DecodePngFile(job.path);
         ASSERT_TRUE(got.ok);
@@ -245,8 +245,8 @@ TEST(RasterExport, ScaleAndResolutionReachTheFile)
         PatternSource src;
         src.dpi = c.dpi;
         RasterExport png(dir.file("a.png")), jpg(dir.file("a.jpg"));
-        ASSERT_EQ(png.Export(src, nullptr, c.scale), 0);
-        ASSERT_EQ(jpg.Export(src, nullptr, c.scale), 0);
+        ASSERT_TRUE(png.Export(src, nullptr, c.scale));
+        ASSERT_TRUE(jpg.Export(src, nullptr, c.scale));
         const DecodedImage p = DecodePngFile(png.path), j = DecodeJpegFile(jpg.path);
         EXPECT_EQ(p.w, c.w);
         EXPECT_EQ(p.h, c.h);
@@ -266,7 +266,7 @@ TEST(RasterExport, JpegIsPaintedOverTheBackgroundAtTheChosenQuality)
     src.flat = 1;
     src.flatPixel = 0;  // nothing drawn: the file is the background
     RasterExport job(dir.file("bg.jpg"));
-    ASSERT_EQ(job.Export(src, nullptr, 1.0f), 0);
+    ASSERT_TRUE(job.Export(src, nullptr, 1.0f));
     const DecodedImage got = DecodeJpegFile(job.path);
     ASSERT_TRUE(got.ok);
     int worst = 0;
@@ -284,7 +284,7 @@ TEST(RasterExport, JpegIsPaintedOverTheBackgroundAtTheChosenQuality)
     for (int k = 0; k < 2; k++) {
         ui.quality = qualities[k];
         RasterExport q(dir.file("q" + std::to_string(k) + ".jpg"));
-        ASSERT_EQ(q.Export(src, nullptr, 1.0f), 0);
+        ASSERT_TRUE(q.Export(src, nullptr, 1.0f));
         sizes[k] = Stat(q.path).size;
     }
     EXPECT_LT(sizes[0] * 2, sizes[1]);
@@ -306,7 +306,7 @@ TEST(RasterExport, LosslessWebpKeepsEveryPixel)
             want = rgba;
         }
         RasterExport job(dir.file("logo.webp"));
-        ASSERT_EQ(job.Export(src, nullptr, 1.0f), 0);
+        ASSERT_TRUE(job.Export(src, nullptr, 1.0f));
         EXPECT_EQ(src.bandHeights, (std::vector<int>{100}));
         DecodedImage got = DecodeWebpFile(job.path);
         ASSERT_TRUE(got.ok);
@@ -348,12 +348,13 @@ TEST(RasterExport, RefusalsTouchNoFile)
         PatternSource src;
         src.rect = c.rect;
         RasterExport job(dir.file(c.name));
-        EXPECT_EQ(job.Export(src, nullptr, 1.0f), 1);
+        const Outcome o = job.Export(src, nullptr, 1.0f);
         const std::string want = c.message == "!" ? "File extension is not valid: " + job.path : c.message;
-        EXPECT_EQ(msgs.texts, want.empty() ? std::vector<std::string>{} : std::vector<std::string>{want});
-        if (want == tooLarge) {
-            EXPECT_EQ(msgs.icons, std::vector<int>{MsgIconError});
-        }
+        EXPECT_FALSE(o);
+        EXPECT_EQ(o.Text(), want);
+        EXPECT_EQ(o.IsStopped(), want.empty());
+        EXPECT_EQ(o.severe, want == tooLarge);
+        EXPECT_TRUE(msgs.texts.empty());
         EXPECT_TRUE(src.offsets.empty());
         EXPECT_TRUE(ListFiles(dir.path()).empty());
     }
@@ -373,10 +374,10 @@ TEST(RasterExport, UnwritableFolderIsReported)
         MessageRecorder msgs;
         PatternSource src;
         RasterExport job(path);
-        EXPECT_EQ(job.Export(src, nullptr, 1.0f), 1);
-        EXPECT_EQ(msgs.texts,
-                  (std::vector<std::string>{"File couldn't be opened for writing: " + path + "\nThe folder does not exist"}));
-        EXPECT_EQ(msgs.icons, std::vector<int>{MsgIconError});
+        const Outcome o = job.Export(src, nullptr, 1.0f);
+        EXPECT_EQ(o.Text(), "File couldn't be opened for writing: " + path + "\nThe folder does not exist");
+        EXPECT_TRUE(o.severe);
+        EXPECT_TRUE(msgs.texts.empty());
         EXPECT_TRUE(src.offsets.empty());
     }
     EXPECT_EQ(ListFiles(dir.path()), (std::vector<std::string>{"plain"}));
@@ -427,14 +428,16 @@ TEST(RasterExport, FailedWriteIsReportedAndKeepsTheOldFile)
         PatternSource src;
         src.rect = c.rect;
         RasterExport job(dir.file(c.name));
-        int result;
+        Outcome result;
         {
             FileSizeLimit limit(c.limit);
             result = job.Export(src, nullptr, 1.0f);
         }
-        EXPECT_EQ(result, 1);
-        EXPECT_EQ(msgs.texts,
-                  (std::vector<std::string>{"File could not be saved: " + job.path + "\nThe file is too large for this disk"}));
+        EXPECT_FALSE(result);
+        EXPECT_EQ(result.message, "File could not be saved: " + job.path);
+        EXPECT_EQ(result.reason, "The file is too large for this disk");
+        EXPECT_FALSE(result.severe);
+        EXPECT_TRUE(msgs.texts.empty());
         EXPECT_TRUE(veri.reports.empty());
         EXPECT_TRUE(ReadTestFile(job.path) == "old picture");
         EXPECT_EQ(ListFiles(dir.path()), (std::vector<std::string>{c.name}));
@@ -451,7 +454,7 @@ TEST(RasterExport, StoppedProgressLeavesTheOldFile)
     PatternSource src;
     MakeTwoBandDocument(src);
     RasterExport job(dir.file("logo.png"));
-    EXPECT_EQ(job.Export(src, nullptr, 1.0f), 1);
+    EXPECT_TRUE(job.Export(src, nullptr, 1.0f).IsStopped());
     EXPECT_EQ(src.bandHeights.size(), 1u);
     EXPECT_EQ(ui.closed, 1);
     EXPECT_EQ(ui.waits, 0);
@@ -470,7 +473,7 @@ TEST(RasterExport, FailedRenderIsReportedAndWritesNothing)
         PatternSource src;
         src.renderResult = 3;
         RasterExport job(dir.file(name));
-        EXPECT_EQ(job.Export(src, nullptr, 1.0f), 1);
+        EXPECT_FALSE(job.Export(src, nullptr, 1.0f));
         ASSERT_EQ(veri.reports.size(), 1u);
         EXPECT_NE(veri.reports[0].find("scene->ExportRender(img,-r1.TopLeft(),scale)"), std::string::npos);
         EXPECT_NE(veri.reports[0].find("ExportLarge(scene,mw,imt,scale)"), std::string::npos);

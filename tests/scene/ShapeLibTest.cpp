@@ -19,7 +19,7 @@ void AddNamedItems(ShapeLib& lib, int cat, const std::vector<std::string>& names
 {
     const PqOutline sq = SquareOutline();
     for (const std::string& n : names) {
-        lib.AddShape(sq, cat);
+        ASSERT_TRUE(lib.AddShape(sq, cat));
         lib.GetShape(cat, lib.CountShapes(cat) - 1)->objname = n;
     }
 }
@@ -71,12 +71,12 @@ TEST_F(ShapeLibTest, ReadGivesEveryItemTheWhiteToBlackFill)
     other.AddStop(0, 0.5f, Vec3(20, 240, 120));
     other.AddStop(1, 0.5f, Vec3(120, 240, 120));
     red.grad.gd = other;
-    lib.AddShapes({&red, &blue}, 1);  // a new category with one group item
+    ASSERT_TRUE(lib.AddShapes({&red, &blue}, 1));  // a new category with one group item
     const std::string file = prog.file("out7.dat");
-    ASSERT_EQ(lib.Save(file), 0);
+    ASSERT_TRUE(lib.Save(file));
 
     ShapeLib back;
-    ASSERT_EQ(back.Read(file), 0);
+    ASSERT_TRUE(back.Read(file));
     ASSERT_EQ(back.CountCats(), 2);
     EXPECT_EQ(back.GetCatName(0), "Basic");
     EXPECT_EQ(back.CountShapes(0), 2);
@@ -125,9 +125,9 @@ TEST_F(ShapeLibTest, UnreadableFilesAreReportedAndLeaveTheLibraryEmpty)
         if (c.write) WriteFileAtomic(file, c.bytes);
         ShapeLib lib;
         lib.AddCat("stale");
-        EXPECT_EQ(lib.Read(file), 1);
+        EXPECT_EQ(lib.Read(file).Text(), "File could not be opened: " + file);
         EXPECT_EQ(lib.CountCats(), 0);
-        EXPECT_EQ(messages, std::vector<std::string>({"File could not be opened: " + file}));
+        EXPECT_TRUE(messages.empty());
     }
     EXPECT_TRUE(reports.empty());
 }
@@ -139,7 +139,7 @@ TEST_F(ShapeLibTest, WriteMapListsCountsThenNamesOnOneLine)
     AddNamedItems(lib, 0, {"1", "2", "3"});
     lib.AddCat("B");
     AddNamedItems(lib, 1, {"1"});
-    ASSERT_EQ(lib.WriteMap(prog.path() + "/"), 0);
+    ASSERT_TRUE(lib.WriteMap(prog.path() + "/"));
     EXPECT_EQ(ReadTestFile(prog.file("map.txt")), "3,1,'A','B',");
 }
 
@@ -183,8 +183,7 @@ TEST_F(ShapeLibTest, ItemsMoveBetweenCategoriesAndCategoriesGrowOnDemand)
     lib.MoveShapeToCat(0, 1, 1);
     EXPECT_EQ(Names(lib, 0), "a");
     EXPECT_EQ(Names(lib, 1), "b c");
-    lib.AddShape(SquareOutline(), 5);
-    EXPECT_EQ(messages, std::vector<std::string>({"ncat>sz"}));
+    EXPECT_EQ(lib.AddShape(SquareOutline(), 5).Text(), "ncat>sz");
     EXPECT_EQ(lib.CountCats(), 2);
     EXPECT_TRUE(reports.empty());
 }

@@ -155,8 +155,8 @@ std::vector<std::string> ExportFiles(PqScene& doc, const TempDir& dir, const std
     ScriptedUi ui;
     SceneExportSource src(doc);
     RasterExport job(dir.file(name + ".png"));
-    EXPECT_EQ(job.Export(src, nullptr, 1.0f), 0) << name;
-    EXPECT_EQ(doc.ExportVector(dir.file(name + ".svg"), 0), 0) << name;
+    EXPECT_TRUE(job.Export(src, nullptr, 1.0f)) << name;
+    EXPECT_TRUE(doc.ExportVector(dir.file(name + ".svg"))) << name;
     return {"rsvg-convert", "-b", "white", "-o", dir.file(name + ".svg.png"), dir.file(name + ".svg")};
 }
 
@@ -208,7 +208,7 @@ TEST_F(SvgAgainstPng, ReferenceLogoAndEveryTemplateDrawAsTheirPngExport)
     // pixels. A lost effect or a wrong colour costs several units on a logo.
     if (!Have("rsvg-convert")) GTEST_SKIP() << "rsvg-convert is not installed";
     std::string istr;
-    ASSERT_EQ(FtLib::ReadLib(0, ProgramDir() + "/data/stdfs.dat", istr), 0);
+    ASSERT_TRUE(FtLib::ReadLib(0, ProgramDir() + "/data/stdfs.dat", istr));
     TempDir dir;
     std::vector<std::string> names;
     std::vector<std::vector<std::string>> drawings;
@@ -221,7 +221,7 @@ TEST_F(SvgAgainstPng, ReferenceLogoAndEveryTemplateDrawAsTheirPngExport)
     const std::string folder = ProgramDir() + "/tmpf";
     for (const std::string& file : ListFiles(folder)) {
         TemplateFile t;
-        ASSERT_EQ(t.Load(folder + "/" + file), 1) << file;
+        ASSERT_TRUE(t.Load(folder + "/" + file)) << file;
         for (int i = 0; i < t.Count(); i++) {
             PqScene doc;
             t.scenes[i]->CopyScene(&doc);

@@ -26,7 +26,7 @@ void MakeCollection(const std::string& code, int count, int first = 0)
     TemplateFile f;
     f.path = TemplateFile::CodeName(code);
     for (int i = 0; i < count; i++) f.scenes.push_back(Template(first + i));
-    f.Save();
+    ASSERT_TRUE(f.Save());
 }
 
 std::string Order(const TemplateFile& f)
@@ -76,9 +76,9 @@ TEST_F(TemplateFileTest, ReorderIsSavedAtOnce)
         SCOPED_TRACE(testing::Message() << "n " << c.n << " op " << c.op);
         MakeCollection("t", 15);
         TemplateFile f;
-        ASSERT_EQ(f.Load(TemplateFile::CodeName("t")), 1);
+        ASSERT_TRUE(f.Load(TemplateFile::CodeName("t")));
         ASSERT_TRUE(RemoveFile(UserFile("t")));
-        f.Reorder(c.n, c.op);
+        EXPECT_TRUE(f.Reorder(c.n, c.op));
         EXPECT_EQ(Order(f), c.order);
         EXPECT_EQ(OrderOnDisk("t"), c.order);  // saved even when nothing moved
     }
@@ -90,18 +90,18 @@ TEST_F(TemplateFileTest, MarksAreStoredAndAnUnknownOpFailsItsTracedCheck)
 {
     MakeCollection("t", 3);
     TemplateFile f;
-    ASSERT_EQ(f.Load(TemplateFile::CodeName("t")), 1);
+    ASSERT_TRUE(f.Load(TemplateFile::CodeName("t")));
     EXPECT_EQ(f.scenes[1]->marked, 0);
-    f.Reorder(1, 8);
+    EXPECT_TRUE(f.Reorder(1, 8));
     TemplateFile g;
-    ASSERT_EQ(g.Load(TemplateFile::CodeName("t")), 1);
+    ASSERT_TRUE(g.Load(TemplateFile::CodeName("t")));
     EXPECT_EQ(g.scenes[0]->marked, 0);
     EXPECT_EQ(g.scenes[1]->marked, 1);
-    g.Reorder(1, 7);
-    g.Reorder(1, 9);
+    EXPECT_TRUE(g.Reorder(1, 7));
+    EXPECT_TRUE(g.Reorder(1, 9));  // saved all the same
     EXPECT_TRUE(Reported("0"));
     TemplateFile h;
-    ASSERT_EQ(h.Load(TemplateFile::CodeName("t")), 1);
+    ASSERT_TRUE(h.Load(TemplateFile::CodeName("t")));
     EXPECT_EQ(h.scenes[1]->marked, 0);
     EXPECT_EQ(Order(h), "0 1 2");
 }
@@ -112,10 +112,10 @@ TEST_F(TemplateFileTest, AspectComesFromTheCanvas)
     f.path = TemplateFile::CodeName("a");
     f.scenes.push_back(Template(100));    // 200 by 50
     f.scenes.push_back(std::make_unique<TmpScene>());  // not fixed and nothing in it: no height
-    f.Save();
+    ASSERT_TRUE(f.Save());
     EXPECT_EQ(f.scenes[0]->aspect, 1.0f);  // measured only on loading
     TemplateFile g;
-    ASSERT_EQ(g.Load(TemplateFile::CodeName("a")), 1);
+    ASSERT_TRUE(g.Load(TemplateFile::CodeName("a")));
     ASSERT_EQ(g.Count(), 2);
     EXPECT_FLOAT_EQ(g.scenes[0]->aspect, 4.0f);
     EXPECT_FLOAT_EQ(g.scenes[1]->aspect, 1.0f);
@@ -132,11 +132,11 @@ TEST_F(TemplateFileTest, VersionOneCollectionIsMarkedAndSavedAsVersionTwo)
     PackMemFile(mf, file, PackKinds::Templates);
 
     TemplateFile f;
-    ASSERT_EQ(f.Load(TemplateFile::CodeName("old")), 1);
+    ASSERT_TRUE(f.Load(TemplateFile::CodeName("old")));
     ASSERT_EQ(f.Count(), 2);
     EXPECT_EQ(f.scenes[0]->marked, 1);
     EXPECT_EQ(f.scenes[1]->marked, 1);
-    f.Save();
+    ASSERT_TRUE(f.Save());
     std::vector<uint8_t> payload;
     ASSERT_TRUE(UnpackFileBuffer(UserFile("old"), PackKinds::Templates, payload));
     MemFile back(payload);
@@ -144,7 +144,7 @@ TEST_F(TemplateFileTest, VersionOneCollectionIsMarkedAndSavedAsVersionTwo)
     EXPECT_EQ(uint32_t(in.ReadInt()), TemplateFile::kMagic);
     EXPECT_EQ(in.ReadInt(), 2);
     TemplateFile g;
-    ASSERT_EQ(g.Load(TemplateFile::CodeName("old")), 1);
+    ASSERT_TRUE(g.Load(TemplateFile::CodeName("old")));
     EXPECT_EQ(Order(g), "0 1");
     EXPECT_EQ(g.scenes[1]->marked, 1);
 }
@@ -153,15 +153,14 @@ TEST_F(TemplateFileTest, MoveSceneIntoAMissingCollectionCreatesIt)
 {
     MakeCollection("src", 3);
     TemplateFile f;
-    ASSERT_EQ(f.Load(TemplateFile::CodeName("src")), 1);
-    EXPECT_EQ(f.MoveScene(1, "new"), 1);
-    EXPECT_EQ(messages, std::vector<std::string>({"File could not be opened: " + ProgramPath("\\tmpf\\new.dat")}));
-    messages.clear();
+    ASSERT_TRUE(f.Load(TemplateFile::CodeName("src")));
+    // The move happens; the missing destination is still told of.
+    EXPECT_EQ(f.MoveScene(1, "new").Text(), "File could not be opened: " + ProgramPath("\\tmpf\\new.dat"));
     EXPECT_EQ(Order(f), "0 2");
     EXPECT_EQ(OrderOnDisk("src"), "0 2");
     EXPECT_EQ(OrderOnDisk("new"), "1");
     // Into an existing collection it goes first.
-    ASSERT_EQ(f.MoveScene(0, "new"), 1);
+    ASSERT_TRUE(f.MoveScene(0, "new"));
     EXPECT_EQ(OrderOnDisk("new"), "0 1");
     EXPECT_EQ(OrderOnDisk("src"), "2");
     EXPECT_TRUE(messages.empty());
@@ -173,9 +172,8 @@ TEST_F(TemplateFileTest, DamagedDestinationLosesNothing)
     const std::vector<uint8_t> junk = {0xde, 0xad, 0xbe, 0xef, 1, 2, 3, 4, 5, 6, 7, 8};
     WriteFileAtomic(WritablePath("\\tmpf\\bad.dat"), junk);
     TemplateFile f;
-    ASSERT_EQ(f.Load(TemplateFile::CodeName("src")), 1);
-    f.MoveScene(1, "bad");
-    EXPECT_EQ(messages, std::vector<std::string>({"File could not be opened: " + UserFile("bad")}));
+    ASSERT_TRUE(f.Load(TemplateFile::CodeName("src")));
+    EXPECT_EQ(f.MoveScene(1, "bad").Text(), "File could not be opened: " + UserFile("bad"));
     EXPECT_EQ(Order(f), "0 1 2");
     EXPECT_EQ(OrderOnDisk("src"), "0 1 2");
     EXPECT_EQ(ReadWholeFile(UserFile("bad")), junk);
@@ -186,11 +184,11 @@ TEST_F(TemplateFileTest, FailedDestinationWriteKeepsTheTemplate)
     MakeCollection("src", 2);
     MakeCollection("dst", 1, 7);
     TemplateFile f;
-    ASSERT_EQ(f.Load(TemplateFile::CodeName("src")), 1);
+    ASSERT_TRUE(f.Load(TemplateFile::CodeName("src")));
     SetAtomicWriteFailAfter(4);
-    f.MoveScene(0, "dst");
+    const Outcome moved = f.MoveScene(0, "dst");
     SetAtomicWriteFailAfter(-1);
-    EXPECT_EQ(messages, std::vector<std::string>({"File could not be saved: " + UserFile("dst")}));
+    EXPECT_EQ(moved.Text(), "File could not be saved: " + UserFile("dst"));
     EXPECT_EQ(OrderOnDisk("src"), "0 1");
     EXPECT_EQ(OrderOnDisk("dst"), "7");
 }
@@ -199,11 +197,11 @@ TEST_F(TemplateFileTest, MoveSceneWithoutCodeDeletes)
 {
     MakeCollection("src", 3);
     TemplateFile f;
-    ASSERT_EQ(f.Load(TemplateFile::CodeName("src")), 1);
-    f.MoveScene(0, nullptr);
-    f.MoveScene(5, nullptr);
+    ASSERT_TRUE(f.Load(TemplateFile::CodeName("src")));
+    EXPECT_TRUE(f.MoveScene(0, nullptr));
+    EXPECT_TRUE(f.MoveScene(5, nullptr));
     EXPECT_EQ(OrderOnDisk("src"), "1 2");
-    f.MoveScene(0, "src");  // into itself: nothing
+    EXPECT_TRUE(f.MoveScene(0, "src"));  // into itself: nothing
     EXPECT_EQ(OrderOnDisk("src"), "1 2");
 }
 
@@ -216,11 +214,11 @@ TEST_F(TemplateFileTest, DamagedCollectionIsReportedAndNeverSaved)
     const std::vector<uint8_t> damaged = PackBuffer(payload.data(), payload.size(), PackKinds::Templates);
     WriteFileAtomic(UserFile("t"), damaged);
     TemplateFile f;
-    EXPECT_EQ(f.Load(TemplateFile::CodeName("t")), 0);
-    EXPECT_EQ(messages, std::vector<std::string>({"File could not be opened: " + UserFile("t")}));
+    EXPECT_EQ(f.Load(TemplateFile::CodeName("t")).Text(), "File could not be opened: " + UserFile("t"));
     EXPECT_GE(f.Count(), 3);  // what was read before the damage stays
-    f.Reorder(0, 2);
-    f.MoveScene(0, nullptr);
+    // Refused without a word: the message was the load's.
+    EXPECT_TRUE(f.Reorder(0, 2).IsStopped());
+    EXPECT_TRUE(f.MoveScene(0, nullptr).IsStopped());
     EXPECT_EQ(ReadWholeFile(UserFile("t")), damaged);
 }
 
@@ -228,6 +226,6 @@ TEST_F(TemplateFileTest, AddSceneGoesFirst)
 {
     MakeCollection("t", 2);
     TemplateFile f;
-    f.AddScene(*Template(9), "t");
+    EXPECT_TRUE(f.AddScene(*Template(9), "t"));
     EXPECT_EQ(OrderOnDisk("t"), "9 0 1");
 }

@@ -49,7 +49,7 @@ TEST(IresTool, PacksListedFilesAndDrawnPicturesUnderTheirNames)
               0);
 
     ResManager res;
-    ASSERT_EQ(res.Load(dir.file("ires.dat")), 1);
+    ASSERT_TRUE(res.Load(dir.file("ires.dat")));
     EXPECT_EQ(res.Count(), 3);
     EXPECT_EQ(Picture(res, "tick_2.png"), icon);
     EXPECT_EQ(Picture(res, "tick.png"), icon);

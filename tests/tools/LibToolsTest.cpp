@@ -123,7 +123,7 @@ TEST_F(LibTools, BuiltInShapesBuildAndEveryItemDraws)
     const ToolRun run = Tool({"shapes", "build", out, SourceFile("data/shapes/shapes.txt")});
     ASSERT_EQ(run.status, 0) << run.err;
     ShapeLib lib;
-    ASSERT_EQ(lib.Read(out), 0);
+    ASSERT_TRUE(lib.Read(out));
     ASSERT_GE(lib.CountCats(), 12);
     for (int c = 0; c < lib.CountCats(); c++) {
         EXPECT_GE(lib.CountShapes(c), 40) << lib.GetCatName(c);
@@ -172,7 +172,7 @@ TEST_F(LibTools, ShapeEditsChangeTheFile)
     EXPECT_EQ(Tool({"shapes", "move", out, "0", "0", "sideways"}).status, 2);
     EXPECT_EQ(Tool({"shapes", "delete", out, "0", "5"}).status, 2);
     ShapeLib lib;
-    ASSERT_EQ(lib.Read(out), 0);
+    ASSERT_TRUE(lib.Read(out));
     EXPECT_EQ(lib.CountShapes(0), 0);
     EXPECT_EQ(lib.CountShapes(1), 3);
     ASSERT_EQ(Tool({"shapes", "map", out, dir.path() + "/"}).status, 0);
@@ -224,13 +224,13 @@ TEST_F(LibTools, BuiltInStylesBuildListAndRemove)
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out.rfind("0 Last Styles & Solid\n1 ", 0), 0u);
     PqStyleLib lib;
-    ASSERT_EQ(lib.LoadFrom(out), 1);
+    ASSERT_TRUE(lib.LoadFrom(out));
     const int count = lib.GetCount();
     ASSERT_GE(count, 5);
     EXPECT_EQ(Tool({"styles", "remove", out, "0"}).status, 1);
     ASSERT_EQ(Tool({"styles", "remove", out, "1"}).status, 0);
     PqStyleLib after;
-    ASSERT_EQ(after.LoadFrom(out), 1);
+    ASSERT_TRUE(after.LoadFrom(out));
     EXPECT_EQ(after.GetCount(), count - 1);
     EXPECT_EQ(after.objs[1]->objname, lib.objs[2]->objname);
 }
@@ -243,7 +243,7 @@ TEST_F(LibTools, EveryBuiltInStyleChangesTheShapeItIsAppliedTo)
     const std::string out = dir.file("style.dat");
     ASSERT_EQ(Tool({"styles", "build", out, SourceFile("data/styles/styles.txt")}).status, 0);
     PqStyleLib lib;
-    ASSERT_EQ(lib.LoadFrom(out), 1);
+    ASSERT_TRUE(lib.LoadFrom(out));
     ASSERT_GE(lib.GetCount(), 31);
     ASSERT_LE(lib.GetCount(), 41);
     auto draw = [&](PqObj& item) {

@@ -44,8 +44,8 @@ protected:
         ASSERT_EQ(RunTool({"styles", "build", dir->file("style.dat"), SourceFile("data/styles/styles.txt")}), 0);
         shapes = std::make_unique<ShapeLib>();
         styles = std::make_unique<PqStyleLib>();
-        ASSERT_EQ(shapes->Read(dir->file("out7.dat")), 0);
-        ASSERT_EQ(styles->LoadFrom(dir->file("style.dat")), 1);
+        ASSERT_TRUE(shapes->Read(dir->file("out7.dat")));
+        ASSERT_TRUE(styles->LoadFrom(dir->file("style.dat")));
     }
     static void TearDownTestSuite()
     {

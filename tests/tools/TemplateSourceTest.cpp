@@ -228,7 +228,7 @@ TEST_F(TemplateSource, MakeWritesACollectionOrReportsTheLine)
     const std::string out = work.file("t.dat");
     ASSERT_EQ(RunTool({"templates", "make", out, work.file("good.txt"), dir->path(), SourceFile("data/fonts")}), 0);
     TemplateFile f;
-    ASSERT_EQ(f.Load(out), 1);
+    ASSERT_TRUE(f.Load(out));
     ASSERT_EQ(f.Count(), 2);
     EXPECT_FLOAT_EQ(f.scenes[0]->aspect, 3.0f);
     EXPECT_EQ(f.scenes[1]->marked, 1);
@@ -248,7 +248,7 @@ TEST_F(TemplateSource, EveryBuiltInCollectionLoadsAndDraws)
     for (const char* code : {"bst", "bsa", "ent", "ena", "3d", "clr", "mon", "min", "crt", "let", "emb"}) {
         SCOPED_TRACE(code);
         TemplateFile f;
-        ASSERT_EQ(f.Load(ProgramPath(TemplateFile::CodeName(code))), 1);
+        ASSERT_TRUE(f.Load(ProgramPath(TemplateFile::CodeName(code))));
         EXPECT_GE(f.Count(), 12);
         for (int i = 0; i < f.Count(); i++) {
             SCOPED_TRACE(i);

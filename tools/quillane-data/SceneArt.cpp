@@ -107,7 +107,7 @@ bool NameFont(const std::string& path, std::string& name)
     }
     if (FtLib::InitLibrary() != 0) return false;
     const int before = FtLib::n_fonts;
-    if (FtLib::LoadFont(0, -1, nullptr, path.c_str()) != 0 || FtLib::n_fonts != before + 1) return false;
+    if (!FtLib::LoadFont(0, -1, nullptr, path.c_str()) || FtLib::n_fonts != before + 1) return false;
     loadedPath = path;
     loadedName = name = FtLib::GetFontName(before);
     return !name.empty();

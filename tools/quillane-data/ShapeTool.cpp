@@ -119,7 +119,8 @@ bool AddSvgItem(ShapeLib& lib, int cat, const std::string& svgText, const std::s
     }
     if (built.empty()) return false;
     const std::vector<const PqObj*> items(built.begin(), built.end());
-    lib.AddShapes(items, cat);
+    // The callers pass a category that exists or the next one.
+    if (!lib.AddShapes(items, cat)) return false;
     lib.GetShape(cat, lib.CountShapes(cat) - 1)->objname = name;
     return true;
 }
@@ -155,7 +156,7 @@ int Build(const Args& a, std::ostream& out, std::ostream& err)
     }
     for (int c = 0; c < lib.CountCats(); c++)
         out << lib.GetCatName(c) << ": " << lib.CountShapes(c) << " items\n";
-    return lib.Save(a[2]);
+    return ExitCode(lib.Save(a[2]), err);
 }
 
 int List(ShapeLib& lib, std::ostream& out)
@@ -216,10 +217,10 @@ int Render(ShapeLib& lib, const std::string& png)
 int Edit(const Args& a, std::ostream& out, std::ostream& err)
 {
     ShapeLib lib;
-    if (lib.Read(a[2])) return 1;
+    if (ExitCode(lib.Read(a[2]), err)) return 1;
     const std::string& cmd = a[1];
     if (cmd == "list" && a.size() == 3) return List(lib, out);
-    if (cmd == "map" && a.size() == 4) return lib.WriteMap(a[3]);
+    if (cmd == "map" && a.size() == 4) return ExitCode(lib.WriteMap(a[3]), err);
     if (cmd == "render" && (a.size() == 4 || a.size() == 5)) {
         if (a.size() == 5) LoadTemplateFonts(a[4]);
         return Render(lib, a[3]);
@@ -234,7 +235,7 @@ int Edit(const Args& a, std::ostream& out, std::ostream& err)
             err << a[4] << ": draws nothing\n";
             return 1;
         }
-        return lib.Save(a[2]);
+        return ExitCode(lib.Save(a[2]), err);
     }
     if (a.size() < 5 || !ParseIndex(a[4], n) || cat >= lib.CountCats() || n < 0 || n >= lib.CountShapes(cat)) {
         err << kUsage;
@@ -247,7 +248,7 @@ int Edit(const Args& a, std::ostream& out, std::ostream& err)
         err << kUsage;
         return 2;
     }
-    return lib.Save(a[2]);
+    return ExitCode(lib.Save(a[2]), err);
 }
 
 } // namespace

@@ -139,22 +139,22 @@ int RunStyleTool(const Args& a, std::ostream& out, std::ostream& err)
             return 1;
         }
         List(lib, out);
-        return lib.SaveTo(a[2]) ? 0 : 1;
+        return ExitCode(lib.SaveTo(a[2]), err);
     }
-    if (a.size() == 3 && a[1] == "list") return lib.LoadFrom(a[2]) ? List(lib, out) : 1;
+    if (a.size() == 3 && a[1] == "list") return ExitCode(lib.LoadFrom(a[2]), err) ? 1 : List(lib, out);
     if ((a.size() == 4 || a.size() == 5) && a[1] == "render") {
         if (a.size() == 5) LoadTemplateFonts(a[4]);
-        return lib.LoadFrom(a[2]) ? Render(lib, a[3]) : 1;
+        return ExitCode(lib.LoadFrom(a[2]), err) ? 1 : Render(lib, a[3]);
     }
     int n = 0;
     if (a.size() == 4 && a[1] == "remove" && ParseIndex(a[3], n)) {
-        if (!lib.LoadFrom(a[2])) return 1;
+        if (ExitCode(lib.LoadFrom(a[2]), err)) return 1;
         if (n <= 0 || n >= lib.GetCount()) {
             err << "no style " << n << " to remove (entry 0 stays)\n";
             return 1;
         }
         lib.RemoveStyle(n);
-        return lib.SaveTo(a[2]) ? 0 : 1;
+        return ExitCode(lib.SaveTo(a[2]), err);
     }
     err << kUsage;
     return 2;

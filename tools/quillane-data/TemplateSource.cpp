@@ -513,7 +513,7 @@ int LoadTemplateFonts(const std::string& folder)
         const std::string title = FileTitle(name);
         bool loaded = false;
         for (int i = 0; i < FtLib::n_fonts && !loaded; i++) loaded = FtLib::fonts[i].src == title;
-        if (loaded || FtLib::LoadFont(0, -1, nullptr, JoinPath(folder, name).c_str()) == 0) n++;
+        if (loaded || FtLib::LoadFont(0, -1, nullptr, JoinPath(folder, name).c_str())) n++;
     }
     return n;
 }

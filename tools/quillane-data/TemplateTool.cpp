@@ -48,7 +48,8 @@ int Make(const Args& a, std::ostream& out, std::ostream& err)
 {
     ShapeLib shapes;
     PqStyleLib styles;
-    if (shapes.Read(JoinPath(a[4], "out7.dat")) != 0 || !styles.LoadFrom(JoinPath(a[4], "style.dat"))) return 1;
+    if (ExitCode(shapes.Read(JoinPath(a[4], "out7.dat")), err) || ExitCode(styles.LoadFrom(JoinPath(a[4], "style.dat")), err))
+        return 1;
     if (LoadTemplateFonts(a[5]) == 0) {
         err << a[5] << ": no fonts\n";
         return 1;
@@ -60,8 +61,8 @@ int Make(const Args& a, std::ostream& out, std::ostream& err)
         return 1;
     }
     f.path = a[2];
-    f.Save();
-    return f.Load(a[2]) ? List(f, out) : 1;
+    if (ExitCode(f.Save(), err)) return 1;
+    return ExitCode(f.Load(a[2]), err) ? 1 : List(f, out);
 }
 
 // The content check over descriptions, each named by its category's code (the file's title);
@@ -70,7 +71,8 @@ int Check(const Args& a, std::ostream& out, std::ostream& err)
 {
     ShapeLib shapes;
     PqStyleLib styles;
-    if (shapes.Read(JoinPath(a[2], "out7.dat")) != 0 || !styles.LoadFrom(JoinPath(a[2], "style.dat"))) return 1;
+    if (ExitCode(shapes.Read(JoinPath(a[2], "out7.dat")), err) || ExitCode(styles.LoadFrom(JoinPath(a[2], "style.dat")), err))
+        return 1;
     if (LoadTemplateFonts(a[3]) == 0) {
         err << a[3] << ": no fonts\n";
         return 1;
@@ -141,27 +143,25 @@ int RunTemplateTool(const Args& a, std::ostream& out, std::ostream& err)
     }
     TemplateFile f;
     if (a.size() == 4 && a[1] == "build") {
-        f.ImportFolder(a[3], a[2]);
-        if (!f.Load(a[2])) return 1;
+        for (const std::string& text : f.ImportFolder(a[3], a[2])) err << text << "\n";
+        if (ExitCode(f.Load(a[2]), err)) return 1;
         return List(f, out);
     }
     if (a.size() == 6 && a[1] == "make") return Make(a, out, err);
     if (a.size() >= 5 && a[1] == "check") return Check(a, out, err);
-    if (a.size() < 3 || !f.Load(a[2])) {
-        if (a.size() < 3) err << kUsage;
-        return a.size() < 3 ? 2 : 1;
+    if (a.size() < 3) {
+        err << kUsage;
+        return 2;
     }
+    if (ExitCode(f.Load(a[2]), err)) return 1;
     int n = 0;
     if (a.size() == 3 && a[1] == "list") return List(f, out);
     if (a.size() == 6 && a[1] == "render" && a[3] == "all") return Render(f, -1, a[4], a[5], err);
     if (a.size() == 6 && a[1] == "render" && ParseIndex(a[3], n) && n >= 0 && n < f.Count())
         return Render(f, n, a[4], a[5], err);
     if (a.size() >= 4 && ParseIndex(a[3], n) && n >= 0 && n < f.Count()) {
-        if (a.size() == 5 && a[1] == "reorder" && OpOf(a[4])) {
-            f.Reorder(n, OpOf(a[4]));
-            return 0;
-        }
-        if (a.size() == 4 && a[1] == "delete") return f.MoveScene(n, nullptr) ? 0 : 1;
+        if (a.size() == 5 && a[1] == "reorder" && OpOf(a[4])) return ExitCode(f.Reorder(n, OpOf(a[4])), err);
+        if (a.size() == 4 && a[1] == "delete") return ExitCode(f.MoveScene(n, nullptr), err);
     }
     err << kUsage;
     return 2;

@@ -27,3 +27,10 @@ std::string ReadText(const std::string& path)
     const std::vector<uint8_t> bytes = ReadWholeFile(path);
     return std::string(bytes.begin(), bytes.end());
 }
+
+int ExitCode(const Outcome& o, std::ostream& err)
+{
+    if (o) return 0;
+    if (!o.message.empty()) err << o.Text() << "\n";
+    return 1;
+}

@@ -848,6 +848,10 @@ void X11Backend::HandleEvent(XEvent& e)
     }
     case KeyPress:
     case KeyRelease:
+        // A key that comes in the same batch as a focus change is for the window that has
+        // just been given the focus: settle the focus first, or the key would go to the
+        // window that had it before (or, with none of ours active, be dropped).
+        if (focusCheck_) CheckFocus();
         HandleKey(e.xkey, e.type == KeyPress);
         break;
     case FocusIn:

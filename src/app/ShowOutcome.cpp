@@ -1,0 +1,9 @@
+#include "app/ShowOutcome.h"
+
+#include "platform/MessageBox.h"
+
+bool ShowOutcome(const Outcome& o)
+{
+    if (!o.ok && !o.message.empty()) ShowMessage(o.Text(), MsgOk, o.severe ? MsgIconError : MsgIconNone);
+    return o.ok;
+}

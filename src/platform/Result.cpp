@@ -1,0 +1,5 @@
+#include "platform/Result.h"
+
+#include "platform/FileError.h"
+
+std::string Outcome::Text() const { return WithReason(message, reason); }

@@ -1,0 +1,5 @@
+#include "scene/ExportSource.h"
+
+#include "scene/ExportSlices.h"
+
+int ExportSource::StripRows(int w, float) { return ExportSlices::FullRows(w); }

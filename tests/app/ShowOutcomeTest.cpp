@@ -1,0 +1,43 @@
+#include "app/ShowOutcome.h"
+#include "platform/MessageBox.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+// Only a failure that says something reaches the user, with the error icon when severe.
+TEST(ShowOutcome, ShowsAFailureWithItsReasonAndNothingElse)
+{
+    std::vector<MessageRequest> shown;
+    SetMessageBoxPresenter([&](const MessageRequest& r) {
+        shown.push_back(r);
+        return int(IdOk);
+    });
+    struct Case {
+        Outcome o;
+        bool ok;
+        const char* text;  // "" when nothing is shown
+        int icon;
+    };
+    const Case cases[] = {
+        {Outcome::Done(), true, "", 0},
+        {Outcome::Stopped(), false, "", 0},
+        {Outcome::Failed("File could not be saved: a.png", "No space left on device"), false,
+         "File could not be saved: a.png\nNo space left on device", MsgIconNone},
+        {Outcome::Severe("Canvas too large"), false, "Canvas too large", MsgIconError},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        shown.clear();
+        EXPECT_EQ(ShowOutcome(c.o), c.ok);
+        if (*c.text == 0) {
+            EXPECT_TRUE(shown.empty());
+            continue;
+        }
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, c.text);
+        EXPECT_EQ(shown[0].buttons, MsgOk);
+        EXPECT_EQ(shown[0].icon, c.icon);
+    }
+    SetMessageBoxPresenter(nullptr);
+}
