@@ -1,5 +1,6 @@
 // Speed of repainting through the window system, beside a copy of the pixels the repaint
-// changes (what it cannot do without).
+// changes (what it cannot do without) and beside that copy plus the window's drawing of the
+// same pixels into its own image (what it does by design).
 //   SmallRepaint: a 16x16 child (a caret, a hover) in a 1600x1000 window that also holds a
 //     1200x800 canvas and a panel of controls, repainted and presented.
 //   Canvas: the 1200x800 canvas shows a new frame of its own image (its copy into the window,
@@ -126,6 +127,20 @@ void CopyOnly(benchmark::State& st, int w, int h)
     st.SetBytesProcessed(int64_t(st.iterations()) * int64_t(src.pixels.size() * 4));
 }
 
+// What a repaint does by design: the window draws into its own image (kept for later
+// compositions), and that image goes into the frame. Beside the single copy above, this is the
+// floor under a repaint.
+void DrawAndCopy(benchmark::State& st, int w, int h)
+{
+    PixelBuffer src = Pattern(w, h, 4), image(w, h), frame(kTopW, kTopH);
+    for (auto _ : st) {
+        image.CopyFrom(src, src.Bounds(), 0, 0);
+        frame.CopyFrom(image, image.Bounds(), 300, 100);
+        benchmark::DoNotOptimize(frame.pixels.data());
+    }
+    st.SetBytesProcessed(int64_t(st.iterations()) * int64_t(src.pixels.size() * 4));
+}
+
 void SmallHeadless(benchmark::State& st) { Repaint(st, false, &Scene::small); }
 void SmallX11(benchmark::State& st) { Repaint(st, true, &Scene::small); }
 void CanvasHeadless(benchmark::State& st) { Repaint(st, false, &Scene::canvas); }
@@ -133,6 +148,7 @@ void CanvasX11(benchmark::State& st) { Repaint(st, true, &Scene::canvas); }
 void CanvasDrawnHeadless(benchmark::State& st) { Repaint(st, false, &Scene::canvas, false); }
 void CanvasDrawnX11(benchmark::State& st) { Repaint(st, true, &Scene::canvas, false); }
 void SmallCopy(benchmark::State& st) { CopyOnly(st, kSmall, kSmall); }
+void SmallDrawAndCopy(benchmark::State& st) { DrawAndCopy(st, kSmall, kSmall); }
 void CanvasCopy(benchmark::State& st) { CopyOnly(st, kCanvasW, kCanvasH); }
 
 }  // namespace
@@ -140,6 +156,7 @@ void CanvasCopy(benchmark::State& st) { CopyOnly(st, kCanvasW, kCanvasH); }
 int main(int argc, char** argv)
 {
     benchmark::RegisterBenchmark("SmallCopy", SmallCopy);
+    benchmark::RegisterBenchmark("SmallDrawAndCopy", SmallDrawAndCopy);
     benchmark::RegisterBenchmark("SmallHeadless", SmallHeadless);
     benchmark::RegisterBenchmark("CanvasCopy", CanvasCopy);
     benchmark::RegisterBenchmark("CanvasHeadless", CanvasHeadless);

@@ -28,6 +28,16 @@ namespace {
 // Set when the shape library could not be read: its message was shown and the process ends.
 bool g_shapeLibFailed = false;
 
+// Shows what the font table noticed on its way, then its failure, after which the program
+// ends: it cannot run without its font library. False after a failure.
+bool ShowFontOutcome(const std::vector<Outcome>& notices, const Outcome& fonts)
+{
+    for (const Outcome& n : notices) ShowOutcome(n);
+    if (ShowOutcome(fonts)) return true;
+    ExitNow(1);
+    return false;
+}
+
 // The shape library is read by the font table's start-up. A damaged one is reported here; the
 // program ends after that message instead of showing a trace of it.
 void InstallShapeLibLoader()
@@ -87,14 +97,23 @@ int LogoApp::InitInstance(const std::vector<std::string>& args)
     // The window is on the screen before the floating panels are made: they are windows of
     // their own, and no input is handled before they are there.
     mwnd.UpdateNow();
+    // The font library unpacked meanwhile; the panels list its fonts.
+    {
+        std::string str;
+        VeriScope scope("FtLib::FinishInitFt(str)", __FILE__, __LINE__);
+        std::vector<Outcome> notices;
+        const Outcome fonts = FtLib::FinishInitFt(str, {}, &notices);
+        if (!ShowFontOutcome(notices, fonts)) return 0;
+    }
     VERI_T("CreateTools()", mwnd.CreateTools());
     if (!OpenRecovered()) OpenCommandLine(args);
     return 1;
 }
 
-// Resources, main window, fonts and shapes, styles. A damaged resource file, font library or
-// shape library ends the program after its message; a damaged style library is reported and
-// the program goes on with what was read.
+// Resources, main window, the user's fonts and the shapes, styles; the font library goes on
+// unpacking. A damaged resource file or shape library ends the program after its message (a
+// damaged font library does once the main window is up); a damaged style library is
+// reported and the program goes on with what was read.
 int LogoApp::LoadData()
 {
     // The program cannot run without its pictures.
@@ -108,17 +127,14 @@ int LogoApp::LoadData()
     InstallShapeLibLoader();
     std::string str;
     {
-        // Fonts that could not be taken are told of one by one; without the font library the
-        // program cannot run and ends after its message.
-        VeriScope scope("FtLib::InitFt(&mwnd,str)", __FILE__, __LINE__);
+        // Fonts that could not be taken are told of one by one. The font library unpacks while
+        // the styles load and the main window is shown; the first paint waits for it where the
+        // rulers label their ticks, and InitInstance finishes it. A damaged shape library has
+        // been reported and ends the program.
+        VeriScope scope("FtLib::StartInitFt(str)", __FILE__, __LINE__);
         std::vector<Outcome> notices;
-        const Outcome fonts = FtLib::InitFt(str, {}, &notices);
-        for (const Outcome& n : notices) ShowOutcome(n);
-        if (!ShowOutcome(fonts)) {
-            ExitNow(1);
-            return 0;
-        }
-        if (g_shapeLibFailed) return 0;
+        const Outcome fonts = FtLib::StartInitFt(str, {}, &notices);
+        if (!ShowFontOutcome(notices, fonts) || g_shapeLibFailed) return 0;
     }
     ShowOutcome(StBase::stlib.LoadLib());
     return 1;

@@ -11,6 +11,8 @@
 #include "platform/Str.h"
 
 #include <algorithm>
+#include <future>
+#include <system_error>
 
 FtFont FtLib::fonts[FtLib::kTableSize];
 int FtLib::n_fonts = 0;
@@ -25,6 +27,34 @@ const char kBadLibMessage[] =
 
 std::function<int(const std::string&)> g_shapeLibLoad;
 std::function<void()> g_shapeLibFree;
+
+// The font library's entries as read from its file; ok is false when the file is missing or
+// damaged. Reading touches neither FreeType nor the table, so it may run on another thread.
+struct UnpackedLib {
+    bool ok = false;
+    std::vector<FontLibEntry> entries;
+};
+
+UnpackedLib UnpackLib(const std::string& path)
+{
+    UnpackedLib lib;
+    std::vector<uint8_t> payload;
+    if (!UnpackFileBuffer(path, PackKinds::FontLib, payload)) return lib;
+    try {
+        lib.entries = ReadFontLib(payload.data(), payload.size());
+    } catch (const ArchiveError&) {
+        return lib;
+    }
+    lib.ok = true;
+    return lib;
+}
+
+// The start-up's font library while it unpacks, between StartInitFt and FinishInitFt, and
+// what opening it gave: a look-up may have opened it before the start-up finishes, and
+// keeps the result and the notices for FinishInitFt to return.
+std::future<UnpackedLib> g_pendingLib;
+Outcome g_libResult;
+std::vector<Outcome> g_libNotices;
 
 void ResetEntry(FtFont& fd)
 {
@@ -120,9 +150,44 @@ Outcome LoadInstalled(FtFont& fd, const FontRequest& request, bool to_tmp)
     return Outcome::Done();
 }
 
-// Entry of the name, the temporary slot for its reserved name, or null.
+// The library's faces after the entries already in the table; fails when the file was
+// missing or damaged or a face does not open, a full table is a notice.
+Outcome OpenLib(UnpackedLib& lib, std::vector<Outcome>* notices)
+{
+    if (!lib.ok) return BadLibrary();
+    for (FontLibEntry& e : lib.entries) {
+        if (FtLib::n_fonts >= FtLib::kMaxFonts) {
+            Notice(notices, TableFull());
+            break;
+        }
+        FtFont& fd = FtLib::fonts[FtLib::n_fonts];
+        fd.fdt = std::move(e.data);
+        if (!OpenMemoryFace(fd, 0)) return BadLibrary();
+        fd.src = std::move(e.src);
+        fd.charset = -1;
+        ++FtLib::n_fonts;
+    }
+    return Outcome::Done();
+}
+
+// Opens the start-up's library once it has unpacked. Nothing is shown here: a damaged one
+// is kept for FinishInitFt, and the look-ups go on with what the table holds.
+void OpenPendingLib()
+{
+    if (!g_pendingLib.valid()) return;
+    UnpackedLib lib = g_pendingLib.get();
+    VeriScope scope("ReadLib(0,str+\"\\\\data\\\\stdfs.dat\",iwnd,istr)", __FILE__, __LINE__);
+    g_libResult = OpenLib(lib, &g_libNotices);
+    // Text needs at least entry 0 to fall back on.
+    if (g_libResult && FtLib::n_fonts == 0) g_libResult = BadLibrary();
+}
+
+// Entry of the name, the temporary slot for its reserved name, or null. A look-up while
+// the start-up's library unpacks waits for it, so that its fonts and the indexes after them
+// are there.
 FtFont* Lookup(const std::string& name)
 {
+    OpenPendingLib();
     if (name == FtLib::kTmpFontName) return &FtLib::fonts[FtLib::TMP_FONT];
     for (int i = 0; i < FtLib::n_fonts; ++i)
         if (FtLib::fonts[i].name == name) return &FtLib::fonts[i];
@@ -145,23 +210,47 @@ void FtLib::SetShapeLibHooks(std::function<int(const std::string&)> load, std::f
 
 Outcome FtLib::InitFt(std::string& istr, const Redraw& redraw, std::vector<Outcome>* notices)
 {
+    const Outcome started = StartInitFt(istr, redraw, notices);
+    if (!started) return started;
+    return FinishInitFt(istr, redraw, notices);
+}
+
+Outcome FtLib::StartInitFt(std::string& istr, const Redraw& redraw, std::vector<Outcome>* notices)
+{
     VERI_T("n_fonts==0", n_fonts == 0);
     FreeEntry(fonts[TMP_FONT], "FT_Done_Face(fonts[TMP_FONT].face)");
     for (FtFont& fd : fonts) ResetEntry(fd);
     VERI_EC_T("FT_Init_FreeType(&library)", InitLibrary());
     if (g_shapeLibLoad) VERI_EC_T("slib.LoadLib(str+\"\\\\data\\\\out7.dat\")", g_shapeLibLoad(ProgramPath("\\data\\out7.dat")));
     VERI_EC_T("LoadUFonts(str+\"\\\\fonts\\\\*.*\",iwnd,istr)", LoadUFonts(ProgramPath("\\fonts"), istr, redraw, notices));
-    {
-        VeriScope scope("ReadLib(0,str+\"\\\\data\\\\stdfs.dat\",iwnd,istr)", __FILE__, __LINE__);
-        Outcome read = ReadLib(0, ProgramPath("\\data\\stdfs.dat"), istr, redraw, notices);
-        if (!read) return read;
+    const std::string lib = ProgramPath("\\data\\stdfs.dat");
+    g_libResult = Outcome::Done();
+    g_libNotices.clear();
+    try {
+        g_pendingLib = std::async(std::launch::async, UnpackLib, lib);
+    } catch (const std::system_error&) {
+        g_pendingLib = std::async(std::launch::deferred, UnpackLib, lib);  // no thread to spare: read when needed
     }
-    // Text needs at least entry 0 to fall back on.
-    return n_fonts == 0 ? BadLibrary() : Outcome::Done();
+    return Outcome::Done();
+}
+
+Outcome FtLib::FinishInitFt(std::string& istr, const Redraw& redraw, std::vector<Outcome>* notices)
+{
+    if (g_pendingLib.valid()) SetProgress(istr, "Loading FontLib 2...", redraw);
+    OpenPendingLib();
+    for (Outcome& n : g_libNotices)
+        if (notices) notices->push_back(std::move(n));
+    g_libNotices.clear();
+    return g_libResult;
 }
 
 int FtLib::FreeFt()
 {
+    // A library still unpacking is dropped unopened: its thread only reads the file.
+    if (g_pendingLib.valid()) g_pendingLib.wait();
+    g_pendingLib = {};
+    g_libResult = Outcome::Done();
+    g_libNotices.clear();
     for (int n = 0; n < n_fonts; ++n) FreeEntry(fonts[n], "FT_Done_Face(fonts[n].face)");
     FreeEntry(fonts[TMP_FONT], "FT_Done_Face(fonts[TMP_FONT].face)");
     n_fonts = 0;
@@ -195,6 +284,7 @@ int FtLib::LoadUFonts(const std::string& folder, std::string& istr, const Redraw
 
 Outcome FtLib::LoadFont(int to_tmp, int charset, const FontRequest* request, const char* path)
 {
+    OpenPendingLib();
     FtFont* fd = &fonts[n_fonts];
     if (to_tmp) {
         fd = &fonts[TMP_FONT];
@@ -217,29 +307,8 @@ Outcome FtLib::ReadLib(int, const std::string& path, std::string& istr, const Re
     SetProgress(istr, "Loading FontLib 2...", redraw);
     // A traced failure, which has been reported.
     if (VERI_EC_T("FT_Init_FreeType(&library)", InitLibrary()) != 0) return Outcome::Stopped();
-    std::vector<FontLibEntry> entries;
-    {
-        std::vector<uint8_t> payload;
-        if (!UnpackFileBuffer(path, PackKinds::FontLib, payload)) return BadLibrary();
-        try {
-            entries = ReadFontLib(payload.data(), payload.size());
-        } catch (const ArchiveError&) {
-            return BadLibrary();
-        }
-    }
-    for (FontLibEntry& e : entries) {
-        if (n_fonts >= kMaxFonts) {
-            Notice(notices, TableFull());
-            break;
-        }
-        FtFont& fd = fonts[n_fonts];
-        fd.fdt = std::move(e.data);
-        if (!OpenMemoryFace(fd, 0)) return BadLibrary();
-        fd.src = std::move(e.src);
-        fd.charset = -1;
-        ++n_fonts;
-    }
-    return Outcome::Done();
+    UnpackedLib lib = UnpackLib(path);
+    return OpenLib(lib, notices);
 }
 
 int FtLib::FindFace(const std::string& name, FT_Face* face, int* charset)
@@ -259,6 +328,7 @@ int FtLib::IsFontLoaded(const std::string& name)
 
 std::string FtLib::FindSrcName(const std::string& name)
 {
+    OpenPendingLib();
     for (int i = 0; i < n_fonts; ++i)
         if (fonts[i].name == name) return fonts[i].src;
     return {};
@@ -266,18 +336,22 @@ std::string FtLib::FindSrcName(const std::string& name)
 
 int FtLib::GetFontCount()
 {
-    VERI_T("nf>0", n_fonts > 0);
+    OpenPendingLib();
+    // An empty table after a damaged library is the start-up's to report, not a trace's.
+    if (g_libResult) VERI_T("nf>0", n_fonts > 0);
     return n_fonts;
 }
 
 std::string FtLib::GetFontName(int i)
 {
+    OpenPendingLib();
     if (i == TMP_FONT || (i >= 0 && i < n_fonts)) return fonts[i].name;
     return {};
 }
 
 Outcome FtLib::InstallTmpFont()
 {
+    OpenPendingLib();
     FtFont& tmp = fonts[TMP_FONT];
     // A traced failure, which has been reported.
     if (!VERI_T("fonts[TMP_FONT].face!=NULL", tmp.face != nullptr)) return Outcome::Stopped();

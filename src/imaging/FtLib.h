@@ -52,6 +52,14 @@ public:
     // is missing or damaged, which the program cannot run without. What went wrong on the way
     // without stopping it (a font file that doesn't open, a full table) goes to notices.
     static Outcome InitFt(std::string& istr, const Redraw& redraw = {}, std::vector<Outcome>* notices = nullptr);
+    // The same in two steps, so that the start-up goes on while the font library unpacks:
+    // StartInitFt loads the shape library and the user's fonts and starts unpacking the font
+    // library on another thread; FinishInitFt waits for that, opens the library's faces after
+    // the user's and returns what InitFt would. Every look-up in the table opens the library
+    // first, so no caller sees the table without it; a look-up that finds it damaged shows
+    // nothing and goes on with the table as it is, and FinishInitFt fails then.
+    static Outcome StartInitFt(std::string& istr, const Redraw& redraw = {}, std::vector<Outcome>* notices = nullptr);
+    static Outcome FinishInitFt(std::string& istr, const Redraw& redraw = {}, std::vector<Outcome>* notices = nullptr);
     static int FreeFt();
     // The installed fonts of the settings, then the .ttf/.otf files of folder in name order;
     // each font that fails with a message adds it to notices.

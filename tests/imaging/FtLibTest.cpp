@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -401,6 +402,104 @@ TEST_F(FtLibTest, StartUpWithoutAnyFontIsFatal)
     WriteLib({});
     std::string progress;
     EXPECT_EQ(FtLib::InitFt(progress).Text(), kBadLib);
+    EXPECT_TRUE(messages_.empty());
+}
+
+// Split in two, the start-up leaves the table to the user's fonts until the library is
+// needed: the first look-up of any kind opens the library's faces after them, in the order a
+// single start-up gives.
+TEST_F(FtLibTest, SplitStartUpOpensTheLibraryAtTheFirstLookUp)
+{
+    Settings::WriteInt("wFonts", "num", 1);
+    Settings::WriteString("wFont0", "font", "Installed Sans");
+    Copy(kOpenType, "fonts/Bebas.otf");
+    WriteLib({Entry("Poppins-Regular", kRegular), Entry("Poppins-Black", kBlack)});
+    const std::string file = Copy(kRegular, "Extra.ttf");
+    const std::vector<std::string> whole = {"Poppins Black Regular", "Bebas Neue Regular", "Poppins Regular",
+                                            "Poppins Black Regular"};
+    struct LookUp {
+        const char* what;
+        std::function<void()> run;
+        std::vector<std::string> names;  // the table after it
+    };
+    const LookUp lookUps[] = {
+        {"count", [] { EXPECT_EQ(FtLib::GetFontCount(), 4); }, whole},
+        {"name", [] { EXPECT_EQ(FtLib::GetFontName(2), "Poppins Regular"); }, whole},
+        {"face", [] { EXPECT_EQ(FtLib::FindSrcName("Poppins Regular"), "Poppins-Regular"); }, whole},
+        {"loaded", [] { EXPECT_EQ(FtLib::IsFontLoaded("Poppins Regular"), 1); }, whole},
+        {"install", [&] { EXPECT_TRUE(FtLib::LoadFont(0, -1, nullptr, file.c_str())); },
+         {whole[0], whole[1], whole[2], whole[3], "Poppins Regular"}},
+    };
+    for (const LookUp& l : lookUps) {
+        SCOPED_TRACE(l.what);
+        std::vector<std::string> shown;
+        std::string progress;
+        ASSERT_TRUE(FtLib::StartInitFt(progress, [&] { shown.push_back(progress); return 1; }, &notices_));
+        EXPECT_EQ(Names(), (std::vector<std::string>{"Poppins Black Regular", "Bebas Neue Regular"}));
+        l.run();
+        EXPECT_EQ(Names(), l.names);
+        EXPECT_TRUE(FtLib::FinishInitFt(progress, {}, &notices_));  // nothing left to do
+        EXPECT_EQ(Names(), l.names);
+        EXPECT_EQ(shown, std::vector<std::string>{"Loading Installed Fonts..."});
+        FtLib::FreeFt();
+    }
+    EXPECT_TRUE(notices_.empty());
+    EXPECT_TRUE(messages_.empty());
+}
+
+// A damaged library that a look-up during the first paint opens shows nothing and ends
+// nothing there: with no user font to fall back on, the look-ups answer an empty table, and
+// the start-up's finish fails with the message. One never needed is dropped when the table
+// is freed, and a start-up after that reads it again.
+TEST_F(FtLibTest, SplitStartUpKeepsADamagedLibraryForItsFinish)
+{
+    WriteTestFile(LibPath(), "not a font library");
+    std::string progress;
+    ASSERT_TRUE(FtLib::StartInitFt(progress));
+    EXPECT_EQ(FtLib::FinishInitFt(progress).Text(), kBadLib);
+    FtLib::FreeFt();
+
+    ASSERT_TRUE(FtLib::StartInitFt(progress));
+    FT_Face face = reinterpret_cast<FT_Face>(&progress);  // anything but null, never read
+    int charset = 0;
+    FtLib::FindFace("Poppins Regular", &face, &charset);
+    EXPECT_EQ(face, nullptr);
+    EXPECT_EQ(charset, -1);
+    EXPECT_EQ(FtLib::IsFontLoaded("Poppins Regular"), 0);
+    EXPECT_EQ(FtLib::FindSrcName("Poppins Regular"), "");
+    EXPECT_EQ(FtLib::GetFontCount(), 0);  // no trace report: the finish tells of it
+    EXPECT_EQ(FtLib::GetFontName(0), "");
+    EXPECT_EQ(FtLib::FinishInitFt(progress, {}, &notices_).Text(), kBadLib);
+    EXPECT_EQ(FtLib::FinishInitFt(progress).Text(), kBadLib);  // asked again, the same answer
+    EXPECT_TRUE(notices_.empty());
+    EXPECT_TRUE(messages_.empty());
+    FtLib::FreeFt();
+
+    WriteLib({Entry("Poppins-Regular", kRegular)});
+    ASSERT_TRUE(FtLib::StartInitFt(progress));
+    FtLib::FreeFt();
+    EXPECT_EQ(FtLib::n_fonts, 0);
+    ASSERT_TRUE(FtLib::InitFt(progress));
+    EXPECT_EQ(Names(), std::vector<std::string>{"Poppins Regular"});
+}
+
+// The table filling up while a look-up opens the library is said once, by the finish.
+TEST_F(FtLibTest, SplitStartUpKeepsAFullTableForItsFinish)
+{
+    const std::string font = Copy(kRegular, "f.ttf");
+    for (int i = 0; i < FtLib::kMaxFonts - 1; ++i)
+        std::filesystem::create_hard_link(font, dir_.file("fonts/f" + std::to_string(1000 + i) + ".ttf"));
+    WriteLib({Entry("a", kBlack), Entry("b", kBlack)});
+    std::string progress;
+    ASSERT_TRUE(FtLib::StartInitFt(progress, {}, &notices_));
+    EXPECT_TRUE(notices_.empty());
+    EXPECT_EQ(FtLib::GetFontCount(), FtLib::kMaxFonts);
+    EXPECT_EQ(FtLib::fonts[FtLib::kMaxFonts - 1].src, "a");
+    EXPECT_TRUE(notices_.empty());
+    EXPECT_TRUE(FtLib::FinishInitFt(progress, {}, &notices_));
+    EXPECT_EQ(NoticeTexts(), std::vector<std::string>{"No more than 500 fonts are allowed to load"});
+    EXPECT_TRUE(FtLib::FinishInitFt(progress, {}, &notices_));
+    EXPECT_EQ(notices_.size(), 1u);
     EXPECT_TRUE(messages_.empty());
 }
 

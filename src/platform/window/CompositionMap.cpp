@@ -3,16 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
+#include "platform/window/RectOps.h"
 
-bool Overlap(const Rect& a, const Rect& b, Rect& out)
-{
-    out.left = std::max(a.left, b.left);
-    out.top = std::max(a.top, b.top);
-    out.right = std::min(a.right, b.right);
-    out.bottom = std::min(a.bottom, b.bottom);
-    return out.left < out.right && out.top < out.bottom;
-}
+namespace {
 
 bool Contains(const Rect& outer, const Rect& inner)
 {
@@ -40,16 +33,21 @@ inline void CopyShortRow(uint32_t* d, const uint32_t* s, int w)
 
 // Copies the part r (frame pixels, within the image) of an image whose top-left corner is at
 // origin. The rows of a small repaint (a caret, a hover) are a few dozen bytes, where a
-// library call per row costs more than the copy itself.
+// library call per row costs more than the copy itself. The row pointers are kept in locals:
+// read through the buffers on every row, they are fetched again after each store, which
+// may for all the compiler knows have changed them.
 void CopyToFrame(const PixelBuffer& src, Point origin, const Rect& r, const FrameMemory& f)
 {
     const int w = r.right - r.left;
+    const size_t srcStride = static_cast<size_t>(src.width), dstStride = static_cast<size_t>(f.stride);
+    const uint32_t* s = src.Row(r.top - origin.y) + (r.left - origin.x);
+    uint32_t* d = f.Row(r.top) + r.left;
     if (w <= 32) {
-        for (int y = r.top; y < r.bottom; y++) CopyShortRow(f.Row(y) + r.left, src.Row(y - origin.y) + (r.left - origin.x), w);
+        for (int y = r.top; y < r.bottom; y++, s += srcStride, d += dstStride) CopyShortRow(d, s, w);
         return;
     }
     const size_t bytes = static_cast<size_t>(w) * sizeof(uint32_t);
-    for (int y = r.top; y < r.bottom; y++) std::memcpy(f.Row(y) + r.left, src.Row(y - origin.y) + (r.left - origin.x), bytes);
+    for (int y = r.top; y < r.bottom; y++, s += srcStride, d += dstStride) std::memcpy(d, s, bytes);
 }
 
 }  // namespace

@@ -225,7 +225,7 @@ private:
     bool AnyPaintPending();
     void PaintPending(WndHandle within);
     void PaintOne(WndHandle h);
-    void Damage(WndHandle h, Rect r);
+    void Damage(Node* from, Rect r);
     void DamageUnder(const Node* n);
     void ComposeAndPresent();
     void ComposeOne(Node* top);

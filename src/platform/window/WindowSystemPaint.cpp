@@ -6,24 +6,15 @@
 
 #include <algorithm>
 
-namespace {
-
-// The overlap of a and b in out, inline: a repaint clips at every level on its way up.
-bool Clip(const Rect& a, const Rect& b, Rect& out)
-{
-    out = {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-    return out.left < out.right && out.top < out.bottom;
-}
-
-}  // namespace
+#include "platform/window/RectOps.h"
 
 void WindowSystem::Invalidate(WndHandle h, const Rect& r, bool erase)
 {
     Node* n = Find(h);
     if (!n) return;
     Rect c;
-    if (!Clip(r, n->surface.Bounds(), c)) return;
-    n->invalid.UnionRect(n->invalid, c);
+    if (!Overlap(r, n->surface.Bounds(), c)) return;
+    Join(n->invalid, c);
     n->erase = n->erase || erase;
     ListPaint(n);
 }
@@ -125,7 +116,7 @@ void WindowSystem::EndPaint(WndHandle h)
     if (!n) return;
     Rect painted = n->painting;
     n->painting.SetRectEmpty();
-    Damage(h, painted);
+    Damage(n, painted);
 }
 
 void WindowSystem::UpdateNow(WndHandle h)
@@ -135,15 +126,15 @@ void WindowSystem::UpdateNow(WndHandle h)
     ComposeAndPresent();
 }
 
-// r is in the client pixels of h; what of it shows through h's parents joins the damage of
-// its native window.
-void WindowSystem::Damage(WndHandle h, Rect r)
+// r is in the client pixels of from; what of it shows through its parents joins the damage
+// of its native window.
+void WindowSystem::Damage(Node* from, Rect r)
 {
-    for (Node* n = Find(h); n; n = n->up) {
+    for (Node* n = from; n; n = n->up) {
         Rect c;
-        if (!n->shown || !Clip(r, n->surface.Bounds(), c)) return;
+        if (!n->shown || !Overlap(r, n->surface.Bounds(), c)) return;
         if (IsNative(n)) {
-            n->damage.UnionRect(n->damage, c);
+            Join(n->damage, c);
             return;
         }
         c.OffsetRect(n->rect.left, n->rect.top);
@@ -154,7 +145,7 @@ void WindowSystem::Damage(WndHandle h, Rect r)
 // The area a child window covers (or covered) in its parent.
 void WindowSystem::DamageUnder(const Node* n)
 {
-    if (!IsNative(n)) Damage(n->parent, n->rect);
+    if (!IsNative(n)) Damage(n->up, n->rect);
 }
 
 void WindowSystem::ComposeAndPresent()
@@ -173,7 +164,7 @@ void WindowSystem::ComposeOne(Node* top)
     if (top->frameSize != size) top->damage = all;  // new memory: nothing of it is composed yet
     top->frameSize = size;
     Rect d;
-    bool any = !f.Empty() && Clip(top->damage, all, d);
+    bool any = !f.Empty() && Overlap(top->damage, all, d);
     top->damage.SetRectEmpty();
     if (!any) return;
     Compose(top, d, f);
