@@ -31,7 +31,9 @@ inline std::vector<uint8_t> DeflatedBlocks(const std::vector<uint8_t>& bytes)
     z.next_out = out.data();
     z.avail_out = static_cast<uInt>(out.size());
     deflate(&z, Z_FULL_FLUSH);
-    out.resize(out.size() - z.avail_out);
+    // Erase rather than resize: the result only ever shrinks, and resize's growing path
+    // makes the sanitized build warn of an impossible fill.
+    out.erase(out.end() - z.avail_out, out.end());
     deflateEnd(&z);
     return done[bytes] = out;
 }
