@@ -35,6 +35,14 @@ bool HasAcceptedFamily(FcPattern* font, const std::vector<std::string>& accepted
     return false;
 }
 
+bool AnyFamily(const FontRequest& request, FcPattern* font, std::string& which)
+{
+    FcChar8* fam = nullptr;
+    if (!request.anyFamily || FcPatternGetString(font, FC_FAMILY, 0, &fam) != FcResultMatch) return false;
+    which = reinterpret_cast<const char*>(fam);
+    return true;
+}
+
 bool ReadFontFile(FcPattern* font, MatchedFont& out)
 {
     FcChar8* file = nullptr;
@@ -69,7 +77,8 @@ bool FontconfigMatch(const FontRequest& request, MatchedFont& out)
     FcPattern* font = FcFontMatch(nullptr, pat, &res);
     bool ok = false;
     if (font) {
-        ok = HasAcceptedFamily(font, accepted, out.family) && ReadFontFile(font, out);
+        ok = (HasAcceptedFamily(font, accepted, out.family) || AnyFamily(request, font, out.family)) &&
+             ReadFontFile(font, out);
         FcPatternDestroy(font);
     }
     FcPatternDestroy(pat);

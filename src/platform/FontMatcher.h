@@ -1,7 +1,7 @@
 // Installed fonts by family name, through fontconfig. A match is accepted only when it is the
 // family asked for (ignoring case) or a substitute that fontconfig declares metric-compatible
 // with it (e.g. Liberation Sans for Arial); anything else fontconfig would fall back to is
-// refused, so a missing family stays missing.
+// refused, so a missing family stays missing (unless the request takes any family).
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,9 @@ struct FontRequest {
     std::string family;
     int weight = 400;  // 400 regular, 700 bold
     bool italic = false;
+    // Take whatever face fontconfig offers for the family, rather than none: for text that
+    // must show in some face (the interface), not for a logo's chosen font.
+    bool anyFamily = false;
 };
 
 struct MatchedFont {

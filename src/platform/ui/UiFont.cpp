@@ -45,7 +45,11 @@ bool MatchFace(const std::string& family, bool bold, MatchedFont& out)
         req.family = f;
         if (MatchInstalledFont(req, out)) return true;
     }
-    return false;
+    // A desktop without any of those (only Noto or Cantarell, say) still shows its labels, in
+    // the sans face fontconfig prefers.
+    req.family = "sans-serif";
+    req.anyFamily = true;
+    return MatchInstalledFont(req, out);
 }
 
 std::string Key(const FontSpec& s)

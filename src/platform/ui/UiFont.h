@@ -1,7 +1,7 @@
 // Fonts of the interface: a face name, a size in points at the screen's dpi, bold and
 // underline. The old interface face names ("MS Sans Serif", "MS Shell Dlg", "Arial" ...) all
 // map to one free face that is metric-compatible with Arial (Liberation Sans, else DejaVu
-// Sans), found through the installed-font matcher. Glyphs are rendered anti-aliased by
+// Sans, else the sans face fontconfig prefers), found through the installed-font matcher. Glyphs are rendered anti-aliased by
 // FreeType and cached with the font; fonts are shared and live for the whole process.
 #pragma once
 
