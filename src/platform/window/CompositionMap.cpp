@@ -21,33 +21,42 @@ void Subtract(const Rect& a, const Rect& i, std::vector<Rect>& out)
     if (i.right < a.right) out.push_back({i.right, i.top, a.right, i.bottom});
 }
 
-// One row of up to 32 pixels, in steps of fixed size that the compiler copies inline.
-inline void CopyShortRow(uint32_t* d, const uint32_t* s, int w)
+// Rows of w pixels, kBytes / 4 <= w <= kBytes / 2, as two copies of fixed size, the second
+// ending where the row ends (they overlap in the middle). The compiler puts each copy inline
+// as a few moves, where a loop over chunks and its tail cost a small row more than its bytes.
+template <size_t kBytes>
+void CopyRowsPaired(uint32_t* d, const uint32_t* s, int w, int rows, size_t dstStride, size_t srcStride)
 {
-    int x = 0;
-    for (; x + 8 <= w; x += 8) std::memcpy(d + x, s + x, 32);
-    if (x + 4 <= w) std::memcpy(d + x, s + x, 16), x += 4;
-    if (x + 2 <= w) std::memcpy(d + x, s + x, 8), x += 2;
-    if (x < w) d[x] = s[x];
+    const size_t back = static_cast<size_t>(w) - kBytes / sizeof(uint32_t);
+    for (int y = 0; y < rows; y++, s += srcStride, d += dstStride) {
+        std::memcpy(d, s, kBytes);
+        std::memcpy(d + back, s + back, kBytes);
+    }
 }
 
 // Copies the part r (frame pixels, within the image) of an image whose top-left corner is at
 // origin. The rows of a small repaint (a caret, a hover) are a few dozen bytes, where a
-// library call per row costs more than the copy itself. The row pointers are kept in locals:
-// read through the buffers on every row, they are fetched again after each store, which
-// may for all the compiler knows have changed them.
+// library call per row costs more than the copy itself, so rows of up to 32 pixels are copied
+// inline, in a loop chosen once for their width. The row pointers are kept in locals: read
+// through the buffers on every row, they are fetched again after each store, which may for
+// all the compiler knows have changed them.
 void CopyToFrame(const PixelBuffer& src, Point origin, const Rect& r, const FrameMemory& f)
 {
-    const int w = r.right - r.left;
+    const int w = r.right - r.left, rows = r.bottom - r.top;
     const size_t srcStride = static_cast<size_t>(src.width), dstStride = static_cast<size_t>(f.stride);
     const uint32_t* s = src.Row(r.top - origin.y) + (r.left - origin.x);
     uint32_t* d = f.Row(r.top) + r.left;
-    if (w <= 32) {
-        for (int y = r.top; y < r.bottom; y++, s += srcStride, d += dstStride) CopyShortRow(d, s, w);
+    // The smallest steps that hold the row: a row of 16 pixels is two copies of 8, not two of 16.
+    if (w > 16 && w <= 32) return CopyRowsPaired<64>(d, s, w, rows, dstStride, srcStride);
+    if (w > 8 && w <= 16) return CopyRowsPaired<32>(d, s, w, rows, dstStride, srcStride);
+    if (w > 4 && w <= 8) return CopyRowsPaired<16>(d, s, w, rows, dstStride, srcStride);
+    if (w >= 2 && w <= 4) return CopyRowsPaired<8>(d, s, w, rows, dstStride, srcStride);
+    if (w == 1) {
+        for (int y = 0; y < rows; y++, s += srcStride, d += dstStride) *d = *s;
         return;
     }
     const size_t bytes = static_cast<size_t>(w) * sizeof(uint32_t);
-    for (int y = r.top; y < r.bottom; y++, s += srcStride, d += dstStride) std::memcpy(d, s, bytes);
+    for (int y = 0; y < rows; y++, s += srcStride, d += dstStride) std::memcpy(d, s, bytes);
 }
 
 }  // namespace
