@@ -68,12 +68,24 @@ void CompositionMap::Clear(Size frame)
     tilesY_ = (std::max(frame.cy, 0) + kTile - 1) / kTile;
 }
 
-void CompositionMap::Add(const PixelBuffer* image, Point origin, const Rect& clip)
+int CompositionMap::Add(const PixelBuffer* image, Point origin, const Rect& clip)
 {
     // A layer never reaches past its own image, so a copy from it stays inside it.
     Rect in = image->Bounds(), c;
     in.OffsetRect(origin.x, origin.y);
-    if (Overlap(in, clip, c)) layers_.push_back({image, origin, c});
+    if (!Overlap(in, clip, c)) return -1;
+    layers_.push_back({image, origin, c});
+    return static_cast<int>(layers_.size() - 1);
+}
+
+// Calls f with the number of each tile r reaches into.
+template <class F>
+void CompositionMap::EachTile(const Rect& r, F&& f) const
+{
+    const int x0 = r.left / kTile, x1 = std::min((r.right - 1) / kTile, tilesX_ - 1);
+    const int y0 = r.top / kTile, y1 = std::min((r.bottom - 1) / kTile, tilesY_ - 1);
+    for (int y = std::max(y0, 0); y <= y1; y++)
+        for (int x = std::max(x0, 0); x <= x1; x++) f(static_cast<size_t>(y) * tilesX_ + x);
 }
 
 // Two passes over the layers, a count and a fill, give every tile's list in one array.
@@ -81,20 +93,39 @@ void CompositionMap::Finish()
 {
     const size_t tiles = static_cast<size_t>(tilesX_) * tilesY_;
     tileStart_.assign(tiles + 1, 0);
-    auto eachTile = [this](const Rect& c, auto&& f) {
-        const int x0 = c.left / kTile, x1 = std::min((c.right - 1) / kTile, tilesX_ - 1);
-        const int y0 = c.top / kTile, y1 = std::min((c.bottom - 1) / kTile, tilesY_ - 1);
-        for (int y = std::max(y0, 0); y <= y1; y++)
-            for (int x = std::max(x0, 0); x <= x1; x++) f(static_cast<size_t>(y) * tilesX_ + x);
-    };
-    for (const Layer& l : layers_) eachTile(l.clip, [&](size_t t) { tileStart_[t + 1]++; });
+    for (const Layer& l : layers_) EachTile(l.clip, [&](size_t t) { tileStart_[t + 1]++; });
     for (size_t t = 0; t < tiles; t++) tileStart_[t + 1] += tileStart_[t];
     tileLayers_.resize(tileStart_[tiles]);
     std::vector<uint32_t> fill(tileStart_.begin(), tileStart_.end() - 1);
-    for (uint32_t i = 0; i < layers_.size(); i++) eachTile(layers_[i].clip, [&](size_t t) { tileLayers_[fill[t]++] = i; });
+    for (uint32_t i = 0; i < layers_.size(); i++) EachTile(layers_[i].clip, [&](size_t t) { tileLayers_[fill[t]++] = i; });
     all_.resize(layers_.size());
     for (uint32_t i = 0; i < all_.size(); i++) all_[i] = i;
+    for (uint32_t i = 0; i < layers_.size(); i++) layers_[i].uncovered = !Covered(i);
     stale = false;
+}
+
+// Whether a later layer overlaps the layer. The tiles list their layers in painting order, so
+// only each tile's last entries need a look.
+bool CompositionMap::Covered(uint32_t layer) const
+{
+    const Rect& clip = layers_[layer].clip;
+    bool covered = false;
+    EachTile(clip, [&](size_t t) {
+        for (uint32_t k = tileStart_[t + 1]; !covered && k > tileStart_[t] && tileLayers_[k - 1] > layer; k--) {
+            Rect in;
+            covered = Overlap(layers_[tileLayers_[k - 1]].clip, clip, in);
+        }
+    });
+    return covered;
+}
+
+bool CompositionMap::ComposeLayer(int layer, const PixelBuffer* image, const Rect& r, const FrameMemory& f)
+{
+    if (layer < 0 || static_cast<size_t>(layer) >= layers_.size() || r.IsRectEmpty()) return false;
+    const Layer& l = layers_[static_cast<size_t>(layer)];
+    if (l.image != image || !l.uncovered || !Contains(l.clip, r)) return false;
+    CopyToFrame(*l.image, l.origin, r, f);
+    return true;
 }
 
 // A rectangle within a few tiles is composed tile by tile from the tiles' short lists; a

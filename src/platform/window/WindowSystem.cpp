@@ -275,7 +275,10 @@ void WindowSystem::Show(WndHandle h, unsigned how)
         }
         DamageUnder(n);
         if (IsNative(n)) {
-            if (show) n->damage = n->surface.Bounds();
+            if (show) {
+                n->damage = n->surface.Bounds();
+                n->damageFrom = 0;
+            }
             backend_->ShowNative(h, show);
             if (show) Raise(h);
         }

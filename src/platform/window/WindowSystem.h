@@ -177,14 +177,17 @@ private:
         Rect painting;              // what the open PaintDc was handed
         bool erase = false;
         bool paintListed = false;   // on paintPending_ or paintParked_
-        // Native windows: the part of the frame to compose and present, in client pixels,
-        // and the size of the frame memory composed last.
+        // Native windows: the part of the frame to compose and present, in client pixels;
+        // the window whose paint made all of it (0 when none or several did), whose image
+        // may then go straight into the frame; and the size of the frame memory composed last.
         Rect damage;
+        WndHandle damageFrom = 0;
         Size frameSize;
         int modalBlocks = 0;        // native windows: modal loops that keep input from it
         PixelBuffer snapshot;       // native windows: what Frame handed out last
         WndHandle lastFocus = 0;
         CompositionMap map;         // native windows: where its visible windows lie
+        int layer = -1;             // its layer in its native window's map, as last built
     };
     struct ModalFrame {
         WndHandle wnd;
@@ -225,15 +228,15 @@ private:
     bool AnyPaintPending();
     void PaintPending(WndHandle within);
     void PaintOne(WndHandle h);
-    void Damage(Node* from, Rect r);
+    void Damage(Node* from, Rect r, WndHandle painter = 0);
     void DamageUnder(const Node* n);
     void ComposeAndPresent();
     void ComposeOne(Node* top);
-    void Compose(Node* top, const Rect& r, const FrameMemory& f);
+    void Compose(Node* top, const Rect& r, const FrameMemory& f, WndHandle painter = 0);
     void UpdateVisible(Node* n);
     void LayoutChanged(const Node* n);
     void BuildMap(Node* top);
-    void AddLayers(CompositionMap& map, const Node* n, Point origin, const Rect& clip) const;
+    void AddLayers(CompositionMap& map, Node* n, Point origin, const Rect& clip);
     int RunLoop(ModalFrame* frame);
 
     static WindowSystem* current_;

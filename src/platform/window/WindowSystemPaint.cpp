@@ -116,7 +116,7 @@ void WindowSystem::EndPaint(WndHandle h)
     if (!n) return;
     Rect painted = n->painting;
     n->painting.SetRectEmpty();
-    Damage(n, painted);
+    Damage(n, painted, h);
 }
 
 void WindowSystem::UpdateNow(WndHandle h)
@@ -127,13 +127,14 @@ void WindowSystem::UpdateNow(WndHandle h)
 }
 
 // r is in the client pixels of from; what of it shows through its parents joins the damage
-// of its native window.
-void WindowSystem::Damage(Node* from, Rect r)
+// of its native window. painter is the window whose paint it is, if any.
+void WindowSystem::Damage(Node* from, Rect r, WndHandle painter)
 {
     for (Node* n = from; n; n = n->up) {
         Rect c;
         if (!n->shown || !Overlap(r, n->surface.Bounds(), c)) return;
         if (IsNative(n)) {
+            n->damageFrom = n->damage.IsRectEmpty() || n->damageFrom == painter ? painter : 0;
             Join(n->damage, c);
             return;
         }
@@ -161,20 +162,29 @@ void WindowSystem::ComposeOne(Node* top)
     Size size = top->surface.Bounds().GetSize();
     FrameMemory f = backend_->NativeFrame(top->h, size);
     Rect all(0, 0, f.width, f.height);
-    if (top->frameSize != size) top->damage = all;  // new memory: nothing of it is composed yet
+    if (top->frameSize != size) {  // new memory: nothing of it is composed yet
+        top->damage = all;
+        top->damageFrom = 0;
+    }
     top->frameSize = size;
     Rect d;
     bool any = !f.Empty() && Overlap(top->damage, all, d);
+    const WndHandle painter = top->damageFrom;
     top->damage.SetRectEmpty();
+    top->damageFrom = 0;
     if (!any) return;
-    Compose(top, d, f);
+    Compose(top, d, f, painter);
     backend_->Present(top->h, d);
 }
 
 // The windows' places are mapped once after each change of the layout, not on every repaint.
-void WindowSystem::Compose(Node* top, const Rect& r, const FrameMemory& f)
+// What one window painted, where nothing lies over it, is copied from its image at once: the
+// map is asked only whether that still holds, not for the layers over each tile.
+void WindowSystem::Compose(Node* top, const Rect& r, const FrameMemory& f, WndHandle painter)
 {
     if (top->map.stale) BuildMap(top);
+    const Node* p = painter ? Find(painter) : nullptr;
+    if (p && top->map.ComposeLayer(p->layer, &p->surface, r, f)) return;
     top->map.Compose(r, f);
 }
 
@@ -191,10 +201,10 @@ void WindowSystem::BuildMap(Node* top)
 }
 
 // n and its shown children in painting order; clip is the part of the frame n shows in.
-void WindowSystem::AddLayers(CompositionMap& map, const Node* n, Point origin, const Rect& clip) const
+void WindowSystem::AddLayers(CompositionMap& map, Node* n, Point origin, const Rect& clip)
 {
-    map.Add(&n->surface, origin, clip);
-    for (const Node* c : n->children) {
+    n->layer = map.Add(&n->surface, origin, clip);
+    for (Node* c : n->children) {
         if (!c->shown) continue;
         Rect cr = c->rect, in;
         cr.OffsetRect(origin.x, origin.y);

@@ -175,3 +175,21 @@ TEST_F(CompositionTest, ARepaintOfAnyWidthChangesExactlyItsPixels)
                 }
         }
 }
+
+// A window with nothing over it repaints straight from its image; a window moved over it
+// since, even without a repaint of its own, keeps what it covers.
+TEST_F(CompositionTest, ARepaintStaysUnderAWindowMovedOverIt)
+{
+    auto cover = Child("cover", top.get(), {300, 250, 340, 290}, 7);
+    Paints(cover.get(), 0xff0000ff);
+    Pump();
+    Touch(badge.get(), {10, 10, 26, 26});
+    cover->Move({210, 190, 250, 230}, false);  // now over the badge, whose repaint comes first
+    badge->color += 0x00010101;
+    badge->InvalidateRect({0, 0, 60, 50}, false);
+    Pump();
+    EXPECT_EQ(hb->PixelAt(top->Handle(), {215, 200}), cover->color) << "the badge's repaint covers the window over it";
+    EXPECT_EQ(hb->PixelAt(top->Handle(), {205, 200}), badge->color);
+    top->Invalidate(false);
+    ExpectScreenMatchesHits();
+}
