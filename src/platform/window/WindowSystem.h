@@ -225,6 +225,7 @@ private:
     void ActivateAfterLoss(WndHandle gone);
     Size MinSize(WndHandle h);
     void ListPaint(Node* n);
+    static bool Paintable(const Node* n) { return n && n->visible && !n->invalid.IsRectEmpty(); }
     bool AnyPaintPending();
     void PaintPending(WndHandle within);
     void PaintOne(WndHandle h);

@@ -52,7 +52,9 @@ bool WindowSystem::AnyPaintPending()
 // they go in the order of their paths from the native window down.
 void WindowSystem::PaintPending(WndHandle within)
 {
-    if (!AnyPaintPending()) return;
+    // One window waiting that can paint (a caret, a hover) needs no sweep of the list first.
+    const bool one = paintPending_.size() == 1 && Paintable(Find(paintPending_.front()));
+    if (!one && !AnyPaintPending()) return;
     if (paintPending_.size() == 1) {
         WndHandle h = paintPending_.front();
         if (!within || IsWithin(h, within)) PaintOne(h);
@@ -79,8 +81,7 @@ void WindowSystem::PaintPending(WndHandle within)
 
 void WindowSystem::PaintOne(WndHandle h)
 {
-    Node* n = Find(h);
-    if (!n || n->invalid.IsRectEmpty() || !IsVisible(h)) return;
+    if (!Paintable(Find(h))) return;
     // A handler that painted nothing without opening a PaintDc, or that failed, must not
     // paint forever.
     struct Validate {
