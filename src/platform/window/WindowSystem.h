@@ -118,11 +118,20 @@ public:
     static constexpr int kDoubleClickSlop = 4;
 
     // Operations behind Wnd.
-    Rect Placement(WndHandle h) const;
+    // Inline, as the checks of every repaint.
+    Rect Placement(WndHandle h) const
+    {
+        const Node* n = Find(h);
+        return n ? n->rect : Rect();
+    }
     Rect ScreenRect(WndHandle h) const;
     void Move(WndHandle h, const Rect& r, bool repaint = true);
     void Show(WndHandle h, unsigned how);
-    bool IsVisible(WndHandle h) const;
+    bool IsVisible(WndHandle h) const
+    {
+        const Node* n = Find(h);
+        return n && n->visible;
+    }
     void Enable(WndHandle h, bool on);
     bool IsEnabled(WndHandle h) const;
     void SetText(WndHandle h, const std::string& t);
@@ -135,6 +144,7 @@ public:
     WndHandle TopLevel(WndHandle h) const;
     const WndClass& Class(WndHandle h) const;
     void Invalidate(WndHandle h, const Rect& r, bool erase);
+    void InvalidateAll(WndHandle h, bool erase);  // the whole client area
     void UpdateNow(WndHandle h);
     void SetTimer(WndHandle h, unsigned id, unsigned periodMs);
     void KillTimer(WndHandle h, unsigned id);

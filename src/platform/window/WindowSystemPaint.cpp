@@ -19,6 +19,11 @@ void WindowSystem::Invalidate(WndHandle h, const Rect& r, bool erase)
     ListPaint(n);
 }
 
+void WindowSystem::InvalidateAll(WndHandle h, bool erase)
+{
+    if (Node* n = Find(h)) Invalidate(h, n->surface.Bounds(), erase);
+}
+
 void WindowSystem::ListPaint(Node* n)
 {
     if (n->paintListed) return;
