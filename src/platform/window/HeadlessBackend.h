@@ -42,6 +42,8 @@ public:
     void PollEvents() override {}
     bool WaitEvents(uint64_t deadlineMs) override;
 
+    // How many of a window's latest presented rectangles are kept.
+    static constexpr size_t kPresentRecord = 64;
     // What a native window looks like on this fake desktop.
     struct Window {
         NativeWindow info;
@@ -53,7 +55,7 @@ public:
         int presents = 0;
         // The latest presented rectangles, not yet taken: a ring, so that a present costs no
         // allocation. The next one goes at presentedNext.
-        std::array<Rect, 64> presented;
+        std::array<Rect, kPresentRecord> presented;
         size_t presentedNext = 0, presentedCount = 0;
         Cursor cursor;
     };
@@ -61,7 +63,6 @@ public:
     // The rectangles presented on a window since the last call, oldest first (at most the
     // latest kPresentRecord of them).
     std::vector<Rect> TakePresented(WndHandle w);
-    static constexpr size_t kPresentRecord = std::tuple_size_v<decltype(Window::presented)>;
     // The presented pixel at a screen point of a window's client area (0 when outside).
     uint32_t PixelAt(WndHandle w, Point client) const;
 

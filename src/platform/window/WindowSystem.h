@@ -118,7 +118,7 @@ public:
     static constexpr int kDoubleClickSlop = 4;
 
     // Operations behind Wnd.
-    // Inline, as the checks of every repaint.
+    // Inline: a paint asks for both, a control's paint often more than once.
     Rect Placement(WndHandle h) const
     {
         const Node* n = Find(h);
