@@ -21,33 +21,42 @@ void Subtract(const Rect& a, const Rect& i, std::vector<Rect>& out)
     if (i.right < a.right) out.push_back({i.right, i.top, a.right, i.bottom});
 }
 
-// One row of up to 32 pixels, in steps of fixed size that the compiler copies inline.
-inline void CopyShortRow(uint32_t* d, const uint32_t* s, int w)
+// Rows of w pixels, kBytes / 4 <= w <= kBytes / 2, as two copies of fixed size, the second
+// ending where the row ends (they overlap in the middle). The compiler puts each copy inline
+// as a few moves, where a loop over chunks and its tail cost a small row more than its bytes.
+template <size_t kBytes>
+void CopyRowsPaired(uint32_t* d, const uint32_t* s, int w, int rows, size_t dstStride, size_t srcStride)
 {
-    int x = 0;
-    for (; x + 8 <= w; x += 8) std::memcpy(d + x, s + x, 32);
-    if (x + 4 <= w) std::memcpy(d + x, s + x, 16), x += 4;
-    if (x + 2 <= w) std::memcpy(d + x, s + x, 8), x += 2;
-    if (x < w) d[x] = s[x];
+    const size_t back = static_cast<size_t>(w) - kBytes / sizeof(uint32_t);
+    for (int y = 0; y < rows; y++, s += srcStride, d += dstStride) {
+        std::memcpy(d, s, kBytes);
+        std::memcpy(d + back, s + back, kBytes);
+    }
 }
 
 // Copies the part r (frame pixels, within the image) of an image whose top-left corner is at
 // origin. The rows of a small repaint (a caret, a hover) are a few dozen bytes, where a
-// library call per row costs more than the copy itself. The row pointers are kept in locals:
-// read through the buffers on every row, they are fetched again after each store, which
-// may for all the compiler knows have changed them.
+// library call per row costs more than the copy itself, so rows of up to 32 pixels are copied
+// inline, in a loop chosen once for their width. The row pointers are kept in locals: read
+// through the buffers on every row, they are fetched again after each store, which may for
+// all the compiler knows have changed them.
 void CopyToFrame(const PixelBuffer& src, Point origin, const Rect& r, const FrameMemory& f)
 {
-    const int w = r.right - r.left;
+    const int w = r.right - r.left, rows = r.bottom - r.top;
     const size_t srcStride = static_cast<size_t>(src.width), dstStride = static_cast<size_t>(f.stride);
     const uint32_t* s = src.Row(r.top - origin.y) + (r.left - origin.x);
     uint32_t* d = f.Row(r.top) + r.left;
-    if (w <= 32) {
-        for (int y = r.top; y < r.bottom; y++, s += srcStride, d += dstStride) CopyShortRow(d, s, w);
+    // The smallest steps that hold the row: a row of 16 pixels is two copies of 8, not two of 16.
+    if (w > 16 && w <= 32) return CopyRowsPaired<64>(d, s, w, rows, dstStride, srcStride);
+    if (w > 8 && w <= 16) return CopyRowsPaired<32>(d, s, w, rows, dstStride, srcStride);
+    if (w > 4 && w <= 8) return CopyRowsPaired<16>(d, s, w, rows, dstStride, srcStride);
+    if (w >= 2 && w <= 4) return CopyRowsPaired<8>(d, s, w, rows, dstStride, srcStride);
+    if (w == 1) {
+        for (int y = 0; y < rows; y++, s += srcStride, d += dstStride) *d = *s;
         return;
     }
     const size_t bytes = static_cast<size_t>(w) * sizeof(uint32_t);
-    for (int y = r.top; y < r.bottom; y++, s += srcStride, d += dstStride) std::memcpy(d, s, bytes);
+    for (int y = 0; y < rows; y++, s += srcStride, d += dstStride) std::memcpy(d, s, bytes);
 }
 
 }  // namespace
@@ -59,12 +68,24 @@ void CompositionMap::Clear(Size frame)
     tilesY_ = (std::max(frame.cy, 0) + kTile - 1) / kTile;
 }
 
-void CompositionMap::Add(const PixelBuffer* image, Point origin, const Rect& clip)
+int CompositionMap::Add(const PixelBuffer* image, Point origin, const Rect& clip)
 {
     // A layer never reaches past its own image, so a copy from it stays inside it.
     Rect in = image->Bounds(), c;
     in.OffsetRect(origin.x, origin.y);
-    if (Overlap(in, clip, c)) layers_.push_back({image, origin, c});
+    if (!Overlap(in, clip, c)) return -1;
+    layers_.push_back({image, origin, c});
+    return static_cast<int>(layers_.size() - 1);
+}
+
+// Calls f with the number of each tile r reaches into.
+template <class F>
+void CompositionMap::EachTile(const Rect& r, F&& f) const
+{
+    const int x0 = r.left / kTile, x1 = std::min((r.right - 1) / kTile, tilesX_ - 1);
+    const int y0 = r.top / kTile, y1 = std::min((r.bottom - 1) / kTile, tilesY_ - 1);
+    for (int y = std::max(y0, 0); y <= y1; y++)
+        for (int x = std::max(x0, 0); x <= x1; x++) f(static_cast<size_t>(y) * tilesX_ + x);
 }
 
 // Two passes over the layers, a count and a fill, give every tile's list in one array.
@@ -72,20 +93,39 @@ void CompositionMap::Finish()
 {
     const size_t tiles = static_cast<size_t>(tilesX_) * tilesY_;
     tileStart_.assign(tiles + 1, 0);
-    auto eachTile = [this](const Rect& c, auto&& f) {
-        const int x0 = c.left / kTile, x1 = std::min((c.right - 1) / kTile, tilesX_ - 1);
-        const int y0 = c.top / kTile, y1 = std::min((c.bottom - 1) / kTile, tilesY_ - 1);
-        for (int y = std::max(y0, 0); y <= y1; y++)
-            for (int x = std::max(x0, 0); x <= x1; x++) f(static_cast<size_t>(y) * tilesX_ + x);
-    };
-    for (const Layer& l : layers_) eachTile(l.clip, [&](size_t t) { tileStart_[t + 1]++; });
+    for (const Layer& l : layers_) EachTile(l.clip, [&](size_t t) { tileStart_[t + 1]++; });
     for (size_t t = 0; t < tiles; t++) tileStart_[t + 1] += tileStart_[t];
     tileLayers_.resize(tileStart_[tiles]);
     std::vector<uint32_t> fill(tileStart_.begin(), tileStart_.end() - 1);
-    for (uint32_t i = 0; i < layers_.size(); i++) eachTile(layers_[i].clip, [&](size_t t) { tileLayers_[fill[t]++] = i; });
+    for (uint32_t i = 0; i < layers_.size(); i++) EachTile(layers_[i].clip, [&](size_t t) { tileLayers_[fill[t]++] = i; });
     all_.resize(layers_.size());
     for (uint32_t i = 0; i < all_.size(); i++) all_[i] = i;
+    for (uint32_t i = 0; i < layers_.size(); i++) layers_[i].uncovered = !Covered(i);
     stale = false;
+}
+
+// Whether a later layer overlaps the layer. The tiles list their layers in painting order, so
+// only each tile's last entries need a look.
+bool CompositionMap::Covered(uint32_t layer) const
+{
+    const Rect& clip = layers_[layer].clip;
+    bool covered = false;
+    EachTile(clip, [&](size_t t) {
+        for (uint32_t k = tileStart_[t + 1]; !covered && k > tileStart_[t] && tileLayers_[k - 1] > layer; k--) {
+            Rect in;
+            covered = Overlap(layers_[tileLayers_[k - 1]].clip, clip, in);
+        }
+    });
+    return covered;
+}
+
+bool CompositionMap::ComposeLayer(int layer, const PixelBuffer* image, const Rect& r, const FrameMemory& f)
+{
+    if (layer < 0 || static_cast<size_t>(layer) >= layers_.size() || r.IsRectEmpty()) return false;
+    const Layer& l = layers_[static_cast<size_t>(layer)];
+    if (l.image != image || !l.uncovered || !Contains(l.clip, r)) return false;
+    CopyToFrame(*l.image, l.origin, r, f);
+    return true;
 }
 
 // A rectangle within a few tiles is composed tile by tile from the tiles' short lists; a

@@ -21,12 +21,18 @@ public:
     // Starts a new map of a frame of the given size.
     void Clear(Size frame);
     // A window's image with its client origin in frame pixels and the part of the frame it
-    // shows in (its rectangle within its parents). Layers come in painting order.
-    void Add(const PixelBuffer* image, Point origin, const Rect& clip);
-    // Lists the layers of each tile; the map is ready to compose.
+    // shows in (its rectangle within its parents). Layers come in painting order. Answers the
+    // layer's number, or -1 when it shows nowhere.
+    int Add(const PixelBuffer* image, Point origin, const Rect& clip);
+    // Lists the layers of each tile and finds those no other layer lies over; the map is
+    // ready to compose.
     void Finish();
     // Fills r (frame pixels) of f: each pixel from the topmost layer over it, copied once.
     void Compose(const Rect& r, const FrameMemory& f);
+    // Fills r from the one layer given, when it is still that image's layer, nothing lies over
+    // it and r lies within it (what Compose would do there, without looking for the layers
+    // over r); false, with nothing done, otherwise.
+    bool ComposeLayer(int layer, const PixelBuffer* image, const Rect& r, const FrameMemory& f);
 
     static constexpr int kTile = 64;
 
@@ -35,7 +41,11 @@ private:
         const PixelBuffer* image;
         Point origin;
         Rect clip;
+        bool uncovered = false;  // no later layer overlaps it
     };
+    template <class F>
+    void EachTile(const Rect& r, F&& f) const;
+    bool Covered(uint32_t layer) const;
     void ComposeFrom(const uint32_t* layers, size_t count, const Rect& r, const FrameMemory& f);
 
     std::vector<Layer> layers_;

@@ -1,5 +1,7 @@
 #include "platform/window/HeadlessBackend.h"
 
+#include <algorithm>
+
 HeadlessBackend::HeadlessBackend()
 {
     screen_.widthPx = 1280;
@@ -16,8 +18,22 @@ std::unique_ptr<WindowSystem> HeadlessBackend::Start(HeadlessBackend** backend)
     return std::make_unique<WindowSystem>(std::move(b));
 }
 
+HeadlessBackend::Window* HeadlessBackend::Find(WndHandle w)
+{
+    if (w == lastWnd_ && last_) return last_;
+    auto it = windows_.find(w);
+    if (it == windows_.end()) return nullptr;
+    lastWnd_ = w;
+    return last_ = &it->second;
+}
+
 void HeadlessBackend::CreateNative(const NativeWindow& w) { windows_[w.wnd].info = w; }
-void HeadlessBackend::DestroyNative(WndHandle w) { windows_.erase(w); }
+
+void HeadlessBackend::DestroyNative(WndHandle w)
+{
+    if (w == lastWnd_) last_ = nullptr;
+    windows_.erase(w);
+}
 
 void HeadlessBackend::ShowNative(WndHandle w, bool show)
 {
@@ -48,29 +64,31 @@ void HeadlessBackend::SetNativeModal(WndHandle w, bool modal)
 
 FrameMemory HeadlessBackend::NativeFrame(WndHandle w, Size size)
 {
-    auto it = windows_.find(w);
-    if (it == windows_.end()) return {};
-    PixelBuffer& fb = it->second.framebuffer;
+    Window* n = Find(w);
+    if (!n) return {};
+    PixelBuffer& fb = n->framebuffer;
     if (fb.width != size.cx || fb.height != size.cy) fb.Create(size.cx, size.cy);
     return {fb.pixels.data(), fb.width, fb.height, fb.width};
 }
 
 void HeadlessBackend::Present(WndHandle w, const Rect& dirty)
 {
-    auto it = windows_.find(w);
-    if (it == windows_.end()) return;
-    Window& n = it->second;
-    n.presents++;
-    n.presented.push_back(dirty);
-    if (n.presented.size() > kPresentRecord) n.presented.pop_front();
+    Window* n = Find(w);
+    if (!n) return;
+    n->presents++;
+    n->presented[n->presentedNext] = dirty;
+    n->presentedNext = (n->presentedNext + 1) % kPresentRecord;
+    n->presentedCount = std::min(n->presentedCount + 1, kPresentRecord);
 }
 
 std::vector<Rect> HeadlessBackend::TakePresented(WndHandle w)
 {
-    auto it = windows_.find(w);
-    if (it == windows_.end()) return {};
-    std::vector<Rect> r(it->second.presented.begin(), it->second.presented.end());
-    it->second.presented.clear();
+    Window* n = Find(w);
+    if (!n) return {};
+    std::vector<Rect> r;
+    const size_t first = n->presentedNext + kPresentRecord - n->presentedCount;
+    for (size_t i = 0; i < n->presentedCount; i++) r.push_back(n->presented[(first + i) % kPresentRecord]);
+    n->presentedCount = 0;
     return r;
 }
 

@@ -3,6 +3,7 @@
 // for a timer), so timers fire deterministically.
 #pragma once
 
+#include <array>
 #include <deque>
 #include <functional>
 #include <map>
@@ -41,6 +42,8 @@ public:
     void PollEvents() override {}
     bool WaitEvents(uint64_t deadlineMs) override;
 
+    // How many of a window's latest presented rectangles are kept.
+    static constexpr size_t kPresentRecord = 64;
     // What a native window looks like on this fake desktop.
     struct Window {
         NativeWindow info;
@@ -50,14 +53,16 @@ public:
         Size minSize;
         PixelBuffer framebuffer;  // the frame memory: what the window system composed there
         int presents = 0;
-        std::deque<Rect> presented;  // the latest presented rectangles, oldest first
+        // The latest presented rectangles, not yet taken: a ring, so that a present costs no
+        // allocation. The next one goes at presentedNext.
+        std::array<Rect, kPresentRecord> presented;
+        size_t presentedNext = 0, presentedCount = 0;
         Cursor cursor;
     };
     const Window* Native(WndHandle w) const;
     // The rectangles presented on a window since the last call, oldest first (at most the
     // latest kPresentRecord of them).
     std::vector<Rect> TakePresented(WndHandle w);
-    static constexpr size_t kPresentRecord = 64;
     // The presented pixel at a screen point of a window's client area (0 when outside).
     uint32_t PixelAt(WndHandle w, Point client) const;
 
@@ -83,7 +88,12 @@ public:
 
 private:
     WindowSystem* ws() { return WindowSystem::Get(); }
+    // Every repaint asks for its window's frame and presents it, so the window last looked
+    // up is kept (map entries stay where they are until erased).
+    Window* Find(WndHandle w);
     std::map<WndHandle, Window> windows_;
+    WndHandle lastWnd_ = 0;
+    Window* last_ = nullptr;
     std::deque<std::function<void()>> script_;
     uint64_t now_ = 1000;
     Point cursor_{-10000, -10000};

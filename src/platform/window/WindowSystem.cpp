@@ -179,12 +179,6 @@ void WindowSystem::DestroyTree(WndHandle h)
     }
 }
 
-Rect WindowSystem::Placement(WndHandle h) const
-{
-    Node* n = Find(h);
-    return n ? n->rect : Rect();
-}
-
 Rect WindowSystem::ScreenRect(WndHandle h) const
 {
     Node* n = Find(h);
@@ -275,7 +269,10 @@ void WindowSystem::Show(WndHandle h, unsigned how)
         }
         DamageUnder(n);
         if (IsNative(n)) {
-            if (show) n->damage = n->surface.Bounds();
+            if (show) {
+                n->damage = n->surface.Bounds();
+                n->damageFrom = 0;
+            }
             backend_->ShowNative(h, show);
             if (show) Raise(h);
         }
@@ -297,12 +294,6 @@ void WindowSystem::Maximize(WndHandle h)
     const ScreenInfo s = Screen();
     if (backend_->MaximizeNative(h)) Move(h, s.WorkArea());
     else if (s.widthPx > 0 && s.heightPx > 0) Move(h, Rect(0, 0, s.widthPx, s.heightPx));
-}
-
-bool WindowSystem::IsVisible(WndHandle h) const
-{
-    Node* n = Find(h);
-    return n && n->visible;
 }
 
 // Kept for the window and its descendants as windows are shown and hidden, so that the

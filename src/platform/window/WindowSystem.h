@@ -118,11 +118,20 @@ public:
     static constexpr int kDoubleClickSlop = 4;
 
     // Operations behind Wnd.
-    Rect Placement(WndHandle h) const;
+    // Inline: a paint asks for both, a control's paint often more than once.
+    Rect Placement(WndHandle h) const
+    {
+        const Node* n = Find(h);
+        return n ? n->rect : Rect();
+    }
     Rect ScreenRect(WndHandle h) const;
     void Move(WndHandle h, const Rect& r, bool repaint = true);
     void Show(WndHandle h, unsigned how);
-    bool IsVisible(WndHandle h) const;
+    bool IsVisible(WndHandle h) const
+    {
+        const Node* n = Find(h);
+        return n && n->visible;
+    }
     void Enable(WndHandle h, bool on);
     bool IsEnabled(WndHandle h) const;
     void SetText(WndHandle h, const std::string& t);
@@ -135,6 +144,7 @@ public:
     WndHandle TopLevel(WndHandle h) const;
     const WndClass& Class(WndHandle h) const;
     void Invalidate(WndHandle h, const Rect& r, bool erase);
+    void InvalidateAll(WndHandle h, bool erase);  // the whole client area
     void UpdateNow(WndHandle h);
     void SetTimer(WndHandle h, unsigned id, unsigned periodMs);
     void KillTimer(WndHandle h, unsigned id);
@@ -177,14 +187,17 @@ private:
         Rect painting;              // what the open PaintDc was handed
         bool erase = false;
         bool paintListed = false;   // on paintPending_ or paintParked_
-        // Native windows: the part of the frame to compose and present, in client pixels,
-        // and the size of the frame memory composed last.
+        // Native windows: the part of the frame to compose and present, in client pixels;
+        // the window whose paint made all of it (0 when none or several did), whose image
+        // may then go straight into the frame; and the size of the frame memory composed last.
         Rect damage;
+        WndHandle damageFrom = 0;
         Size frameSize;
         int modalBlocks = 0;        // native windows: modal loops that keep input from it
         PixelBuffer snapshot;       // native windows: what Frame handed out last
         WndHandle lastFocus = 0;
         CompositionMap map;         // native windows: where its visible windows lie
+        int layer = -1;             // its layer in its native window's map, as last built
     };
     struct ModalFrame {
         WndHandle wnd;
@@ -222,18 +235,19 @@ private:
     void ActivateAfterLoss(WndHandle gone);
     Size MinSize(WndHandle h);
     void ListPaint(Node* n);
+    static bool Paintable(const Node* n) { return n && n->visible && !n->invalid.IsRectEmpty(); }
     bool AnyPaintPending();
     void PaintPending(WndHandle within);
     void PaintOne(WndHandle h);
-    void Damage(Node* from, Rect r);
+    void Damage(Node* from, Rect r, WndHandle painter = 0);
     void DamageUnder(const Node* n);
     void ComposeAndPresent();
     void ComposeOne(Node* top);
-    void Compose(Node* top, const Rect& r, const FrameMemory& f);
+    void Compose(Node* top, const Rect& r, const FrameMemory& f, WndHandle painter = 0);
     void UpdateVisible(Node* n);
     void LayoutChanged(const Node* n);
     void BuildMap(Node* top);
-    void AddLayers(CompositionMap& map, const Node* n, Point origin, const Rect& clip) const;
+    void AddLayers(CompositionMap& map, Node* n, Point origin, const Rect& clip);
     int RunLoop(ModalFrame* frame);
 
     static WindowSystem* current_;

@@ -19,6 +19,11 @@ void WindowSystem::Invalidate(WndHandle h, const Rect& r, bool erase)
     ListPaint(n);
 }
 
+void WindowSystem::InvalidateAll(WndHandle h, bool erase)
+{
+    if (Node* n = Find(h)) Invalidate(h, n->surface.Bounds(), erase);
+}
+
 void WindowSystem::ListPaint(Node* n)
 {
     if (n->paintListed) return;
@@ -52,7 +57,9 @@ bool WindowSystem::AnyPaintPending()
 // they go in the order of their paths from the native window down.
 void WindowSystem::PaintPending(WndHandle within)
 {
-    if (!AnyPaintPending()) return;
+    // One window waiting that can paint (a caret, a hover) needs no sweep of the list first.
+    const bool one = paintPending_.size() == 1 && Paintable(Find(paintPending_.front()));
+    if (!one && !AnyPaintPending()) return;
     if (paintPending_.size() == 1) {
         WndHandle h = paintPending_.front();
         if (!within || IsWithin(h, within)) PaintOne(h);
@@ -79,8 +86,7 @@ void WindowSystem::PaintPending(WndHandle within)
 
 void WindowSystem::PaintOne(WndHandle h)
 {
-    Node* n = Find(h);
-    if (!n || n->invalid.IsRectEmpty() || !IsVisible(h)) return;
+    if (!Paintable(Find(h))) return;
     // A handler that painted nothing without opening a PaintDc, or that failed, must not
     // paint forever.
     struct Validate {
@@ -116,7 +122,7 @@ void WindowSystem::EndPaint(WndHandle h)
     if (!n) return;
     Rect painted = n->painting;
     n->painting.SetRectEmpty();
-    Damage(n, painted);
+    Damage(n, painted, h);
 }
 
 void WindowSystem::UpdateNow(WndHandle h)
@@ -127,13 +133,14 @@ void WindowSystem::UpdateNow(WndHandle h)
 }
 
 // r is in the client pixels of from; what of it shows through its parents joins the damage
-// of its native window.
-void WindowSystem::Damage(Node* from, Rect r)
+// of its native window. painter is the window whose paint it is, if any.
+void WindowSystem::Damage(Node* from, Rect r, WndHandle painter)
 {
     for (Node* n = from; n; n = n->up) {
         Rect c;
         if (!n->shown || !Overlap(r, n->surface.Bounds(), c)) return;
         if (IsNative(n)) {
+            n->damageFrom = n->damage.IsRectEmpty() || n->damageFrom == painter ? painter : 0;
             Join(n->damage, c);
             return;
         }
@@ -161,20 +168,29 @@ void WindowSystem::ComposeOne(Node* top)
     Size size = top->surface.Bounds().GetSize();
     FrameMemory f = backend_->NativeFrame(top->h, size);
     Rect all(0, 0, f.width, f.height);
-    if (top->frameSize != size) top->damage = all;  // new memory: nothing of it is composed yet
+    if (top->frameSize != size) {  // new memory: nothing of it is composed yet
+        top->damage = all;
+        top->damageFrom = 0;
+    }
     top->frameSize = size;
     Rect d;
     bool any = !f.Empty() && Overlap(top->damage, all, d);
+    const WndHandle painter = top->damageFrom;
     top->damage.SetRectEmpty();
+    top->damageFrom = 0;
     if (!any) return;
-    Compose(top, d, f);
+    Compose(top, d, f, painter);
     backend_->Present(top->h, d);
 }
 
 // The windows' places are mapped once after each change of the layout, not on every repaint.
-void WindowSystem::Compose(Node* top, const Rect& r, const FrameMemory& f)
+// What one window painted, where nothing lies over it, is copied from its image at once: the
+// map is asked only whether that still holds, not for the layers over each tile.
+void WindowSystem::Compose(Node* top, const Rect& r, const FrameMemory& f, WndHandle painter)
 {
     if (top->map.stale) BuildMap(top);
+    const Node* p = painter ? Find(painter) : nullptr;
+    if (p && top->map.ComposeLayer(p->layer, &p->surface, r, f)) return;
     top->map.Compose(r, f);
 }
 
@@ -191,10 +207,10 @@ void WindowSystem::BuildMap(Node* top)
 }
 
 // n and its shown children in painting order; clip is the part of the frame n shows in.
-void WindowSystem::AddLayers(CompositionMap& map, const Node* n, Point origin, const Rect& clip) const
+void WindowSystem::AddLayers(CompositionMap& map, Node* n, Point origin, const Rect& clip)
 {
-    map.Add(&n->surface, origin, clip);
-    for (const Node* c : n->children) {
+    n->layer = map.Add(&n->surface, origin, clip);
+    for (Node* c : n->children) {
         if (!c->shown) continue;
         Rect cr = c->rect, in;
         cr.OffsetRect(origin.x, origin.y);

@@ -172,7 +172,10 @@ const WndClass& Wnd::GetClass() const
     return Ws() ? Ws()->Class(handle_) : none;
 }
 
-void Wnd::Invalidate(bool erase) { InvalidateRect(GetClientRect(), erase); }
+void Wnd::Invalidate(bool erase)
+{
+    if (Ws()) Ws()->InvalidateAll(handle_, erase);
+}
 
 void Wnd::InvalidateRect(const Rect& r, bool erase)
 {

@@ -140,3 +140,56 @@ TEST_F(CompositionTest, MovingHidingAndDestroyingChangeWhatARepaintComposes)
     top->Move({100, 100, 560, 420});
     ExpectScreenMatchesHits();
 }
+
+// Rows of a small repaint are copied inline in steps chosen by their width: whatever the width
+// and wherever the row starts, exactly the repainted pixels change, each to its own value.
+TEST_F(CompositionTest, ARepaintOfAnyWidthChangesExactlyItsPixels)
+{
+    uint32_t seed = 1;
+    // Every pixel of the field differs from its neighbours and from the last paint's.
+    fieldB->on = [&](unsigned msg, WParam, LParam, LResult&) {
+        if (msg != MSG_PAINT) return false;
+        PaintDc dc(fieldB.get());
+        PixelBuffer& s = dc.Surface();
+        for (int y = 0; y < s.height; y++)
+            for (int x = 0; x < s.width; x++) s.Row(y)[x] = 0xff000000u | (seed << 16) | (y << 8) | x;
+        return true;
+    };
+    const Point at{30 + 100, 40 + 30};  // the field's origin in the top-level window
+    for (int w = 1; w <= 40; w++)
+        for (int x : {0, 3, 50 - w / 2}) {
+            const Rect r(x, 20 + w, x + w, 23 + w);
+            PixelBuffer before = hb->Native(top->Handle())->framebuffer;
+            seed++;
+            fieldB->InvalidateRect(r, false);
+            Pump();
+            const PixelBuffer& after = hb->Native(top->Handle())->framebuffer;
+            int wrong = 0;
+            for (int y = 0; y < after.height; y++)
+                for (int fx = 0; fx < after.width; fx++) {
+                    const Point p(fx - at.x, y - at.y);
+                    const uint32_t want = r.PtInRect(p) ? 0xff000000u | (seed << 16) | (p.y << 8) | p.x : before.At(fx, y);
+                    if (after.At(fx, y) != want && wrong++ < 3)
+                        ADD_FAILURE() << "width " << w << " from x " << x << ": at " << fx << "," << y << " the screen shows "
+                                      << std::hex << after.At(fx, y) << ", not " << want;
+                }
+        }
+}
+
+// A window with nothing over it repaints straight from its image; a window moved over it
+// since, even without a repaint of its own, keeps what it covers.
+TEST_F(CompositionTest, ARepaintStaysUnderAWindowMovedOverIt)
+{
+    auto cover = Child("cover", top.get(), {300, 250, 340, 290}, 7);
+    Paints(cover.get(), 0xff0000ff);
+    Pump();
+    Touch(badge.get(), {10, 10, 26, 26});
+    cover->Move({210, 190, 250, 230}, false);  // now over the badge, whose repaint comes first
+    badge->color += 0x00010101;
+    badge->InvalidateRect({0, 0, 60, 50}, false);
+    Pump();
+    EXPECT_EQ(hb->PixelAt(top->Handle(), {215, 200}), cover->color) << "the badge's repaint covers the window over it";
+    EXPECT_EQ(hb->PixelAt(top->Handle(), {205, 200}), badge->color);
+    top->Invalidate(false);
+    ExpectScreenMatchesHits();
+}

@@ -110,3 +110,20 @@ TEST_F(DamageTest, ResizingTheWindowPresentsAllOfIt)
     EXPECT_EQ(At({499, 349}), 0xff101010u);
     EXPECT_EQ(At({70, 55}), 0xff303030u);
 }
+
+// The headless desktop keeps the latest presents, oldest first, however many came before.
+TEST_F(DamageTest, TheLatestPresentsAreKeptInOrder)
+{
+    const int total = static_cast<int>(HeadlessBackend::kPresentRecord) + 6;
+    std::vector<Rect> want;
+    for (int i = 0; i < total; i++) {
+        field->InvalidateRect({i, 0, i + 1, 1});
+        Pump();
+        if (i >= total - static_cast<int>(HeadlessBackend::kPresentRecord)) want.push_back({60 + i, 50, 61 + i, 51});
+    }
+    EXPECT_EQ(Presented(), want);
+    EXPECT_EQ(Presented(), std::vector<Rect>{});  // taken
+    field->InvalidateRect({0, 0, 2, 2});
+    Pump();
+    EXPECT_EQ(Presented(), std::vector<Rect>{Rect(60, 50, 62, 52)});
+}
