@@ -12,10 +12,9 @@ constexpr int kMinRows = 16;
 // A piece at least this many margins across each way spends at most (1 + 2 / 4)² of its mask
 // work on margins, whatever the scale.
 constexpr int kMarginsAcross = 4;
-// The strips of whole rows the banded export holds, one drawn while the one before is encoded
-// (128 MB for the two): a strip of a wide target is still a few hundred rows, so that its
-// tiles are not all margin.
-constexpr long long kStripPixels = 16000000;
+// A strip of whole rows the banded export holds while its pieces are drawn (128 MB): a strip
+// of a wide target is a few hundred rows, so that its tiles are not all margin.
+constexpr long long kStripPixels = 32000000;
 
 // w by h pixels from rows fromStride pixels apart to rows toStride apart.
 void CopyBlock(const uint32_t* from, int fromStride, uint32_t* to, int toStride, int w, int h)

@@ -17,8 +17,7 @@ public:
     ExportSlices(int w, int h, int reach);
 
     // Rows of the strips that a banded export of a target w pixels wide draws at once: as tall
-    // as a piece wants, within the memory a strip of whole rows may take beside the one being
-    // encoded.
+    // as a piece wants, within the memory a strip of whole rows may take.
     static int StripRows(int w, int reach);
     // Rows of a piece of whole rows when the margins are small beside it.
     static int FullRows(int w);

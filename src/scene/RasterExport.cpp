@@ -1,6 +1,7 @@
 #include "scene/RasterExport.h"
 
 #include "imaging/SImage.h"
+#include "imaging/SImageMemory.h"
 #include "imaging/SImageRows.h"
 #include "imaging/Veri.h"
 #include "platform/FileError.h"
@@ -64,6 +65,12 @@ int RasterExport::TypeFromPath(const std::string& p, int transparent)
 int RasterExport::MaxSize(int imt) { return imt == IMT_WEBP_ALPHA || imt == IMT_WEBP ? kMaxWebp : kMaxBanded; }
 
 int RasterExport::BandCount(int bw, int bh) { return MulDiv(bw, bh, kBandPixels) + 1; }
+
+int RasterExport::StripRows(int wanted, int bands) const
+{
+    const int band = (h + bands - 1) / bands;
+    return std::max(1, std::min({h, wanted, (band + 1) / 2}));
+}
 
 void RasterExport::BandRows(int top, int bottom, int n, int i, int& y0, int& y1)
 {
@@ -134,6 +141,8 @@ Outcome RasterExport::CheckSize(ExportSource& scene, int imt, float scale)
 int RasterExport::ExportLarge(ExportSource& scene, Wnd* mw, int imt, float scale)
 {
     if (!file.Stream() || w <= 0 || h <= 0) return kEncoderError;
+    // The objects' images of one piece serve the next instead of being mapped afresh.
+    SImageMemory::KeepScope keep;
     if (imt == IMT_WEBP_ALPHA || imt == IMT_WEBP) return ExportWebp(scene, imt, scale);
     return ExportBanded(scene, mw, imt, scale);
 }
@@ -166,10 +175,11 @@ int RasterExport::ExportBanded(ExportSource& scene, Wnd* mw, int imt, float scal
     const int n = BandCount(w, h);
     ProgressScope progress(mw, n >= 2);
     // A band is drawn a strip at a time into one of two images, had once: while one strip is
-    // encoded the next is drawn into the other. Only two strips' pixels are held, and their
-    // memory is not mapped and cleared by the system again for each band. The strips are
-    // declared before the encoder so that a strip still being encoded outlives its encoder.
-    const int rows = std::min(h, scene.StripRows(w, scale));
+    // encoded the next is drawn into the other. Two strips hold no more than a band's pixels,
+    // and their memory is not mapped and cleared by the system again for each band. The
+    // strips are declared before the encoder so that a strip still being encoded outlives
+    // its encoder.
+    const int rows = StripRows(scene.StripRows(w, scale), n);
     SImage strips[2];
     BandEncoder enc;
     if (!enc.Begin(file.Stream(), w, h, imt, scene.Dpi(), bg)) return kEncoderError;

@@ -35,8 +35,8 @@ TEST(ExportSlices, StripsAreTallEnoughForTheirTilesWithinTheirMemory)
     } cases[] = {
         {9000, 0, 666},     // without margins a strip is one piece of whole rows
         {10000, 300, 1200}, // four margins tall
-        {40000, 600, 400},  // the strips' memory stops them short of four margins
-        {60000, 700, 266},
+        {40000, 600, 800},  // the strip's memory stops it short of four margins
+        {60000, 700, 533},
         {2000, 700, 3000},  // never shorter than one piece of whole rows
     };
     for (const Case& c : cases) {

@@ -124,8 +124,9 @@ TEST(RasterExport, BandedPngDecodesLikeOneRender)
 
         RasterExport job(dir.file("logo.png"));
         ASSERT_TRUE(job.Export(src, nullptr, 1.0f));
-        EXPECT_EQ(src.bandHeights, (std::vector<int>{1000, 1000}));
-        EXPECT_EQ(src.offsets, (std::vector<Point>{{30, -20}, {30, -1020}}));
+        // Each band in two strips: one is encoded while the other is drawn.
+        EXPECT_EQ(src.bandHeights, (std::vector<int>{500, 500, 500, 500}));
+        EXPECT_EQ(src.offsets, (std::vector<Point>{{30, -20}, {30, -520}, {30, -1020}, {30, -1520}}));
         EXPECT_EQ(ui.opened, 1);
         EXPECT_EQ(ui.closed, 1);
         EXPECT_EQ(ui.steps, (std::vector<int>{50, 100}));
@@ -141,9 +142,9 @@ TEST(RasterExport, BandedPngDecodesLikeOneRender)
     }
 }
 
-// A band of more pixels than a strip is drawn in strips of whole rows, one image serving
-// them all: 9000 by 2000 makes three bands of 667, 666 and 667 rows, drawn in strips of 666
-// rows (the first and last with a strip of one row after it).
+// A band is drawn in strips of whole rows, two images serving them all: 9000 by 2000 makes
+// three bands of 667, 666 and 667 rows, drawn in strips of half a band's 667 rows (each band's
+// second strip shorter).
 TEST(RasterExport, WideBandsAreDrawnInStripsAndDecodeLikeOneRender)
 {
     TempDir dir;
@@ -157,8 +158,9 @@ TEST(RasterExport, WideBandsAreDrawnInStripsAndDecodeLikeOneRender)
 
     RasterExport job(dir.file("wide.png"));
     ASSERT_TRUE(job.Export(src, nullptr, 1.0f));
-    EXPECT_EQ(src.bandHeights, (std::vector<int>{666, 1, 666, 666, 1}));
-    EXPECT_EQ(src.offsets, (std::vector<Point>{{30, -20}, {30, -686}, {30, -687}, {30, -1353}, {30, -2019}}));
+    EXPECT_EQ(src.bandHeights, (std::vector<int>{334, 333, 334, 332, 334, 333}));
+    EXPECT_EQ(src.offsets,
+              (std::vector<Point>{{30, -20}, {30, -354}, {30, -687}, {30, -1021}, {30, -1353}, {30, -1687}}));
     EXPECT_EQ(ui.steps, (std::vector<int>{33, 66, 100}));
     const DecodedImage got = DecodePngFile(job.path);
     ASSERT_TRUE(got.ok);
@@ -180,8 +182,8 @@ TEST(RasterExport, StripsEncodedBesideTheDrawingWriteTheSameFile)
         int threads, stripRows;
         std::vector<int> heights;
     } runs[] = {
-        {1, 0, {1000, 1000}},
-        {4, 0, {1000, 1000}},
+        {1, 0, {500, 500, 500, 500}},
+        {4, 0, {500, 500, 500, 500}},
         {4, 300, {300, 300, 300, 100, 300, 300, 300, 100}},
         {3, 37, {}},
         {1, 300, {300, 300, 300, 100, 300, 300, 300, 100}},
@@ -243,7 +245,7 @@ TEST(RasterExport, BandedJpegDecodesLikeOneRender)
     RasterExport job(dir.file("logo.jpg"));
     ASSERT_TRUE(job.Export(src, nullptr, 1.0f));
     EXPECT_EQ(ui.asked, 1);
-    EXPECT_EQ(src.bandHeights, (std::vector<int>{1000, 1000}));
+    EXPECT_EQ(src.bandHeights, (std::vector<int>{500, 500, 500, 500}));
     const DecodedImage got = DecodeJpegFile(job.path), ref = DecodeJpegFile(single);
     ASSERT_TRUE(got.ok);
     ASSERT_TRUE(ref.ok);
@@ -529,7 +531,7 @@ TEST(RasterExport, StoppedProgressLeavesTheOldFile)
     MakeTwoBandDocument(src);
     RasterExport job(dir.file("logo.png"));
     EXPECT_TRUE(job.Export(src, nullptr, 1.0f).IsStopped());
-    EXPECT_EQ(src.bandHeights.size(), 1u);
+    EXPECT_EQ(src.bandHeights.size(), 2u);  // the first band's two strips
     EXPECT_EQ(ui.closed, 1);
     EXPECT_EQ(ui.waits, 0);
     EXPECT_TRUE(msgs.texts.empty());
