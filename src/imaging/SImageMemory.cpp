@@ -15,6 +15,9 @@ namespace {
 constexpr size_t kHeader = 64;
 // Smaller buffers come from the heap's own free lists and are not worth keeping.
 constexpr size_t kKeepMin = size_t(1) << 20;
+// The most the kept buffers hold together: beyond it a freed buffer goes back to the system,
+// so that buffers kept unused never add more than this to the memory.
+constexpr size_t kKeepMost = size_t(24) << 20;
 // Cleared in pieces of this many bytes on the pixel threads.
 constexpr size_t kClearPiece = size_t(1) << 18;
 
@@ -28,12 +31,16 @@ struct Keeper {
     std::mutex mu;
     int scopes = 0;
     std::vector<Kept> kept;
+    size_t keptBytes = 0;
 
     void ReleaseAll() { ReleaseSmaller(SIZE_MAX); }
     void ReleaseSmaller(size_t bytes)
     {
         auto small = std::partition(kept.begin(), kept.end(), [&](const Kept& k) { return k.bytes >= bytes; });
-        for (auto it = small; it != kept.end(); ++it) std::free(it->base);
+        for (auto it = small; it != kept.end(); ++it) {
+            keptBytes -= it->bytes;
+            std::free(it->base);
+        }
         kept.erase(small, kept.end());
     }
 };
@@ -71,6 +78,7 @@ unsigned char* TakeKept(size_t bytes)
         return nullptr;
     }
     unsigned char* base = best->base;
+    k.keptBytes -= best->bytes;
     *best = k.kept.back();
     k.kept.pop_back();
     return base;
@@ -101,8 +109,9 @@ void SImageMemory::Free(void* p)
     if (SizeOf(base) >= kKeepMin) {
         Keeper& k = TheKeeper();
         std::lock_guard lock(k.mu);
-        if (k.scopes > 0) {
+        if (k.scopes > 0 && k.keptBytes + SizeOf(base) <= kKeepMost) {
             k.kept.push_back({base, SizeOf(base)});
+            k.keptBytes += SizeOf(base);
             return;
         }
     }

@@ -11,7 +11,8 @@
 //
 // A kept buffer serves a request of at least half its size; a request that none serves first
 // returns the kept buffers too small for it to the system, so that buffers the drawing has
-// outgrown are not held beside the fresh one.
+// outgrown are not held beside the fresh one; and the kept buffers never hold more than a
+// few tens of megabytes together.
 #pragma once
 
 #include <cstddef>
