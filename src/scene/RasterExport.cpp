@@ -175,8 +175,8 @@ int RasterExport::ExportBanded(ExportSource& scene, Wnd* mw, int imt, float scal
     const int n = BandCount(w, h);
     ProgressScope progress(mw, n >= 2);
     // A band is drawn a strip at a time into one of two images, had once: while one strip is
-    // encoded the next is drawn into the other. Two strips hold no more than a band's pixels,
-    // and their memory is not mapped and cleared by the system again for each band. The
+    // encoded the next is drawn into the other. Two strips hold about a band's pixels, and
+    // their memory is not mapped and cleared by the system again for each band. The
     // strips are declared before the encoder so that a strip still being encoded outlives
     // its encoder.
     const int rows = StripRows(scene.StripRows(w, scale), n);
