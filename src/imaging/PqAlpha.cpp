@@ -1,5 +1,6 @@
 #include "imaging/PqAlpha.h"
 
+#include "imaging/SImageMemory.h"
 #include "imaging/Veri.h"
 #include "platform/kernels/ImagePrims.h"
 
@@ -17,7 +18,7 @@ uint8_t* PqAlpha::Init(int nw, int nh)
     const size_t n = size_t(nw) * size_t(nh);
     // Pixel indices are ints throughout the effects: a larger mask is refused outright.
     if (n > size_t(INT_MAX)) return nullptr;
-    buf = static_cast<uint8_t*>(std::calloc(n ? n : 1, 1));
+    buf = static_cast<uint8_t*>(SImageMemory::Alloc(n ? n : 1, true));
     if (!buf) return nullptr;
     w = nw;
     h = nh;
@@ -26,7 +27,7 @@ uint8_t* PqAlpha::Init(int nw, int nh)
 
 void PqAlpha::Free()
 {
-    std::free(buf);
+    SImageMemory::Free(buf);
     buf = nullptr;
     w = h = 0;
 }

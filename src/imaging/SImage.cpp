@@ -1,5 +1,6 @@
 #include "imaging/SImage.h"
 
+#include "imaging/SImageMemory.h"
 #include "imaging/Veri.h"
 #include "platform/Archive.h"
 #include "platform/ThreadPool.h"
@@ -43,12 +44,8 @@ int SImage::Create(int _w, int _h, uint32_t color, int fill)
     Free();
     if (_w <= 0 || _h <= 0) return 1;
     const int64_t n = int64_t(_w) * _h;
-    // A cleared image comes from calloc: large blocks arrive from the system already zero, so
-    // the pixels cost nothing until they are drawn.
     const bool zero = fill && color == 0;
-    uint32_t* p = n >= kMaxPixels ? nullptr
-                  : zero          ? static_cast<uint32_t*>(std::calloc(size_t(n), 4))
-                                  : static_cast<uint32_t*>(std::malloc(size_t(n) * 4));
+    uint32_t* p = n >= kMaxPixels ? nullptr : static_cast<uint32_t*>(SImageMemory::Alloc(size_t(n) * 4, zero));
     if (!p) {
         VERI_NOMEM();
         return 0;
@@ -69,7 +66,7 @@ int SImage::Recreate(int _w, int _h)
 
 void SImage::Free()
 {
-    std::free(buf);
+    SImageMemory::Free(buf);
     buf = nullptr;
     w = h = 0;
 }

@@ -2,6 +2,7 @@
 #include "imaging/SImage.h"
 
 #include "imaging/Mat4.h"
+#include "imaging/SImageMemory.h"
 #include "imaging/SImagePixel.h"
 #include "imaging/Veri.h"
 #include "platform/kernels/ImagePrims.h"
@@ -36,7 +37,7 @@ int SImage::ColorShift(const Vec3& hsl, float opacity)
     if (!buf) return 1;
     opacity = opacity >= 0 ? std::min(opacity, 1.0f) : 0.0f;  // a NaN becomes 0 too
     const size_t n = size_t(w) * size_t(h);
-    uint32_t* out = static_cast<uint32_t*>(std::malloc(n * 4));
+    uint32_t* out = static_cast<uint32_t*>(SImageMemory::Alloc(n * 4, false));
     if (!out) {
         VERI_NOMEM();
         return 0;
@@ -50,7 +51,7 @@ int SImage::ColorShift(const Vec3& hsl, float opacity)
     if (VERI_EC_T("ippiColorTwist32f_8u_AC4R((Ipp8u*)buf,w*4,(Ipp8u*)buf2,w*4,isz,imc)",
                   prim::ColorTwist(reinterpret_cast<const uint8_t*>(buf), step,
                                    reinterpret_cast<uint8_t*>(out), step, w, h, m)) != 0) {
-        std::free(out);
+        SImageMemory::Free(out);
         return 0;
     }
     const uint32_t o = static_cast<uint32_t>(std::floor(opacity * 256));
@@ -68,7 +69,7 @@ int SImage::ColorShift(const Vec3& hsl, float opacity)
         }
         out[k] = px;
     }
-    std::free(buf);
+    SImageMemory::Free(buf);
     buf = out;
     return 1;
 }

@@ -1,13 +1,12 @@
 #include "scene/RasterExport.h"
 
-#include "imaging/JpegWriter.h"
-#include "imaging/PngWriter.h"
 #include "imaging/SImage.h"
+#include "imaging/SImageMemory.h"
 #include "imaging/SImageRows.h"
 #include "imaging/Veri.h"
 #include "platform/FileError.h"
 #include "platform/ImageFormat.h"
-#include "platform/Settings.h"
+#include "scene/BandEncoder.h"
 #include "scene/ExportSource.h"
 #include "scene/ExportUi.h"
 #include "scene/MulDiv.h"
@@ -27,24 +26,6 @@ namespace {
 constexpr int kBandPixels = 10000000;
 constexpr int kMaxWebp = 10000;
 constexpr int kMaxBanded = 60000;
-
-// PNG or JPEG behind one row-by-row interface.
-struct BandEncoder {
-    PngWriter png;
-    JpegWriter jpeg;
-    int imt = IMT_PNG;
-
-    int Begin(FILE* fp, int w, int h, int type, int dpi)
-    {
-        imt = type;
-        if (imt == IMT_JPEG)
-            return jpeg.Begin(fp, w, h, Settings::GetInt("Jpeg", "def_qual", 75),
-                              Settings::GetInt("Jpeg", "def_basel", 1), dpi);
-        return png.Begin(fp, w, h, imt == IMT_PNG_ALPHA, PngWriter::PixelsPerMetre(dpi));
-    }
-    int Row(const uint8_t* row) { return imt == IMT_JPEG ? jpeg.WriteRow(row) : png.WriteRow(row); }
-    int End() { return imt == IMT_JPEG ? jpeg.End() : png.End(); }
-};
 
 // The progress dialog of a banded export, closed however the export ends.
 class ProgressScope {
@@ -84,6 +65,12 @@ int RasterExport::TypeFromPath(const std::string& p, int transparent)
 int RasterExport::MaxSize(int imt) { return imt == IMT_WEBP_ALPHA || imt == IMT_WEBP ? kMaxWebp : kMaxBanded; }
 
 int RasterExport::BandCount(int bw, int bh) { return MulDiv(bw, bh, kBandPixels) + 1; }
+
+int RasterExport::StripRows(int wanted, int bands) const
+{
+    const int band = (h + bands - 1) / bands;
+    return std::max(1, std::min({h, wanted, (band + 1) / 2}));
+}
 
 void RasterExport::BandRows(int top, int bottom, int n, int i, int& y0, int& y1)
 {
@@ -154,6 +141,8 @@ Outcome RasterExport::CheckSize(ExportSource& scene, int imt, float scale)
 int RasterExport::ExportLarge(ExportSource& scene, Wnd* mw, int imt, float scale)
 {
     if (!file.Stream() || w <= 0 || h <= 0) return kEncoderError;
+    // The objects' images of one piece serve the next instead of being mapped afresh.
+    SImageMemory::KeepScope keep;
     if (imt == IMT_WEBP_ALPHA || imt == IMT_WEBP) return ExportWebp(scene, imt, scale);
     return ExportBanded(scene, mw, imt, scale);
 }
@@ -185,27 +174,32 @@ int RasterExport::ExportBanded(ExportSource& scene, Wnd* mw, int imt, float scal
 {
     const int n = BandCount(w, h);
     ProgressScope progress(mw, n >= 2);
+    // A band is drawn a strip at a time into one of two images, had once: while one strip is
+    // encoded the next is drawn into the other. Two strips hold about a band's pixels, and
+    // their memory is not mapped and cleared by the system again for each band. The
+    // strips are declared before the encoder so that a strip still being encoded outlives
+    // its encoder.
+    const int rows = StripRows(scene.StripRows(w, scale), n);
+    SImage strips[2];
     BandEncoder enc;
-    if (!enc.Begin(file.Stream(), w, h, imt, scene.Dpi())) return kEncoderError;
-    // A band is drawn and encoded a strip at a time, one image serving every strip: only a
-    // strip's pixels are held, and their memory is had once instead of being mapped and
-    // cleared by the system for each band.
-    const int rows = std::min(h, scene.StripRows(w, scale));
-    SImage strip;
-    if (!VERI_T("img.Create(r1.Width(),r1.Height())", strip.Create(w, rows, 0, 0))) return kStopped;
+    if (!enc.Begin(file.Stream(), w, h, imt, scene.Dpi(), bg)) return kEncoderError;
+    int drawn = 0;
     for (int i = 0; i < n; i++) {
         int y0, y1;
         BandRows(r1.top, r1.bottom, n, i, y0, y1);
-        for (int top = y0; top < y1; top += rows) {
-            SImageRows part(strip, 0, std::min(rows, y1 - top));
+        for (int top = y0; top < y1; top += rows, drawn++) {
+            SImage& strip = strips[drawn & 1];
+            if (!strip.IsValid() && !VERI_T("img.Create(r1.Width(),r1.Height())", strip.Create(w, rows, 0, 0)))
+                return kStopped;
+            const int stripRows = std::min(rows, y1 - top);
+            SImageRows part(strip, 0, stripRows);
             SImage& img = part.Image();
             img.Fill(0);
             scene.InvalidateView();
             if (VERI_EC_T("scene->ExportRender(img,-r1.TopLeft(),scale)",
                           scene.ExportRender(img, Point(-r1.left, -top), scale)) != 0)
                 return kStopped;
-            for (int y = 0; y < img.h; y++)
-                if (!enc.Row(img.ExportRow(y, bg, imt))) return kEncoderError;
+            if (!enc.Put(strip, stripRows)) return kEncoderError;
         }
         if (!progress.Step(100 * (i + 1) / n)) return kStopped;
     }

@@ -1,11 +1,11 @@
 // One raster export job: the document written as a PNG, JPEG or lossless WebP file at a
 // chosen scale. A job is made for one output path and run once.
 //
-// PNG and JPEG are rendered in horizontal bands of about ten million pixels, so only one band
-// is held in memory however large the file, with a progress dialog when there are two bands
-// or more. WebP is encoded from one whole image and is therefore limited to 10000 pixels a
-// side. The file is written beside the target under a temporary name and renamed into place
-// only when complete.
+// PNG and JPEG are rendered in horizontal bands of about ten million pixels, each in two or
+// more strips, one encoded while the next is drawn: about a band's pixels are held however
+// large the file, with a progress dialog when there are two bands or more. WebP is encoded
+// from one whole image and is therefore limited to 10000 pixels a side. The file is written
+// beside the target under a temporary name and renamed into place only when complete.
 #pragma once
 
 #include "platform/AtomicFile.h"
@@ -65,6 +65,9 @@ public:
     static int BandCount(int w, int h);
     // Band i of n over rows top..bottom covers rows y0 to y1 (exclusive).
     static void BandRows(int top, int bottom, int n, int i, int& y0, int& y1);
+    // Rows of the strips of an export in bands, when the document wants strips of wanted
+    // rows: two strips, one drawn while the other is encoded, hold about a band's rows.
+    int StripRows(int wanted, int bands) const;
 
 private:
     // An empty rectangle (an empty canvas, a damaged header) cannot be written either.

@@ -72,15 +72,15 @@ TEST_F(MainWndExportTest, TheProgressDialogShowsWhileTheBandsAreWrittenAndBlocks
         ASSERT_NE(p, nullptr);
         seen.push_back(p->Pos());
         enabled.push_back(Main().IsEnabled());
-        if (seen.size() == 2) SaveWindowShot(*hb, p->Handle(), "export_progress");
+        if (seen.size() == 3) SaveWindowShot(*hb, p->Handle(), "export_progress");  // at 50 %
     };
     RasterExport job(out + "/big.png");
     ASSERT_EQ(RasterExport::BandCount(4000, 3000), 2);
-    // Each band of 1500 rows is drawn as one strip.
+    // Each band of 1500 rows is drawn as two strips, one encoded while the other is drawn.
     ASSERT_EQ(PqSceneHolder::SliceRows(4000), 1500);
     EXPECT_TRUE(job.Export(src, &Main(), 1.0f));
-    EXPECT_EQ(seen, (std::vector<int>{0, 50}));
-    EXPECT_EQ(enabled, (std::vector<bool>{false, false}));
+    EXPECT_EQ(seen, (std::vector<int>{0, 0, 50, 50}));
+    EXPECT_EQ(enabled, (std::vector<bool>{false, false, false, false}));
     EXPECT_EQ(Ui().Progress(), nullptr);
     EXPECT_TRUE(Main().IsEnabled());
     EXPECT_TRUE(FileExists(out + "/big.png"));
@@ -96,7 +96,7 @@ TEST_F(MainWndExportTest, ClosingTheDialogStopsTheExportWithoutAPartialFile)
     };
     RasterExport job(out + "/stopped.png");
     EXPECT_TRUE(job.Export(src, &Main(), 1.0f).IsStopped());
-    EXPECT_EQ(src.strips, 1);
+    EXPECT_EQ(src.strips, 2);  // the first band's two strips
     EXPECT_EQ(FilesIn(out), 0);
     EXPECT_TRUE(messages.empty());  // a stop is the user's own choice: no message
     EXPECT_TRUE(Main().IsEnabled());

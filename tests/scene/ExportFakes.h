@@ -33,6 +33,7 @@ public:
     int flat = 0;
     uint32_t flatPixel = 0x80402000u;
     int renderResult = 0;
+    int stripRows = 0;              // rows of the export's strips; 0: the default
     std::vector<Point> offsets;     // of every ExportRender call
     std::vector<int> bandHeights;
 
@@ -51,6 +52,7 @@ public:
         }
         return renderResult;
     }
+    int StripRows(int w, float scale) override { return stripRows > 0 ? stripRows : ExportSource::StripRows(w, scale); }
     void InvalidateView() override {}
     int Transparent() const override { return transparent; }
     uint32_t Background() const override { return bgRgb; }

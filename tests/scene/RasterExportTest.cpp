@@ -3,6 +3,7 @@
 #include "imaging/JpegWriter.h"
 #include "imaging/VeriRecorder.h"
 #include "platform/FileSystem.h"
+#include "platform/ThreadPool.h"
 #include "scene/ExportDecode.h"
 #include "scene/ExportFakes.h"
 #include "scene/MulDiv.h"
@@ -28,6 +29,18 @@ std::vector<uint8_t> ExpectedRows(PatternSource& src, int imt, int channels)
 
 // A 2500 by 2000 document: ten million pixels round to two bands of 1000 rows.
 void MakeTwoBandDocument(PatternSource& src) { src.rect = Rect(-30, 20, 2470, 2020); }
+
+// The pixel threads' count for a scope.
+class PoolSize {
+public:
+    explicit PoolSize(int n) : old_(ThreadPool::Get().Threads()) { ThreadPool::Get().SetThreads(n); }
+    ~PoolSize() { ThreadPool::Get().SetThreads(old_); }
+    PoolSize(const PoolSize&) = delete;
+    PoolSize& operator=(const PoolSize&) = delete;
+
+private:
+    int old_;
+};
 
 }  // namespace
 
@@ -111,8 +124,9 @@ TEST(RasterExport, BandedPngDecodesLikeOneRender)
 
         RasterExport job(dir.file("logo.png"));
         ASSERT_TRUE(job.Export(src, nullptr, 1.0f));
-        EXPECT_EQ(src.bandHeights, (std::vector<int>{1000, 1000}));
-        EXPECT_EQ(src.offsets, (std::vector<Point>{{30, -20}, {30, -1020}}));
+        // Each band in two strips: one is encoded while the other is drawn.
+        EXPECT_EQ(src.bandHeights, (std::vector<int>{500, 500, 500, 500}));
+        EXPECT_EQ(src.offsets, (std::vector<Point>{{30, -20}, {30, -520}, {30, -1020}, {30, -1520}}));
         EXPECT_EQ(ui.opened, 1);
         EXPECT_EQ(ui.closed, 1);
         EXPECT_EQ(ui.steps, (std::vector<int>{50, 100}));
@@ -128,9 +142,9 @@ TEST(RasterExport, BandedPngDecodesLikeOneRender)
     }
 }
 
-// A band of more pixels than a strip is drawn in strips of whole rows, one image serving
-// them all: 9000 by 2000 makes three bands of 667, 666 and 667 rows, drawn in strips of 666
-// rows (the first and last with a strip of one row after it).
+// A band is drawn in strips of whole rows, two images serving them all: 9000 by 2000 makes
+// three bands of 667, 666 and 667 rows, drawn in strips of half a band's 667 rows (each band's
+// second strip shorter).
 TEST(RasterExport, WideBandsAreDrawnInStripsAndDecodeLikeOneRender)
 {
     TempDir dir;
@@ -144,14 +158,65 @@ TEST(RasterExport, WideBandsAreDrawnInStripsAndDecodeLikeOneRender)
 
     RasterExport job(dir.file("wide.png"));
     ASSERT_TRUE(job.Export(src, nullptr, 1.0f));
-    EXPECT_EQ(src.bandHeights, (std::vector<int>{666, 1, 666, 666, 1}));
-    EXPECT_EQ(src.offsets, (std::vector<Point>{{30, -20}, {30, -686}, {30, -687}, {30, -1353}, {30, -2019}}));
+    EXPECT_EQ(src.bandHeights, (std::vector<int>{334, 333, 334, 332, 334, 333}));
+    EXPECT_EQ(src.offsets,
+              (std::vector<Point>{{30, -20}, {30, -354}, {30, -687}, {30, -1021}, {30, -1353}, {30, -1687}}));
     EXPECT_EQ(ui.steps, (std::vector<int>{33, 66, 100}));
     const DecodedImage got = DecodePngFile(job.path);
     ASSERT_TRUE(got.ok);
     ASSERT_EQ(got.w, 9000);
     ASSERT_EQ(got.h, 2000);
     EXPECT_EQ(FirstDifference(got.px, want, got.w, 4), "");
+}
+
+// With several pixel threads a strip is encoded while the next one is drawn; with one it is
+// encoded before. Either way, and whatever the strips' heights (bands of 1000 rows cut into
+// strips that end short of a band's end, or one strip a band), the file holds the same bytes.
+TEST(RasterExport, StripsEncodedBesideTheDrawingWriteTheSameFile)
+{
+    struct Case {
+        const char* name;
+        int transparent;
+    } cases[] = {{"logo.png", 1}, {"logo.png", 0}, {"logo.jpg", 0}};
+    struct Run {
+        int threads, stripRows;
+        std::vector<int> heights;
+    } runs[] = {
+        {1, 0, {500, 500, 500, 500}},
+        {4, 0, {500, 500, 500, 500}},
+        {4, 300, {300, 300, 300, 100, 300, 300, 300, 100}},
+        {3, 37, {}},
+        {1, 300, {300, 300, 300, 100, 300, 300, 300, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << (c.transparent ? " transparent" : " opaque"));
+        std::string first;
+        for (const Run& run : runs) {
+            SCOPED_TRACE(testing::Message() << run.threads << " threads, strips of " << run.stripRows);
+            PoolSize pool(run.threads);
+            TempDir dir;
+            ScriptedUi ui;
+            PatternSource src;
+            MakeTwoBandDocument(src);
+            src.transparent = c.transparent;
+            src.stripRows = run.stripRows;
+            RasterExport job(dir.file(c.name));
+            ASSERT_TRUE(job.Export(src, nullptr, 1.0f));
+            if (run.heights.empty()) {
+                EXPECT_EQ(src.bandHeights.size(), 2u * 28u);  // 27 strips of 37 rows and one of 1
+            } else {
+                EXPECT_EQ(src.bandHeights, run.heights);
+            }
+            EXPECT_EQ(ui.steps, (std::vector<int>{50, 100}));
+            const std::string bytes = ReadTestFile(job.path);
+            ASSERT_FALSE(bytes.empty());
+            if (first.empty()) {
+                first = bytes;
+            } else {
+                EXPECT_TRUE(bytes == first) << "the file differs from the first run's";
+            }
+        }
+    }
 }
 
 TEST(RasterExport, BandedJpegDecodesLikeOneRender)
@@ -180,7 +245,7 @@ TEST(RasterExport, BandedJpegDecodesLikeOneRender)
     RasterExport job(dir.file("logo.jpg"));
     ASSERT_TRUE(job.Export(src, nullptr, 1.0f));
     EXPECT_EQ(ui.asked, 1);
-    EXPECT_EQ(src.bandHeights, (std::vector<int>{1000, 1000}));
+    EXPECT_EQ(src.bandHeights, (std::vector<int>{500, 500, 500, 500}));
     const DecodedImage got = DecodeJpegFile(job.path), ref = DecodeJpegFile(single);
     ASSERT_TRUE(got.ok);
     ASSERT_TRUE(ref.ok);
@@ -412,11 +477,15 @@ TEST(RasterExport, FailedWriteIsReportedAndKeepsTheOldFile)
         const char* name;
         Rect rect;
         rlim_t limit;
+        int stripRows;
     } cases[] = {
-        {"logo.png", Rect(0, 0, 2000, 1000), 4000},  // fails while encoding
-        {"logo.jpg", Rect(0, 0, 2000, 1000), 4000},
-        {"logo.webp", Rect(0, 0, 1000, 1000), 1000},  // fails on the one write
-        {"small.png", Rect(0, 0, 8, 4), 20},          // everything buffered: fails on closing
+        {"logo.png", Rect(0, 0, 2000, 1000), 4000, 0},  // fails while encoding
+        {"logo.jpg", Rect(0, 0, 2000, 1000), 4000, 0},
+        // fails while an early strip is encoded and later ones are drawn
+        {"logo.png", Rect(0, 0, 2000, 1000), 4000, 20},
+        {"logo.jpg", Rect(0, 0, 2000, 1000), 4000, 20},
+        {"logo.webp", Rect(0, 0, 1000, 1000), 1000, 0},  // fails on the one write
+        {"small.png", Rect(0, 0, 8, 4), 20, 0},          // everything buffered: fails on closing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -427,11 +496,18 @@ TEST(RasterExport, FailedWriteIsReportedAndKeepsTheOldFile)
         VeriRecorder veri;
         PatternSource src;
         src.rect = c.rect;
+        src.stripRows = c.stripRows;
         RasterExport job(dir.file(c.name));
         Outcome result;
         {
+            // Several pixel threads: strips are encoded beside the drawing.
+            PoolSize pool(4);
             FileSizeLimit limit(c.limit);
             result = job.Export(src, nullptr, 1.0f);
+        }
+        // A failure in an early strip stops the drawing of the others.
+        if (c.stripRows) {
+            EXPECT_LT(src.bandHeights.size(), size_t(c.rect.Height() / c.stripRows));
         }
         EXPECT_FALSE(result);
         EXPECT_EQ(result.message, "File could not be saved: " + job.path);
@@ -455,7 +531,7 @@ TEST(RasterExport, StoppedProgressLeavesTheOldFile)
     MakeTwoBandDocument(src);
     RasterExport job(dir.file("logo.png"));
     EXPECT_TRUE(job.Export(src, nullptr, 1.0f).IsStopped());
-    EXPECT_EQ(src.bandHeights.size(), 1u);
+    EXPECT_EQ(src.bandHeights.size(), 2u);  // the first band's two strips
     EXPECT_EQ(ui.closed, 1);
     EXPECT_EQ(ui.waits, 0);
     EXPECT_TRUE(msgs.texts.empty());
