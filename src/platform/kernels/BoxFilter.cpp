@@ -74,8 +74,10 @@ public:
     {
     }
 
-    // Column sums of the first 2r+1 rows; first points at column -r of row -r.
-    void Start(const uint8_t* first, int step) { AddRows(sums_.data(), first, step); }
+    // Column sums of the first 2r+1 rows; first points at column -r of row -r. They are added
+    // from the last row up, so that the rows the box leaves first are the ones read last, still
+    // in the cache when they leave.
+    void Start(const uint8_t* first, int step) { AddRows(sums_.data(), first + intptr_t(span_ - 1) * step, -step); }
     // Or column sums made beforehand, width + 2r of them.
     void Start(const T* seed) { std::copy(seed, seed + width_, sums_.begin()); }
 
