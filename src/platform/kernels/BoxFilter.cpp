@@ -74,8 +74,10 @@ public:
     {
     }
 
-    // Column sums of the first 2r+1 rows; first points at column -r of row -r.
-    void Start(const uint8_t* first, int step) { AddRows(sums_.data(), first, step); }
+    // Column sums of the first 2r+1 rows; first points at column -r of row -r. They are added
+    // from the last row up, so that the rows the box leaves first are the ones read last, still
+    // in the cache when they leave.
+    void Start(const uint8_t* first, int step) { AddRows(sums_.data(), first + intptr_t(span_ - 1) * step, -step); }
     // Or column sums made beforehand, width + 2r of them.
     void Start(const T* seed) { std::copy(seed, seed + width_, sums_.begin()); }
 
@@ -285,10 +287,11 @@ int Filter(const RowKernels& k, const uint8_t* src, int srcStep, uint8_t* dst, i
 namespace {
 
 // In place on several threads: the rows one piece overwrites are read by its neighbours, so
-// the region goes through in strips, each copied with its r rows above and below and
-// filtered back from the copy. The rows above a strip were overwritten by the strip before;
-// their originals are the tail of that strip's copy. Answers the status, or kNotSplit
-// (nothing written) when the work is too small to split or the copy cannot be had.
+// the region is filtered into a copy of its output rows, which then goes back. The copy holds w
+// bytes a row whatever r is, and the region goes through in strips of a few megabytes: the last
+// r rows of a strip wait in the copy until the next strip has read their originals. Answers
+// the status, or kNotSplit (nothing written) when the work is too small to split or the copy
+// cannot be had.
 constexpr int kNotSplit = 1;
 constexpr size_t kStripBytes = size_t(1) << 23;
 
@@ -298,28 +301,26 @@ int FilterSplitInPlace(const RowKernels& k, uint8_t* buf, int step, int w, int h
     const int64_t piece = PieceRows(w);
     if (threads < 2 || h < 2 * piece)
         return kNotSplit;
-    const size_t width = size_t(w) + 2 * size_t(r);
-    // A strip copies 2r rows beyond its own, so it is kept a few boxes tall.
-    const int64_t least = std::max({threads * piece, int64_t(kStripBytes / width), 4 * (2 * int64_t(r) + 1)});
-    const int strip = int(std::min<int64_t>(h, least));
-    std::unique_ptr<uint8_t[]> copy(new (std::nothrow) uint8_t[width * (size_t(strip) + 2 * size_t(r))]);
-    if (!copy)
+    // A strip holds r rows back for the next one, so it is kept a few boxes tall.
+    const int64_t least = std::max({threads * piece, int64_t(kStripBytes / size_t(w)), 4 * (2 * int64_t(r) + 1)});
+    const int strip = int(std::min<int64_t>(h, least)), held = strip < h ? r : 0;
+    const size_t row = size_t(w);
+    std::unique_ptr<uint8_t[]> out(new (std::nothrow) uint8_t[row * (size_t(strip) + size_t(held))]);
+    if (!out)
         return kNotSplit;
-    const uint8_t* top = buf - intptr_t(r) * step - r;  // region row -r, column -r
-    int prev = 0;  // rows of the previous strip
+    int kept = 0;  // rows the strip before held back, at the start of the copy
     for (int s0 = 0; s0 < h; s0 += strip) {
-        const int n = std::min(strip, h - s0);
-        // Copy row t is region row s0 - r + t.
-        if (s0 > 0)
-            std::memmove(&copy[0], &copy[width * size_t(prev)], width * size_t(r));
-        const int from = s0 > 0 ? r : 0;
-        ParallelRows(n + 2 * r - from, int64_t(width), [&](int t0, int t1) {
-            for (int t = from + t0; t < from + t1; t++)
-                std::memcpy(&copy[width * size_t(t)], top + intptr_t(s0 + t) * step, width);
-        });
-        if (int st = Filter(k, &copy[width * size_t(r) + size_t(r)], int(width), buf + intptr_t(s0) * step, step, w, n, r))
+        const int n = std::min(strip, h - s0), keep = s0 + n < h ? held : 0;
+        if (int st = Filter(k, buf + intptr_t(s0) * step, step, &out[row * size_t(kept)], w, w, n, r))
             return st;
-        prev = n;
+        // Copy row t is region row s0 - kept + t.
+        const int back = kept + n - keep;
+        ParallelRows(back, w, [&](int t0, int t1) {
+            for (int t = t0; t < t1; t++)
+                std::memcpy(buf + intptr_t(s0 - kept + t) * step, &out[row * size_t(t)], row);
+        });
+        std::memmove(&out[0], &out[row * size_t(back)], row * size_t(keep));
+        kept = keep;
     }
     return kOk;
 }

@@ -1,11 +1,14 @@
-// The horizontal row kernels of the box filter in SSE2 and AVX2 (with FMA). The division by the
-// box area needs the 32 x 32 -> 64-bit multiply of even lanes (pmuludq), which the vectoriser
-// does not form from a plain loop, and the prefix sums need shifts across a vector.
+// The row kernels of the box filter in SSE2 and AVX2 (with FMA). The division by the box area
+// needs the 32 x 32 -> 64-bit multiply of even lanes (pmuludq), which the vectoriser does not
+// form from a plain loop, the prefix sums need shifts across a vector, and the AVX2 column sums
+// of the first rows keep word sums of strips of columns that no plain loop describes.
 #include "platform/kernels/BoxRows.h"
 #include "platform/kernels/KernelUtil.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
+
+#include <algorithm>
 
 namespace prim::box {
 namespace {
@@ -305,15 +308,98 @@ BOX_AVX2 void MeansAvx2(const uint32_t* evens, const uint32_t* odds, size_t r, u
         MeansAvx2(Div8(div), evens, odds, r, dst, w, div);
 }
 
-// The vertical loops compiled for AVX2 (the baseline build vectorises them for SSE2).
+// Column sums of the first rows. Read as words, a row holds lo + 256·hi for each pair of
+// columns. Adding the words, and the words shifted down a byte, sums both columns of every
+// pair with two additions and a shift a vector, where widening each byte to a word takes
+// shuffles, which bound that loop; the low columns' sum is the difference, exact while it fits
+// a word. The word sums of a pass of columns stay in place while blocks of a few rows are added
+// to them, each block read as a few streams at once, and go back in column order once. (The
+// SSE2 set keeps the plain loops: machines without AVX2 are few.)
+constexpr size_t kStripCols = 64;   // columns a strip, two vectors
+constexpr size_t kWordRows = 256;   // 256 · 255 < 2^16
+constexpr size_t kBlockRows = 8;    // rows a block, read side by side
+constexpr size_t kPassCols = 512;   // columns whose word sums a pass keeps
+constexpr size_t kMinStripRows = 6; // fewer rows go row by row: ordering would cost more
+
+BOX_AVX2 inline __m256i Load32(const void* p) { return _mm256_loadu_si256(static_cast<const __m256i*>(p)); }
+BOX_AVX2 inline void Store32(void* p, __m256i v) { _mm256_storeu_si256(static_cast<__m256i*>(p), v); }
+
+// words and highs (32 each) += the word and high-byte sums of count rows of a strip at p.
+BOX_AVX2 inline void WordStrip(const uint8_t* p, ptrdiff_t step, size_t count, uint16_t* words, uint16_t* highs)
+{
+    __m256i w0 = Load32(words), w1 = Load32(words + 16), h0 = Load32(highs), h1 = Load32(highs + 16);
+    for (; count > 0; count--, p += step) {
+        const __m256i a = Load32(p), b = Load32(p + 32);
+        w0 = _mm256_add_epi16(w0, a);
+        h0 = _mm256_add_epi16(h0, _mm256_srli_epi16(a, 8));
+        w1 = _mm256_add_epi16(w1, b);
+        h1 = _mm256_add_epi16(h1, _mm256_srli_epi16(b, 8));
+    }
+    Store32(words, w0);
+    Store32(words + 16, w1);
+    Store32(highs, h0);
+    Store32(highs + 16, h1);
+}
+
+// The column sums of a strip in order, from its word and high-byte sums. The unpacks work
+// inside 128-bit halves, and the permutes put the quarters back in order.
+BOX_AVX2 inline void WordOrder(const uint16_t* words, const uint16_t* highs, uint16_t* out)
+{
+    for (size_t i = 0; i < kStripCols / 2; i += 16) {
+        const __m256i h = Load32(highs + i), lows = _mm256_sub_epi16(Load32(words + i), _mm256_slli_epi16(h, 8));
+        const __m256i a = _mm256_unpacklo_epi16(lows, h), b = _mm256_unpackhi_epi16(lows, h);
+        Store32(out + 2 * i, _mm256_permute2x128_si256(a, b, 0x20));
+        Store32(out + 2 * i + 16, _mm256_permute2x128_si256(a, b, 0x31));
+    }
+}
+
+// sums[x] += Σ first[i·step + x] as PlainAddRows. Columns past the last whole strip are summed
+// by one more strip ending at column n, which overlaps the one before it and adds only its
+// new columns.
+template <class T>
+BOX_AVX2 inline void AddRowsByStrips(T* sums, const uint8_t* first, ptrdiff_t step, size_t count, size_t n)
+{
+    if (n < kStripCols || count < kMinStripRows) {
+        PlainAddRows(sums, first, step, count, n);
+        return;
+    }
+    uint16_t words[kPassCols / 2], highs[kPassCols / 2], ordered[kPassCols];
+    const size_t whole = n / kStripCols * kStripCols, last = n - kStripCols;
+    for (size_t done = 0; done < count; done += kWordRows) {
+        const size_t rows = std::min(count - done, kWordRows);
+        const uint8_t* top = first + ptrdiff_t(done) * step;
+        for (size_t x0 = 0; x0 < whole; x0 += kPassCols) {
+            const size_t len = std::min(kPassCols, whole - x0);
+            std::fill_n(words, len / 2, 0);
+            std::fill_n(highs, len / 2, 0);
+            for (size_t y = 0; y < rows; y += kBlockRows)
+                for (size_t x = 0; x < len; x += kStripCols)
+                    WordStrip(top + ptrdiff_t(y) * step + x0 + x, step, std::min(kBlockRows, rows - y), words + x / 2,
+                              highs + x / 2);
+            for (size_t x = 0; x < len; x += kStripCols)
+                WordOrder(words + x / 2, highs + x / 2, ordered + x);
+            for (size_t i = 0; i < len; i++)
+                sums[x0 + i] = T(sums[x0 + i] + ordered[i]);
+        }
+        if (whole < n) {
+            std::fill_n(words, kStripCols / 2, 0);
+            std::fill_n(highs, kStripCols / 2, 0);
+            WordStrip(top + last, step, rows, words, highs);
+            WordOrder(words, highs, ordered);
+            for (size_t i = whole - last; i < kStripCols; i++)
+                sums[last + i] = T(sums[last + i] + ordered[i]);
+        }
+    }
+}
+
 BOX_AVX2 void AddRows16Avx2(uint16_t* sums, const uint8_t* first, ptrdiff_t step, size_t count, size_t n)
 {
-    PlainAddRows(sums, first, step, count, n);
+    AddRowsByStrips(sums, first, step, count, n);
 }
 
 BOX_AVX2 void AddRows32Avx2(uint32_t* sums, const uint8_t* first, ptrdiff_t step, size_t count, size_t n)
 {
-    PlainAddRows(sums, first, step, count, n);
+    AddRowsByStrips(sums, first, step, count, n);
 }
 
 BOX_AVX2 void MoveRow32Avx2(uint32_t* sums, const uint8_t* enter, const uint8_t* leave, size_t n)

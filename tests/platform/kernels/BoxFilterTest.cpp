@@ -180,6 +180,29 @@ TEST(BoxFilter, LargestRadius)
     }
 }
 
+// Boxes on both sides of the 16-bit column sum limit over rows wider than the stretch of
+// columns the first rows are summed in at a time, so that several stretches and a last, partial
+// strip of columns add up; bright masks push the sums near their largest values.
+TEST(BoxFilter, WideRowsMatchDirectSums)
+{
+    for (int r : {128, 129})
+        for (int w : {600, 1031}) {
+            const int mw = w + 2 * r, mh = 3 + 2 * r;
+            Mask in = Noise(mw, mh, unsigned(w + r));
+            for (auto& v : in.px)
+                v = uint8_t(v | 0xC0);
+            const Mask ref = Reference(in, r, 0);
+            for (const auto& [name, k] : AllKernels()) {
+                Mask out(mw, mh);
+                ASSERT_EQ(prim::box::Filter(*k, in.inset(r), mw, out.inset(r), mw, w, 3, r), 0);
+                for (int y = r; y < r + 3; y++)
+                    for (int x = r; x < r + w; x++)
+                        ASSERT_EQ(out.at(x, y), ref.px[size_t(y) * mw + x]) << name << " r " << r << " w " << w
+                                                                            << " at " << x << "," << y;
+            }
+        }
+}
+
 // A prefix row (split into even and odd entries) whose differences P[x + 2r + 1] − P[x] are the
 // given sums, starting close to 2^32 so that the differences cross the wrap.
 struct PrefixRow {

@@ -102,12 +102,17 @@ TEST(ParallelKernels, BoxFilterOfEveryShapeAndRadius)
 
 TEST(ParallelKernels, BoxFilterInPlaceThroughSeveralStrips)
 {
-    // In place goes through strips of a few megabytes: a tall, narrow mask takes several.
-    const int cw = 8, ch = 400000, r = 3;
-    const int w = 4 * cw - 2 * r, h = ch - 2 * r;
-    ExpectSameOnThreads("tall box in place", [&](TestImage& d) {
-        return prim::BoxFilterInPlace(d.data() + intptr_t(r) * d.step + r, d.step, w, h, r);
-    }, cw, ch);
+    // In place goes through strips of a few megabytes, each holding its last r rows back until
+    // the next has read their originals: tall, narrow masks take several.
+    struct Case {
+        int cw, ch, r;
+    } cases[] = {{8, 400000, 3}, {40, 200000, 50}};
+    for (const Case& c : cases) {
+        const int w = 4 * c.cw - 2 * c.r, h = c.ch - 2 * c.r;
+        ExpectSameOnThreads("tall box in place r" + std::to_string(c.r), [&](TestImage& d) {
+            return prim::BoxFilterInPlace(d.data() + intptr_t(c.r) * d.step + c.r, d.step, w, h, c.r);
+        }, c.cw, c.ch);
+    }
 }
 
 TEST(ParallelKernels, ShrinkAndWarp)
