@@ -1,10 +1,8 @@
 #include "DialogShot.h"
 
-#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "app/InstallFonts.h"
 #include "imaging/FtLib.h"
@@ -16,15 +14,10 @@
 #include "platform/ui/UiFont.h"
 #include "platform/window/WindowSystem.h"
 #include "support/EnvVar.h"
+#include "support/FontFolder.h"
 #include "support/TempDir.h"
 
 namespace {
-
-std::string ProgramFont(const std::string& file)
-{
-    const char* src = std::getenv("QUILLANE_SOURCE_DIR");
-    return ReadTestFile(std::string(src ? src : ".") + "/data/fonts/" + file);
-}
 
 // Fontconfig sees only a folder of the program's own fonts, so the list does not depend on
 // what the machine has installed. Pacifico has no Greek letters; the others have.
@@ -35,18 +28,11 @@ protected:
         // The dialog's own face is found before fontconfig is narrowed to the fixture.
         ws = HeadlessBackend::Start(&hb);
         UiFont::Get(InstallFonts::MakeTemplate().font);
-        const std::string fonts = dir_.file("fonts");
-        ASSERT_EQ(system(("mkdir -p '" + fonts + "'").c_str()), 0);
         for (const char* f : {"OpenSans-Regular.ttf", "Pacifico-Regular.ttf", "Roboto-Regular.ttf", "Roboto-Bold.ttf"})
-            WriteTestFile(fonts + "/" + f, ProgramFont(f));
+            fonts_.AddProgramFont(f);
         // The same family from a second file is listed once.
-        WriteTestFile(fonts + "/PacificoCopy.ttf", ProgramFont("Pacifico-Regular.ttf"));
-        const std::string conf = dir_.file("fonts.conf");
-        WriteTestFile(conf, "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
-                            "<fontconfig><dir>" + fonts + "</dir><cachedir>" + dir_.file("cache") +
-                            "</cachedir></fontconfig>\n");
-        config_.Set(conf);
-        ASSERT_TRUE(FcInitReinitialize());
+        fonts_.AddProgramFont("Pacifico-Regular.ttf", "PacificoCopy.ttf");
+        ASSERT_TRUE(fonts_.Use());
         SetMessagePresenter([this](const std::string& text, int) {
             messages.push_back(text);
             return IdOk;
@@ -62,8 +48,6 @@ protected:
         FtLib::FreeFt();
         SetMessagePresenter(nullptr);
         SetVeriPresenter(nullptr);
-        config_.Set(nullptr);
-        FcFini();
     }
     std::unique_ptr<InstallFonts> Open()
     {
@@ -87,7 +71,7 @@ protected:
     }
 
     TempDir dir_{"quillane-install-fonts"};
-    EnvVar config_{"FONTCONFIG_FILE", nullptr};
+    FontFolder fonts_;
     EnvVar settings_{"QUILLANE_SETTINGS_FILE", dir_.file("settings.ini")};
     HeadlessBackend* hb = nullptr;
     std::unique_ptr<WindowSystem> ws;

@@ -2,22 +2,13 @@
 #include "platform/fonts/InstalledFonts.h"
 
 #include "SfntEdit.h"
-#include "support/EnvVar.h"
-#include "support/TempDir.h"
+#include "support/FontFolder.h"
 
-#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace {
-
-std::string ProgramFont(const std::string& file)
-{
-    const char* src = std::getenv("QUILLANE_SOURCE_DIR");
-    return ReadTestFile(std::string(src ? src : ".") + "/data/fonts/" + file);
-}
 
 // Fontconfig sees only a folder of the program's own fonts and of fixtures made from them, so
 // the lists do not depend on what the machine has installed.
@@ -25,8 +16,7 @@ class InstalledFontsTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        const std::string fonts = dir_.file("fonts");
-        ASSERT_EQ(system(("mkdir -p '" + fonts + "'").c_str()), 0);
+        const std::string& fonts = fonts_.Path();
         for (const char* f : {"OpenSans-Regular.ttf", "Pacifico-Regular.ttf", "Roboto-Regular.ttf",
                               "Roboto-Bold.ttf", "BebasNeue-Regular.otf"})
             WriteTestFile(fonts + "/" + f, ProgramFont(f));
@@ -39,22 +29,11 @@ protected:
         WriteTestFile(fonts + "/Logo.ttf", RenameFont(ProgramFont("Lato-Bold.ttf"), "Logo", "Regular"));
         WriteTestFile(fonts + "/Symbol.ttf",
                       MakeSymbolFont(RenameFont(ProgramFont("Lato-Regular.ttf"), "Lato Symbol", "Regular")));
-        const std::string conf = dir_.file("fonts.conf");
-        WriteTestFile(conf, "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
-                            "<fontconfig><dir>" + fonts + "</dir><cachedir>" + dir_.file("cache") +
-                            "</cachedir></fontconfig>\n");
-        config_.Set(conf);
-        ASSERT_TRUE(FcInitReinitialize());
-    }
-    void TearDown() override
-    {
-        config_.Set(nullptr);
-        FcFini();
+        ASSERT_TRUE(fonts_.Use());
     }
 
     static constexpr const char* kWide = "Logo: Sans-Serif, Wide";
-    TempDir dir_{"quillane-fonts"};
-    EnvVar config_{"FONTCONFIG_FILE", nullptr};
+    FontFolder fonts_;
 };
 
 bool Has(const std::vector<std::string>& list, const std::string& name)

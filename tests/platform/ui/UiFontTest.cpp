@@ -1,13 +1,8 @@
-#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
 
 #include "platform/FontMatcher.h"
 #include "platform/ui/UiFont.h"
-#include "support/EnvVar.h"
-#include "support/TempDir.h"
+#include "support/FontFolder.h"
 
 namespace {
 
@@ -17,26 +12,12 @@ class OnlyOpenSansDesktop : public testing::Test {
 protected:
     void SetUp() override
     {
-        const char* src = std::getenv("QUILLANE_SOURCE_DIR");
-        const std::string fonts = dir_.file("fonts");
-        std::filesystem::create_directories(fonts);
-        WriteTestFile(fonts + "/OpenSans-Regular.ttf",
-                      ReadTestFile(std::string(src ? src : ".") + "/data/fonts/OpenSans-Regular.ttf"));
-        const std::string conf = dir_.file("fonts.conf");
-        WriteTestFile(conf, "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
-                            "<fontconfig><dir>" + fonts + "</dir><cachedir>" + dir_.file("cache") +
-                            "</cachedir></fontconfig>\n");
-        config_.Set(conf);
-        ASSERT_TRUE(FcInitReinitialize());
+        fonts_.AddProgramFont("OpenSans-Regular.ttf");
+        ASSERT_TRUE(fonts_.Use());
     }
-    void TearDown() override
-    {
-        config_.Set(nullptr);
-        ReleaseInstalledFonts();
-    }
+    void TearDown() override { ReleaseInstalledFonts(); }
 
-    TempDir dir_;
-    EnvVar config_{"FONTCONFIG_FILE", nullptr};
+    FontFolder fonts_;
 };
 
 TEST_F(OnlyOpenSansDesktop, ALogoFontStaysMissingButTheInterfaceTakesTheFaceThereIs)
