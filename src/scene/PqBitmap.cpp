@@ -108,6 +108,15 @@ void PqBitmap::Place(const Mat4& m0, const Mat4& mo)
         x1 = std::max(x1, d.x);
         y1 = std::max(y1, d.y);
     }
+    // A placement no pixel grid holds (a damaged file or clip can scale or move a picture by
+    // 1e30) is drawn as one lying outside every window: nowhere, and as a clipping mask it
+    // lets nothing through. The document keeps it as it is.
+    constexpr float kFar = 1 << 30;
+    if (!(x0 > -kFar && y0 > -kFar && x1 < kFar && y1 < kFar)) {
+        rect = Rect();
+        reflect.Measure(rect);
+        return;
+    }
     rect = Rect(int(std::floor(x0)) - 1, int(std::floor(y0)) - 1, int(std::ceil(x1)) + 1,
                 int(std::ceil(y1)) + 1);
     // The gloss fits the level's pixel grid (y downwards) placed at full size.

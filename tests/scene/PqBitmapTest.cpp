@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -226,6 +227,24 @@ TEST_F(PqBitmapTest, ClippingMaskOutsideTheWindowClearsTheTarget)
     EXPECT_EQ(*img.Pixel(0, 0), 0u);
     EXPECT_EQ(*img.Pixel(7, 7), 0u);
     EXPECT_EQ(b->cached, 1);
+}
+
+// A damaged file or clip can place a picture where no pixel grid reaches.
+TEST_F(PqBitmapTest, APlacementBeyondAnyImageIsDrawnAsOutsideTheWindow)
+{
+    for (const Mat4& far : {Mat4::Translate(-1.5e31f, 0), Mat4::Scale(1e30f), Mat4::Translate(std::nanf(""), 0)}) {
+        for (const int blend : {PQB_OVERLAY, PQB_CLIP}) {
+            auto b = Picture(Numbered(4, 4));
+            b->blend = blend;
+            ASSERT_EQ(b->Update(far, far, far), 0);
+            EXPECT_TRUE(b->GetRect(0).IsRectEmpty());
+            SImage img;
+            img.Create(8, 8, 0xFF112233u, 1);
+            EXPECT_EQ(b->Render(img, Point(4, 4)), 0);
+            EXPECT_EQ(*img.Pixel(3, 3), blend == PQB_CLIP ? 0u : 0xFF112233u) << blend;
+        }
+    }
+    EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(PqBitmapTest, ExportEmbedsTheWarpedPictureAtItsBounds)
