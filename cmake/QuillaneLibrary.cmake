@@ -26,6 +26,9 @@ function(quillane_test_suite)
   add_executable(${QT_NAME} ${sources})
   target_link_libraries(${QT_NAME} PRIVATE ${QT_DEPS} qtestsupport GTest::gtest GTest::gmock)
   gtest_discover_tests(${QT_NAME} DISCOVERY_MODE PRE_TEST
+    # Listing the tests of a sanitized build on two busy cores takes far longer than the
+    # default five seconds; a timed-out listing would run no test at all.
+    DISCOVERY_TIMEOUT 120
     # One value per property: a list here would be split apart by the test discovery.
     PROPERTIES ENVIRONMENT "QUILLANE_PROGRAM_DIR=${QUILLANE_PROGRAM_DIR}"
     ENVIRONMENT_MODIFICATION "QUILLANE_SOURCE_DIR=set:${PROJECT_SOURCE_DIR}")

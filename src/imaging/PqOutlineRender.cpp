@@ -7,6 +7,8 @@
 
 #include FT_STROKER_H
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -16,13 +18,19 @@ namespace {
 // each strip walks the whole outline, so strips smaller than this would mostly repeat that.
 constexpr int64_t kMinStripPixels = int64_t(1) << 16;
 
-// Draws mask rows r0 .. r1 − 1 of the outline placed with pos at the mask's origin. Each strip
+// A piece of the mask: rows r0 .. r1 − 1 and columns c0 .. c1 − 1.
+struct Piece {
+    int r0, r1, c0, c1;
+};
+
+// Draws one piece of the mask of the outline placed with pos at the mask's origin. Each piece
 // translates a copy of the points of its own (the outline is shared by every strip) and draws
-// into a bitmap of its rows: coverage is exact area, so strips give the bytes of one pass.
-void RenderRows(const FT_Outline& src, PqAlpha& ai, Point pos, int r0, int r1)
+// into a bitmap of its own rows and columns: coverage is exact area, so pieces give the bytes
+// of one pass. Returns FreeType's error.
+FT_Error RenderPiece(const FT_Outline& src, PqAlpha& ai, Point pos, const Piece& pc)
 {
     std::vector<FT_Vector> points(src.points, src.points + src.n_points);
-    const FT_Pos dx = FT_Pos(pos.x) * 64, dy = (FT_Pos(pos.y) + r0) * 64;
+    const FT_Pos dx = (FT_Pos(pos.x) + pc.c0) * 64, dy = (FT_Pos(pos.y) + pc.r0) * 64;
     for (FT_Vector& p : points) {
         p.x -= dx;
         p.y -= dy;
@@ -33,10 +41,10 @@ void RenderRows(const FT_Outline& src, PqAlpha& ai, Point pos, int r0, int r1)
     // A negative pitch makes FreeType write outline row y into buffer row y from the top, so
     // the mask holds the outline the same way up as the image.
     FT_Bitmap bm{};
-    bm.rows = static_cast<unsigned>(r1 - r0);
-    bm.width = static_cast<unsigned>(ai.w);
+    bm.rows = static_cast<unsigned>(pc.r1 - pc.r0);
+    bm.width = static_cast<unsigned>(pc.c1 - pc.c0);
     bm.pitch = -ai.w;
-    bm.buffer = ai.buf + size_t(r0) * size_t(ai.w);
+    bm.buffer = ai.buf + size_t(pc.r0) * size_t(ai.w) + size_t(pc.c0);
     bm.num_grays = 256;
     bm.pixel_mode = FT_PIXEL_MODE_GRAY;
 
@@ -48,7 +56,30 @@ void RenderRows(const FT_Outline& src, PqAlpha& ai, Point pos, int r0, int r1)
     // which is fixed once the library is set up, and the smooth rasteriser keeps all its working
     // state (cells, spans) on the calling thread's stack. Each strip has its own points and target
     // rows, so nothing written is shared. Faces are only opened on the interface thread.
-    FT_Outline_Render(FtLib::library, &o, &params);
+    return FT_Outline_Render(FtLib::library, &o, &params);
+}
+
+// The rasteriser's working memory is a fixed pool on the stack: a row crossed by more edges
+// than it holds (a long line of text in a wide mask) overflows it, and nothing of that row is
+// drawn. Such a piece is drawn again as two halves, split across its columns while it is wide
+// and across its rows after, until each half fits; what still fails is returned.
+FT_Error RenderSplitting(const FT_Outline& src, PqAlpha& ai, Point pos, const Piece& pc)
+{
+    const FT_Error err = RenderPiece(src, ai, pos, pc);
+    if (err != FT_Err_Raster_Overflow) return err;
+    const int w = pc.c1 - pc.c0, h = pc.r1 - pc.r0;
+    if (w <= 1 && h <= 1) return err;
+    Piece a = pc, b = pc;
+    if (w > 1) {
+        a.c1 = b.c0 = pc.c0 + w / 2;
+    } else {
+        a.r1 = b.r0 = pc.r0 + h / 2;
+    }
+    // A failed pass may have drawn part of its piece: clear it before drawing the halves.
+    for (int r = pc.r0; r < pc.r1; r++) std::fill_n(ai.buf + size_t(r) * size_t(ai.w) + size_t(pc.c0), w, uint8_t(0));
+    const FT_Error ea = RenderSplitting(src, ai, pos, a);
+    const FT_Error eb = RenderSplitting(src, ai, pos, b);
+    return ea ? ea : eb;
 }
 
 } // namespace
@@ -59,8 +90,12 @@ int PqOutline::Render(PqAlpha& ai, Point pos)
     if (VERI_EC(IsEmpty())) return 0;
     if (!ai.buf || ai.w <= 0 || ai.h <= 0) return 0;
     const int64_t grain = (kMinStripPixels + ai.w - 1) / ai.w;
-    ThreadPool::Get().For(ai.h, grain, [&](int64_t r0, int64_t r1) { RenderRows(ft, ai, pos, int(r0), int(r1)); });
-    return 0;
+    std::atomic<int> failed{0};
+    ThreadPool::Get().For(ai.h, grain, [&](int64_t r0, int64_t r1) {
+        const FT_Error err = RenderSplitting(ft, ai, pos, Piece{int(r0), int(r1), 0, ai.w});
+        if (err) failed.store(err, std::memory_order_relaxed);
+    });
+    return failed.load();
 }
 
 int PqOutline::Stroke(float radius, const PqOutline& src)

@@ -122,6 +122,50 @@ void SyncFolder(const std::string& target)
     ::close(fd);
 }
 
+// Writes all of the bytes at the offset; false with errno set when it cannot.
+bool WriteAllAt(int fd, const uint8_t* data, size_t size, off_t at)
+{
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t w = ::pwrite(fd, data + done, size - done, at + static_cast<off_t>(done));
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) {
+            if (w == 0) errno = EIO;
+            return false;
+        }
+        done += static_cast<size_t>(w);
+    }
+    return true;
+}
+
+// The whole content of an open file, for putting it back; false with errno set.
+bool ReadAll(int fd, std::vector<uint8_t>& out)
+{
+    struct stat st;
+    if (::fstat(fd, &st) != 0) return false;
+    out.resize(static_cast<size_t>(st.st_size));
+    size_t done = 0;
+    while (done < out.size()) {
+        const ssize_t r = ::pread(fd, out.data() + done, out.size() - done, static_cast<off_t>(done));
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) return false;
+        if (r == 0) break;
+        done += static_cast<size_t>(r);
+    }
+    out.resize(done);
+    return true;
+}
+
+// Only a folder that refuses us falls back to writing in place, and only for an existing
+// regular file that we may write.
+bool MayWriteInPlace(int err, const std::string& target)
+{
+    if (err != EACCES && err != EPERM) return false;
+    struct stat st;
+    return ::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
 } // namespace
 
 void AtomicFile::SetFailAfter(long long bytes) { g_failAfter = bytes; }
@@ -148,6 +192,7 @@ bool AtomicFile::Open(const std::string& path)
     fd_ = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd_ < 0) {
         err_ = errno;
+        if (MayWriteInPlace(err_, target_)) return OpenInPlace();
         return false;
     }
     temp_ = temp;
@@ -157,9 +202,17 @@ bool AtomicFile::Open(const std::string& path)
     return true;
 }
 
+bool AtomicFile::OpenInPlace()
+{
+    err_ = 0;
+    inPlace_ = true;
+    content_.clear();
+    return true;
+}
+
 bool AtomicFile::Write(const void* data, size_t size)
 {
-    if (fd_ < 0) return false;
+    if (fd_ < 0 && !inPlace_) return false;
     const uint8_t* p = static_cast<const uint8_t*>(data);
     size_t done = 0;
     while (done < size && !err_) {
@@ -170,6 +223,12 @@ bool AtomicFile::Write(const void* data, size_t size)
                 break;
             }
             chunk = std::min<size_t>(chunk, static_cast<size_t>(g_failAfter - written_));
+        }
+        if (inPlace_) {
+            content_.insert(content_.end(), p + done, p + done + chunk);
+            done += chunk;
+            written_ += static_cast<long long>(chunk);
+            continue;
         }
         const ssize_t w = ::write(fd_, p + done, chunk);
         if (w < 0) {
@@ -192,7 +251,7 @@ ssize_t AtomicFile::StreamWrite(void* self, const char* data, size_t size)
 
 FILE* AtomicFile::Stream()
 {
-    if (!stream_ && fd_ >= 0) {
+    if (!stream_ && (fd_ >= 0 || inPlace_)) {
         cookie_io_functions_t io{};
         io.write = &AtomicFile::StreamWrite;
         stream_ = ::fopencookie(this, "wb", io);
@@ -203,6 +262,7 @@ FILE* AtomicFile::Stream()
 
 bool AtomicFile::Commit()
 {
+    if (inPlace_) return CommitInPlace();
     if (fd_ < 0) {
         if (!err_) err_ = EBADF;
         return false;
@@ -224,8 +284,48 @@ bool AtomicFile::Commit()
     return true;
 }
 
+// The old content is read first so that a write that fails part-way can put it back; the
+// room is reserved before the first byte changes, so a full disk fails while the file is
+// still whole.
+bool AtomicFile::CommitInPlace()
+{
+    if (stream_) {
+        if (std::fclose(stream_) != 0 && !err_) err_ = errno ? errno : EIO;
+        stream_ = nullptr;
+    }
+    inPlace_ = false;
+    std::vector<uint8_t> content = std::move(content_);
+    content_.clear();
+    if (err_) return false;
+    const int fd = ::open(target_.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    std::vector<uint8_t> old;
+    if (fd < 0 || !ReadAll(fd, old)) {
+        err_ = errno;
+        if (fd >= 0) ::close(fd);
+        return false;
+    }
+    int failed = 0;
+    if (content.size() > old.size()) {
+        const int r = ::posix_fallocate(fd, 0, static_cast<off_t>(content.size()));
+        if (r != 0 && r != EOPNOTSUPP && r != EINVAL) failed = r;
+    }
+    if (!failed && (!WriteAllAt(fd, content.data(), content.size(), 0) ||
+                    ::ftruncate(fd, static_cast<off_t>(content.size())) != 0 || ::fsync(fd) != 0))
+        failed = errno;
+    if (failed && !old.empty()) {
+        // Best effort: the disk that refused the new content has room for the old one.
+        if (WriteAllAt(fd, old.data(), old.size(), 0)) (void)!::ftruncate(fd, static_cast<off_t>(old.size()));
+        ::fsync(fd);
+    }
+    if (::close(fd) != 0 && !failed) failed = errno;
+    err_ = failed;
+    return !failed;
+}
+
 void AtomicFile::Abandon()
 {
+    inPlace_ = false;
+    content_.clear();
     if (stream_) std::fclose(stream_);
     stream_ = nullptr;
     if (fd_ >= 0) ::close(fd_);

@@ -4,6 +4,11 @@
 // symbolic link keeps pointing where it did (its target is the file written), and the new
 // file keeps the old one's permissions and, where we may, its owner.
 //
+// Where the folder refuses a new file but the file itself may be written (a shared folder
+// of someone else's holding a file of ours), the content is kept in memory and written over
+// the file in place at Commit, room reserved first and synced after; should that fail
+// part-way, the old content is written back.
+//
 // Leftovers of a writer that was killed are removed the next time their target is written;
 // the files being written when the program ends on an emergency path are removed by
 // RemoveUnfinishedFiles.
@@ -12,6 +17,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 class AtomicFile {
 public:
@@ -49,11 +55,15 @@ public:
 
 private:
     static ssize_t StreamWrite(void* self, const char* data, size_t size);
+    bool OpenInPlace();
+    bool CommitInPlace();
     void Forget();
 
     int fd_ = -1;
     FILE* stream_ = nullptr;
     std::string target_, temp_;
+    bool inPlace_ = false;
+    std::vector<unsigned char> content_;  // what an in-place write will put in the file
     long long written_ = 0;
     int err_ = 0;
 };

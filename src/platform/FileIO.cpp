@@ -11,17 +11,38 @@
 
 void SetAtomicWriteFailAfter(long long bytes) { AtomicFile::SetFailAfter(bytes); }
 
+namespace {
+
+// Opening a pipe for reading waits for a writer, and reading a device may never end: only
+// regular files are read, and the open itself must not block on what turns out to be a pipe.
+int OpenRegularFile(const std::string& path, struct stat& st)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) throw FileError::FromErrno(errno, path, "cannot open", false);
+    if (::fstat(fd, &st) != 0) {
+        int err = errno;
+        ::close(fd);
+        throw FileError::FromErrno(err, path, "cannot open", false);
+    }
+    if (S_ISREG(st.st_mode)) return fd;
+    ::close(fd);
+    if (S_ISDIR(st.st_mode)) throw FileError::FromErrno(EISDIR, path, "cannot open", false);
+    throw FileError(FileError::BadFormat, path, "not a regular file", kNotAFile);
+}
+
+} // namespace
+
+const char* const kNotAFile = "It is not a file but a pipe, a device or a socket";
+
 std::vector<uint8_t> ReadWholeFile(const std::string& path)
 {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw FileError::FromErrno(errno, path, "cannot open", false);
-    // Read straight into the result, sized to the file where it has a size (the data files
-    // are megabytes): no bounce buffer, and no copy each time the result grows. A file that
-    // grows meanwhile, or a pipe, is still read to its end.
-    std::vector<uint8_t> out;
     struct stat st;
-    size_t room = 65536;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) room = static_cast<size_t>(st.st_size) + 1;
+    int fd = OpenRegularFile(path, st);
+    // Read straight into the result, sized to the file (the data files are megabytes): no
+    // bounce buffer, and no copy each time the result grows. A file that grows meanwhile is
+    // still read to its end.
+    std::vector<uint8_t> out;
+    size_t room = st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 65536;
     size_t used = 0;
     for (;;) {
         if (out.size() - used == 0) out.resize(std::max(room, out.size() * 2));

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
-// Reads the whole file; throws FileError when it cannot be opened or read.
+// Reads the whole file; throws FileError when it cannot be opened or read, and at once, with
+// kNotAFile or the folder's reason, when the path names anything but a regular file.
+extern const char* const kNotAFile;
 std::vector<uint8_t> ReadWholeFile(const std::string& path);
 
 // Writes the file through AtomicFile: the old file survives any failure, and a link or the

@@ -56,6 +56,29 @@ TEST_F(PqOutlineRender, FillsOverlapsByNonZeroWindingAndLeavesHolesOpen)
     EXPECT_EQ(At(m, 3, 10), 255);
 }
 
+// The rasteriser holds a bounded number of cells per row: a row crossed by thousands of
+// edges (a long line of text in a wide export) overflowed it and was left blank. Every
+// square of such a row is drawn, and so is every gap between them.
+TEST_F(PqOutlineRender, ARowCrossedByThousandsOfEdgesIsDrawnWhole)
+{
+    constexpr int kSquares = 3000, kPitch = 4, kHeight = 6;
+    PqOutline bars;
+    std::vector<std::vector<FT_Vector>> contours;
+    for (int i = 0; i < kSquares; i++) contours.push_back(Square(i * kPitch + 1, 1, i * kPitch + 3, kHeight - 1));
+    bars = Outline(contours);
+    PqAlpha m;
+    m.Init(kSquares * kPitch, kHeight);
+    ASSERT_EQ(bars.Render(m, {0, 0}), 0);
+    for (int y = 0; y < kHeight; y++)
+        for (int i = 0; i < kSquares; i++) {
+            const bool inside = y >= 1 && y < kHeight - 1;
+            ASSERT_EQ(At(m, i * kPitch + 1, y), inside ? 255 : 0) << "square " << i << " row " << y;
+            ASSERT_EQ(At(m, i * kPitch + 2, y), inside ? 255 : 0) << "square " << i << " row " << y;
+            ASSERT_EQ(At(m, i * kPitch, y), 0) << "gap before square " << i << " row " << y;
+            ASSERT_EQ(At(m, i * kPitch + 3, y), 0) << "gap after square " << i << " row " << y;
+        }
+}
+
 TEST_F(PqOutlineRender, EmptyOutlineIsReportedAndDrawsNothing)
 {
     VeriRecorder veri;

@@ -178,3 +178,68 @@ TEST(AtomicFile, UnfinishedFilesAreRemovedOnTheWayOut)
     EXPECT_FALSE(f.Commit());
     EXPECT_TRUE(ListFiles(dir.path()).empty());
 }
+
+namespace {
+
+// In a child that cannot create files in the folder (an ordinary user's, when the tests run
+// as root), saves over the file: bigger, smaller, and with the disk filling up part-way.
+// Returns 0, or the number of the step that went wrong.
+int SaveInPlaceAsAnotherUser(const std::string& folder, const std::string& path)
+{
+    if (::geteuid() == 0 && ::setuid(65534) != 0) return 1;
+    if (::access(folder.c_str(), W_OK) == 0) return 2;  // the folder must refuse new files
+    try {
+        const std::string big(100000, 'b');
+        WriteFileAtomic(path, std::vector<uint8_t>(big.begin(), big.end()));
+        if (ReadTestFile(path) != big) return 3;
+        WriteFileAtomic(path, Bytes("small"));
+        if (ReadTestFile(path) != "small") return 4;
+    } catch (const FileError&) {
+        return 5;
+    }
+    SetAtomicWriteFailAfter(2);
+    try {
+        WriteFileAtomic(path, Bytes("never written"));
+        return 6;
+    } catch (const FileError& e) {
+        if (e.reason() != "No space left on device") return 7;
+    }
+    SetAtomicWriteFailAfter(-1);
+    if (ReadTestFile(path) != "small") return 8;
+    // A file the user may not write is still refused with the folder's reason.
+    const std::string other = JoinPath(folder, "other.ql4");
+    try {
+        WriteFileAtomic(other, Bytes("x"));
+        return 9;
+    } catch (const FileError& e) {
+        if (e.reason() != "The folder or the file is read-only") return 10;
+    }
+    return 0;
+}
+
+} // namespace
+
+TEST(AtomicFile, AWritableFileInAFolderThatRefusesNewFilesIsWrittenInPlace)
+{
+    TempDir dir;
+    const std::string path = dir.file("logo.ql4");
+    WriteTestFile(path, "old");
+    WriteTestFile(dir.file("other.ql4"), "theirs");
+    ASSERT_EQ(::chmod(dir.file("other.ql4").c_str(), 0444), 0);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    }
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(SaveInPlaceAsAnotherUser(dir.path(), path));
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::chmod(dir.path().c_str(), 0700);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the step that failed";
+    EXPECT_EQ(ReadTestFile(path), "small");
+    // Nothing but the two files: no temporary file was left.
+    EXPECT_EQ(ListFiles(dir.path()).size(), 2u);
+}

@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <thread>
 
 namespace {
 
@@ -21,8 +20,8 @@ std::vector<uint8_t> Pattern(size_t n)
 }  // namespace
 
 // Every byte comes back in order, whatever the size: empty, on and across the sizes reads
-// go in, and from a pipe, which has no size to read by.
-TEST(FileIO, ReadWholeFileReadsEveryByteOfFilesAndPipes)
+// go in.
+TEST(FileIO, ReadWholeFileReadsEveryByteOfAFile)
 {
     TempDir dir;
     for (size_t n : {size_t(0), size_t(1), size_t(65536), size_t(65537), size_t(300001)}) {
@@ -30,18 +29,26 @@ TEST(FileIO, ReadWholeFileReadsEveryByteOfFilesAndPipes)
         WriteFileAtomic(path, Pattern(n));
         EXPECT_EQ(ReadWholeFile(path), Pattern(n)) << n << " bytes";
     }
+}
+
+// A pipe named as a file would wait for a writer forever, and a device never ends: both are
+// refused at once with a reason, and so is a folder.
+TEST(FileIO, ReadWholeFileRefusesWhatIsNotAFileAtOnce)
+{
+    TempDir dir;
     const std::string fifo = dir.file("pipe");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const std::vector<uint8_t> sent = Pattern(200000);
-    std::thread writer([&] {
-        std::FILE* f = std::fopen(fifo.c_str(), "wb");
-        if (!f) return;
-        std::fwrite(sent.data(), 1, sent.size(), f);
-        std::fclose(f);
-    });
-    const std::vector<uint8_t> got = ReadWholeFile(fifo);
-    writer.join();
-    EXPECT_EQ(got, sent);
+    struct Case { std::string path; std::string reason; };
+    for (const Case& c : {Case{fifo, kNotAFile}, Case{"/dev/zero", kNotAFile},
+                          Case{dir.path(), "It is a folder"}}) {
+        try {
+            ReadWholeFile(c.path);
+            ADD_FAILURE() << c.path << " was read";
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.reason(), c.reason) << c.path;
+            EXPECT_EQ(e.path(), c.path);
+        }
+    }
 }
 
 TEST(FileIO, AtomicWriteReplacesTheFile)

@@ -18,6 +18,8 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 #include <json/json.h>
 #include <zlib.h>
 
@@ -406,6 +408,17 @@ TEST_F(ProjectFileTest, FailedSaveIsReportedAndKeepsThePreviousFile)
         EXPECT_EQ(c.written.Text(), c.text);
     }
     EXPECT_TRUE(messages.empty());
+}
+
+// A pipe named as the project would hold the program waiting for a writer with a half-drawn
+// window: it is refused at once, and the document stays.
+TEST_F(ProjectFileTest, APipeNamedAsTheProjectIsRefusedAtOnce)
+{
+    doc->LoadJson(ParseJson("{\"obj\":[" + ShapeItem(0, 0) + "]}"));
+    const std::string fifo = dir.file("logo.ql4");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(doc->Read(fifo).Text(), "File could not be opened: " + fifo + "\n" + kNotAFile);
+    EXPECT_EQ(doc->GetCount(), 1);
 }
 
 TEST_F(ProjectFileTest, OldVersionsConvertTheirObjectsAndKeepWhatTheyLack)
