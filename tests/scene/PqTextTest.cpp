@@ -143,6 +143,39 @@ TEST_F(PqTextTest, ATextDrawsLikeAShapeInsideItsBounds)
     EXPECT_LE(t.obox.bottom, 60 * 64 + 32);
 }
 
+// A long line crosses more edges in each row than the rasteriser holds at once; it was drawn
+// without its top rows, or not at all, while the canvas showed it. Every part of the line has
+// ink, and so does every row of its capitals.
+TEST_F(PqTextTest, ALineOfTwoHundredCharactersIsDrawnWhole)
+{
+    std::string line;
+    while (line.size() < 200) line += "Quillane Draws Every Letter ";
+    line.resize(200);
+    PqText t;
+    Make(t, line, PQT_LEFT | PQT_BOTTOM);
+    t.selected = 0;
+    t.matrix = Mat4::Translate(10, 70) * Mat4::Scale(50);
+    Update(t);
+    ASSERT_EQ(t.empty, 0);
+    const int w = t.rect.right + 10, h = 90;
+    SImage img;
+    ASSERT_TRUE(img.Create(w, h));
+    ASSERT_EQ(t.Render(img, Point{0, 0}), 0);
+    EXPECT_TRUE(reports.empty());
+    auto inked = [&](int x0, int x1, int y0, int y1) {
+        for (int y = y0; y < y1; y++)
+            for (int x = x0; x < x1; x++)
+                if ((*img.Pixel(x, y) >> 24) != 0) return true;
+        return false;
+    };
+    const Rect r = t.rect;
+    ASSERT_GT(r.Width(), 2500);
+    for (int x = r.left; x + 100 <= r.right; x += 100)
+        EXPECT_TRUE(inked(x, x + 100, r.top, r.bottom)) << "no ink in columns " << x << " to " << x + 100;
+    for (int y = t.obox.top / 64 + 1; y < t.obox.bottom / 64; y++)
+        EXPECT_TRUE(inked(r.left, r.right, y, y + 1)) << "row " << y << " is blank";
+}
+
 TEST_F(PqTextTest, TheCaretSitsBetweenTheGlyphsAtTheirSpacing)
 {
     PqText t;
