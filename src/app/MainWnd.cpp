@@ -10,6 +10,7 @@
 #include "platform/window/WindowSystem.h"
 #include "scene/ExportUi.h"
 #include "scene/PqScene.h"
+#include "scene/PqStyleLib.h"
 #include "scene/StBase.h"
 
 #include <algorithm>
@@ -216,6 +217,10 @@ LResult MainWnd::WndProc(unsigned msg, WParam w, LParam l)
         // Disabled or under a modal dialog, the window is waiting for a dialog or an export
         // that runs from one of its own handlers and must finish first.
         if (!IsEnabled() || WindowSystem::Get()->IsBlockedByModal(Handle()) || CloseQuery() == IdCancel) return 1;
+        break;
+    case MSG_ACTIVATE:
+        // Another running copy may have saved styles meanwhile: show them on coming back.
+        if (w != ACTIVATE_INACTIVE && StBase::stlib.ReloadIfChanged()) tstyles.Refresh();
         break;
     case MSG_ERASEBKGND:
         PaintBand(*reinterpret_cast<PaintDc*>(w));

@@ -61,6 +61,17 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path)
     return out;
 }
 
+std::string UnreadableReason(const std::string& path)
+{
+    try {
+        struct stat st;
+        ::close(OpenRegularFile(path, st));
+        return "";
+    } catch (const FileError& e) {
+        return e.reason();
+    }
+}
+
 void WriteFileAtomic(const std::string& path, const void* data, size_t size)
 {
     AtomicFile file;

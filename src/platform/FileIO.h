@@ -10,6 +10,8 @@
 // kNotAFile or the folder's reason, when the path names anything but a regular file.
 extern const char* const kNotAFile;
 std::vector<uint8_t> ReadWholeFile(const std::string& path);
+// Why ReadWholeFile would fail to open path ("The file does not exist"); empty when it opens.
+std::string UnreadableReason(const std::string& path);
 
 // Writes the file through AtomicFile: the old file survives any failure, and a link or the
 // old file's permissions stay as they were. Throws FileError with the reason.

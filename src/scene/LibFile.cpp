@@ -1,20 +1,48 @@
 #include "scene/LibFile.h"
 
 #include "platform/FileError.h"
+#include "platform/FileIO.h"
 #include "platform/MemFile.h"
 
-Outcome OpenFailed(const std::string& path) { return Outcome::Failed("File could not be opened: " + path); }
+const char* const kLibDamaged = "The file is damaged";
+const char* const kLibNotRead = "It could not be read, so it is kept as it is for you to recover";
+const char* const kLibTooLarge = "It is too large to be saved";
 
-Outcome SaveFailed(const std::string& path) { return Outcome::Failed("File could not be saved: " + path); }
+Outcome OpenFailed(const std::string& path, const std::string& reason)
+{
+    return Outcome::Failed("File could not be opened: " + path, reason);
+}
+
+Outcome SaveFailed(const std::string& path, const std::string& reason)
+{
+    return Outcome::Failed("File could not be saved: " + path, reason);
+}
+
+Outcome LoadLibFile(const std::string& path, const std::function<bool()>& load)
+{
+    try {
+        if (load()) return Outcome::Done();
+    } catch (const FileError& e) {
+        // A file that could not be read, or a record of a newer version inside an entry.
+        return OpenFailed(path, e.reason().empty() ? kLibDamaged : e.reason());
+    } catch (const ArchiveError&) {
+        // A damaged payload.
+    }
+    // The readers answer only whether the content was whole: a file that could not even be
+    // opened says why.
+    const std::string unreadable = UnreadableReason(path);
+    return OpenFailed(path, unreadable.empty() ? kLibDamaged : unreadable);
+}
 
 Outcome WritePacked(MemFile& mf, const std::string& path, PackKind kind)
 {
     try {
         PackMemFile(mf, path, kind);
         return Outcome::Done();
-    } catch (const FileError&) {
+    } catch (const FileError& e) {
+        return SaveFailed(path, e.reason());
     } catch (const ArchiveError&) {
         // A payload beyond the container's limit.
+        return SaveFailed(path, kLibTooLarge);
     }
-    return SaveFailed(path);
 }

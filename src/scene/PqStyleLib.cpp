@@ -3,6 +3,7 @@
 
 #include "platform/Archive.h"
 #include "platform/FileSystem.h"
+#include "platform/FolderLock.h"
 #include "platform/MemFile.h"
 #include "platform/Paths.h"
 #include "platform/Str.h"
@@ -21,20 +22,12 @@ Outcome PqStyleLib::SaveLib() { return SaveTo(WritablePath(kFileName)); }
 
 Outcome PqStyleLib::LoadFrom(const std::string& path)
 {
-    int ok = 0;
-    try {
-        ok = LoadPayload(path);
-    } catch (const FileError&) {
-        // So is a record of a newer version inside a style.
-        ok = 0;
-    } catch (const ArchiveError&) {
-        // A damaged payload is reported like any file that cannot be read.
-        ok = 0;
-    }
+    const Outcome loaded = LoadLibFile(path, [&] { return LoadPayload(path) != 0; });
     // With no file there is nothing to protect: the first save creates the user's copy.
-    loadfailed = ok || !FileExists(path) ? 0 : 1;
+    loadfailed = loaded || !FileExists(path) ? 0 : 1;
     FixEntry0();
-    return ok ? Outcome::Done() : OpenFailed(path);
+    if (loaded) NoteSynced(path);
+    return loaded;
 }
 
 int PqStyleLib::LoadPayload(const std::string& path)
@@ -64,14 +57,19 @@ void PqStyleLib::FixEntry0()
 Outcome PqStyleLib::SaveTo(const std::string& path)
 {
     // The file that failed to load may hold the user's styles: it is not written over.
-    if (loadfailed) return Outcome::Stopped();
+    if (loadfailed) return SaveFailed(path, kLibNotRead);
+    // Another copy of the program must not write between our reading and our writing.
+    const FolderLock lock(FolderOf(path));
+    if (FileExists(path) && (path != syncedPath_ || StampOf(path) != syncedStamp_)) MergeWithFile(path);
     MemFile mf;
     Archive ar(mf, Archive::Store);
     ar << kMagic << kVersion;
     StrArray ids;
     GetBitmapIds(*this, ids);
     if (!StBase::bitman.Write(ar, ids) || !Store(ar)) return SaveFailed(path);
-    return WritePacked(mf, path, PackKinds::StyleLib);
+    const Outcome written = WritePacked(mf, path, PackKinds::StyleLib);
+    if (written) NoteSynced(path);
+    return written;
 }
 
 void PqStyleLib::GetNames(StrArray& names) const

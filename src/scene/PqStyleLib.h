@@ -5,12 +5,18 @@
 // The file is read from the user's copy when there is one, else from the program folder, and
 // always written to the user's folder. A library that failed to load is never written back,
 // so a damaged file stays as it was for the user to recover.
+//
+// Two running copies share the file: a save reads it again under a lock on its folder and
+// merges, so the styles the other copy added or deleted since this one last read or wrote
+// the file stay added or deleted, and so do this copy's own.
 #pragma once
 
 #include "platform/Result.h"
 #include "scene/PqGroup.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 class StrArray;
 
@@ -27,12 +33,15 @@ public:
     PqStyleLib() = default;
     ~PqStyleLib() override;
 
-    // A failure says so; a save after a failed load is refused without a word (Stopped).
+    // A failure says so with its reason; a save after a failed load is refused, saying why.
     Outcome LoadLib();
     Outcome SaveLib();
     // The same on a given file (the data tool builds the built-in library with them).
     Outcome LoadFrom(const std::string& path);
     Outcome SaveTo(const std::string& path);
+    // Takes in what another copy of the program saved since this copy last read or wrote
+    // the file, keeping this copy's own changes. True when the entries changed.
+    bool ReloadIfChanged();
     // 1 while the last load failed: saving is refused until a load succeeds.
     int LoadFailed() const { return loadfailed; }
 
@@ -48,6 +57,22 @@ public:
     int RemoveStyle(int n);
 
 private:
+    // Which version of a file this copy saw: a rewrite gives a new inode, and the time and
+    // size tell a file written in place.
+    struct FileStamp {
+        uint64_t dev = 0, ino = 0;
+        int64_t size = -1, mtimeNs = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    using Records = std::vector<std::vector<uint8_t>>;
+
+    static FileStamp StampOf(const std::string& path);
+    // The stored bytes of every entry but the first, which tell one style from another.
+    Records RecordsOf();
+    // Replaces the entries with those of the file at path, less what this copy deleted
+    // since it last synced, plus what it added.
+    void MergeWithFile(const std::string& path);
+    void NoteSynced(const std::string& path);
     int LoadPayload(const std::string& path);
     // Entry 0 after any load: named for its page, created when the file gave none.
     void FixEntry0();
@@ -55,4 +80,7 @@ private:
     void FillRecentTile(PqObj* x, int row, int col, int rows, int cols) const;
 
     int loadfailed = 0;
+    Records synced_;          // the entries as the file held them when last read or written
+    std::string syncedPath_;
+    FileStamp syncedStamp_;
 };

@@ -37,22 +37,15 @@ bool ShapeLib::Valid() const
 Outcome ShapeLib::Read(const std::string& path)
 {
     DeleteAll();
-    bool ok = false;
-    try {
+    const Outcome loaded = LoadLibFile(path, [&] {
         MemFile mf;
-        if (UnpackFile(path, mf, PackKinds::ShapeLib)) {
-            Archive ar(mf, Archive::Load);
-            ok = Load(ar) && Valid();
-        }
-    } catch (const FileError&) {
-        // A record of a newer version inside an item: the library is damaged for us.
-        ok = false;
-    } catch (const ArchiveError&) {
-        ok = false;
-    }
-    if (!ok) {
+        if (!UnpackFile(path, mf, PackKinds::ShapeLib)) return false;
+        Archive ar(mf, Archive::Load);
+        return Load(ar) && Valid();
+    });
+    if (!loaded) {
         DeleteAll();
-        return OpenFailed(path);
+        return loaded;
     }
     // The library's own colours are placeholders: every item is offered white to black.
     GradData gd;

@@ -28,18 +28,10 @@ Outcome TemplateFile::Load(const std::string& name)
     path = name;
     Clear();
     const std::string file = ReadPathOf(name);
-    int ok = 0;
-    try {
-        ok = LoadPayload(file);
-    } catch (const FileError&) {
-        // A record of a newer version inside a template: the collection is damaged for us.
-        ok = 0;
-    } catch (const ArchiveError&) {
-        ok = 0;
-    }
+    const Outcome loaded = LoadLibFile(file, [&] { return LoadPayload(file) != 0; });
     // A missing file is an empty collection that the first save creates.
-    loadfailed = ok || !FileExists(file) ? 0 : 1;
-    return ok ? Outcome::Done() : OpenFailed(file);
+    loadfailed = loaded || !FileExists(file) ? 0 : 1;
+    return loaded;
 }
 
 int TemplateFile::LoadPayload(const std::string& file)
@@ -64,9 +56,9 @@ int TemplateFile::LoadPayload(const std::string& file)
 Outcome TemplateFile::Write()
 {
     if (!VERI_T("path.IsEmpty()==0", !path.empty())) return Outcome::Stopped();
-    // A collection that failed to load is not written over: it may hold the user's work.
-    if (loadfailed) return Outcome::Stopped();
     const std::string file = WritePathOf(path);
+    // A collection that failed to load is not written over: it may hold the user's work.
+    if (loadfailed) return SaveFailed(file, kLibNotRead);
     MemFile mf;
     Archive ar(mf, Archive::Store);
     ar << kMagic << kVersion << static_cast<int32_t>(scenes.size());

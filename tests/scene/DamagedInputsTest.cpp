@@ -170,7 +170,8 @@ TEST_F(DamagedInputsTest, LibrariesAndTemplatesAreReportedAsDamaged)
         for (const std::string& f : files) {
             const Outcome loaded = r.load(f);
             if (!loaded) {
-                EXPECT_EQ(loaded.Text(), "File could not be opened: " + f);
+                EXPECT_EQ(loaded.message, "File could not be opened: " + f);
+                EXPECT_FALSE(loaded.reason.empty()) << f;
             }
         }
     }
@@ -320,7 +321,8 @@ TEST_F(DamagedInputsTest, TemplatesMeasuredWithTheFontsLoaded)
         TemplateFile t;
         const Outcome loaded = t.Load(f);
         if (!loaded) {
-            EXPECT_EQ(loaded.Text(), "File could not be opened: " + f);
+            EXPECT_EQ(loaded.message, "File could not be opened: " + f);
+            EXPECT_FALSE(loaded.reason.empty()) << f;
         }
         // The templates read before a refusal stay, measured: the canvas of the first spans
         // more than an int holds, which once gave it a negative aspect.

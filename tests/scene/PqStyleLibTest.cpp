@@ -7,6 +7,7 @@
 #include "platform/MemFile.h"
 #include "platform/Paths.h"
 #include "platform/Str.h"
+#include "scene/LibFile.h"
 #include "scene/PqBitmap.h"
 #include "scene/PqScene.h"
 #include "scene/PqStyleLib.h"
@@ -319,15 +320,15 @@ TEST_F(StyleLibTest, DamagedFilesAreReportedKeptAndNeverOverwritten)
         messages.clear();
         WriteFileAtomic(file, c.file);
         PqStyleLib lib;
-        EXPECT_EQ(lib.LoadLib().Text(), "File could not be opened: " + file);
+        EXPECT_EQ(lib.LoadLib().Text(), "File could not be opened: " + file + "\nThe file is damaged");
         // Entry 0 is there for the gallery, and only styles are kept.
         ASSERT_GE(lib.GetCount(), 1);
         EXPECT_EQ(lib.objs[0]->objname, "Last Styles & Solid");
         for (const PqObj* o : lib.objs) EXPECT_EQ(o->type, PQO_SHAPE);
         std::unique_ptr<PqObj> x(lib.MakeItem(0, 0, 0, 4, 6));
         EXPECT_TRUE(x);
-        // Refused without a second word: the load said what was wrong.
-        EXPECT_TRUE(lib.SaveLib().IsStopped());
+        // Refused, saying why: the user's styles may be in there.
+        EXPECT_EQ(lib.SaveLib().Text(), "File could not be saved: " + file + "\n" + kLibNotRead);
         EXPECT_EQ(ReadWholeFile(file), c.file);
     }
     EXPECT_TRUE(reports.empty());
@@ -336,7 +337,8 @@ TEST_F(StyleLibTest, DamagedFilesAreReportedKeptAndNeverOverwritten)
 TEST_F(StyleLibTest, MissingFileGivesEntryZeroAndTheFirstSaveCreatesIt)
 {
     PqStyleLib lib;
-    EXPECT_EQ(lib.LoadLib().Text(), "File could not be opened: " + ProgramPath("\\data\\style.dat"));
+    EXPECT_EQ(lib.LoadLib().Text(),
+              "File could not be opened: " + ProgramPath("\\data\\style.dat") + "\nThe file does not exist");
     ASSERT_EQ(lib.GetCount(), 1);
     EXPECT_EQ(lib.objs[0]->objname, "Last Styles & Solid");
     EXPECT_TRUE(lib.SaveLib());
@@ -355,7 +357,61 @@ TEST_F(StyleLibTest, FailedWriteIsReported)
     SetAtomicWriteFailAfter(10);
     const Outcome saved = lib.SaveLib();
     SetAtomicWriteFailAfter(-1);
-    EXPECT_EQ(saved.Text(), "File could not be saved: " + UserDataPath("data/style.dat"));
+    EXPECT_EQ(saved.Text(), "File could not be saved: " + UserDataPath("data/style.dat") + "\nNo space left on device");
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(ReadWholeFile(UserDataPath("data/style.dat")), before);
+}
+
+namespace {
+
+StrArray NamesOf(PqStyleLib& lib)
+{
+    StrArray names;
+    lib.GetNames(names);
+    return names;
+}
+
+} // namespace
+
+// Two running copies share one library file: each one's additions and deletions survive the
+// other's saves, and a copy coming back to the front takes in what the other saved.
+TEST_F(StyleLibTest, TwoCopiesKeepEachOthersAdditionsAndDeletions)
+{
+    {
+        PqStyleLib first;
+        FillLib(first);
+        ASSERT_TRUE(first.SaveLib());
+    }
+    PqStyleLib a, b;
+    ASSERT_TRUE(a.LoadLib());
+    ASSERT_TRUE(b.LoadLib());
+    EXPECT_FALSE(a.ReloadIfChanged());  // nothing changed yet
+
+    a.objs.push_back(StyleShape("AAA", Vec3(10, 200, 100)));
+    ASSERT_TRUE(a.SaveLib());
+    b.objs.push_back(StyleShape("BBB", Vec3(20, 200, 100)));
+    ASSERT_TRUE(b.SaveLib());
+    const StrArray both({"Last Styles & Solid", "blue", "green", "warm", "AAA", "BBB"});
+    EXPECT_EQ(NamesOf(b), both);
+
+    // A deletion in one copy takes only what it deleted, and not the other's additions.
+    a.RemoveStyle(2);  // green
+    ASSERT_TRUE(a.SaveLib());
+    EXPECT_EQ(NamesOf(a), StrArray({"Last Styles & Solid", "blue", "warm", "AAA", "BBB"}));
+    b.RemoveStyle(4);  // AAA, which a added
+    b.objs.push_back(StyleShape("CCC", Vec3(30, 200, 100)));
+    ASSERT_TRUE(b.SaveLib());
+    const StrArray after({"Last Styles & Solid", "blue", "warm", "BBB", "CCC"});
+    EXPECT_EQ(NamesOf(b), after);
+
+    // The other copy sees it without saving, and a fresh start reads the same.
+    EXPECT_TRUE(a.ReloadIfChanged());
+    EXPECT_EQ(NamesOf(a), after);
+    EXPECT_FALSE(a.ReloadIfChanged());
+    PqStyleLib fresh;
+    ASSERT_TRUE(fresh.LoadLib());
+    EXPECT_EQ(NamesOf(fresh), after);
+    // The styles themselves came through, not only their names.
+    EXPECT_TRUE(fresh.objs[3]->IsEqual(b.objs[3]));
+    EXPECT_TRUE(messages.empty());
 }

@@ -111,8 +111,9 @@ TEST_F(ShapeLibTest, UnreadableFilesAreReportedAndLeaveTheLibraryEmpty)
         const char* what;
         std::vector<uint8_t> bytes;
         bool write;
+        const char* reason = "The file is damaged";
     } cases[] = {
-        {"missing", {}, false},
+        {"missing", {}, false, "The file does not exist"},
         {"empty", {}, true},
         {"another magic", packed(payload, PackKinds::StyleLib), true},
         {"cut payload", packed(cut, PackKinds::ShapeLib), true},
@@ -125,7 +126,7 @@ TEST_F(ShapeLibTest, UnreadableFilesAreReportedAndLeaveTheLibraryEmpty)
         if (c.write) WriteFileAtomic(file, c.bytes);
         ShapeLib lib;
         lib.AddCat("stale");
-        EXPECT_EQ(lib.Read(file).Text(), "File could not be opened: " + file);
+        EXPECT_EQ(lib.Read(file).Text(), "File could not be opened: " + file + "\n" + c.reason);
         EXPECT_EQ(lib.CountCats(), 0);
         EXPECT_TRUE(messages.empty());
     }

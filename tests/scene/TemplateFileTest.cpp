@@ -6,6 +6,7 @@
 #include "platform/FileSystem.h"
 #include "platform/MemFile.h"
 #include "platform/Paths.h"
+#include "scene/LibFile.h"
 #include "scene/TemplateFile.h"
 
 namespace {
@@ -155,7 +156,8 @@ TEST_F(TemplateFileTest, MoveSceneIntoAMissingCollectionCreatesIt)
     TemplateFile f;
     ASSERT_TRUE(f.Load(TemplateFile::CodeName("src")));
     // The move happens; the missing destination is still told of.
-    EXPECT_EQ(f.MoveScene(1, "new").Text(), "File could not be opened: " + ProgramPath("\\tmpf\\new.dat"));
+    EXPECT_EQ(f.MoveScene(1, "new").Text(), "File could not be opened: " + ProgramPath("\\tmpf\\new.dat") +
+                                             "\nThe file does not exist");
     EXPECT_EQ(Order(f), "0 2");
     EXPECT_EQ(OrderOnDisk("src"), "0 2");
     EXPECT_EQ(OrderOnDisk("new"), "1");
@@ -173,7 +175,7 @@ TEST_F(TemplateFileTest, DamagedDestinationLosesNothing)
     WriteFileAtomic(WritablePath("\\tmpf\\bad.dat"), junk);
     TemplateFile f;
     ASSERT_TRUE(f.Load(TemplateFile::CodeName("src")));
-    EXPECT_EQ(f.MoveScene(1, "bad").Text(), "File could not be opened: " + UserFile("bad"));
+    EXPECT_EQ(f.MoveScene(1, "bad").Text(), "File could not be opened: " + UserFile("bad") + "\nThe file is damaged");
     EXPECT_EQ(Order(f), "0 1 2");
     EXPECT_EQ(OrderOnDisk("src"), "0 1 2");
     EXPECT_EQ(ReadWholeFile(UserFile("bad")), junk);
@@ -188,7 +190,7 @@ TEST_F(TemplateFileTest, FailedDestinationWriteKeepsTheTemplate)
     SetAtomicWriteFailAfter(4);
     const Outcome moved = f.MoveScene(0, "dst");
     SetAtomicWriteFailAfter(-1);
-    EXPECT_EQ(moved.Text(), "File could not be saved: " + UserFile("dst"));
+    EXPECT_EQ(moved.Text(), "File could not be saved: " + UserFile("dst") + "\nNo space left on device");
     EXPECT_EQ(OrderOnDisk("src"), "0 1");
     EXPECT_EQ(OrderOnDisk("dst"), "7");
 }
@@ -214,11 +216,12 @@ TEST_F(TemplateFileTest, DamagedCollectionIsReportedAndNeverSaved)
     const std::vector<uint8_t> damaged = PackBuffer(payload.data(), payload.size(), PackKinds::Templates);
     WriteFileAtomic(UserFile("t"), damaged);
     TemplateFile f;
-    EXPECT_EQ(f.Load(TemplateFile::CodeName("t")).Text(), "File could not be opened: " + UserFile("t"));
+    EXPECT_EQ(f.Load(TemplateFile::CodeName("t")).Text(), "File could not be opened: " + UserFile("t") + "\nThe file is damaged");
     EXPECT_GE(f.Count(), 3);  // what was read before the damage stays
-    // Refused without a word: the message was the load's.
-    EXPECT_TRUE(f.Reorder(0, 2).IsStopped());
-    EXPECT_TRUE(f.MoveScene(0, nullptr).IsStopped());
+    // Refused, saying why: the collection may hold the user's templates.
+    const std::string refused = "File could not be saved: " + UserFile("t") + "\n" + kLibNotRead;
+    EXPECT_EQ(f.Reorder(0, 2).Text(), refused);
+    EXPECT_EQ(f.MoveScene(0, nullptr).Text(), refused);
     EXPECT_EQ(ReadWholeFile(UserFile("t")), damaged);
 }
 
