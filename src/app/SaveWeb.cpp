@@ -136,10 +136,19 @@ bool SaveWeb::ChooseFile(const std::string& ext, std::string& path)
     req.owner = Handle();
     req.kind = FileKind::Image;
     if (LogoApp* app = LogoApp::Get()) req.projectDir = FolderOf(app->mwnd.ProjectPath());
-    FileDialogResult res;
-    if (!RunFileDialog(req, res)) return false;
-    path = res.path;
-    return true;
+    // The dialog asks about the file named; a WebP also writes its fallback PNG beside it,
+    // which may be the user's own: asked about too, and on No the user names another file.
+    for (;;) {
+        FileDialogResult res;
+        if (!RunFileDialog(req, res)) return false;
+        const std::string fallback = FallbackPath(res.path);
+        if (ext == "webp" && FileExists(fallback) &&
+            ShowMessage(FileName(fallback) + " already exists.\nDo you want to replace it?", MsgYesNo,
+                        MsgIconWarning) != IdYes)
+            continue;
+        path = res.path;
+        return true;
+    }
 }
 
 // The raster file (and for WebP its fallback), then the snippet. False leaves the dialog open:

@@ -212,6 +212,42 @@ TEST_F(SaveWebTest, WebpWritesAFallbackPngAndThePictureSnippet)
     EXPECT_EQ(PngSize(home.file("site/my.logo_fb.png")), (Size{400, 300}));
 }
 
+// The fallback PNG beside a WebP may be a file of the user's own: it is replaced only when
+// the user says so, and No goes back to naming the file.
+TEST_F(SaveWebTest, AnExistingFallbackIsReplacedOnlyWhenTheUserSaysSo)
+{
+    const std::string fallback = home.file("logo_fb.png");
+    WriteTestFile(fallback, "the user's own picture");
+    chosen = home.file("logo.webp");
+    Settings::WriteInt("saveweb", "ext", SaveWeb::kWebp);
+    Settings::WriteInt("saveweb", "dpi", 1);
+    const std::string question = "logo_fb.png already exists.\nDo you want to replace it?";
+    // No: the file dialog comes back, and cancelling it writes nothing.
+    answers = {IdNo};
+    SetFileDialogPresenter([this](const FileDialogRequest& req, FileDialogResult& res) {
+        requests.push_back(req);
+        if (requests.size() > 1) return false;
+        res.path = chosen;
+        return true;
+    });
+    Run([](SaveWeb& d) { Save(d); });
+    EXPECT_EQ(messages, std::vector<std::string>{question});
+    EXPECT_EQ(requests.size(), 2u);
+    EXPECT_EQ(ReadTestFile(fallback), "the user's own picture");
+    EXPECT_FALSE(std::filesystem::exists(chosen));
+    // Yes: both files are written.
+    messages.clear();
+    answers = {IdYes};
+    SetFileDialogPresenter([this](const FileDialogRequest&, FileDialogResult& res) {
+        res.path = chosen;
+        return true;
+    });
+    Run([](SaveWeb& d) { Save(d); }, [this](SaveWebHtm& h) { Close(h); });
+    EXPECT_EQ(messages, std::vector<std::string>{question});
+    EXPECT_EQ(WebpSize(chosen), (Size{400, 300}));
+    EXPECT_EQ(PngSize(fallback), (Size{400, 300}));
+}
+
 TEST_F(SaveWebTest, TheSizeIsTheWrittenSizeDividedByTheFactor)
 {
     doc->width = 267;  // 801 pixels at three times
