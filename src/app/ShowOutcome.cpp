@@ -4,6 +4,6 @@
 
 bool ShowOutcome(const Outcome& o)
 {
-    if (!o.ok && !o.message.empty()) ShowMessage(o.Text(), MsgOk, o.severe ? MsgIconError : MsgIconNone);
+    if (!o.ok && !o.message.empty()) ShowMessage(o.Text(), MsgOk, MsgIconError);
     return o.ok;
 }

@@ -1,5 +1,5 @@
 // Where the results of the layers below reach the user: a failed result is shown in a message
-// box, its reason on a second line, with the error icon when it is severe.
+// box, its reason on a second line, with the error icon.
 #pragma once
 
 #include "platform/Result.h"

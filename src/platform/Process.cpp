@@ -111,6 +111,13 @@ void RunLastChance()
     AtomicFile::RemoveUnfinishedFiles();
 }
 
+namespace {
+
+constexpr int kHandOverPolls = 500;                // 500 x 10 ms
+constexpr long kHandOverPollNs = 10 * 1000 * 1000;
+
+} // namespace
+
 bool OpenUrl(const std::string& urlOrPath)
 {
     if (urlOrPath.empty()) return false;
@@ -131,11 +138,22 @@ bool OpenUrl(const std::string& urlOrPath)
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
     if (err != 0) return false;
-    // xdg-open may run until the browser closes; reap it in the background so the user
-    // interface never waits and no zombie is left.
+    // xdg-open returns once it has handed the page to a browser, with the status of that
+    // hand-over: a failure (no browser, one that refuses to run) is said, not swallowed. In
+    // some set-ups it runs the browser itself and returns only when the browser closes: past
+    // a few seconds the hand-over counts as done and it is reaped in the background, so the
+    // user interface does not wait for the browser and no zombie is left.
+    int status = 0;
+    for (int i = 0; i < kHandOverPolls; i++) {
+        const pid_t got = ::waitpid(pid, &status, WNOHANG);
+        if (got == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (got < 0 && errno != EINTR) return false;
+        const timespec step{0, kHandOverPollNs};
+        ::nanosleep(&step, nullptr);
+    }
     std::thread([pid] {
-        int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+        int st = 0;
+        while (::waitpid(pid, &st, 0) < 0 && errno == EINTR) {}
     }).detach();
     return true;
 }

@@ -28,6 +28,7 @@ void SetLastChanceHook(std::function<void()> hook);
 void RunLastChance();
 
 // Opens a web address or a file with the desktop's handler (xdg-open), started with an argument
-// vector, never through a shell. Returns whether the handler could be started; it runs
-// detached (in its own session) and is reaped in the background, so the caller never waits.
+// vector, never through a shell, in its own session. Returns whether the handler took the
+// page: false when it cannot be started or says it failed. The caller waits for that answer
+// a few seconds at most; a handler still running then counts as having taken it.
 bool OpenUrl(const std::string& urlOrPath);

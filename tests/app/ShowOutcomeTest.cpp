@@ -5,7 +5,7 @@
 
 #include <vector>
 
-// Only a failure that says something reaches the user, with the error icon when severe.
+// Only a failure that says something reaches the user, and always with the error icon.
 TEST(ShowOutcome, ShowsAFailureWithItsReasonAndNothingElse)
 {
     std::vector<MessageRequest> shown;
@@ -23,7 +23,7 @@ TEST(ShowOutcome, ShowsAFailureWithItsReasonAndNothingElse)
         {Outcome::Done(), true, "", 0},
         {Outcome::Stopped(), false, "", 0},
         {Outcome::Failed("File could not be saved: a.png", "No space left on device"), false,
-         "File could not be saved: a.png\nNo space left on device", MsgIconNone},
+         "File could not be saved: a.png\nNo space left on device", MsgIconError},
         {Outcome::Severe("Canvas too large"), false, "Canvas too large", MsgIconError},
     };
     for (const Case& c : cases) {

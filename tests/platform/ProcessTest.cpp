@@ -104,3 +104,17 @@ TEST(Process, OpenUrlPassesTheAddressAsOneArgumentWithoutAShell)
     EXPECT_FALSE(startedWithoutHandler);
     EXPECT_FALSE(OpenUrl(""));
 }
+
+// A handler that starts but cannot hand the page over (no browser, or one that refuses to
+// run) fails the call, so the caller can say where the page is.
+TEST(Process, OpenUrlFailsWhenTheHandlerFails)
+{
+    TempDir bin;
+    for (const char* exit : {"exit 3", "kill -9 $$"}) {
+        SCOPED_TRACE(exit);
+        WriteTestFile(bin.file("xdg-open"), std::string("#!/bin/sh\n") + exit + "\n");
+        ASSERT_EQ(::chmod(bin.file("xdg-open").c_str(), 0755), 0);
+        EnvVar path("PATH", bin.path() + ":/usr/bin:/bin");
+        EXPECT_FALSE(OpenUrl("https://quillane.example"));
+    }
+}

@@ -90,6 +90,19 @@ bool MessageDlg::OnCommand(int id, unsigned code, WndHandle)
 
 void MessageDlg::OnCancel() { EndDialog(NeutralAnswer(req_.buttons)); }
 
+bool MessageDlg::PreTranslateMsg(Msg& m)
+{
+    // A plain Y or N, without Ctrl or Alt, as the buttons' own keys.
+    if (m.id == MSG_KEYDOWN && !(m.lParam & (MF_CONTROL | MF_ALT))) {
+        const int answer = m.wParam == 'Y' ? IdYes : m.wParam == 'N' ? IdNo : 0;
+        if (answer && GetItem(answer)) {
+            EndDialog(answer);
+            return true;
+        }
+    }
+    return Dialog::PreTranslateMsg(m);
+}
+
 void MessageDlg::PaintBackground(Dc& dc)
 {
     Dialog::PaintBackground(dc);

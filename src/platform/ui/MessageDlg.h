@@ -1,6 +1,7 @@
 // The message window: an icon, the text (wrapped), and a row of buttons (OK; OK and Cancel;
 // Yes and No; Yes, No and Cancel) centred below, the first one default. Escape and the close
-// box answer Cancel where there is one, else No (Yes/No) or OK.
+// box answer Cancel where there is one, else No (Yes/No) or OK; the Y and N keys answer Yes and
+// No where those are offered.
 #pragma once
 
 #include "platform/MessageBox.h"
@@ -15,6 +16,7 @@ public:
 protected:
     bool OnCommand(int id, unsigned code, WndHandle control) override;
     void OnCancel() override;
+    bool PreTranslateMsg(Msg& m) override;
     void PaintBackground(Dc& dc) override;
 
 private:

@@ -19,14 +19,15 @@ TEST_F(MessageDlgTest, AnswersByButtonKeyAndCloseBox)
 {
     struct Case {
         int buttons;
-        const char* act;  // "enter", "escape", "close" or a button id to click
+        const char* act;  // "enter", "escape", "close", "y", "n" or a button id to click
         int answer;
     } cases[] = {
         {MsgOk, "enter", IdOk},          {MsgOk, "escape", IdOk},         {MsgOk, "close", IdOk},
         {MsgOkCancel, "enter", IdOk},    {MsgOkCancel, "escape", IdCancel}, {MsgOkCancel, "2", IdCancel},
         {MsgYesNo, "enter", IdYes},      {MsgYesNo, "escape", IdNo},      {MsgYesNo, "4", IdNo},
         {MsgYesNo, "close", IdNo},       {MsgYesNoCancel, "4", IdNo},     {MsgYesNoCancel, "close", IdCancel},
-        {MsgYesNoCancel, "3", IdYes},
+        {MsgYesNoCancel, "3", IdYes},    {MsgYesNo, "y", IdYes},          {MsgYesNo, "n", IdNo},
+        {MsgYesNoCancel, "y", IdYes},    {MsgYesNoCancel, "n", IdNo},
     };
     for (const Case& c : cases) {
         MessageRequest r;
@@ -37,6 +38,8 @@ TEST_F(MessageDlgTest, AnswersByButtonKeyAndCloseBox)
             ASSERT_TRUE(d);
             const std::string act = c.act;
             if (act == "enter") Key(VKEY_RETURN);
+            else if (act == "y") Key('Y');
+            else if (act == "n") Key('N');
             else if (act == "escape") Key(VKEY_ESCAPE);
             else if (act == "close") {
                 hb->RequestClose(d->Handle());
