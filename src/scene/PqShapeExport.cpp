@@ -6,6 +6,7 @@
 #include "scene/PqShape.h"
 
 #include "imaging/GradData.h"
+#include "imaging/PqAlpha.h"
 #include "imaging/SImage.h"
 #include "imaging/Veri.h"
 #include "scene/IRound.h"
@@ -14,6 +15,28 @@
 #include <algorithm>
 #include <cmath>
 #include <vector>
+
+namespace {
+
+// Clears the pixels of si (placed at device position at) that no viewer sees: those outside
+// the clip outline, and those that cover, drawn opaque over them later, hides. Transparent
+// pixels keep the embedded picture small.
+void ClearHidden(SImage& si, Point at, PqOutline& clip, PqOutline* cover)
+{
+    PqAlpha inside, hidden;
+    if (!si.IsValid() || !inside.Init(si.w, si.h)) return;
+    if (VERI_EC_T("clip.Render(ai,at)", clip.Render(inside, at)) != 0) return;
+    const bool cut = cover && hidden.Init(si.w, si.h) && VERI_EC_T("cover->Render(ai,at)", cover->Render(hidden, at)) == 0;
+    for (int y = 0; y < si.h; y++) {
+        uint32_t* px = si.buf + size_t(y) * size_t(si.w);
+        const uint8_t* in = inside.Row(y);
+        const uint8_t* out = cut ? hidden.Row(y) : nullptr;
+        for (int x = 0; x < si.w; x++)
+            if (in[x] == 0 || (out && out[x] == 255)) px[x] = 0;
+    }
+}
+
+}  // namespace
 
 int PqShape::Export(SvgEx* svg)
 {
@@ -78,6 +101,9 @@ int PqShape::ExportStrokeEmboss(SvgEx* svg)
     // Weighed by the band's alpha: a translucent band is lit as little as the raster lights it.
     const float light = opacity * std::clamp(opacity * stroke.opacity, 0.0f, 1.0f);
     VERI_EC_T("emboss.ExportAt(si,sb.TopLeft(),ol,opacity)", emboss.ExportAt(si, sb.TopLeft(), ol, light));
+    // An outside band lies under the fill: where an opaque fill covers it, its light is hidden.
+    const bool under = stroke.style == FiStroke::kOutside && opacity >= 1.0f && FillAlpha() >= 1.0f;
+    ClearHidden(si, sb.TopLeft(), stroke.ol, under ? &ol : nullptr);
     VERI_EC_T("stroke.ol.Export(NULL,svg)", stroke.ol.Export(svg));
     svg->bclip();
     VERI_EC_T("svg->image(si,sb.left,sb.top)", svg->image(si, sb.left, sb.top));
@@ -101,6 +127,7 @@ int PqShape::ExportInner(SvgEx* svg, bool effects, bool lit)
     // The shading layer is exact over an opaque fill; over a translucent fill colour it is
     // weighed by the fill's alpha, as the raster lights only what the fill covers.
     if (lit) VERI_EC_T("emboss.ExportCr(si,ol,opacity)", emboss.ExportCr(si, ol, opacity * FillAlpha()));
+    ClearHidden(si, bb.TopLeft(), ol, nullptr);
     VERI_EC_T("svg->image(si,bb.left,bb.top)", svg->image(si, bb.left, bb.top));
     return 0;
 }
