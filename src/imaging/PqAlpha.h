@@ -41,6 +41,10 @@ public:
     // Lights and shades img under the mask from the heights that profile (256 ints indexed by
     // mask value) gives the two mask samples at distance on either side along angle (radians).
     void Emboss(SImage& img, Point pos, const int* profile, float distance, float angle) const;
+    // The same shading as a layer of light and shade over img, for drawing img over an opaque
+    // colour: img over it then gives what Emboss makes of img drawn over it. Pixels img leaves
+    // transparent get the light or shade alone.
+    void EmbossLayer(SImage& img, Point pos, const int* profile, float distance, float angle) const;
 
     uint8_t* buf = nullptr;
     int w = 0;

@@ -101,16 +101,20 @@ void PqAlpha::Draw(SImage& img, Point pos, uint32_t argb, const uint8_t* lut, in
     }
 }
 
-void PqAlpha::Emboss(SImage& img, Point pos, const int* profile, float distance, float angle) const
+namespace {
+
+// The shading of each pixel under the mask: the difference of the heights one light offset
+// either side, folded and clamped as the raster draws it, passed with the pixel to shade.
+template <class Shade>
+void EmbossRows(const PqAlpha& m, SImage& img, Point pos, const int* profile, float distance, float angle, Shade shade)
 {
-    if (!buf || !img.IsValid() || !profile) return;
     Rect r;
-    if (!r.IntersectRect(Rect(0, 0, img.w, img.h), Rect(pos.x, pos.y, pos.x + w, pos.y + h))) return;
+    if (!r.IntersectRect(Rect(0, 0, img.w, img.h), Rect(pos.x, pos.y, pos.x + m.w, pos.y + m.h))) return;
     const float back = angle + 3.1415927f;
     const int dx1 = RoundOff(std::cos(angle) * distance), dy1 = RoundOff(std::sin(angle) * distance);
     const int dx2 = RoundOff(std::cos(back) * distance), dy2 = RoundOff(std::sin(back) * distance);
     auto height = [&](int j, int i) {
-        return (j < 0 || i < 0 || j >= w || i >= h) ? profile[0] : profile[Row(i)[j]];
+        return (j < 0 || i < 0 || j >= m.w || i >= m.h) ? profile[0] : profile[m.Row(i)[j]];
     };
 
     ParallelRows(r.Height(), r.Width(), [&](int i0, int i1) {
@@ -118,8 +122,6 @@ void PqAlpha::Emboss(SImage& img, Point pos, const int* profile, float distance,
             const int i = y - pos.y;
             uint32_t* px = img.buf + size_t(y) * size_t(img.w);
             for (int x = r.left; x < r.right; x++) {
-                const int A = Ch(px[x], 24);
-                if (A == 0) continue;
                 const int j = x - pos.x;
                 int e = height(j + dx1, i + dy1) - height(j + dx2, i + dy2);
                 // Steeper differences fold back rather than saturate; profiles that would fold
@@ -127,13 +129,38 @@ void PqAlpha::Emboss(SImage& img, Point pos, const int* profile, float distance,
                 if (e > 255) e = 510 - e;
                 else if (e < -255) e = -510 - e;
                 e = std::clamp(e, -255, 255);
-                if (e == 0) continue;
-                const int R = Ch(px[x], 16), G = Ch(px[x], 8), B = Ch(px[x], 0);
-                if (e > 0)
-                    px[x] = Pack(A, (R * (256 - e) + A * e) >> 8, (G * (256 - e) + A * e) >> 8, (B * (256 - e) + A * e) >> 8);
-                else
-                    px[x] = Pack(A, (R * (256 + e)) >> 8, (G * (256 + e)) >> 8, (B * (256 + e)) >> 8);
+                if (e != 0) shade(px[x], e);
             }
         }
+    });
+}
+
+} // namespace
+
+void PqAlpha::Emboss(SImage& img, Point pos, const int* profile, float distance, float angle) const
+{
+    if (!buf || !img.IsValid() || !profile) return;
+    EmbossRows(*this, img, pos, profile, distance, angle, [](uint32_t& px, int e) {
+        const int A = Ch(px, 24);
+        if (A == 0) return;
+        const int R = Ch(px, 16), G = Ch(px, 8), B = Ch(px, 0);
+        if (e > 0)
+            px = Pack(A, (R * (256 - e) + A * e) >> 8, (G * (256 - e) + A * e) >> 8, (B * (256 - e) + A * e) >> 8);
+        else
+            px = Pack(A, (R * (256 + e)) >> 8, (G * (256 + e)) >> 8, (B * (256 + e)) >> 8);
+    });
+}
+
+void PqAlpha::EmbossLayer(SImage& img, Point pos, const int* profile, float distance, float angle) const
+{
+    if (!buf || !img.IsValid() || !profile) return;
+    EmbossRows(*this, img, pos, profile, distance, angle, [](uint32_t& px, int e) {
+        // White (or black) of strength t = |e|/256 laid over the pixel: drawn over an opaque
+        // colour C, the pair gives what the shading makes of the pixel drawn over C.
+        const int t = std::abs(e);
+        const int A = Ch(px, 24), R = Ch(px, 16), G = Ch(px, 8), B = Ch(px, 0);
+        const int a = A + (((255 - A) * t) >> 8);
+        const int lit = e > 0 ? 255 * t : 0;
+        px = Pack(a, (R * (256 - t) + lit) >> 8, (G * (256 - t) + lit) >> 8, (B * (256 - t) + lit) >> 8);
     });
 }

@@ -1,11 +1,13 @@
 // A group's vector export: masks are never drawn (they act through the clips of the other
 // children), and a base shape with intersections above it is written as one clip group. What
-// SVG cannot draw (an addition to what lies below, a blurred shape, an emboss) is written as
-// the picture the raster draws.
+// SVG cannot draw (an addition to what lies below, a blurred shape with more than a fill) is
+// written as the picture the raster draws, with the child's outline kept beside it, unpainted,
+// for editing.
 #include "scene/PqGroup.h"
 
 #include "imaging/PqOutline.h"
 #include "imaging/Veri.h"
+#include "scene/IRound.h"
 #include "scene/OverDifference.h"
 #include "scene/PqShape.h"
 #include "scene/SvgEx.h"
@@ -33,7 +35,7 @@ bool PqGroup::NeedsPicture(const PqObj& c)
 {
     if (c.blend == PQB_ADD) return true;
     const PqShape* s = dynamic_cast<const PqShape*>(&c);
-    return s && (s->blur > 0 || s->emboss.enable);
+    return s && IROUND(s->blur) > 0 && !s->BlursAsFilter();
 }
 
 int PqGroup::ExportPicture(SvgEx* svg, size_t index)
@@ -56,7 +58,12 @@ int PqGroup::ExportPicture(SvgEx* svg, size_t index)
     VERI_EC_T("(*it)->Render(si,-rect.TopLeft())", c->Render(after, p));
     for (size_t j = 0; j <= index; j++) objs[j]->Invalidate();
     OverDifference(below, after);
-    return svg->image(after, r.left, r.top);
+    VERI_EC_T("svg->image(si,rect.left,rect.top)", svg->image(after, r.left, r.top));
+    if (const std::unique_ptr<PqOutline> ol = c->GetOutline()) {
+        VERI_EC_T("ol->Export(NULL,svg)", ol->Export(svg));
+        svg->hidden();
+    }
+    return 0;
 }
 
 int PqGroup::ExportMaskGroup(SvgEx* svg)

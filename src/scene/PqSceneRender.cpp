@@ -52,8 +52,7 @@ Outcome PqScene::ExportVector(const std::string& path)
         svg.rect(0, 0, static_cast<float>(w), static_cast<float>(h), rgb, 1.0f);
     }
     VERI_EC_T("PqGroup::Export(NULL,&svg)", PqGroup::Export(&svg));
-    std::string why;
-    const int saved = svg.save(path, &why);
+    Outcome saved = svg.save(path);
     Invalidate();
-    return saved ? Outcome::Done() : Outcome::Failed("File could not be saved: " + path, why);
+    return saved;
 }

@@ -72,6 +72,9 @@ public:
     // masks as of the last update: the blur margins and light offsets of its effects. An export
     // sizes its slices from it, so that those margins stay small beside a slice.
     int Reach() const;
+    // Whether the blurred shape is drawn closely enough by a blur filter over its fill; otherwise
+    // the vector export writes its picture.
+    bool BlursAsFilter() const;
 
     PqOutline outline;  // base outline, 26.6, in its own coordinates
     FiGradient grad;
@@ -125,6 +128,13 @@ private:
     Rect TargetWindow(const SImage& img, Point zpos);
     void RebuildImage(const Rect& window);
     void BuildMask();
+    int ExportBlurred(SvgEx* svg);
+    // The fill's own alpha, 0..1, without the layer opacity.
+    float FillAlpha() const;
+    int ExportStrokeEmboss(SvgEx* svg);
+    // The image of the inner effects (effects) and the emboss's light (lit) over them, placed
+    // on the outline's bounds; nothing when neither is on.
+    int ExportInner(SvgEx* svg, bool effects, bool lit);
     int ExportBody(SvgEx* svg, bool clip);
     int ExportEnd(SvgEx* svg, bool clip, bool base);
     bool GetStyleParam(const std::string parts[], int n, intptr_t* value);

@@ -241,13 +241,34 @@ int SvgEx::bgroup(float opacity)
 
 int SvgEx::egroup() { return eclip(); }
 
+int SvgEx::bblur(float deviation, const Rect& area)
+{
+    const std::string f = "filterUnits=\"userSpaceOnUse\" x=\"" + num(static_cast<float>(area.left)) + "\" y=\"" +
+                          num(static_cast<float>(area.top)) + "\" width=\"" +
+                          num(static_cast<float>(area.Width())) + "\" height=\"" +
+                          num(static_cast<float>(area.Height())) + "\"><feGaussianBlur stdDeviation=\"" +
+                          num(deviation) + "\"/>";
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "<g filter=\"url(#blr%d)\">", IndexOrAppend(filterlist, f));
+    body += buf;
+    return 0;
+}
+
+int SvgEx::hidden()
+{
+    if (path.empty()) return 0;
+    body += "<path d=\"" + path + "\" fill=\"none\"/>\n";
+    path.clear();
+    return 0;
+}
+
 std::string SvgEx::text() const
 {
     std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     s += "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" ";
     s += Format("width=\"%dpx\" height=\"%dpx\" viewBox=\"0 0 %d %d\"", w, h, w, h);
     s += " version=\"1.1\">\n";
-    if (!cliplist.empty() || !gradlist.empty()) {
+    if (!cliplist.empty() || !gradlist.empty() || !filterlist.empty()) {
         s += "<defs>";
         char buf[48];
         for (size_t i = 0; i < cliplist.size(); i++) {
@@ -260,6 +281,10 @@ std::string SvgEx::text() const
             ReplaceAll(g, kGradPlaceholder, buf);
             s += g;
         }
+        for (size_t k = 0; k < filterlist.size(); k++) {
+            std::snprintf(buf, sizeof buf, "<filter id=\"blr%d\" ", static_cast<int>(k));
+            s += buf + filterlist[k] + "</filter>\n";
+        }
         s += "</defs>\n";
     }
     s += body;
@@ -267,7 +292,7 @@ std::string SvgEx::text() const
     return s;
 }
 
-int SvgEx::save(const std::string& file, std::string* why) const
+Outcome SvgEx::save(const std::string& file) const
 {
     std::string t = text();
     std::string out;
@@ -279,8 +304,7 @@ int SvgEx::save(const std::string& file, std::string* why) const
     try {
         WriteFileAtomic(file, out.data(), out.size());
     } catch (const FileError& e) {
-        if (why) *why = e.reason();
-        return 0;
+        return Outcome::Failed("File could not be saved: " + file, e.reason());
     }
-    return 1;
+    return Outcome::Done();
 }

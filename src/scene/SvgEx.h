@@ -7,6 +7,7 @@
 #include "imaging/PathSink.h"
 #include "imaging/Vec3.h"
 #include "platform/Rect.h"
+#include "platform/Result.h"
 
 #include <initializer_list>
 #include <string>
@@ -48,13 +49,17 @@ public:
     // A group composed as one layer of that opacity; egroup closes it.
     int bgroup(float opacity);
     int egroup();
+    // A group blurred by a Gaussian of that deviation, drawn within area; egroup closes it.
+    int bblur(float deviation, const Rect& area);
+    // The path built since the last element, kept in the document but not painted: the
+    // outline of what a picture shows, for editing in a vector program.
+    int hidden();
 
     int width() const { return w; }
     int height() const { return h; }
 
-    // Writes the document; 1 on success, 0 when the file could not be written (with the
-    // reason in why, when given).
-    int save(const std::string& path, std::string* why = nullptr) const;
+    // Writes the document; failed with the reason when the file could not be written.
+    Outcome save(const std::string& path) const;
     // The whole document text with LF line ends (the file has CR LF).
     std::string text() const;
 
@@ -83,4 +88,5 @@ private:
     std::string body;
     std::vector<std::string> cliplist;
     std::vector<std::string> gradlist;
+    std::vector<std::string> filterlist;
 };

@@ -6,6 +6,7 @@
 #include "platform/MemFile.h"
 #include "scene/effects/FiDraw.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -129,21 +130,53 @@ TEST_F(FiEmbossTest, ShapeOutsideTheWindowDoesNotWidenTheMaskArea)
     EXPECT_TRUE(emboss.rcont.IsRectEmpty());
 }
 
-TEST_F(FiEmbossTest, ExportShadesWhatTheInnerEffectsDrew)
+TEST_F(FiEmbossTest, ExportedLayerOverTheFillGivesTheRastersShading)
 {
-    emboss.size = 1;
-    emboss.Measure(Mat4::Identity());
-    Rect bb;
-    ol.GetBounds(bb, 0);
-    SImage si;
-    ASSERT_TRUE(si.Create(bb.Width(), bb.Height(), 0));
-    EXPECT_EQ(emboss.ExportCr(si, ol, 1), 0);
-    for (int i = 0; i < si.w * si.h; i++) ASSERT_EQ(si.buf[i], 0u) << "nothing to shade";
-
-    si.Fill(kGrey);
-    EXPECT_EQ(emboss.ExportCr(si, ol, 1), 0);
-    EXPECT_GT(fikit::Red(si, 150 - bb.left, 100 - bb.top), 0x80) << "lit like the raster's top edge";
-    EXPECT_LT(fikit::Red(si, 150 - bb.left, 199 - bb.top), 0x80);
+    // The export has no fill to shade: its layer, drawn over the fill as a viewer composes it,
+    // must give the pixels the raster's shading gives, whatever the contour and the heights'
+    // scale by the layer opacity; the Sine contour folds steep differences back.
+    struct Case {
+        const char* what;
+        uint32_t fill;
+        float o;
+        int32_t contour;
+    } cases[] = {{"grey", kGrey, 1.0f, 0}, {"light, half opacity", 0xFFD0E0F0u, 0.5f, 3}, {"dark, folded", 0xFF302010u, 1.0f, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gimg.Fill(0);
+        Fill(c.fill);
+        emboss.size = 4;
+        emboss.angle = 0.9f;
+        emboss.contour = c.contour;
+        emboss.depth = 382.5f;
+        SImage before;
+        ASSERT_TRUE(gimg.Copy(&before));
+        Shade(c.o);
+        Rect bb;
+        ol.GetBounds(bb, 0);
+        SImage si;
+        ASSERT_TRUE(si.Create(bb.Width(), bb.Height(), 0));
+        EXPECT_EQ(emboss.ExportCr(si, ol, c.o), 0);
+        int lit = 0, shaded = 0, worst = 0;
+        for (int y = 0; y < si.h; y++)
+            for (int x = 0; x < si.w; x++) {
+                const uint32_t layer = *si.Pixel(x, y), below = *before.Pixel(x + bb.left, y + bb.top);
+                const uint32_t raster = *gimg.Pixel(x + bb.left, y + bb.top);
+                if (below >> 24 == 0) continue;  // outside the shape: the clip path hides the layer
+                const int la = static_cast<int>(layer >> 24);
+                for (int shift : {24, 16, 8, 0}) {
+                    const int l = static_cast<int>(layer >> shift & 255), b = static_cast<int>(below >> shift & 255);
+                    const int over = l + (b * (255 - la) + 127) / 255;
+                    worst = std::max(worst, std::abs(over - static_cast<int>(raster >> shift & 255)));
+                }
+                const int red = static_cast<int>(raster >> 16 & 255), was = static_cast<int>(below >> 16 & 255);
+                lit += red > was + 8;
+                shaded += red + 8 < was;
+            }
+        EXPECT_LE(worst, 2);
+        EXPECT_GT(lit, 100) << "the lit edge is there to compare";
+        EXPECT_GT(shaded, 100) << "and the shaded one";
+    }
 }
 
 TEST_F(FiEmbossTest, RecordKeepsSoftenBeforeAngle)

@@ -91,9 +91,9 @@ TEST_F(FiShapeSvgTest, DocumentWithEveryEffectIsWellFormedAndRendersLikeTheRaste
     const std::string svgPath = dir.file("effects.svg"), pngPath = dir.file("effects.png");
     SvgEx svg(300, 340);
     ASSERT_EQ(s->Export(&svg), 0);
-    ASSERT_EQ(svg.save(svgPath), 1);
+    ASSERT_TRUE(svg.save(svgPath));
     const std::string text = svg.text();
-    EXPECT_EQ(fikit::Count(text, "<image"), 3) << "drop shadow, outer glow, inner effects";
+    EXPECT_EQ(fikit::Count(text, "<image"), 4) << "drop shadow, outer glow, inner effects, the stroke's emboss";
     EXPECT_TRUE(reports.empty());
 
     if (!Have("xmllint") || !Have("rsvg-convert")) GTEST_SKIP() << "xmllint or rsvg-convert is not installed";
@@ -104,9 +104,8 @@ TEST_F(FiShapeSvgTest, DocumentWithEveryEffectIsWellFormedAndRendersLikeTheRaste
     ASSERT_EQ(out.w, 300);
     ASSERT_EQ(out.h, 340);
 
-    // Probes where one effect dominates and the emboss (which the export applies to the inner
-    // effects only) does not reach: the middle, the inner shadow along the top-left edge, the
-    // drop shadow right of the shape, the glow above it.
+    // Probes where one effect dominates and the emboss does not reach: the middle, the inner
+    // shadow along the top-left edge, the drop shadow right of the shape, the glow above it.
     struct Probe { const char* what; int x, y; };
     const Probe probes[] = {{"middle", 150, 170}, {"inner shadow", 106, 150}, {"drop shadow", 209, 150},
                             {"outer glow", 150, 94}};

@@ -158,9 +158,10 @@ TEST_F(GroupRenderTest, ClipRules)
 
     SvgEx svg(60, 20);
     doc.Export(&svg);
-    // Shape, addition (the raster's picture of it, in its knockout clip), intersection (in
-    // both clips); no masks drawn.
-    EXPECT_EQ(SvgSequence(svg.text()), "path clip image /clip clip clip path /clip /clip");
+    // Shape, addition (the raster's picture of it and its unpainted outline, in its knockout
+    // clip), intersection (in both clips); no masks drawn.
+    EXPECT_EQ(SvgSequence(svg.text()), "path clip image path /clip clip clip path /clip /clip");
+    EXPECT_NE(svg.text().find("fill=\"none\"/>"), std::string::npos) << "the addition's outline is not painted";
     doc.ResetClips();
     EXPECT_TRUE(doc.objs[2]->clips.empty());
     EXPECT_TRUE(reports.empty());

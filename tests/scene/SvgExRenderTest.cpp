@@ -116,7 +116,7 @@ TEST(SvgExRender, DocumentIsWellFormedAndRenders)
 {
     TempDir dir;
     const std::string svgPath = dir.file("sample.svg"), pngPath = dir.file("sample.png");
-    ASSERT_EQ(Sample().save(svgPath), 1);
+    ASSERT_TRUE(Sample().save(svgPath));
     bool any = false;
     if (Have("xmllint")) {
         any = true;
@@ -199,24 +199,68 @@ std::string ProgramDir()
 
 using SvgAgainstPng = ShapeTest;
 
+// Switches off the emboss of every shape and text in the group and its groups, collecting
+// those that had it on.
+void EmbossOff(PqGroup& g, std::vector<PqShape*>& embossed)
+{
+    for (PqObj* o : g.objs) {
+        if (auto* sub = dynamic_cast<PqGroup*>(o)) {
+            EmbossOff(*sub, embossed);
+        } else if (auto* s = dynamic_cast<PqShape*>(o); s && s->emboss.enable) {
+            s->emboss.enable = 0;
+            embossed.push_back(s);
+        }
+    }
+}
+
+int CountOf(const std::string& text, const std::string& what)
+{
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
+    return n;
+}
+
+// The outline paths of an embossed logo, written as it is and with every emboss switched off:
+// -1, -1 when the logo has none.
+std::pair<int, int> OutlinePathsWithAndWithoutEmboss(PqScene& doc, const TempDir& dir, const std::string& name)
+{
+    std::vector<PqShape*> embossed;
+    EmbossOff(doc, embossed);
+    if (embossed.empty()) return {-1, -1};
+    const std::string plain = dir.file(name + ".plain.svg");
+    EXPECT_TRUE(doc.ExportVector(plain)) << name;
+    for (PqShape* s : embossed) s->emboss.enable = 1;
+    return {CountOf(ReadTestFile(dir.file(name + ".svg")), "<path "), CountOf(ReadTestFile(plain), "<path ")};
+}
+
 } // namespace
 
 TEST_F(SvgAgainstPng, ReferenceLogoAndEveryTemplateDrawAsTheirPngExport)
 {
-    // Where SVG has no form (an addition to what lies below, a blurred shape, an emboss) the
-    // raster's picture is embedded; everything else differs only in the coverage of edge
-    // pixels. A lost effect or a wrong colour costs several units on a logo.
+    // Where SVG has no form (an addition to what lies below, a blurred shape with more than a
+    // fill) the raster's picture is embedded; everything else differs only in the coverage of
+    // edge pixels. A lost effect or a wrong colour costs several units on a logo.
     if (!Have("rsvg-convert")) GTEST_SKIP() << "rsvg-convert is not installed";
     std::string istr;
     ASSERT_TRUE(FtLib::ReadLib(0, ProgramDir() + "/data/stdfs.dat", istr));
     TempDir dir;
     std::vector<std::string> names;
     std::vector<std::vector<std::string>> drawings;
+    int embossedLogos = 0;
+    auto exportBoth = [&](PqScene& doc) {
+        const std::string name = std::to_string(drawings.size());
+        drawings.push_back(ExportFiles(doc, dir, name));
+        // Switching the emboss on must not lose the letters' outlines for editing.
+        const auto [embossed, plain] = OutlinePathsWithAndWithoutEmboss(doc, dir, name);
+        if (embossed < 0) return;
+        embossedLogos++;
+        EXPECT_GE(embossed, plain) << names.back() << ": outline paths with the emboss against without";
+    };
     {
         PqScene doc;
         reference::BuildReference(doc);
         names.push_back("reference logo");
-        drawings.push_back(ExportFiles(doc, dir, "0"));
+        exportBoth(doc);
     }
     const std::string folder = ProgramDir() + "/tmpf";
     for (const std::string& file : ListFiles(folder)) {
@@ -227,13 +271,14 @@ TEST_F(SvgAgainstPng, ReferenceLogoAndEveryTemplateDrawAsTheirPngExport)
             t.scenes[i]->CopyScene(&doc);
             doc.transparent = 0;
             names.push_back(file + " #" + std::to_string(i));
-            drawings.push_back(ExportFiles(doc, dir, std::to_string(drawings.size())));
+            exportBoth(doc);
         }
     }
     EXPECT_EQ(RunTools(drawings), 0);
     std::vector<std::pair<std::string, double>> results;
     for (size_t i = 0; i < names.size(); i++) results.push_back({names[i], MeanDifference(Decoded(dir, std::to_string(i)))});
     ASSERT_GT(results.size(), 100u);
+    EXPECT_GT(embossedLogos, 0) << "the templates include embossed logos";
     double sum = 0, worst = 0;
     for (const auto& [what, diff] : results) {
         EXPECT_GE(diff, 0) << what << " was not exported";
@@ -241,6 +286,7 @@ TEST_F(SvgAgainstPng, ReferenceLogoAndEveryTemplateDrawAsTheirPngExport)
         sum += diff;
         worst = std::max(worst, diff);
     }
+    EXPECT_LT(sum / double(results.size()), 0.5) << "on average over the logos";
     std::printf("SVG against PNG over %zu logos: mean %.3f, worst %.3f, reference logo %.3f\n", results.size(),
                 sum / double(results.size()), worst, results[0].second);
     EXPECT_TRUE(reports.empty());
@@ -279,6 +325,69 @@ TEST_F(SvgAgainstPng, InsideStrokeOfATranslucentShapeKeepsTheFillsCoverage)
             const std::vector<int> got = Rgb(*d, p.x, p.y);
             for (int c = 0; c < 3; c++) EXPECT_NEAR(got[c], p.rgb[c], 2) << (d == &e.png ? "PNG" : "SVG") << " channel " << c;
         }
+    }
+    EXPECT_TRUE(reports.empty());
+}
+
+namespace {
+
+// The outline of a placed shape as the writer spells it: what a path or clip path of it holds.
+std::string OutlineText(const PqShape& s)
+{
+    const std::unique_ptr<PqOutline> ol = s.GetOutline();
+    if (!ol) return "";
+    SvgEx probe(1, 1);
+    EXPECT_EQ(ol->Export(&probe), 0);
+    return "d=\"" + probe.pathText() + "\"";
+}
+
+} // namespace
+
+TEST_F(SvgAgainstPng, EffectsKeepTheOutlineAndDrawAsThePngExport)
+{
+    // One ring on a coloured ground with the effects that used to turn a shape into a picture,
+    // and those whose drawing order decides the emboss: the written document must hold the
+    // ring's outline (as a path or a clip path) and draw what the PNG export draws.
+    if (!Have("rsvg-convert")) GTEST_SKIP() << "rsvg-convert is not installed";
+    const struct Case {
+        const char* what;
+        void (*set)(PqShape&);
+    } cases[] = {
+        {"emboss", [](PqShape& s) { s.emboss.enable = 1; s.emboss.size = 4; s.emboss.soften = 3; }},
+        {"emboss and inner glow", [](PqShape& s) { s.emboss.enable = 1; s.emboss.size = 3; s.inglow.enable = 1; s.inglow.size = 4; }},
+        {"emboss and centre stroke", [](PqShape& s) {
+             s.emboss.enable = 1; s.emboss.size = 3; s.emboss.contour = 0;
+             s.stroke.enable = 1; s.stroke.style = FiStroke::kCenter; s.stroke.size = 30; s.stroke.color = Vec3(80, 240, 60); }},
+        {"emboss and outside stroke", [](PqShape& s) {
+             s.emboss.enable = 1; s.emboss.size = 3;
+             s.stroke.enable = 1; s.stroke.style = FiStroke::kOutside; s.stroke.size = 30; }},
+        {"emboss at part opacity", [](PqShape& s) { s.emboss.enable = 1; s.emboss.size = 4; s.opacity = 0.6f; }},
+        {"inner shadow", [](PqShape& s) { s.inshad.enable = 1; s.inshad.distance = 6; s.inshad.opacity = 1; }},
+        {"shape blur", [](PqShape& s) { s.blur = 4; }},
+        {"shape blur with a stroke", [](PqShape& s) { s.blur = 3; s.stroke.enable = 1; s.stroke.size = 20; }},
+        {"addition", [](PqShape& s) { s.blend = PQB_ADD; s.outshad.enable = 1; }},
+        {"opacity below 1 with gloss", [](PqShape& s) { s.opacity = 0.5f; s.glitter.enable = 1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PqScene doc;
+        doc.fixed = 1;
+        doc.width = 200;
+        doc.height = 200;
+        doc.bgcolor = Vec3(150, 160, 90);  // a light blue, so that an addition shows
+        PqShape* s = doc.objs.push_back(ShapeAt(Rect(-61, -53, 57, 63), Vec3(20, 200, 110)));
+        s->SetOutline(RingOutline());
+        c.set(*s);
+        TempDir dir;
+        const BothExports e = ExportBoth(doc, dir);
+        const std::string svg = ReadTestFile(dir.file("logo.svg"));
+        const std::string outline = OutlineText(*s);
+        ASSERT_GT(outline.size(), 10u);
+        EXPECT_NE(svg.find(outline), std::string::npos) << "the ring's outline is written";
+        const double diff = MeanDifference(e);
+        EXPECT_GE(diff, 0) << "both exports were drawn";
+        EXPECT_LT(diff, 1.0);
+        std::printf("%-28s SVG against PNG: mean %.3f, %zu bytes\n", c.what, diff, svg.size());
     }
     EXPECT_TRUE(reports.empty());
 }

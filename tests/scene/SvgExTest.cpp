@@ -204,7 +204,7 @@ TEST(SvgEx, SavedFileHasCrLfLineEnds)
     TempDir dir;
     SvgEx svg(5, 5);
     svg.rect(0, 0, 5, 5, kRed, 1);
-    ASSERT_EQ(svg.save(dir.file("a.svg")), 1);
+    ASSERT_TRUE(svg.save(dir.file("a.svg")));
     std::string expected;
     for (char c : svg.text()) {
         if (c == '\n') expected += '\r';
@@ -217,8 +217,12 @@ TEST(SvgEx, UnwritablePathReportsFailure)
 {
     TempDir dir;
     SvgEx svg(5, 5);
-    EXPECT_EQ(svg.save(dir.file("missing/folder/a.svg")), 0);
-    EXPECT_EQ(svg.save(dir.path()), 0) << "a folder is not a file";
+    for (const std::string& path : {dir.file("missing/folder/a.svg"), dir.path()}) {
+        const Outcome saved = svg.save(path);
+        EXPECT_FALSE(saved) << path;
+        EXPECT_EQ(saved.message, "File could not be saved: " + path);
+        EXPECT_FALSE(saved.reason.empty()) << "the reason is given beside the message";
+    }
 }
 
 TEST(SvgEx, NumbersIgnoreADecimalCommaLocale)

@@ -43,7 +43,11 @@ struct FiEmboss {
     void Measure(const Mat4& s);
     void ClipRect(Rect* rclip, const Rect& bounds, const Rect& window);
     void Render(SImage& gimg, Point p, const PqAlpha& ai, const Rect& rclip, float o);
+    // The shading as a layer over si, an image of the outline's bounds (ExportCr) or placed at
+    // device position at (ExportAt), for drawing over what the shape drew there, where that
+    // is opaque; ol is the shape's outline.
     int ExportCr(SImage& si, PqOutline& ol, float o);
+    int ExportAt(SImage& si, Point at, PqOutline& ol, float o);
 
 private:
     template <class Self, class K>

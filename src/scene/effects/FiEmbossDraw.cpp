@@ -103,14 +103,21 @@ void FiEmboss::Render(SImage& gimg, Point p, const PqAlpha& ai, const Rect& rcli
 
 int FiEmboss::ExportCr(SImage& si, PqOutline& ol, float o)
 {
-    // Shades only what the inner shadow and inner glow drew into si before.
+    Rect bb;
+    ol.GetBounds(bb, 0);
+    return ExportAt(si, bb.TopLeft(), ol, o);
+}
+
+int FiEmboss::ExportAt(SImage& si, Point at, PqOutline& ol, float o)
+{
+    // The raster shades what the shape drew; the export has only si (the inner effects) to
+    // hand, so the shading goes over it as a layer that gives the same pixels over the fill.
     if (!enable) return 0;
     PqAlpha b;
-    Rect r1, bb;
+    Rect r1;
     if (!FiBlurredOutline(ol, EmbossRadius(*this), b, r1)) return 0;
-    ol.GetBounds(bb, 0);
     int profile[256];
     EmbossProfile(*this, o, profile);
-    b.Emboss(si, r1.TopLeft() - bb.TopLeft(), profile, FiCap(dsize), dangle);
+    b.EmbossLayer(si, r1.TopLeft() - at, profile, FiCap(dsize), dangle);
     return 0;
 }
