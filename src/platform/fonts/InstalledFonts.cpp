@@ -81,18 +81,18 @@ bool HasFamily(FcPattern* face, const std::string& family)
 CharSetPtr CharSetOf(int codePage)
 {
     CharSetPtr set(FcCharSetCreate());
-    for (char32_t c : CodePageChars(codePage)) FcCharSetAddChar(set.get(), c);
+    for (char32_t c : CodePageLetters(codePage)) FcCharSetAddChar(set.get(), c);
     return set;
 }
 
-// Many Latin display faces lack a few rare signs of their code page (ƒ, †, ‰ ...) and are still
-// the page's fonts to any user; a face that misses a script's letters misses far more than
-// one character in sixteen.
+// Many Latin display faces lack a few rare letters and signs of their code page (ƒ, Š, Ÿ ...)
+// and are still the page's fonts to any user; a face that misses a script's letters misses
+// far more than one in eight.
 bool Covers(FcPattern* face, const FcCharSet* needed)
 {
     FcCharSet* has = nullptr;
     if (FcPatternGetCharSet(face, FC_CHARSET, 0, &has) != FcResultMatch) return false;
-    return FcCharSetSubtractCount(needed, has) <= FcCharSetCount(needed) / 16;
+    return FcCharSetSubtractCount(needed, has) <= FcCharSetCount(needed) / 8;
 }
 
 struct FaceStyle {

@@ -13,8 +13,8 @@
 
 inline constexpr size_t kMaxFontFamilies = 10000;
 
-// Families with at least one face that covers codePage: it has a glyph for the characters of
-// the page (CodePageChars), all but at most one in sixteen. Each family is listed once, by its
+// Families with at least one face that covers codePage: it has a glyph for the page's own
+// letters (CodePageLetters), all but at most one in eight. Each family is listed once, by its
 // first (English) name, sorted byte-wise, at most `limit` names.
 std::vector<std::string> ListFontFamilies(int codePage, size_t limit = kMaxFontFamilies);
 
