@@ -3,18 +3,22 @@
 #include "controls/UiText.h"
 #include "imaging/FtLib.h"
 #include "imaging/Veri.h"
+#include "platform/CodePage.h"
 #include "platform/window/PaintDc.h"
 
 namespace {
 
 // One centred sample line in the temporary font, fitted into r less a margin. A band too low
-// for the margin shows nothing rather than the text at its natural size.
-void SampleLine(SImage& si, const std::string& text, const Rect& r, uint32_t rgb)
+// for the margin shows nothing rather than the text at its natural size. The text is UTF-8,
+// as typed; it goes into the font's code page (or another that holds it) the way the style
+// dialog's Text field puts it into a scene text.
+void SampleLine(SImage& si, const std::string& utf8, const Rect& r, uint32_t rgb)
 {
     const Size box(r.Width() - 20, r.Height() - 10);
     if (box.cx <= 0 || box.cy <= 0) return;
-    UiText t(0, text.c_str(), 0);
+    UiText t(0, "", 0);
     t.SetFont(FtLib::kTmpFontName);
+    t.SetChars(FromUtf8(utf8));
     t.SetColor(1.0f, rgb);
     t.FitTo(box);
     VERI_EC(t.Render(si, r, PQT_CENTER));
