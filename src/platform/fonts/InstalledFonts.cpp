@@ -168,3 +168,33 @@ bool FindFontFace(const std::string& family, int weight, bool italic, FontFace& 
     out = {bestFile, index};
     return true;
 }
+
+bool FindFaceForChar(char32_t c, const std::string& family, int weight, FontFace& out)
+{
+    if (!FcInit()) return false;
+    PatternPtr pat(FcPatternCreate());
+    FcPatternAddString(pat.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pat.get(), FC_WEIGHT, FcWeightFromOpenType(weight));
+    FcPatternAddBool(pat.get(), FC_SCALABLE, FcTrue);
+    CharSetPtr wanted(FcCharSetCreate());
+    FcCharSetAddChar(wanted.get(), c);
+    FcPatternAddCharSet(pat.get(), FC_CHARSET, wanted.get());
+    FcConfigSubstitute(nullptr, pat.get(), FcMatchPattern);
+    FcDefaultSubstitute(pat.get());
+    FcResult result = FcResultNoMatch;
+    FontSetPtr sorted(FcFontSort(nullptr, pat.get(), FcFalse, nullptr, &result));
+    for (int i = 0; sorted && i < sorted->nfont; ++i) {
+        FcPattern* face = sorted->fonts[i];
+        FcCharSet* has = nullptr;
+        if (!IsUsableFace(face) || FcPatternGetCharSet(face, FC_CHARSET, 0, &has) != FcResultMatch ||
+            !FcCharSetHasChar(has, c))
+            continue;
+        FcChar8* file = nullptr;
+        FcPatternGetString(face, FC_FILE, 0, &file);
+        int index = 0;
+        FcPatternGetInteger(face, FC_INDEX, 0, &index);
+        out = {reinterpret_cast<const char*>(file), index};
+        return true;
+    }
+    return false;
+}

@@ -27,3 +27,9 @@ struct FontFace {
 // 700 bold) and slant asked for: the slant first, then the nearest weight. False when the
 // family has no usable face.
 bool FindFontFace(const std::string& family, int weight, bool italic, FontFace& out);
+
+// The installed face to draw the character c in when the face of `family` lacks it: the
+// first face of fontconfig's ordering for that family, weight and the character (its charset
+// match, the fallback every desktop toolkit makes) that has a glyph for c. False when no
+// installed face has one.
+bool FindFaceForChar(char32_t c, const std::string& family, int weight, FontFace& out);
