@@ -179,11 +179,12 @@ TEST_F(InstallFontsScriptsTest, PreviewShowsTheTypedCharactersOfEveryScript)
         int charset;  // the row of the charset list
         const char* font;
         const char* text;
+        bool alphabet;  // the font has the Latin letters of the sample lines
     } cases[] = {
-        {0, "Open Sans", "\xC3\xA5gstr\xC3\xB6m"},                                        // ågström
-        {2, "Open Sans", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"},               // Привет
-        {11, "Noto Sans Thai", "\xE0\xB8\xAA\xE0\xB8\xA7\xE0\xB8\xB1\xE0\xB8\xAA\xE0\xB8\x94\xE0\xB8\xB5"},  // สวัสดี
-        {12, "WenQuanYi Micro Hei", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE6\x96\x87\xE5\xAD\x97"},  // 日本語の文字
+        {0, "Open Sans", "\xC3\xA5gstr\xC3\xB6m", true},                                        // ågström
+        {2, "Open Sans", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82", true},               // Привет
+        {11, "Noto Sans Thai", "\xE0\xB8\xAA\xE0\xB8\xA7\xE0\xB8\xB1\xE0\xB8\xAA\xE0\xB8\x94\xE0\xB8\xB5", false},  // สวัสดี
+        {12, "WenQuanYi Micro Hei", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE6\x96\x87\xE5\xAD\x97", true},  // 日本語の文字
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.font + std::string(" ") + InstallFonts::kCharsets[c.charset].name);
@@ -204,6 +205,11 @@ TEST_F(InstallFontsScriptsTest, PreviewShowsTheTypedCharactersOfEveryScript)
             }
         EXPECT_GT(ink, 100) << "the scene text shows the characters";
         EXPECT_EQ(differ, 0);
+        // A face without Latin letters shows no rows of boxes for the alphabet lines.
+        int alphabetInk = 0;
+        for (int y = 62; y < 117; y++)
+            for (int x = 3; x < 237; x++) alphabetInk += (y < 88 || y > 92) && (*shown.Pixel(x, y) & 0xFF) < 0x80;
+        EXPECT_EQ(alphabetInk > 100, c.alphabet) << alphabetInk;
     }
     EXPECT_TRUE(messages.empty()) << (messages.empty() ? "" : messages[0]);
 }
