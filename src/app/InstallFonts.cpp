@@ -1,6 +1,5 @@
 #include "app/InstallFonts.h"
 
-#include "app/FontProgress.h"
 #include "app/ShowOutcome.h"
 #include "imaging/FtLib.h"
 #include "imaging/Veri.h"
@@ -111,25 +110,10 @@ void InstallFonts::ReadChoices()
     codepage = c.cs2;
 }
 
-// Every family is loaded once through the font engine, so the list shows only fonts that can
-// be installed; the progress window says which one is being read meanwhile.
-void InstallFonts::Enumerate()
-{
-    FontProgress dlg;
-    VERI_T("dlg.Create(IDD_FONT_PROGRESS,this)", dlg.Create(this));
-    swfont.clear();
-    for (const std::string& name : ListFontFamilies(codepage, kMaxNames)) {
-        const FontRequest req = RequestFor(name, 0);
-        if (!ShowOutcome(FtLib::LoadFont(1, 0, &req, nullptr))) {
-            // A full table refuses every load with one message: stop before a second.
-            if (FtLib::n_fonts >= FtLib::kMaxFonts) break;
-            continue;
-        }
-        swfont.push_back(name);
-        dlg.ShowFont(name);
-    }
-    dlg.Destroy();
-}
+// The list is fontconfig's answer alone: a desktop with the CJK collections holds hundreds of
+// megabytes of faces, and reading each one to list it kept the dialog from opening for
+// seconds. A face is read when it is previewed, and a face that cannot be read says so then.
+void InstallFonts::Enumerate() { swfont = ListFontFamilies(codepage, kMaxNames); }
 
 void InstallFonts::FillList()
 {

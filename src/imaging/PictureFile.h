@@ -24,14 +24,19 @@ public:
     // Larger pictures are refused before anything is allocated for them.
     static constexpr long long kMaxPixels = 1LL << 28;
 
-    // Chooses the reader by the path's extension, in any case: "jpg" or "jpeg" read a JPEG,
-    // "png" a PNG. Fails with "File extension is not valid: " for any other name, "File
-    // couldn't be opened: " for a file that doesn't open and "File couldn't be loaded: " for
-    // data the reader refuses, each followed by the path and with a reason.
+    // Reads a file named "jpg", "jpeg" or "png" (in any case) with the reader its first bytes
+    // name, PNG or JPEG whatever the extension says, or with the extension's reader when they
+    // name neither. A JPEG comes out upright by its EXIF orientation. Fails with "File
+    // extension is not valid: " for any other name, "File couldn't be opened: " for a file
+    // that doesn't open and "File couldn't be loaded: " for data the reader refuses (a
+    // picture that ends early among them), each followed by the path and with a reason.
     static Outcome Load(SImage& si, const char* path);
     // A PNG from the file at path or, when path is null, from size bytes at data.
     static int ReadPng(SImage& si, const char* path, const void* data, int size);
-    // A JPEG file, opaque. Grey pictures come out grey; CMYK pictures are converted.
+    // A JPEG file, opaque, turned upright by its EXIF orientation (a damaged EXIF block is
+    // passed over). Grey pictures come out grey; CMYK pictures are converted, their inks
+    // read inverted as print software writes them. A file whose data ends before the last
+    // row is refused.
     static int ReadJpeg(SImage& si, const char* path);
 
     // Sets out to the base64 text of si as a PNG file. Turns si into straight alpha in place

@@ -2,6 +2,7 @@
 // keeps only trivially destructible locals.
 #include "imaging/PictureFile.h"
 
+#include "imaging/ExifOrientation.h"
 #include "imaging/SImage.h"
 #include "imaging/Veri.h"
 
@@ -12,12 +13,14 @@
 
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace {
 
 struct JpegError {
     jpeg_error_mgr mgr;
     std::jmp_buf jump;
+    bool endedEarly = false;
 };
 
 // Every 8 by 8 block of the first component costs at least one bit of entropy-coded data,
@@ -36,24 +39,47 @@ void JpegLimitScans(j_common_ptr c)
 }
 
 [[noreturn]] void JpegErrorExit(j_common_ptr c) { std::longjmp(reinterpret_cast<JpegError*>(c->err)->jump, 1); }
-// Warnings about slightly damaged data are not shown; the picture is read as far as it goes.
-void JpegQuietMessage(j_common_ptr) {}
-
-uint32_t CmykPixel(const JSAMPLE* s, bool adobe)
+// Warnings about slightly damaged data are not shown and the picture is read as far as it
+// goes, except that the data ran out: libjpeg then fills the rest of the picture with grey,
+// which must not pass for the picture.
+void JpegNoteWarning(j_common_ptr c, int level)
 {
-    // Adobe's files store the inks inverted (255 = no ink), as libjpeg hands them over.
-    unsigned c = s[0], m = s[1], y = s[2], k = s[3];
-    if (!adobe) c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
+    auto* err = reinterpret_cast<JpegError*>(c->err);
+    if (level < 0 && c->err->msg_code == JWRN_JPEG_EOF) err->endedEarly = true;
+}
+
+// CMYK JPEG data holds the inks inverted (255 = no ink), as print software writes it; readers
+// take it so whether or not the Adobe marker says it, and so do we.
+uint32_t CmykPixel(const JSAMPLE* s)
+{
+    const unsigned c = s[0], m = s[1], y = s[2], k = s[3];
     return 0xFF000000u | ((c * k / 255) << 16) | ((m * k / 255) << 8) | (y * k / 255);
 }
 
-void ConvertRow(const JSAMPLE* s, uint32_t* d, int w, bool cmyk, bool adobe)
+uint32_t RgbPixel(const JSAMPLE* s) { return 0xFF000000u | (s[0] << 16) | (s[1] << 8) | s[2]; }
+
+// One decoded row into its place in the upright picture: along a row of d, or down a column
+// of it, either way round.
+void ConvertRow(const JSAMPLE* s, uint32_t* d, long long step, int w, bool cmyk)
 {
-    if (cmyk) {
-        for (int x = 0; x < w; x++) d[x] = CmykPixel(s + 4 * x, adobe);
+    if (step == 1) {
+        if (cmyk)
+            for (int x = 0; x < w; x++) d[x] = CmykPixel(s + 4 * x);
+        else
+            for (int x = 0; x < w; x++) d[x] = RgbPixel(s + 3 * x);
         return;
     }
-    for (int x = 0; x < w; x++, s += 3) d[x] = 0xFF000000u | (s[0] << 16) | (s[1] << 8) | s[2];
+    for (int x = 0; x < w; x++) d[x * step] = cmyk ? CmykPixel(s + 4 * x) : RgbPixel(s + 3 * x);
+}
+
+// The orientation of the first EXIF block among the saved APP1 markers; 1 without one.
+int OrientationOf(const jpeg_decompress_struct& jpg)
+{
+    for (jpeg_saved_marker_ptr m = jpg.marker_list; m; m = m->next) {
+        if (m->marker != JPEG_APP0 + 1 || m->data_length < 6 || std::memcmp(m->data, "Exif\0\0", 6) != 0) continue;
+        return ExifOrientation::Read(m->data, m->data_length);
+    }
+    return 1;
 }
 
 int DecodeJpeg(jpeg_decompress_struct& jpg, JpegError& err, FILE* fp, SImage& si, std::vector<JSAMPLE>& row,
@@ -64,6 +90,7 @@ int DecodeJpeg(jpeg_decompress_struct& jpg, JpegError& err, FILE* fp, SImage& si
     jpeg_stdio_src(&jpg, fp);
     progress.progress_monitor = JpegLimitScans;
     jpg.progress = &progress;
+    jpeg_save_markers(&jpg, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&jpg, TRUE);
     const long long pixels = static_cast<long long>(jpg.image_width) * jpg.image_height;
     const long long budget = (PictureFile::OpenFileSize(fp) + kSlackBytes) * kMaxPixelsPerByte;
@@ -75,15 +102,16 @@ int DecodeJpeg(jpeg_decompress_struct& jpg, JpegError& err, FILE* fp, SImage& si
     const int w = static_cast<int>(jpg.output_width), h = static_cast<int>(jpg.output_height);
     if (jpg.output_components != (cmyk ? 4 : 3) || w <= 0 || h <= 0) return 0;
     row.resize(static_cast<size_t>(w) * jpg.output_components);
-    if (!VERI_T("Create(jpg.output_width, jpg.output_height)", si.Create(w, h))) return 0;
+    const ExifOrientation upright(OrientationOf(jpg), w, h);
+    if (!VERI_T("Create(jpg.output_width, jpg.output_height)", si.Create(upright.Width(), upright.Height()))) return 0;
     while (jpg.output_scanline < jpg.output_height) {
         const int y = static_cast<int>(jpg.output_scanline);
         JSAMPROW r = row.data();
-        if (jpeg_read_scanlines(&jpg, &r, 1) != 1) return 0;
-        ConvertRow(row.data(), si.buf + static_cast<size_t>(y) * w, w, cmyk, jpg.saw_Adobe_marker);
+        if (jpeg_read_scanlines(&jpg, &r, 1) != 1 || err.endedEarly) return 0;
+        ConvertRow(row.data(), si.buf + upright.RowStart(y), upright.Step(), w, cmyk);
     }
     jpeg_finish_decompress(&jpg);
-    return 1;
+    return err.endedEarly ? 0 : 1;
 }
 
 }  // namespace
@@ -97,7 +125,7 @@ int PictureFile::ReadJpeg(SImage& si, const char* path)
     JpegError err;
     jpg.err = jpeg_std_error(&err.mgr);
     err.mgr.error_exit = JpegErrorExit;
-    err.mgr.output_message = JpegQuietMessage;
+    err.mgr.emit_message = JpegNoteWarning;
     std::vector<JSAMPLE> row;
     jpeg_progress_mgr progress;
     std::memset(&progress, 0, sizeof progress);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/InstallFonts.h"
+#include "controls/UiText.h"
 #include "imaging/FtLib.h"
 #include "imaging/Veri.h"
 #include "platform/MessageBox.h"
@@ -28,10 +29,7 @@ protected:
         // The dialog's own face is found before fontconfig is narrowed to the fixture.
         ws = HeadlessBackend::Start(&hb);
         UiFont::Get(InstallFonts::MakeTemplate().font);
-        for (const char* f : {"OpenSans-Regular.ttf", "Pacifico-Regular.ttf", "Roboto-Regular.ttf", "Roboto-Bold.ttf"})
-            fonts_.AddProgramFont(f);
-        // The same family from a second file is listed once.
-        fonts_.AddProgramFont("Pacifico-Regular.ttf", "PacificoCopy.ttf");
+        AddFonts();
         ASSERT_TRUE(fonts_.Use());
         SetMessagePresenter([this](const std::string& text, int) {
             messages.push_back(text);
@@ -41,6 +39,13 @@ protected:
             reports.push_back(r);
             return 1;
         });
+    }
+    virtual void AddFonts()
+    {
+        for (const char* f : {"OpenSans-Regular.ttf", "Pacifico-Regular.ttf", "Roboto-Regular.ttf", "Roboto-Bold.ttf"})
+            fonts_.AddProgramFont(f);
+        // The same family from a second file is listed once.
+        fonts_.AddProgramFont("Pacifico-Regular.ttf", "PacificoCopy.ttf");
     }
     void TearDown() override
     {
@@ -138,6 +143,75 @@ TEST_F(InstallFontsTest, InstallsOnceAndRecordsTheFontAfterTheDefaults)
                                                   "The font is already installed: Pacifico Regular"}));
     EXPECT_EQ(Settings::GetInt("wFonts", "num", 0), 19);
     EXPECT_TRUE(reports.empty()) << (reports.empty() ? "" : reports[0]);
+}
+
+// Besides the program's fonts, faces of other scripts from Debian's font packages.
+class InstallFontsScriptsTest : public InstallFontsTest {
+protected:
+    void AddFonts() override
+    {
+        fonts_.AddProgramFont("OpenSans-Regular.ttf");
+        ASSERT_TRUE(fonts_.AddInstalledFont("Noto Sans Thai", "Thai.ttf")) << "the Debian package fonts-noto-core";
+        ASSERT_TRUE(fonts_.AddInstalledFont("WenQuanYi Micro Hei", "Hei.ttc")) << "the Debian package fonts-wqy-microhei";
+    }
+};
+
+// The test string as a scene text in the previewed font shows it, fitted into the preview's
+// upper half as the preview fits it: what the preview must draw there.
+SImage SceneTextSample(const std::string& utf8, int w, int h)
+{
+    SImage si;
+    si.Create(w, h, 0xFFFFFFFF);
+    UiText t(0, "", 0);
+    t.SetFont(FtLib::kTmpFontName);
+    std::string typed = utf8;
+    t.selected = 1;  // the style dialog edits the selected text
+    t.SetParam("text.utf8", reinterpret_cast<intptr_t>(&typed));
+    t.FitTo(Size(w - 20, h / 2 - 10));
+    t.Render(si, Rect(0, 0, w, h / 2), PQT_CENTER);
+    return si;
+}
+
+TEST_F(InstallFontsScriptsTest, PreviewShowsTheTypedCharactersOfEveryScript)
+{
+    auto d = Open();
+    const struct {
+        int charset;  // the row of the charset list
+        const char* font;
+        const char* text;
+        bool alphabet;  // the font has the Latin letters of the sample lines
+    } cases[] = {
+        {0, "Open Sans", "\xC3\xA5gstr\xC3\xB6m", true},                                        // ågström
+        {2, "Open Sans", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82", true},               // Привет
+        {11, "Noto Sans Thai", "\xE0\xB8\xAA\xE0\xB8\xA7\xE0\xB8\xB1\xE0\xB8\xAA\xE0\xB8\x94\xE0\xB8\xB5", false},  // สวัสดี
+        {12, "WenQuanYi Micro Hei", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE6\x96\x87\xE5\xAD\x97", true},  // 日本語の文字
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.font + std::string(" ") + InstallFonts::kCharsets[c.charset].name);
+        Pick(*d, InstallFonts::IDC_CHARSET, c.charset);
+        Select(*d, c.font);
+        d->SetItemText(InstallFonts::IDC_TEST_STRING, c.text);
+        ASSERT_EQ(d->Preview().GetText(), c.text);
+        ASSERT_TRUE(FtLib::IsFontLoaded(FtLib::kTmpFontName));
+        SImage shown;
+        d->Preview().Render(shown, 240, 120);
+        const SImage want = SceneTextSample(c.text, 240, 120);
+        int ink = 0, differ = 0;
+        for (int y = 3; y < 57; y++)
+            for (int x = 3; x < 237; x++) {
+                const uint32_t a = *shown.Pixel(x, y) & 0xFFFFFF, b = *want.Pixel(x, y) & 0xFFFFFF;
+                ink += (b & 0xFF) < 0x80;
+                differ += a != b;
+            }
+        EXPECT_GT(ink, 100) << "the scene text shows the characters";
+        EXPECT_EQ(differ, 0);
+        // A face without Latin letters shows no rows of boxes for the alphabet lines.
+        int alphabetInk = 0;
+        for (int y = 62; y < 117; y++)
+            for (int x = 3; x < 237; x++) alphabetInk += (y < 88 || y > 92) && (*shown.Pixel(x, y) & 0xFF) < 0x80;
+        EXPECT_EQ(alphabetInk > 100, c.alphabet) << alphabetInk;
+    }
+    EXPECT_TRUE(messages.empty()) << (messages.empty() ? "" : messages[0]);
 }
 
 }  // namespace

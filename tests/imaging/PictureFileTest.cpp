@@ -68,8 +68,17 @@ std::string MakePng(const PngLayout& s)
     return out;
 }
 
-// A JPEG of one colour; components 1 (grey), 3 (RGB) or 4 (CMYK as Adobe stores it).
-void WriteJpeg(const std::string& path, int w, int h, std::vector<uint8_t> pixel)
+// A JPEG as cameras and print software write it: components 1 (grey), 3 (RGB) or 4 (CMYK,
+// inks inverted as print software stores them), with an Adobe marker or without, and any
+// APP1 blocks (EXIF) after the header.
+struct JpegPicture {
+    int w, h, components;
+    std::vector<uint8_t> pixels;  // w * h * components, row by row
+    bool adobeMarker = true;
+    std::vector<std::string> app1 = {};
+};
+
+void WriteJpeg(const std::string& path, const JpegPicture& p)
 {
     FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
@@ -78,22 +87,76 @@ void WriteJpeg(const std::string& path, int w, int h, std::vector<uint8_t> pixel
     c.err = jpeg_std_error(&err);
     jpeg_create_compress(&c);
     jpeg_stdio_dest(&c, f);
-    c.image_width = w;
-    c.image_height = h;
-    c.input_components = static_cast<int>(pixel.size());
-    c.in_color_space = pixel.size() == 1 ? JCS_GRAYSCALE : pixel.size() == 3 ? JCS_RGB : JCS_CMYK;
+    c.image_width = p.w;
+    c.image_height = p.h;
+    c.input_components = p.components;
+    c.in_color_space = p.components == 1 ? JCS_GRAYSCALE : p.components == 3 ? JCS_RGB : JCS_CMYK;
     jpeg_set_defaults(&c);
     jpeg_set_quality(&c, 100, TRUE);
+    c.write_Adobe_marker = p.adobeMarker && p.components == 4;
     jpeg_start_compress(&c, TRUE);
-    std::vector<uint8_t> row;
-    for (int x = 0; x < w; x++) row.insert(row.end(), pixel.begin(), pixel.end());
+    for (const std::string& block : p.app1)
+        jpeg_write_marker(&c, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(block.data()),
+                          static_cast<unsigned>(block.size()));
     while (c.next_scanline < c.image_height) {
-        JSAMPROW r = row.data();
+        JSAMPROW r = const_cast<JSAMPROW>(p.pixels.data() + size_t(c.next_scanline) * p.w * p.components);
         jpeg_write_scanlines(&c, &r, 1);
     }
     jpeg_finish_compress(&c);
     jpeg_destroy_compress(&c);
     std::fclose(f);
+}
+
+// A JPEG of one colour.
+void WriteJpeg(const std::string& path, int w, int h, std::vector<uint8_t> pixel)
+{
+    JpegPicture p{w, h, static_cast<int>(pixel.size()), {}};
+    for (int i = 0; i < w * h; i++) p.pixels.insert(p.pixels.end(), pixel.begin(), pixel.end());
+    WriteJpeg(path, p);
+}
+
+// An EXIF block as cameras write it: a TIFF header in either byte order and a first
+// directory holding a few tags, the orientation among them.
+std::string ExifBlock(int orientation, bool bigEndian)
+{
+    std::string b("Exif\0\0", 6);
+    auto u16 = [&](unsigned v) {
+        const char hi = char(v >> 8), lo = char(v & 255);
+        b += bigEndian ? std::string{hi, lo} : std::string{lo, hi};
+    };
+    auto u32 = [&](uint32_t v) {
+        if (bigEndian) u16(v >> 16), u16(v & 0xFFFF);
+        else u16(v & 0xFFFF), u16(v >> 16);
+    };
+    b += bigEndian ? "MM" : "II";
+    u16(42);
+    u32(8);
+    u16(3);
+    for (unsigned tag : {0x010Fu, 0x0112u, 0x011Au}) {  // maker, orientation, resolution
+        u16(tag);
+        u16(tag == 0x0112 ? 3 : 4);
+        u32(1);
+        if (tag == 0x0112) u16(unsigned(orientation)), u16(0);
+        else u32(72);
+    }
+    u32(0);
+    return b;
+}
+
+// 48 by 32, stored with a red, green, blue and white quarter (top left, top right, bottom
+// left, bottom right), so that each way of turning and mirroring puts them elsewhere.
+JpegPicture Quarters()
+{
+    JpegPicture p{48, 32, 3, {}};
+    for (int y = 0; y < 32; y++)
+        for (int x = 0; x < 48; x++) {
+            const bool right = x >= 24, bottom = y >= 16;
+            const uint8_t r = !bottom && !right ? 255 : bottom && right ? 255 : 0;
+            const uint8_t g = !bottom && right ? 255 : bottom && right ? 255 : 0;
+            const uint8_t bl = bottom ? 255 : 0;
+            p.pixels.insert(p.pixels.end(), {r, g, bl});
+        }
+    return p;
 }
 
 // The CRC of PNG chunks (and zlib), bit by bit.
@@ -202,14 +265,16 @@ TEST(PictureFile, DamagedPngFailsQuietly)
     EXPECT_TRUE(log.texts.empty());
 }
 
-TEST(PictureFile, LoadChoosesTheReaderByExtensionAndSaysWhyItFailed)
+TEST(PictureFile, LoadChoosesTheReaderBySignatureAndSaysWhyItFailed)
 {
     TempDir dir;
     MessageLog log;
     WriteJpeg(dir.file("a.JPEG"), 4, 4, {200, 30, 30});
     WriteJpeg(dir.file("b.JpG"), 4, 4, {200, 30, 30});
     WriteTestFile(dir.file("c.Png"), kRgbaPng);
-    WriteTestFile(dir.file("d.jpg"), kRgbaPng);  // a PNG under a JPEG name goes to the JPEG reader
+    WriteTestFile(dir.file("d.jpg"), kRgbaPng);  // renamed by hand: still a PNG
+    WriteJpeg(dir.file("f.png"), 4, 4, {200, 30, 30});
+    WriteTestFile(dir.file("g.jpg"), "GIF89a, no picture the program reads");
     WriteTestFile(dir.file("e.png.bak"), kRgbaPng);
     constexpr const char* kDamaged = "The picture is damaged or of a kind that cannot be read";
     struct Case { const char* name; const char* message; const char* reason; };
@@ -217,7 +282,9 @@ TEST(PictureFile, LoadChoosesTheReaderByExtensionAndSaysWhyItFailed)
         {"a.JPEG", "", ""},
         {"b.JpG", "", ""},
         {"c.Png", "", ""},
-        {"d.jpg", "File couldn't be loaded: ", kDamaged},
+        {"d.jpg", "", ""},
+        {"f.png", "", ""},
+        {"g.jpg", "File couldn't be loaded: ", kDamaged},
         {"e.png.bak", "File extension is not valid: ", "Only PNG and JPEG pictures can be read"},
         {"none.png", "File couldn't be opened: ", "The file does not exist"},
         {"none.jpg", "File couldn't be opened: ", "The file does not exist"},
@@ -231,21 +298,126 @@ TEST(PictureFile, LoadChoosesTheReaderByExtensionAndSaysWhyItFailed)
         EXPECT_EQ(o.message, *c.message ? c.message + dir.file(c.name) : "");
         EXPECT_EQ(o.reason, c.reason);
     }
+    SImage png;
+    ASSERT_TRUE(PictureFile::Load(png, dir.file("d.jpg").c_str()));
+    EXPECT_EQ(*png.Pixel(1, 0), 0x807F7F7Fu) << "read as the PNG it is, alpha and all";
     // The reader says why; showing it is the caller's business.
+    EXPECT_TRUE(log.texts.empty());
+}
+
+// Phones store a portrait photo lying on its side and say in its EXIF block how to turn it.
+TEST(PictureFile, JpegComesInUprightByItsExifOrientation)
+{
+    TempDir dir;
+    constexpr uint32_t R = 0xFFFF0000, G = 0xFF00FF00, B = 0xFF0000FF, W = 0xFFFFFFFF;
+    struct Case { int orientation; uint32_t topLeft, topRight, bottomLeft, bottomRight; };
+    const Case cases[] = {
+        {1, R, G, B, W},  // as stored
+        {2, G, R, W, B},  // mirrored left to right
+        {3, W, B, G, R},  // half a turn
+        {4, B, W, R, G},  // mirrored top to bottom
+        {5, R, B, G, W},  // transposed
+        {6, B, R, W, G},  // a quarter turn clockwise: the phone held upright
+        {7, W, G, B, R},  // transposed the other way
+        {8, G, W, R, B},  // a quarter turn anticlockwise
+    };
+    for (bool big : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(c.orientation) + (big ? " big-endian" : " little-endian"));
+            JpegPicture p = Quarters();
+            p.app1 = {ExifBlock(c.orientation, big)};
+            WriteJpeg(dir.file("photo.jpg"), p);
+            SImage si;
+            ASSERT_TRUE(PictureFile::Load(si, dir.file("photo.jpg").c_str()));
+            const bool turned = c.orientation >= 5;
+            ASSERT_EQ(si.w, turned ? 32 : 48);
+            ASSERT_EQ(si.h, turned ? 48 : 32);
+            const int l = si.w / 4, r = 3 * si.w / 4, t = si.h / 4, b = 3 * si.h / 4;
+            EXPECT_TRUE(Near(*si.Pixel(l, t), c.topLeft, 8)) << std::hex << *si.Pixel(l, t);
+            EXPECT_TRUE(Near(*si.Pixel(r, t), c.topRight, 8)) << std::hex << *si.Pixel(r, t);
+            EXPECT_TRUE(Near(*si.Pixel(l, b), c.bottomLeft, 8)) << std::hex << *si.Pixel(l, b);
+            EXPECT_TRUE(Near(*si.Pixel(r, b), c.bottomRight, 8)) << std::hex << *si.Pixel(r, b);
+        }
+}
+
+TEST(PictureFile, JpegWithAnUnusableExifBlockComesInAsStored)
+{
+    TempDir dir;
+    MessageLog log;
+    const std::string six = ExifBlock(6, false);
+    std::string farDirectory = six;
+    farDirectory[6 + 4] = char(0xF0);  // the first directory far past the block's end
+    std::string wrongType = six;
+    wrongType[6 + 10 + 12 + 2] = 4;  // the orientation as a 32-bit number
+    const std::vector<std::string> blocks = {
+        ExifBlock(0, false),
+        ExifBlock(9, true),
+        six.substr(0, 6 + 10 + 12 + 6),  // cut inside the orientation's entry
+        farDirectory,
+        wrongType,
+        std::string("Exif\0\0XX*\0", 10),
+        std::string("http://ns.adobe.com/xap/1.0/\0<x:xmpmeta/>", 42),  // an XMP block, no EXIF
+    };
+    for (size_t i = 0; i < blocks.size(); i++) {
+        SCOPED_TRACE(i);
+        JpegPicture p = Quarters();
+        p.app1 = {blocks[i]};
+        WriteJpeg(dir.file("photo.jpg"), p);
+        SImage si;
+        ASSERT_TRUE(PictureFile::Load(si, dir.file("photo.jpg").c_str()));
+        EXPECT_EQ(si.w, 48);
+        EXPECT_EQ(si.h, 32);
+        EXPECT_TRUE(Near(*si.Pixel(12, 8), 0xFFFF0000, 8)) << std::hex << *si.Pixel(12, 8);
+    }
+    EXPECT_TRUE(log.texts.empty());
+}
+
+// The first bytes of a photo hold its header and a few rows; libjpeg would make up the rest.
+TEST(PictureFile, JpegThatEndsEarlyIsRefusedAsDamaged)
+{
+    TempDir dir;
+    MessageLog log;
+    JpegPicture p{96, 96, 3, {}};
+    uint32_t seed = 12345;
+    for (int i = 0; i < 96 * 96 * 3; i++) {
+        seed = seed * 1103515245u + 12345u;
+        p.pixels.push_back(uint8_t(seed >> 24));
+    }
+    WriteJpeg(dir.file("photo.jpg"), p);
+    const std::string whole = ReadTestFile(dir.file("photo.jpg"));
+    ASSERT_GT(whole.size(), 6000u);
+    for (size_t keep : {size_t(600), whole.size() / 2, whole.size() - 40}) {
+        SCOPED_TRACE(keep);
+        WriteTestFile(dir.file("cut.jpg"), whole.substr(0, keep));
+        SImage si;
+        const Outcome o = PictureFile::Load(si, dir.file("cut.jpg").c_str());
+        EXPECT_FALSE(o);
+        EXPECT_FALSE(si.IsValid());
+        EXPECT_EQ(o.message, "File couldn't be loaded: " + dir.file("cut.jpg"));
+        EXPECT_EQ(o.reason, "The picture is damaged or of a kind that cannot be read");
+    }
+    SImage si;
+    EXPECT_TRUE(PictureFile::Load(si, dir.file("photo.jpg").c_str()));
     EXPECT_TRUE(log.texts.empty());
 }
 
 TEST(PictureFile, JpegColourModelsComeOutOpaqueRgb)
 {
     TempDir dir;
-    struct Case { const char* name; std::vector<uint8_t> pixel; uint32_t expected; };
+    struct Case { const char* name; std::vector<uint8_t> pixel; uint32_t expected; bool adobe = true; };
     const Case cases[] = {
         {"rgb.jpg", {200, 30, 60}, 0xFFC81E3C},
         {"grey.jpg", {128}, 0xFF808080},
         {"cmyk.jpg", {255, 0, 0, 255}, 0xFFFF0000},  // inverted inks: no cyan, full magenta and yellow
+        {"cmyk-half-black.jpg", {255, 255, 0, 128}, 0xFF808000},
+        // Without the Adobe marker the inks are still inverted, as print software writes them.
+        {"cmyk-no-marker.jpg", {255, 0, 0, 255}, 0xFFFF0000, false},
+        {"cmyk-half-black-no-marker.jpg", {255, 255, 0, 128}, 0xFF808000, false},
     };
     for (const Case& c : cases) {
-        WriteJpeg(dir.file(c.name), 16, 8, c.pixel);
+        JpegPicture p{16, 8, static_cast<int>(c.pixel.size()), {}, c.adobe};
+        for (int i = 0; i < 16 * 8; i++) p.pixels.insert(p.pixels.end(), c.pixel.begin(), c.pixel.end());
+        WriteJpeg(dir.file(c.name), p);
         SImage si;
         ASSERT_EQ(PictureFile::ReadJpeg(si, dir.file(c.name).c_str()), 1) << c.name;
         EXPECT_EQ(si.w, 16);

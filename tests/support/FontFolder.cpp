@@ -24,6 +24,30 @@ void FontFolder::AddProgramFont(const std::string& file, const std::string& as)
     WriteTestFile(fonts_ + "/" + (as.empty() ? file : as), ProgramFont(file));
 }
 
+bool FontFolder::AddInstalledFont(const std::string& family, const std::string& as)
+{
+    if (!FcInit()) return false;
+    FcPattern* pat = FcPatternCreate();
+    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pat, FC_WEIGHT, FC_WEIGHT_REGULAR);
+    FcObjectSet* os = FcObjectSetBuild(FC_FILE, FC_WEIGHT, FC_SLANT, static_cast<char*>(nullptr));
+    FcFontSet* set = FcFontList(nullptr, pat, os);
+    std::string file;
+    for (int i = 0; set && i < set->nfont && file.empty(); ++i) {
+        FcChar8* f = nullptr;
+        int slant = FC_SLANT_ROMAN;
+        FcPatternGetInteger(set->fonts[i], FC_SLANT, 0, &slant);
+        if (slant == FC_SLANT_ROMAN && FcPatternGetString(set->fonts[i], FC_FILE, 0, &f) == FcResultMatch)
+            file = reinterpret_cast<const char*>(f);
+    }
+    if (set) FcFontSetDestroy(set);
+    FcObjectSetDestroy(os);
+    FcPatternDestroy(pat);
+    if (file.empty()) return false;
+    WriteTestFile(fonts_ + "/" + as, ReadTestFile(file));
+    return true;
+}
+
 bool FontFolder::Use()
 {
     const std::string conf = dir_.file("fonts.conf");

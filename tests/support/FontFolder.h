@@ -21,6 +21,10 @@ public:
     const std::string& Path() const { return fonts_; }
     // Copies one of the program's fonts into the folder, under its own name or as `as`.
     void AddProgramFont(const std::string& file, const std::string& as = "");
+    // Copies the regular face of a family installed on the system (from a Debian font package
+    // the tests need), found through the machine's own fontconfig: so call it before Use().
+    // False when the family is not installed.
+    bool AddInstalledFont(const std::string& family, const std::string& as);
     // Points fontconfig at the folder alone; false when fontconfig cannot read it.
     bool Use();
 

@@ -37,14 +37,18 @@ void DecodeUnits(const std::string& units, size_t unitSize, int codePage, std::v
     }
 }
 
-} // namespace
-
-std::vector<char32_t> CodePageChars(int codePage)
+void SortUnique(std::vector<char32_t>& chars)
 {
-    const int page = EffectiveCodePage(codePage);
+    std::sort(chars.begin(), chars.end());
+    chars.erase(std::unique(chars.begin(), chars.end()), chars.end());
+}
+
+// The characters of the page's single bytes from `first` up and of its byte pairs.
+std::vector<char32_t> PageChars(int page, int first)
+{
     std::vector<char32_t> out;
     std::string singles;
-    for (int b = 0x20; b <= 0xFF; ++b) {
+    for (int b = first; b <= 0xFF; ++b) {
         if (b == '\n') continue;
         singles += static_cast<char>(b);
         singles += '\n';
@@ -60,7 +64,27 @@ std::vector<char32_t> CodePageChars(int codePage)
             }
         DecodeUnits(pairs, 2, page, out);
     }
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
+    SortUnique(out);
+    return out;
+}
+
+constexpr int kWesternPage = 1252;
+
+// Dashes, quotes, direction marks and currency signs: pages share them, and a face made for
+// one script often leaves them to the faces it is set beside.
+bool SharedSign(char32_t c) { return c >= 0x2000 && c <= 0x20CF; }
+
+} // namespace
+
+std::vector<char32_t> CodePageChars(int codePage) { return PageChars(EffectiveCodePage(codePage), 0x20); }
+
+std::vector<char32_t> CodePageLetters(int codePage)
+{
+    const int page = EffectiveCodePage(codePage);
+    const std::vector<char32_t> upper = PageChars(page, 0x80);
+    const std::vector<char32_t> western = page == kWesternPage ? std::vector<char32_t>() : PageChars(kWesternPage, 0x80);
+    std::vector<char32_t> out;
+    for (char32_t c : upper)
+        if (!SharedSign(c) && !std::binary_search(western.begin(), western.end(), c)) out.push_back(c);
     return out;
 }

@@ -81,18 +81,18 @@ bool HasFamily(FcPattern* face, const std::string& family)
 CharSetPtr CharSetOf(int codePage)
 {
     CharSetPtr set(FcCharSetCreate());
-    for (char32_t c : CodePageChars(codePage)) FcCharSetAddChar(set.get(), c);
+    for (char32_t c : CodePageLetters(codePage)) FcCharSetAddChar(set.get(), c);
     return set;
 }
 
-// Many Latin display faces lack a few rare signs of their code page (ƒ, †, ‰ ...) and are still
-// the page's fonts to any user; a face that misses a script's letters misses far more than
-// one character in sixteen.
+// Many Latin display faces lack a few rare letters and signs of their code page (ƒ, Š, Ÿ ...)
+// and are still the page's fonts to any user; a face that misses a script's letters misses
+// far more than one in eight.
 bool Covers(FcPattern* face, const FcCharSet* needed)
 {
     FcCharSet* has = nullptr;
     if (FcPatternGetCharSet(face, FC_CHARSET, 0, &has) != FcResultMatch) return false;
-    return FcCharSetSubtractCount(needed, has) <= FcCharSetCount(needed) / 16;
+    return FcCharSetSubtractCount(needed, has) <= FcCharSetCount(needed) / 8;
 }
 
 struct FaceStyle {
@@ -167,4 +167,34 @@ bool FindFontFace(const std::string& family, int weight, bool italic, FontFace& 
     FcPatternGetInteger(best, FC_INDEX, 0, &index);
     out = {bestFile, index};
     return true;
+}
+
+bool FindFaceForChar(char32_t c, const std::string& family, int weight, FontFace& out)
+{
+    if (!FcInit()) return false;
+    PatternPtr pat(FcPatternCreate());
+    FcPatternAddString(pat.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pat.get(), FC_WEIGHT, FcWeightFromOpenType(weight));
+    FcPatternAddBool(pat.get(), FC_SCALABLE, FcTrue);
+    CharSetPtr wanted(FcCharSetCreate());
+    FcCharSetAddChar(wanted.get(), c);
+    FcPatternAddCharSet(pat.get(), FC_CHARSET, wanted.get());
+    FcConfigSubstitute(nullptr, pat.get(), FcMatchPattern);
+    FcDefaultSubstitute(pat.get());
+    FcResult result = FcResultNoMatch;
+    FontSetPtr sorted(FcFontSort(nullptr, pat.get(), FcFalse, nullptr, &result));
+    for (int i = 0; sorted && i < sorted->nfont; ++i) {
+        FcPattern* face = sorted->fonts[i];
+        FcCharSet* has = nullptr;
+        if (!IsUsableFace(face) || FcPatternGetCharSet(face, FC_CHARSET, 0, &has) != FcResultMatch ||
+            !FcCharSetHasChar(has, c))
+            continue;
+        FcChar8* file = nullptr;
+        FcPatternGetString(face, FC_FILE, 0, &file);
+        int index = 0;
+        FcPatternGetInteger(face, FC_INDEX, 0, &index);
+        out = {reinterpret_cast<const char*>(file), index};
+        return true;
+    }
+    return false;
 }

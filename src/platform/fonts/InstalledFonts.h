@@ -13,8 +13,8 @@
 
 inline constexpr size_t kMaxFontFamilies = 10000;
 
-// Families with at least one face that covers codePage: it has a glyph for the characters of
-// the page (CodePageChars), all but at most one in sixteen. Each family is listed once, by its
+// Families with at least one face that covers codePage: it has a glyph for the page's own
+// letters (CodePageLetters), all but at most one in eight. Each family is listed once, by its
 // first (English) name, sorted byte-wise, at most `limit` names.
 std::vector<std::string> ListFontFamilies(int codePage, size_t limit = kMaxFontFamilies);
 
@@ -27,3 +27,9 @@ struct FontFace {
 // 700 bold) and slant asked for: the slant first, then the nearest weight. False when the
 // family has no usable face.
 bool FindFontFace(const std::string& family, int weight, bool italic, FontFace& out);
+
+// The installed face to draw the character c in when the face of `family` lacks it: the
+// first face of fontconfig's ordering for that family, weight and the character (its charset
+// match, the fallback every desktop toolkit makes) that has a glyph for c. False when no
+// installed face has one.
+bool FindFaceForChar(char32_t c, const std::string& family, int weight, FontFace& out);

@@ -8,11 +8,14 @@
 
 #include "platform/FontMatcher.h"
 #include "platform/Str.h"
+#include "platform/fonts/InstalledFonts.h"
 #include "platform/ui/UiScale.h"
 #include "platform/ui/Utf8.h"
 
 struct UiFont::Face {
-    std::vector<uint8_t> bytes;  // FreeType reads the face from here for its whole life
+    // The whole file, which FreeType reads the face from for its whole life; empty for a face
+    // that FreeType reads from its file as it needs it.
+    std::vector<uint8_t> bytes;
     FT_Face face = nullptr;
     bool synthBold = false;
     ~Face()
@@ -60,7 +63,34 @@ std::string Key(const FontSpec& s)
 
 int Pixels26(FT_Pos v) { return static_cast<int>((v + 32) >> 6); }
 
+// Characters that are drawn as nothing rather than looked for in another face.
+bool IsControl(uint32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp < 0xA0); }
+
 }  // namespace
+
+std::shared_ptr<UiFont::Face> UiFont::SizedFace(std::shared_ptr<Face> face) const
+{
+    FT_Set_Char_Size(face->face, 0, spec_.pointSize * 64, spec_.dpi, spec_.dpi);
+    face->synthBold = spec_.bold && !(face->face->style_flags & FT_STYLE_FLAG_BOLD);
+    return face;
+}
+
+// The face for a character the interface face lacks: one already taken for another character
+// when it has it (a label in one script keeps to one face), else the one fontconfig names.
+// The fallback faces are read from their files as FreeType needs them, never whole: the CJK
+// collections are tens of megabytes. Null when no installed face has the character.
+const UiFont::Face* UiFont::FallbackFor(uint32_t cp) const
+{
+    for (const auto& f : fallbacks_)
+        if (FT_Get_Char_Index(f->face, cp) != 0) return f.get();
+    FontFace found;
+    if (!FindFaceForChar(static_cast<char32_t>(cp), family_, spec_.bold ? 700 : 400, found)) return nullptr;
+    auto face = std::make_shared<Face>();
+    if (FT_New_Face(Library(), found.file.c_str(), found.index, &face->face) != 0) return nullptr;
+    if (FT_Get_Char_Index(face->face, cp) == 0) return nullptr;
+    fallbacks_.push_back(SizedFace(std::move(face)));
+    return fallbacks_.back().get();
+}
 
 std::string UiFont::MapFaceName(const std::string& face)
 {
@@ -103,9 +133,7 @@ void UiFont::Load(const FontSpec& want)
     if (FT_New_Memory_Face(Library(), face->bytes.data(), static_cast<FT_Long>(face->bytes.size()), m.index,
                            &face->face) != 0)
         return;
-    FT_Set_Char_Size(face->face, 0, want.pointSize * 64, want.dpi, want.dpi);
-    face->synthBold = want.bold && !(face->face->style_flags & FT_STYLE_FLAG_BOLD);
-    face_ = std::move(face);
+    face_ = SizedFace(std::move(face));
     family_ = m.family;
     const FT_Size_Metrics& sm = face_->face->size->metrics;
     ascent_ = Pixels26(sm.ascender);
@@ -124,9 +152,12 @@ const UiGlyph& UiFont::Glyph(uint32_t cp) const
         g.advance = avgWidth_;
         return g;
     }
-    FT_Face f = face_->face;
+    const Face* from = face_.get();
+    if (FT_Get_Char_Index(face_->face, cp) == 0 && !IsControl(cp))
+        if (const Face* other = FallbackFor(cp)) from = other;
+    FT_Face f = from->face;
     if (FT_Load_Char(f, cp, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) != 0) return g;
-    if (face_->synthBold) FT_GlyphSlot_Embolden(f->glyph);
+    if (from->synthBold) FT_GlyphSlot_Embolden(f->glyph);
     if (FT_Render_Glyph(f->glyph, FT_RENDER_MODE_NORMAL) != 0) return g;
     const FT_Bitmap& bm = f->glyph->bitmap;
     g.left = f->glyph->bitmap_left;

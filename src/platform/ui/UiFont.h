@@ -1,8 +1,11 @@
 // Fonts of the interface: a face name, a size in points at the screen's dpi, bold and
 // underline. The old interface face names ("MS Sans Serif", "MS Shell Dlg", "Arial" ...) all
 // map to one free face that is metric-compatible with Arial (Liberation Sans, else DejaVu
-// Sans, else the sans face fontconfig prefers), found through the installed-font matcher. Glyphs are rendered anti-aliased by
-// FreeType and cached with the font; fonts are shared and live for the whole process.
+// Sans, else the sans face fontconfig prefers), found through the installed-font matcher. A
+// character that face lacks is drawn, character by character, in an installed face that has
+// it (fontconfig's charset match), as desktop toolkits do: Japanese in an edit field is not a
+// row of boxes. Glyphs are rendered anti-aliased by FreeType and cached with the font; fonts
+// are shared and live for the whole process.
 #pragma once
 
 #include <cstdint>
@@ -55,10 +58,14 @@ private:
     struct Face;
     UiFont() = default;
     void Load(const FontSpec& want);
+    // face set to this font's size and weight.
+    std::shared_ptr<Face> SizedFace(std::shared_ptr<Face> face) const;
+    const Face* FallbackFor(uint32_t codePoint) const;
 
     FontSpec spec_;
     std::string family_;
     std::shared_ptr<Face> face_;
+    mutable std::vector<std::shared_ptr<Face>> fallbacks_;  // in the order first needed
     int ascent_ = 0, descent_ = 0, avgWidth_ = 0;
     mutable std::map<uint32_t, UiGlyph> glyphs_;
 };

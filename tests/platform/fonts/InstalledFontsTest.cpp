@@ -1,7 +1,7 @@
 #include "platform/fonts/CodePageChars.h"
 #include "platform/fonts/InstalledFonts.h"
 
-#include "SfntEdit.h"
+#include "support/SfntEdit.h"
 #include "support/FontFolder.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +74,32 @@ TEST_F(InstalledFontsTest, ListsFamiliesThatCoverTheCodePageOnceEach)
     EXPECT_EQ(ListFontFamilies(1252, 3).size(), 3u);
 }
 
+// Faces made for one script carry none of the Latin letters; they are still that script's fonts.
+TEST(InstalledFontsScripts, ScriptFacesAreListedUnderTheirOwnPagesOnly)
+{
+    FontFolder fonts;
+    ASSERT_TRUE(fonts.AddInstalledFont("Noto Sans Thai", "Thai.ttf")) << "the Debian package fonts-noto-core";
+    ASSERT_TRUE(fonts.AddInstalledFont("Noto Sans Hebrew", "Hebrew.ttf")) << "the Debian package fonts-noto-core";
+    fonts.AddProgramFont("OpenSans-Regular.ttf");
+    fonts.AddProgramFont("Pacifico-Regular.ttf");
+    ASSERT_TRUE(fonts.Use());
+    const struct {
+        int codePage;
+        std::vector<std::string> listed, notListed;
+    } cases[] = {
+        {874, {"Noto Sans Thai"}, {"Noto Sans Hebrew", "Open Sans", "Pacifico"}},
+        {1255, {"Noto Sans Hebrew"}, {"Noto Sans Thai", "Pacifico"}},
+        {1252, {"Open Sans", "Pacifico"}, {"Noto Sans Thai", "Noto Sans Hebrew"}},
+        {1251, {"Open Sans"}, {"Noto Sans Thai", "Noto Sans Hebrew", "Pacifico"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.codePage);
+        const std::vector<std::string> list = ListFontFamilies(c.codePage);
+        for (const std::string& name : c.listed) EXPECT_TRUE(Has(list, name)) << name;
+        for (const std::string& name : c.notListed) EXPECT_FALSE(Has(list, name)) << name;
+    }
+}
+
 TEST_F(InstalledFontsTest, FindsTheFaceOfTheLiteralFamilyNearestTheStyle)
 {
     const struct {
@@ -126,4 +152,26 @@ TEST(CodePageChars, HoldsThePrintableCharactersOfThePage)
     }
     EXPECT_EQ(CodePageChars(1252).size(), 224u - 6u);  // 0x20..0xFF less DEL and five holes
     EXPECT_GT(CodePageChars(936).size(), 20000u);
+}
+
+TEST(CodePageChars, ThePagesOwnLettersLeaveOutWhatOtherPagesShare)
+{
+    const struct {
+        int codePage;
+        std::vector<char32_t> in, out;
+    } cases[] = {
+        {874, {U'\u0E01', U'\u0E4F'}, {U'A', U'\u00E9', U'\u20AC', U'\u2026'}},  // Thai: no Latin, no €, no …
+        {1255, {U'\u05D0', U'\u05B0'}, {U'A', U'\u00D7', U'\u20AA'}},             // Hebrew: letters and points
+        {1256, {U'\u0627'}, {U'\u00E9', U'\u0152'}},                             // the French letters are Western
+        {1250, {U'\u0141', U'\u0151'}, {U'\u00E9', U'z'}},
+        {1252, {U'\u00E9', U'\u0160', U'\u00FF'}, {U'A', U'\u20AC', U'\u2020'}},
+        {932, {U'\u3042', U'\u65E5', U'\uFF71'}, {U'A', U'\uE000'}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.codePage);
+        const std::vector<char32_t> chars = CodePageLetters(c.codePage);
+        EXPECT_TRUE(std::is_sorted(chars.begin(), chars.end()));
+        for (char32_t ch : c.in) EXPECT_TRUE(std::binary_search(chars.begin(), chars.end(), ch)) << uint32_t(ch);
+        for (char32_t ch : c.out) EXPECT_FALSE(std::binary_search(chars.begin(), chars.end(), ch)) << uint32_t(ch);
+    }
 }

@@ -1,12 +1,17 @@
-#include "SfntEdit.h"
+// Fixture fonts made from the program's own fonts: a copy under another family name, or a
+// copy whose Unicode character map is declared a symbol map. Header-only, so that the
+// benchmarks make their font folders the same way.
+#pragma once
 
 #include <cstdint>
 #include <stdexcept>
+#include <string>
+#include <utility>
 #include <vector>
 
-namespace {
+namespace sfnt {
 
-uint32_t Get(const std::string& b, size_t at, int bytes)
+inline uint32_t Get(const std::string& b, size_t at, int bytes)
 {
     if (at + bytes > b.size()) throw std::runtime_error("font too short");
     uint32_t v = 0;
@@ -14,7 +19,7 @@ uint32_t Get(const std::string& b, size_t at, int bytes)
     return v;
 }
 
-void Put(std::string& b, uint32_t v, int bytes)
+inline void Put(std::string& b, uint32_t v, int bytes)
 {
     for (int i = bytes - 1; i >= 0; --i) b += static_cast<char>(v >> (8 * i) & 0xFF);
 }
@@ -23,7 +28,7 @@ struct Table {
     std::string tag, data;
 };
 
-std::vector<Table> ReadTables(const std::string& font)
+inline std::vector<Table> ReadTables(const std::string& font)
 {
     std::vector<Table> out;
     const uint32_t count = Get(font, 4, 2);
@@ -36,7 +41,7 @@ std::vector<Table> ReadTables(const std::string& font)
     return out;
 }
 
-uint32_t Checksum(const std::string& data)
+inline uint32_t Checksum(const std::string& data)
 {
     uint32_t sum = 0;
     for (size_t i = 0; i < data.size(); i += 4)
@@ -44,7 +49,7 @@ uint32_t Checksum(const std::string& data)
     return sum;
 }
 
-std::string WriteTables(const std::string& version, const std::vector<Table>& tables)
+inline std::string WriteTables(const std::string& version, const std::vector<Table>& tables)
 {
     std::string out = version;
     const uint16_t n = static_cast<uint16_t>(tables.size());
@@ -66,7 +71,7 @@ std::string WriteTables(const std::string& version, const std::vector<Table>& ta
     return out;
 }
 
-std::string Utf16Be(const std::string& ascii)
+inline std::string Utf16Be(const std::string& ascii)
 {
     std::string out;
     for (char c : ascii) out += std::string(1, '\0') + c;
@@ -74,7 +79,7 @@ std::string Utf16Be(const std::string& ascii)
 }
 
 // Windows platform, Unicode BMP, US English: the names fontconfig reads.
-std::string NameTable(const std::string& family, const std::string& style)
+inline std::string NameTable(const std::string& family, const std::string& style)
 {
     std::string postscript;
     for (char c : family + "-" + style)
@@ -93,31 +98,33 @@ std::string NameTable(const std::string& family, const std::string& style)
     return table + strings;
 }
 
-} // namespace
+}  // namespace sfnt
 
-std::string RenameFont(const std::string& font, const std::string& family, const std::string& style)
+// The font file (TrueType or OpenType) with a new name table: family, style, full name.
+inline std::string RenameFont(const std::string& font, const std::string& family, const std::string& style)
 {
-    std::vector<Table> tables = ReadTables(font);
-    for (Table& t : tables)
-        if (t.tag == "name") t.data = NameTable(family, style);
-    return WriteTables(font.substr(0, 4), tables);
+    std::vector<sfnt::Table> tables = sfnt::ReadTables(font);
+    for (sfnt::Table& t : tables)
+        if (t.tag == "name") t.data = sfnt::NameTable(family, style);
+    return sfnt::WriteTables(font.substr(0, 4), tables);
 }
 
-// Every Unicode map (platform 0, and Windows BMP or full) becomes Windows symbol (3, 0).
-std::string MakeSymbolFont(const std::string& font)
+// The font file with its Unicode character maps relabelled as the symbol encoding: every
+// Unicode map (platform 0, and Windows BMP or full) becomes Windows symbol (3, 0).
+inline std::string MakeSymbolFont(const std::string& font)
 {
-    std::vector<Table> tables = ReadTables(font);
-    for (Table& t : tables) {
+    std::vector<sfnt::Table> tables = sfnt::ReadTables(font);
+    for (sfnt::Table& t : tables) {
         if (t.tag != "cmap") continue;
-        const uint32_t count = Get(t.data, 2, 2);
+        const uint32_t count = sfnt::Get(t.data, 2, 2);
         for (uint32_t i = 0; i < count; ++i) {
             const size_t rec = 4 + 8 * i;
-            const uint32_t platform = Get(t.data, rec, 2), encoding = Get(t.data, rec + 2, 2);
+            const uint32_t platform = sfnt::Get(t.data, rec, 2), encoding = sfnt::Get(t.data, rec + 2, 2);
             if (platform == 0 || (platform == 3 && (encoding == 1 || encoding == 10))) {
                 t.data[rec] = 0, t.data[rec + 1] = 3;
                 t.data[rec + 2] = 0, t.data[rec + 3] = 0;
             }
         }
     }
-    return WriteTables(font.substr(0, 4), tables);
+    return sfnt::WriteTables(font.substr(0, 4), tables);
 }
