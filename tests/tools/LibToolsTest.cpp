@@ -40,7 +40,7 @@ std::string SourceFile(const std::string& rel)
 // The covered pixels over the 64 by 64 frame the item is drawn in (a full square is about 1;
 // an inverted item would cover the whole 80 by 80 image); centre receives the alpha at the
 // middle and outside the pixels drawn outside the frame.
-double Coverage(PqObj& item, uint32_t* centre = nullptr, int* outside = nullptr)
+SImage DrawItem(PqObj& item)
 {
     SImage img;
     img.Create(80, 80);
@@ -49,6 +49,12 @@ double Coverage(PqObj& item, uint32_t* centre = nullptr, int* outside = nullptr)
     item.Invalidate();
     item.Update(v, v, v);
     item.Render(img, Point(40, 40));
+    return img;
+}
+
+double Coverage(PqObj& item, uint32_t* centre = nullptr, int* outside = nullptr)
+{
+    const SImage img = DrawItem(item);
     int covered = 0, out = 0;
     for (int y = 0; y < img.h; y++)
         for (int x = 0; x < img.w; x++) {
@@ -59,6 +65,14 @@ double Coverage(PqObj& item, uint32_t* centre = nullptr, int* outside = nullptr)
     if (centre) *centre = img.buf[40 * img.w + 40] >> 24;
     if (outside) *outside = out;
     return double(covered) / (64.0 * 64.0);
+}
+
+PqObj* FindItem(ShapeLib& lib, const std::string& name)
+{
+    for (int c = 0; c < lib.CountCats(); c++)
+        for (int i = 0; i < lib.CountShapes(c); i++)
+            if (lib.GetShape(c, i)->objname == name) return lib.GetShape(c, i);
+    return nullptr;
 }
 
 const char kSvgHead[] = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\">";
@@ -153,6 +167,18 @@ TEST_F(LibTools, BuiltInShapesBuildAndEveryItemDraws)
     uint32_t centre = 255;
     Coverage(*lib.GetShape(0, 9), &centre);
     EXPECT_EQ(centre, 0u);
+    // Parts of one outline that overlap add up instead of cutting each other out: points of
+    // the 80 by 80 drawing where two parts lie over each other.
+    struct Overlap {
+        const char* item;
+        int x, y;
+    };
+    for (const Overlap& o : {Overlap{"crest", 31, 36}, Overlap{"crest", 48, 36}}) {
+        PqObj* item = FindItem(lib, o.item);
+        ASSERT_TRUE(item) << o.item;
+        const SImage img = DrawItem(*item);
+        EXPECT_EQ(img.buf[o.y * img.w + o.x] >> 24, 255u) << o.item << " at " << o.x << "," << o.y;
+    }
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(Tool({"shapes", "render", out, dir.file("sheet.png")}).status, 0);
     EXPECT_GT(ReadTestFile(dir.file("sheet.png")).size(), 1000u);

@@ -256,7 +256,7 @@ def _labelnotch():
 
 @drawing("crest")
 def _crest():
-    wing_l = "M38 40 C20 30 6 36 0 20 C8 50 20 58 38 58 Z"
+    wing_l = "M38 40 L38 58 C20 58 8 50 0 20 C6 36 20 30 38 40 Z"
     wing_r = "M62 40 C80 30 94 36 100 20 C92 50 80 58 62 58 Z"
     return svg(wing_l, wing_r, "M34 22 L66 22 L66 56 C66 74 58 84 50 90 C42 84 34 74 34 56 Z")
 
