@@ -84,15 +84,23 @@ TEST_F(TemplateCheck, TextsOffThePageOrOverEachOtherAndStretchedShapesAreReporte
                    "shape hexagon at 20 150 120 250\n"
                    "shape hexagon at 150 150 265 250\n"
                    "shape square at 20 270 580 280 stretch\n"
-                   "shape heart at 300 240 330 290\n"),
+                   "shape heart at 300 240 330 290\n"
+                   "shape heart at 400 240 430 290 stretch\n"
+                   "shape heart at 450 230 508 280 stretch\n"
+                   "shape wave-tapered at 20 285 580 292 stretch\n"),
               "");
     std::ostringstream out;
-    EXPECT_EQ(CheckTemplates(Checked(read, notes), OwnRules(), out), 4) << out.str();
+    EXPECT_EQ(CheckTemplates(Checked(read, notes), OwnRules(), out), 5) << out.str();
     const std::string r = out.str();
     EXPECT_NE(r.find("bst 0 (line 2): text \"Away\" leaves the page"), std::string::npos) << r;
     EXPECT_NE(r.find("bst 0 (line 4): text \"Under\" overlaps text \"Over\""), std::string::npos) << r;
     EXPECT_NE(r.find("bst 0 (line 5): shape hexagon placed at 1.00:1, its own is 1.15:1"), std::string::npos) << r;
     EXPECT_NE(r.find("(line 8): shape heart placed at 0.60:1"), std::string::npos) << r;
+    // A drawing marked as stretched still keeps close to its own aspect; a plain figure or a
+    // drawing set as a thin rule takes any.
+    EXPECT_NE(r.find("(line 9): shape heart placed at 0.60:1"), std::string::npos) << r;
+    EXPECT_EQ(r.find("line 10"), std::string::npos) << r;
+    EXPECT_EQ(r.find("line 11"), std::string::npos) << r;
     EXPECT_EQ(r.find("line 6"), std::string::npos) << r;
     EXPECT_EQ(r.find("line 7"), std::string::npos) << r;
 }
@@ -112,7 +120,7 @@ TEST_F(TemplateCheck, LayoutKindsAreToldApart)
                    "shape circle at 50 50 350 350 fill #1E3A5F\n"
                    "text \"Badge\" font \"Lato Bold\" at 100 170 300 230 fill #FFFFFF\n"
                    "template 600 300\n"
-                   "shape banner at 50 100 550 200 stretch fill #1E3A5F\n"
+                   "shape banner-folded at 50 93 550 208 stretch fill #1E3A5F\n"
                    "text \"Banner\" font \"Lato Bold\" at 150 130 450 170 fill #FFFFFF\n"
                    "template 400 400\n"
                    "text \"ROUND AND ROUND\" font \"Lato Bold\" ring 200 200 120 warp circle-inside 160\n"

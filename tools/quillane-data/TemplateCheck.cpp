@@ -191,16 +191,6 @@ void CheckTexts(const CheckedTemplate& c, const CheckRules& rules, Report& repor
         }
 }
 
-void CheckAspects(const CheckedTemplate& c, const CheckRules& rules, Report& report)
-{
-    for (const ObjectNote& o : c.note->objects) {
-        if (o.item.empty() || o.stretch || o.ownAspect <= 0) continue;
-        const float placed = (o.x1 - o.x0) / (o.y1 - o.y0);
-        if (std::fabs(placed / o.ownAspect - 1) > rules.aspectSlack)
-            report.Problem(c, o.line, "shape " + o.item + " placed at " + Fixed1(placed) + ":1, its own is " + Fixed1(o.ownAspect) + ":1");
-    }
-}
-
 struct Box {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     bool Near(const Box& b, float slack) const
@@ -323,6 +313,28 @@ bool IsBackdrop(const Box& b, const TmpScene& t)
 bool IsRule(const Box& b)
 {
     return std::min(b.x1 - b.x0, b.y1 - b.y0) < 12;
+}
+
+// Plain figures stay what they are at any proportions: a stretched square is a bar, a
+// stretched circle an ellipse. Every other item is a drawing that a stretch distorts.
+bool IsPlainFigure(const std::string& item)
+{
+    static const char* const kPlain[] = {"square", "rounded-square", "circle", "ellipse", "triangle", "diamond", "capsule", "half-circle"};
+    return std::find(std::begin(kPlain), std::end(kPlain), item) != std::end(kPlain);
+}
+
+// A shape keeps its own aspect; one marked as stretched may leave it when it is a plain figure
+// or drawn as a rule, and a drawing only a little further than an unmarked one.
+void CheckAspects(const CheckedTemplate& c, const CheckRules& rules, Report& report)
+{
+    for (const ObjectNote& o : c.note->objects) {
+        if (o.item.empty() || o.ownAspect <= 0) continue;
+        if (o.stretch && (IsPlainFigure(o.item) || IsRule(BoxOf(o)))) continue;
+        const float placed = (o.x1 - o.x0) / (o.y1 - o.y0);
+        const float slack = o.stretch ? rules.stretchSlack : rules.aspectSlack;
+        if (std::fabs(placed / o.ownAspect - 1) > slack)
+            report.Problem(c, o.line, "shape " + o.item + " placed at " + Fixed1(placed) + ":1, its own is " + Fixed1(o.ownAspect) + ":1");
+    }
 }
 
 size_t CountLetters(const std::string& s)

@@ -23,6 +23,7 @@ struct CheckRules {
     float nameContrast = 3.0f;
     float taglineContrast = 4.5f;  // a text at most half as tall as the tallest of more than three letters
     float aspectSlack = 0.05f;     // a shape's placed aspect against its own
+    float stretchSlack = 0.10f;    // the same for a drawing marked as stretched
     float layoutShare = 0.10f;     // of all templates, at most, in one layout
     float layoutSlack = 10;        // canvas pixels between boxes of one layout
     int kindsPerCategory = 4;      // of the layout kinds below

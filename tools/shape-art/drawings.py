@@ -268,11 +268,12 @@ def strip(x0, x1, y, thick, n=60):
     return poly(top + rev([(x, v + thick) for x, v in top]))
 
 
+# Drawn at the long proportions a name is set on, so that templates need not stretch it.
 @drawing("banner-folded")
 def _bannerfolded():
-    front = poly([(14, 30), (86, 30), (86, 62), (14, 62)])
-    left = poly([(0, 40), (20, 40), (20, 72), (0, 72), (8, 56)])
-    right = poly([(80, 40), (100, 40), (92, 56), (100, 72), (80, 72)])
+    front = poly(clockwise([(12, 38), (88, 38), (88, 56), (12, 56)]))
+    left = poly(clockwise([(0, 43), (20, 43), (20, 61), (0, 61), (6, 52)]))
+    right = poly(clockwise([(80, 43), (100, 43), (94, 52), (100, 61), (80, 61)]))
     return svg(left, right, front)
 
 
