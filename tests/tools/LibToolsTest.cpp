@@ -190,7 +190,10 @@ TEST_F(LibTools, ShapeEditsChangeTheFile)
     const std::string out = dir.file("s.dat");
     const std::string svg = dir.file("bar.svg");
     WriteTestFile(svg, std::string(kSvgHead) + "<rect x=\"0\" y=\"0\" width=\"100\" height=\"30\"/></svg>");
-    WriteTestFile(dir.file("index.txt"), "category One\nbar.svg\nbar.svg\ncategory Two\nbar.svg\n");
+    const std::string tall = dir.file("tall.svg");
+    WriteTestFile(tall, std::string(kSvgHead) + "<rect x=\"0\" y=\"0\" width=\"30\" height=\"100\"/></svg>");
+    WriteTestFile(dir.file("index.txt"), "category One\nbar.svg\ntall.svg\ncategory Two\nstar.svg\n");
+    WriteTestFile(dir.file("star.svg"), std::string(kSvgHead) + "<path d=\"M50 0 L62 38 L100 38 L69 61 L81 100 L50 76 L19 100 L31 61 L0 38 L38 38 Z\"/></svg>");
     ASSERT_EQ(Tool({"shapes", "build", out, dir.file("index.txt")}).status, 0);
     EXPECT_EQ(Tool({"shapes", "add", out, "1", svg}).status, 0);
     EXPECT_EQ(Tool({"shapes", "move", out, "0", "1", "to:1"}).status, 0);
@@ -205,6 +208,38 @@ TEST_F(LibTools, ShapeEditsChangeTheFile)
     EXPECT_EQ(ReadTestFile(dir.file("map.txt")), "0,3,'One','Two',");
     WriteTestFile(dir.file("bad.txt"), "bar.svg\n");
     EXPECT_EQ(Tool({"shapes", "build", out, dir.file("bad.txt")}).status, 1);
+}
+
+// A library offers each drawing once: the build refuses an item that draws what an earlier one
+// draws, under another name, in another category or a hair apart, and names both.
+TEST_F(LibTools, ShapeBuildRefusesRepeatedDrawings)
+{
+    TempDir dir;
+    const auto svg = [&](const std::string& name, const std::string& body) {
+        WriteTestFile(dir.file(name + ".svg"), std::string(kSvgHead) + body + "</svg>");
+    };
+    svg("square", "<rect x=\"0\" y=\"0\" width=\"100\" height=\"100\"/>");
+    svg("same-square", "<path d=\"M0 0 L100 0 L100 100 L0 100 Z\"/>");
+    svg("nearly-square", "<path d=\"M0 0 L100 0 L100 100 L0 99.6 Z\"/>");
+    svg("rounded", "<rect x=\"0\" y=\"0\" width=\"100\" height=\"100\" rx=\"12\"/>");
+    svg("square-hole", "<path d=\"M0 0 L100 0 L100 100 L0 100 Z M30 30 L30 70 L70 70 L70 30 Z\"/>");
+    struct Case {
+        const char* index;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"category A\nsquare.svg\nrounded.svg\nsquare-hole.svg\n", 0, ""},
+        {"category A\nsquare.svg\ncategory B\nsame-square.svg\n", 1, "same-square: draws what square draws"},
+        {"category A\nsquare.svg\nrounded.svg\nnearly-square.svg\n", 1, "nearly-square: draws what square draws"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        WriteTestFile(dir.file("index.txt"), c.index);
+        const ToolRun run = Tool({"shapes", "build", dir.file("lib.dat"), dir.file("index.txt")});
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    }
 }
 
 TEST_F(LibTools, StyleSourcesSetTheirPaths)
