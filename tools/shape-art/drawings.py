@@ -351,25 +351,32 @@ def _bannerdouble():
                poly([(0, 30), (5, 30), (5, 46), (0, 46), (3, 38)]), poly([(100, 30), (95, 30), (95, 46), (100, 46), (97, 38)]))
 
 
-# Two-part banners: a front and, behind it, the ends with their folds, drawn as separate items
-# so that a template gives the back a darker colour. Laid over each other the parts line up when
-# the front's box spans 14-86 % of the width and the top 76 % of the height of the whole, and
-# the back's box the full width and the lower 76 %.
-@drawing("banner-front")
-def _bannerfront():
-    return svg(poly([(14, 30), (86, 30), (86, 62), (14, 62)]))
+# Whole banners whose ends fold behind the band: a narrow gap where band and end meet shows
+# the fold in a single colour.
+def tails(x_band, x_out, y0, y1, notch):
+    """An end of a banner from the band's edge x_band out to x_out, notched by notch."""
+    gap = 2 if x_out < x_band else -2
+    xi = x_band - gap
+    return poly(clockwise([(xi, y0), (x_out, y0), (x_out + notch, (y0 + y1) / 2), (x_out, y1), (xi, y1)]))
 
 
-@drawing("banner-back")
-def _bannerback():
-    left = poly([(0, 40), (20, 40), (20, 72), (0, 72), (8, 56)])
-    right = poly([(80, 40), (100, 40), (100, 72), (80, 72), (92, 56)])
-    return svg(left, right)
+@drawing("banner-tails")
+def _bannertails():
+    front = poly(clockwise([(16, 32), (84, 32), (84, 58), (16, 58)]))
+    left = poly(clockwise([(0, 40), (14, 40), (14, 60), (22, 60), (22, 66), (0, 66), (7, 53)]))
+    right = poly(clockwise([(100, 40), (86, 40), (86, 60), (78, 60), (78, 66), (100, 66), (93, 53)]))
+    return svg(left, right, front)
 
 
-@drawing("banner-pill")
-def _bannerpill():
-    return svg("M20 30 L80 30 A20 20 0 0 1 80 70 L20 70 A20 20 0 0 1 20 30 Z")
+@drawing("banner-curved")
+def _bannercurved():
+    body = strip(14, 86, lambda t: 30 + 12 * math.sin(math.pi * t), 22)
+    return svg(tails(14, 0, 38, 60, 6), tails(86, 100, 38, 60, -6), body)
+
+
+@drawing("banner-pointed")
+def _bannerpointed():
+    return svg(poly(clockwise([(0, 50), (12, 32), (88, 32), (100, 50), (88, 68), (12, 68)])))
 
 
 @drawing("banner-curl")
@@ -378,18 +385,16 @@ def _bannercurl():
     return svg(poly([(12, 34), (88, 34), (88, 66), (12, 66)]), circle(12, 44, 10), circle(88, 56, 10))
 
 
-# The arched ribbon in two parts: the front spans 10-90 % of the width and the top 87.5 % of the
-# height, the back the full width and the lower 62.5 %.
+# The arched ribbon: its ends tuck behind it.
 @drawing("ribbon-front")
 def _ribbonfront():
     return svg(strip(10, 90, lambda t: 40 - 16 * math.sin(math.pi * t), 26))
 
 
-@drawing("ribbon-back")
-def _ribbonback():
-    lt = poly([(0, 46), (14, 42), (14, 68), (0, 72), (7, 58)])
-    rt = poly([(86, 42), (100, 46), (93, 58), (100, 72), (86, 68)])
-    return svg(lt, rt)
+@drawing("ribbon-arched")
+def _ribbonarched():
+    body = strip(12, 88, lambda t: 40 - 16 * math.sin(math.pi * t), 26)
+    return svg(tails(12, 0, 46, 72, 6), tails(88, 100, 46, 72, -6), body)
 
 
 # ---- swooshes and waves ------------------------------------------------------------------
