@@ -105,6 +105,42 @@ TEST_F(TemplateCheck, TextsOffThePageOrOverEachOtherAndStretchedShapesAreReporte
     EXPECT_EQ(r.find("line 7"), std::string::npos) << r;
 }
 
+// A shape a text is set on stands out from what lies under it, by its fill or its outline;
+// a banner barely lighter than a dark page does not, however well the text reads on it.
+TEST_F(TemplateCheck, ShapesUnderTextsStandOutFromWhatTheyLieOn)
+{
+    const struct {
+        const char* ground;
+        const char* banner;
+        bool reported;
+    } cases[] = {
+        {"#1B1B2F", "fill #263238", true},
+        {"#1A0A05", "fill #263238", true},
+        {"#1B1B2F", "fill #4361EE", false},
+        {"#FFFFFF", "fill #FFFFFF stroke #212121 4", false},
+        {"#FFFFFF", "fill #FFFFFF", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.ground) + " " + c.banner);
+        read.clear();
+        notes.clear();
+        ASSERT_EQ(Read(std::string("template 600 300 background ") + c.ground + "\nshape banner-folded at 40 90 560 210 stretch " +
+                       c.banner + "\ntext \"Night\" font \"Lato Bold\" at 200 110 400 170 fill #FFFFFF stroke #000000 2\n"),
+                  "");
+        std::ostringstream out;
+        CheckTemplates(Checked(read, notes), OwnRules(), out);
+        EXPECT_EQ(out.str().find("shape banner-folded under text \"Night\" stands out") != std::string::npos, c.reported) << out.str();
+    }
+    // A shape no text is set on may be as quiet as the designer likes.
+    read.clear();
+    notes.clear();
+    ASSERT_EQ(Read("template 600 300 background #1B1B2F\nshape circle at 40 90 160 210 fill #263238\n"
+                   "text \"Night\" font \"Lato Bold\" at 200 110 400 170 fill #FFFFFF\n"),
+              "");
+    std::ostringstream out;
+    EXPECT_EQ(CheckTemplates(Checked(read, notes), OwnRules(), out), 0) << out.str();
+}
+
 // What a category offers: one kind per template, told apart by where the name stands.
 TEST_F(TemplateCheck, LayoutKindsAreToldApart)
 {

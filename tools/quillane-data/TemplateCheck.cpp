@@ -5,6 +5,7 @@
 #include "imaging/SImage.h"
 #include "imaging/Vec3.h"
 #include "scene/ObjFactory.h"
+#include "scene/PqGroup.h"
 #include "scene/PqText.h"
 #include "scene/TmpScene.h"
 #include "scene/effects/FiCommon.h"
@@ -63,15 +64,44 @@ std::unique_ptr<PqText> Letters(const PqText& text, bool outline = true)
     return bare;
 }
 
-// Coverage of the text's letters over the canvas, one byte a pixel.
-std::vector<uint8_t> LetterMask(const TmpScene& t, const PqText& text, bool outline = true)
+// The shape's own fill alone, every part of it, without its effects (but its outline when
+// asked), fully opaque.
+std::unique_ptr<PqObj> Silhouette(const PqObj& o, bool outline = false)
+{
+    std::unique_ptr<PqObj> bare = NewSceneObj(o.type);
+    o.CopyTo(bare.get());
+    std::vector<PqObj*> todo{bare.get()};
+    while (!todo.empty()) {
+        PqObj* p = todo.back();
+        todo.pop_back();
+        if (auto* g = dynamic_cast<PqGroup*>(p)) todo.insert(todo.end(), g->objs.begin(), g->objs.end());
+        auto* s = dynamic_cast<PqShape*>(p);
+        if (!s) continue;
+        s->stroke.enable = outline ? s->stroke.enable : 0;
+        s->outshad.enable = s->inshad.enable = 0;
+        s->outglow.enable = s->inglow.enable = s->emboss.enable = 0;
+        s->glitter.enable = s->reflect.enable = 0;
+        s->opacity = 1;
+        s->blend = PQB_OVERLAY;
+    }
+    return bare;
+}
+
+// Coverage of an object over the canvas, one byte a pixel.
+std::vector<uint8_t> Mask(const TmpScene& t, std::unique_ptr<PqObj> o)
 {
     auto only = Part(t, 0, 0);
-    only->objs.push_back(Letters(text, outline));
+    only->objs.push_back(std::move(o));
     const SImage img = Draw(*only, 0);
     std::vector<uint8_t> mask(size_t(t.width) * size_t(t.height));
     for (size_t i = 0; i < mask.size() && img.IsValid(); i++) mask[i] = uint8_t(img.buf[i] >> 24);
     return mask;
+}
+
+// Coverage of the text's letters over the canvas.
+std::vector<uint8_t> LetterMask(const TmpScene& t, const PqText& text, bool outline = true)
+{
+    return Mask(t, Letters(text, outline));
 }
 
 // The letters' bounds in canvas pixels, from their outline.
@@ -337,6 +367,61 @@ void CheckAspects(const CheckedTemplate& c, const CheckRules& rules, Report& rep
     }
 }
 
+// The median luminance of a drawing over the pixels the mask covers fully (a gradient counts
+// by its middle, not its lightest end).
+float MedianLuminance(const SImage& img, const std::vector<uint8_t>& mask)
+{
+    std::vector<float> lum;
+    for (size_t i = 0; i < mask.size() && img.IsValid(); i++)
+        if (mask[i] == 255) lum.push_back(Luminance(img.buf[i]));
+    if (lum.empty()) return 0;
+    std::nth_element(lum.begin(), lum.begin() + lum.size() / 2, lum.end());
+    return lum[lum.size() / 2];
+}
+
+// The shape's own fill against what it lies on (the page, or the shapes before it); an
+// outlined shape reads by its outline too.
+float GroundContrast(const TmpScene& t, size_t i)
+{
+    const PqObj& o = *t.objs[i];
+    auto under = Part(t, 0, i);
+    const SImage below = Draw(*under, Ground(t));
+    const auto drawnAlone = [&](bool outline) {
+        auto alone = Part(t, 0, 0);
+        alone->objs.push_back(Silhouette(o, outline));
+        return Draw(*alone, Ground(t));
+    };
+    const std::vector<uint8_t> fill = Mask(t, Silhouette(o));
+    float ratio = Ratio(MedianLuminance(drawnAlone(false), fill), MedianLuminance(below, fill));
+    std::vector<uint8_t> rim = Mask(t, Silhouette(o, true));
+    for (size_t p = 0; p < rim.size(); p++) rim[p] = rim[p] == 255 && fill[p] == 0 ? 255 : 0;
+    if (std::find(rim.begin(), rim.end(), 255) != rim.end())
+        ratio = std::max(ratio, Ratio(MedianLuminance(drawnAlone(true), rim), MedianLuminance(below, rim)));
+    return ratio;
+}
+
+// A shape that a text is set on (a banner, a tile) must stand out from what it lies on, or the
+// text seems to float on a smudge.
+void CheckTextGrounds(const CheckedTemplate& c, const CheckRules& rules, Report& report)
+{
+    TmpScene& t = *c.scene;
+    const std::vector<ObjectNote>& notes = c.note->objects;
+    for (size_t i = 0; i < notes.size() && i < t.objs.size(); i++) {
+        const Box b = BoxOf(notes[i]);
+        if (notes[i].item.empty() || IsBackdrop(b, t) || IsRule(b)) continue;
+        const PqText* onTop = nullptr;
+        for (size_t j = i + 1; j < notes.size() && j < t.objs.size() && !onTop; j++) {
+            const auto* text = dynamic_cast<const PqText*>(t.objs[j]);
+            if (text && notes[j].item.empty() && b.Holds((notes[j].x0 + notes[j].x1) / 2, (notes[j].y0 + notes[j].y1) / 2)) onTop = text;
+        }
+        if (!onTop) continue;
+        const float ratio = GroundContrast(t, i);
+        if (ratio < rules.groundContrast)
+            report.Problem(c, notes[i].line, "shape " + notes[i].item + " under " + Quoted(onTop) + " stands out from what it lies on at " +
+                                                 Fixed1(ratio) + ":1 (needs " + Fixed1(rules.groundContrast) + ":1)");
+    }
+}
+
 size_t CountLetters(const std::string& s)
 {
     return size_t(std::count_if(s.begin(), s.end(), [](char ch) { return ch != ' '; }));
@@ -417,6 +502,7 @@ int CheckTemplates(const std::vector<CheckedTemplate>& all, const CheckRules& ru
     for (const CheckedTemplate& c : all) {
         CheckTexts(c, rules, report);
         CheckAspects(c, rules, report);
+        CheckTextGrounds(c, rules, report);
     }
     CheckLayouts(all, rules, report);
     CheckKinds(all, rules, report);

@@ -21,7 +21,8 @@ struct CheckedTemplate {
 
 struct CheckRules {
     float nameContrast = 3.0f;
-    float taglineContrast = 4.5f;  // a text at most half as tall as the tallest of more than three letters
+    float taglineContrast = 4.5f;
+    float groundContrast = 1.5f;   // a shape that a text is set on, against the page under it  // a text at most half as tall as the tallest of more than three letters
     float aspectSlack = 0.05f;     // a shape's placed aspect against its own
     float stretchSlack = 0.10f;    // the same for a drawing marked as stretched
     float layoutShare = 0.10f;     // of all templates, at most, in one layout
