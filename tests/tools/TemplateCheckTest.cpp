@@ -21,6 +21,7 @@ CheckRules OwnRules()
     CheckRules r;
     r.layoutShare = 1;
     r.kindsPerCategory = 0;
+    r.kindShare = 1;
     return r;
 }
 
@@ -162,26 +163,35 @@ TEST_F(TemplateCheck, LayoutKindsAreToldApart)
                    "text \"ROUND AND ROUND\" font \"Lato Bold\" ring 200 200 120 warp circle-inside 160\n"
                    "template 400 400\n"
                    "shape square at 0 0 400 400 fill #1E3A5F\n"
-                   "text \"AB\" font \"Lato Bold\" at 100 100 300 300 fill #FFFFFF\n"),
+                   "text \"AB\" font \"Lato Bold\" at 100 100 300 300 fill #FFFFFF\n"
+                   "template 600 300\n"
+                   "shape circle at 40 90 160 210\n"
+                   "shape square at 179 100 181 200 stretch\n"
+                   "text \"Divided\" font \"Lato Bold\" at 200 120 560 180\n"
+                   "template 600 300\n"
+                   "text \"Left\" font \"Lato Bold\" at 40 120 250 180 align right\n"
+                   "shape circle at 270 120 330 180\n"
+                   "text \"Right\" font \"Lato Bold\" at 350 120 560 180 align left\n"),
               "");
-    const LayoutKind want[] = {LayoutKind::kWordmark, LayoutKind::kBeside, LayoutKind::kAbove, LayoutKind::kBadge,
-                               LayoutKind::kBanner,   LayoutKind::kRing,   LayoutKind::kMonogram};
+    const LayoutKind want[] = {LayoutKind::kWordmark, LayoutKind::kBeside,   LayoutKind::kAbove,
+                               LayoutKind::kBadge,    LayoutKind::kBanner,   LayoutKind::kRing,
+                               LayoutKind::kMonogram, LayoutKind::kDivider, LayoutKind::kBetween};
     ASSERT_EQ(read.size(), std::size(want));
     for (size_t i = 0; i < read.size(); i++) {
         SCOPED_TRACE(i);
         EXPECT_STREQ(LayoutKindName(KindOf(*read[i], notes[i])), LayoutKindName(want[i]));
     }
-    // Seven kinds meet the rule of four; a category of emblems without ring text, or with a
+    // Nine kinds meet the rule of four; a category of emblems without ring text, or with a
     // layout most templates share, does not.
     CheckRules rules;
     rules.layoutShare = 1;
     std::ostringstream out;
     EXPECT_EQ(CheckTemplates(Checked(read, notes), rules, out), 0) << out.str();
     CheckRules strict = rules;
-    strict.kindsPerCategory = 8;
+    strict.kindsPerCategory = 10;
     std::ostringstream emb;
     EXPECT_EQ(CheckTemplates(Checked(read, notes, "emb"), strict, emb), 2) << emb.str();
-    EXPECT_NE(emb.str().find("the category offers 7 layout kinds"), std::string::npos);
+    EXPECT_NE(emb.str().find("the category offers 9 layout kinds"), std::string::npos);
     EXPECT_NE(emb.str().find("only 1 emblems set text round a ring"), std::string::npos);
 }
 
@@ -200,6 +210,23 @@ TEST_F(TemplateCheck, OneLayoutSharedByTooManyTemplatesIsReported)
     std::ostringstream shared;
     EXPECT_EQ(CheckTemplates(Checked(read, notes), rules, shared), 2) << shared.str();
     EXPECT_NE(shared.str().find("bst 0 (line 1): its layout is shared by 2 templates: bst 0 bst 1"), std::string::npos);
+}
+
+// No one layout kind makes up more than its share of the whole collection.
+TEST_F(TemplateCheck, OneKindOverItsShareIsReported)
+{
+    const std::string beside = "template 600 300\nshape circle at 40 90 160 210\ntext \"Name\" font \"Lato Bold\" at 200 120 560 180\n";
+    const std::string above = "template 400 400\nshape circle at 140 40 260 160\ntext \"Above\" font \"Lato Bold\" at 50 220 350 280\n";
+    const std::string alone = "template 600 300\ntext \"Alone\" font \"Lato Bold\" at 50 50 550 250\n";
+    ASSERT_EQ(Read(above + beside + alone + "template 600 300\nshape star-5 at 30 60 210 240\ntext \"Other\" font \"Lato Bold\" at 250 100 570 200\n"), "");
+    CheckRules rules = OwnRules();
+    rules.kindShare = 0.5f;
+    std::ostringstream fine;
+    EXPECT_EQ(CheckTemplates(Checked(read, notes), rules, fine), 0) << fine.str();
+    rules.kindShare = 0.3f;
+    std::ostringstream over;
+    EXPECT_EQ(CheckTemplates(Checked(read, notes), rules, over), 1) << over.str();
+    EXPECT_NE(over.str().find("bst 1 (line 4): 2 templates (50 %) are laid out beside"), std::string::npos) << over.str();
 }
 
 // The shipped templates keep every rule; the command reads descriptions and names the line.

@@ -248,7 +248,11 @@ Box BoxOf(const ObjectNote& o)
     return Box{o.x0, o.y0, o.x1, o.y1};
 }
 
-// The boxes a designer would lay out: the canvas, the mark (all shapes) and each text.
+bool IsBackdrop(const Box& b, const TmpScene& t);
+bool IsRule(const Box& b);
+
+// The boxes a designer would lay out: the canvas, the mark (the shapes but a backdrop and
+// rules) and each text.
 struct Layout {
     int w = 0, h = 0;
     Box mark;
@@ -269,7 +273,7 @@ Layout LayoutOf(const CheckedTemplate& c)
     l.h = c.scene->height;
     for (const ObjectNote& o : c.note->objects) {
         if (o.item.empty()) l.texts.push_back(BoxOf(o));
-        else l.mark.Unite(BoxOf(o));
+        else if (!IsBackdrop(BoxOf(o), *c.scene) && !IsRule(BoxOf(o))) l.mark.Unite(BoxOf(o));
     }
     std::sort(l.texts.begin(), l.texts.end(), [](const Box& a, const Box& b) { return a.y0 < b.y0; });
     return l;
@@ -305,14 +309,24 @@ void CheckLayouts(const std::vector<CheckedTemplate>& all, const CheckRules& rul
     }
 }
 
-// How many of a category's templates are of each kind.
+// How many of a category's templates are of each kind, and of the whole collection: no one
+// arrangement may make up most of what a user browses.
 void CheckKinds(const std::vector<CheckedTemplate>& all, const CheckRules& rules, Report& report)
 {
+    std::vector<std::vector<const CheckedTemplate*>> ofKind(int(LayoutKind::kBetween) + 1);
+    for (const CheckedTemplate& c : all) ofKind[int(KindOf(*c.scene, *c.note))].push_back(&c);
+    for (size_t k = 0; k < ofKind.size(); k++) {
+        const float share = float(ofKind[k].size()) / float(std::max<size_t>(1, all.size()));
+        if (share <= rules.kindShare) continue;
+        const CheckedTemplate& first = *ofKind[k][0];
+        report.Problem(first, first.note->line, std::to_string(ofKind[k].size()) + " templates (" + std::to_string(int(std::lround(share * 100))) +
+                                                    " %) are laid out " + LayoutKindName(LayoutKind(k)));
+    }
     std::vector<std::string> cats;
     for (const CheckedTemplate& c : all)
         if (std::find(cats.begin(), cats.end(), c.category) == cats.end()) cats.push_back(c.category);
     for (const std::string& cat : cats) {
-        int count[8] = {}, total = 0;
+        int count[int(LayoutKind::kBetween) + 1] = {}, total = 0;
         const CheckedTemplate* first = nullptr;
         for (const CheckedTemplate& c : all) {
             if (c.category != cat) continue;
@@ -322,7 +336,7 @@ void CheckKinds(const std::vector<CheckedTemplate>& all, const CheckRules& rules
         }
         int kinds = 0;
         report.out << cat << ":";
-        for (int k = 0; k <= int(LayoutKind::kMonogram); k++) {
+        for (int k = 0; k <= int(LayoutKind::kBetween); k++) {
             if (!count[k]) continue;
             kinds++;
             report.out << " " << LayoutKindName(LayoutKind(k)) << " " << count[k];
@@ -422,6 +436,33 @@ void CheckTextGrounds(const CheckedTemplate& c, const CheckRules& rules, Report&
     }
 }
 
+// A second text of about the name's size (a descender shrinks a fitted word) on the name's line,
+// with the mark between the two.
+bool MarkBetweenWords(const TmpScene& t, const TemplateNote& note, const PqText& name, const Box& nameBox, const Box& mark)
+{
+    const float mx = (mark.x0 + mark.x1) / 2, ny = (nameBox.y0 + nameBox.y1) / 2;
+    for (size_t i = 0; i < t.objs.size() && i < note.objects.size(); i++) {
+        const auto* text = dynamic_cast<const PqText*>(t.objs[i]);
+        if (!text || text == &name || std::fabs(FontHeight(*text) / FontHeight(name) - 1) > 0.3f) continue;
+        const Box b = BoxOf(note.objects[i]);
+        if (!(b.y0 <= ny && ny <= b.y1)) continue;
+        if ((b.x1 <= mx && mx <= nameBox.x0) || (nameBox.x1 <= mx && mx <= b.x0)) return true;
+    }
+    return false;
+}
+
+// A standing rule between the mark and the name beside it.
+bool DividerBeside(const TemplateNote& note, const Box& nameBox, const Box& mark)
+{
+    for (const ObjectNote& o : note.objects) {
+        const Box b = BoxOf(o);
+        if (o.item.empty() || !IsRule(b) || b.y1 - b.y0 <= b.x1 - b.x0) continue;
+        const float x = (b.x0 + b.x1) / 2;
+        if (mark.x1 <= x + 1 && x <= nameBox.x0 && b.y0 < nameBox.y1 && b.y1 > nameBox.y0) return true;
+    }
+    return false;
+}
+
 size_t CountLetters(const std::string& s)
 {
     return size_t(std::count_if(s.begin(), s.end(), [](char ch) { return ch != ' '; }));
@@ -431,7 +472,7 @@ size_t CountLetters(const std::string& s)
 
 const char* LayoutKindName(LayoutKind k)
 {
-    static const char* const kNames[] = {"wordmark", "beside", "above", "badge", "banner", "ring", "monogram"};
+    static const char* const kNames[] = {"wordmark", "beside", "above", "badge", "banner", "ring", "monogram", "divider", "between"};
     return kNames[int(k)];
 }
 
@@ -490,6 +531,8 @@ LayoutKind KindOf(const TmpScene& t, const TemplateNote& note)
     }
     if (banner) return LayoutKind::kBanner;
     if (inside) return LayoutKind::kBadge;
+    if (mark.Area() > 0 && MarkBetweenWords(t, note, *name, nameBox, mark)) return LayoutKind::kBetween;
+    if (mark.Area() > 0 && DividerBeside(note, nameBox, mark)) return LayoutKind::kDivider;
     if (initial && FontHeight(*initial) > FontHeight(*name)) return LayoutKind::kMonogram;
     if (mark.Area() <= 0) return LayoutKind::kWordmark;
     if (mark.y1 <= nameBox.y0 + 4) return LayoutKind::kAbove;

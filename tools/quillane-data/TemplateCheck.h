@@ -28,11 +28,12 @@ struct CheckRules {
     float layoutShare = 0.10f;     // of all templates, at most, in one layout
     float layoutSlack = 10;        // canvas pixels between boxes of one layout
     int kindsPerCategory = 4;      // of the layout kinds below
+    float kindShare = 0.30f;       // of all templates, at most, of one layout kind
     float emblemRings = 0.5f;      // of the Emblem templates, at least, with ring text
 };
 
 // The layout kinds a category offers, as the check tells them apart.
-enum class LayoutKind { kWordmark, kBeside, kAbove, kBadge, kBanner, kRing, kMonogram };
+enum class LayoutKind { kWordmark, kBeside, kAbove, kBadge, kBanner, kRing, kMonogram, kDivider, kBetween };
 const char* LayoutKindName(LayoutKind k);
 
 // What one text stands on: the contrast reached by nine in ten of the pixels along its
