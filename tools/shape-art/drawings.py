@@ -495,6 +495,56 @@ def _wreath():
                       2 * math.pi * i / 20 + math.pi / 2.4, 11, 0.45) for i in range(20)])
 
 
+def branch(stem, leaf_len, leaf_w, spread, skip=1):
+    """Leaves in pairs along a stem (a list of points, base first), leaning towards its tip by
+    spread radians; the stem runs the leaves' way round, so where they overlap they add up."""
+    parts = [poly(rev(clockwise(band_pts(stem, 2.2))))]
+    for i in range(skip, len(stem) - 1):
+        (x0, y0), (x1, y1) = stem[i - 1], stem[i + 1]
+        a = math.atan2(y1 - y0, x1 - x0)
+        for side in (-1, 1):
+            b = a + side * spread
+            x, y = stem[i][0] + leaf_len * math.cos(b), stem[i][1] + leaf_len * math.sin(b)
+            parts.append(leaf(x, y, b, leaf_len, leaf_w))
+    tip = stem[-1]
+    a = math.atan2(tip[1] - stem[-2][1], tip[0] - stem[-2][0])
+    parts.append(leaf(tip[0] + leaf_len * math.cos(a), tip[1] + leaf_len * math.sin(a), a, leaf_len, leaf_w))
+    return parts
+
+
+@drawing("laurel-branch")
+def _laurelbranch():
+    stem = [(50 + 14 * math.sin(math.pi * t), 96 - 80 * t) for t in [i / 7 for i in range(8)]]
+    return svg(*branch(stem, 8, 0.42, 0.65))
+
+
+@drawing("wreath-half")
+def _wreathhalf():
+    parts = []
+    for side in (-1, 1):
+        stem = [(50 + side * 44 * math.sin(math.radians(a)), 54 + 40 * math.cos(math.radians(a))) for a in range(8, 120, 14)]
+        parts += branch(stem, 7, 0.42, 0.6)
+    return svg(*parts)
+
+
+@drawing("wheat-wreath")
+def _wheat():
+    parts = []
+    for side in (-1, 1):
+        stem = [(50 + side * 42 * math.sin(math.radians(a)), 52 + 42 * math.cos(math.radians(a))) for a in range(10, 150, 10)]
+        parts.append(poly(rev(clockwise(band_pts(stem, 1.6)))))
+        for i in range(4, len(stem) - 1, 1):
+            (x0, y0), (x1, y1) = stem[i - 1], stem[i + 1]
+            a = math.atan2(y1 - y0, x1 - x0)
+            for k in (-1, 1):
+                b = a + k * 0.45
+                parts.append(leaf(stem[i][0] + 4.5 * math.cos(b), stem[i][1] + 4.5 * math.sin(b), b, 4.5, 0.5))
+        tip, prev = stem[-1], stem[-2]
+        a = math.atan2(tip[1] - prev[1], tip[0] - prev[0])
+        parts.append(leaf(tip[0] + 4.5 * math.cos(a), tip[1] + 4.5 * math.sin(a), a, 4.5, 0.5))
+    return svg(*parts)
+
+
 @drawing("dots-ring")
 def _dotsring():
     return svg(*[circle(50 + 44 * math.cos(2 * math.pi * i / 16), 50 + 44 * math.sin(2 * math.pi * i / 16), 5) for i in range(16)])
@@ -539,8 +589,8 @@ def turned(pts, deg, cx, cy):
     return [(cx + (x - cx) * math.cos(a) - (y - cy) * math.sin(a), cy + (x - cx) * math.sin(a) + (y - cy) * math.cos(a)) for x, y in pts]
 
 
-def tube(pts, width):
-    """A band of even width along a polyline."""
+def band_pts(pts, width):
+    """The outline of a band of even width along a polyline."""
     left, right = [], []
     for i, (x, y) in enumerate(pts):
         a, b = pts[max(0, i - 1)], pts[min(len(pts) - 1, i + 1)]
@@ -549,7 +599,12 @@ def tube(pts, width):
         nx, ny = -dy / n * width / 2, dx / n * width / 2
         left.append((x + nx, y + ny))
         right.append((x - nx, y - ny))
-    return poly(clockwise(left + rev(right)))
+    return left + rev(right)
+
+
+def tube(pts, width):
+    """A band of even width along a polyline."""
+    return poly(clockwise(band_pts(pts, width)))
 
 
 def arc_pts(cx, cy, rx, ry, a0, a1, n=40):
