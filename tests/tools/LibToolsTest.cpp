@@ -40,7 +40,7 @@ std::string SourceFile(const std::string& rel)
 // The covered pixels over the 64 by 64 frame the item is drawn in (a full square is about 1;
 // an inverted item would cover the whole 80 by 80 image); centre receives the alpha at the
 // middle and outside the pixels drawn outside the frame.
-double Coverage(PqObj& item, uint32_t* centre = nullptr, int* outside = nullptr)
+SImage DrawItem(PqObj& item)
 {
     SImage img;
     img.Create(80, 80);
@@ -49,6 +49,12 @@ double Coverage(PqObj& item, uint32_t* centre = nullptr, int* outside = nullptr)
     item.Invalidate();
     item.Update(v, v, v);
     item.Render(img, Point(40, 40));
+    return img;
+}
+
+double Coverage(PqObj& item, uint32_t* centre = nullptr, int* outside = nullptr)
+{
+    const SImage img = DrawItem(item);
     int covered = 0, out = 0;
     for (int y = 0; y < img.h; y++)
         for (int x = 0; x < img.w; x++) {
@@ -59,6 +65,14 @@ double Coverage(PqObj& item, uint32_t* centre = nullptr, int* outside = nullptr)
     if (centre) *centre = img.buf[40 * img.w + 40] >> 24;
     if (outside) *outside = out;
     return double(covered) / (64.0 * 64.0);
+}
+
+PqObj* FindItem(ShapeLib& lib, const std::string& name)
+{
+    for (int c = 0; c < lib.CountCats(); c++)
+        for (int i = 0; i < lib.CountShapes(c); i++)
+            if (lib.GetShape(c, i)->objname == name) return lib.GetShape(c, i);
+    return nullptr;
 }
 
 const char kSvgHead[] = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\">";
@@ -153,6 +167,18 @@ TEST_F(LibTools, BuiltInShapesBuildAndEveryItemDraws)
     uint32_t centre = 255;
     Coverage(*lib.GetShape(0, 9), &centre);
     EXPECT_EQ(centre, 0u);
+    // Parts of one outline that overlap add up instead of cutting each other out: points of
+    // the 80 by 80 drawing where two parts lie over each other.
+    struct Overlap {
+        const char* item;
+        int x, y;
+    };
+    for (const Overlap& o : {Overlap{"crest", 31, 36}, Overlap{"crest", 48, 36}}) {
+        PqObj* item = FindItem(lib, o.item);
+        ASSERT_TRUE(item) << o.item;
+        const SImage img = DrawItem(*item);
+        EXPECT_EQ(img.buf[o.y * img.w + o.x] >> 24, 255u) << o.item << " at " << o.x << "," << o.y;
+    }
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(Tool({"shapes", "render", out, dir.file("sheet.png")}).status, 0);
     EXPECT_GT(ReadTestFile(dir.file("sheet.png")).size(), 1000u);
@@ -164,7 +190,10 @@ TEST_F(LibTools, ShapeEditsChangeTheFile)
     const std::string out = dir.file("s.dat");
     const std::string svg = dir.file("bar.svg");
     WriteTestFile(svg, std::string(kSvgHead) + "<rect x=\"0\" y=\"0\" width=\"100\" height=\"30\"/></svg>");
-    WriteTestFile(dir.file("index.txt"), "category One\nbar.svg\nbar.svg\ncategory Two\nbar.svg\n");
+    const std::string tall = dir.file("tall.svg");
+    WriteTestFile(tall, std::string(kSvgHead) + "<rect x=\"0\" y=\"0\" width=\"30\" height=\"100\"/></svg>");
+    WriteTestFile(dir.file("index.txt"), "category One\nbar.svg\ntall.svg\ncategory Two\nstar.svg\n");
+    WriteTestFile(dir.file("star.svg"), std::string(kSvgHead) + "<path d=\"M50 0 L62 38 L100 38 L69 61 L81 100 L50 76 L19 100 L31 61 L0 38 L38 38 Z\"/></svg>");
     ASSERT_EQ(Tool({"shapes", "build", out, dir.file("index.txt")}).status, 0);
     EXPECT_EQ(Tool({"shapes", "add", out, "1", svg}).status, 0);
     EXPECT_EQ(Tool({"shapes", "move", out, "0", "1", "to:1"}).status, 0);
@@ -179,6 +208,38 @@ TEST_F(LibTools, ShapeEditsChangeTheFile)
     EXPECT_EQ(ReadTestFile(dir.file("map.txt")), "0,3,'One','Two',");
     WriteTestFile(dir.file("bad.txt"), "bar.svg\n");
     EXPECT_EQ(Tool({"shapes", "build", out, dir.file("bad.txt")}).status, 1);
+}
+
+// A library offers each drawing once: the build refuses an item that draws what an earlier one
+// draws, under another name, in another category or a hair apart, and names both.
+TEST_F(LibTools, ShapeBuildRefusesRepeatedDrawings)
+{
+    TempDir dir;
+    const auto svg = [&](const std::string& name, const std::string& body) {
+        WriteTestFile(dir.file(name + ".svg"), std::string(kSvgHead) + body + "</svg>");
+    };
+    svg("square", "<rect x=\"0\" y=\"0\" width=\"100\" height=\"100\"/>");
+    svg("same-square", "<path d=\"M0 0 L100 0 L100 100 L0 100 Z\"/>");
+    svg("nearly-square", "<path d=\"M0 0 L100 0 L100 100 L0 99.6 Z\"/>");
+    svg("rounded", "<rect x=\"0\" y=\"0\" width=\"100\" height=\"100\" rx=\"12\"/>");
+    svg("square-hole", "<path d=\"M0 0 L100 0 L100 100 L0 100 Z M30 30 L30 70 L70 70 L70 30 Z\"/>");
+    struct Case {
+        const char* index;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"category A\nsquare.svg\nrounded.svg\nsquare-hole.svg\n", 0, ""},
+        {"category A\nsquare.svg\ncategory B\nsame-square.svg\n", 1, "same-square: draws what square draws"},
+        {"category A\nsquare.svg\nrounded.svg\nnearly-square.svg\n", 1, "nearly-square: draws what square draws"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        WriteTestFile(dir.file("index.txt"), c.index);
+        const ToolRun run = Tool({"shapes", "build", dir.file("lib.dat"), dir.file("index.txt")});
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    }
 }
 
 TEST_F(LibTools, StyleSourcesSetTheirPaths)

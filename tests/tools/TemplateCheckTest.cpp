@@ -21,6 +21,7 @@ CheckRules OwnRules()
     CheckRules r;
     r.layoutShare = 1;
     r.kindsPerCategory = 0;
+    r.kindShare = 1;
     return r;
 }
 
@@ -84,17 +85,61 @@ TEST_F(TemplateCheck, TextsOffThePageOrOverEachOtherAndStretchedShapesAreReporte
                    "shape hexagon at 20 150 120 250\n"
                    "shape hexagon at 150 150 265 250\n"
                    "shape square at 20 270 580 280 stretch\n"
-                   "shape heart at 300 240 330 290\n"),
+                   "shape heart at 300 240 330 290\n"
+                   "shape heart at 400 240 430 290 stretch\n"
+                   "shape heart at 450 230 508 280 stretch\n"
+                   "shape wave-tapered at 20 285 580 292 stretch\n"),
               "");
     std::ostringstream out;
-    EXPECT_EQ(CheckTemplates(Checked(read, notes), OwnRules(), out), 4) << out.str();
+    EXPECT_EQ(CheckTemplates(Checked(read, notes), OwnRules(), out), 5) << out.str();
     const std::string r = out.str();
     EXPECT_NE(r.find("bst 0 (line 2): text \"Away\" leaves the page"), std::string::npos) << r;
     EXPECT_NE(r.find("bst 0 (line 4): text \"Under\" overlaps text \"Over\""), std::string::npos) << r;
     EXPECT_NE(r.find("bst 0 (line 5): shape hexagon placed at 1.00:1, its own is 1.15:1"), std::string::npos) << r;
     EXPECT_NE(r.find("(line 8): shape heart placed at 0.60:1"), std::string::npos) << r;
+    // A drawing marked as stretched still keeps close to its own aspect; a plain figure or a
+    // drawing set as a thin rule takes any.
+    EXPECT_NE(r.find("(line 9): shape heart placed at 0.60:1"), std::string::npos) << r;
+    EXPECT_EQ(r.find("line 10"), std::string::npos) << r;
+    EXPECT_EQ(r.find("line 11"), std::string::npos) << r;
     EXPECT_EQ(r.find("line 6"), std::string::npos) << r;
     EXPECT_EQ(r.find("line 7"), std::string::npos) << r;
+}
+
+// A shape a text is set on stands out from what lies under it, by its fill or its outline;
+// a banner barely lighter than a dark page does not, however well the text reads on it.
+TEST_F(TemplateCheck, ShapesUnderTextsStandOutFromWhatTheyLieOn)
+{
+    const struct {
+        const char* ground;
+        const char* banner;
+        bool reported;
+    } cases[] = {
+        {"#1B1B2F", "fill #263238", true},
+        {"#1A0A05", "fill #263238", true},
+        {"#1B1B2F", "fill #4361EE", false},
+        {"#FFFFFF", "fill #FFFFFF stroke #212121 4", false},
+        {"#FFFFFF", "fill #FFFFFF", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.ground) + " " + c.banner);
+        read.clear();
+        notes.clear();
+        ASSERT_EQ(Read(std::string("template 600 300 background ") + c.ground + "\nshape banner-folded at 40 90 560 210 stretch " +
+                       c.banner + "\ntext \"Night\" font \"Lato Bold\" at 200 110 400 170 fill #FFFFFF stroke #000000 2\n"),
+                  "");
+        std::ostringstream out;
+        CheckTemplates(Checked(read, notes), OwnRules(), out);
+        EXPECT_EQ(out.str().find("shape banner-folded under text \"Night\" stands out") != std::string::npos, c.reported) << out.str();
+    }
+    // A shape no text is set on may be as quiet as the designer likes.
+    read.clear();
+    notes.clear();
+    ASSERT_EQ(Read("template 600 300 background #1B1B2F\nshape circle at 40 90 160 210 fill #263238\n"
+                   "text \"Night\" font \"Lato Bold\" at 200 110 400 170 fill #FFFFFF\n"),
+              "");
+    std::ostringstream out;
+    EXPECT_EQ(CheckTemplates(Checked(read, notes), OwnRules(), out), 0) << out.str();
 }
 
 // What a category offers: one kind per template, told apart by where the name stands.
@@ -112,32 +157,41 @@ TEST_F(TemplateCheck, LayoutKindsAreToldApart)
                    "shape circle at 50 50 350 350 fill #1E3A5F\n"
                    "text \"Badge\" font \"Lato Bold\" at 100 170 300 230 fill #FFFFFF\n"
                    "template 600 300\n"
-                   "shape banner at 50 100 550 200 stretch fill #1E3A5F\n"
+                   "shape banner-folded at 50 93 550 208 stretch fill #1E3A5F\n"
                    "text \"Banner\" font \"Lato Bold\" at 150 130 450 170 fill #FFFFFF\n"
                    "template 400 400\n"
                    "text \"ROUND AND ROUND\" font \"Lato Bold\" ring 200 200 120 warp circle-inside 160\n"
                    "template 400 400\n"
                    "shape square at 0 0 400 400 fill #1E3A5F\n"
-                   "text \"AB\" font \"Lato Bold\" at 100 100 300 300 fill #FFFFFF\n"),
+                   "text \"AB\" font \"Lato Bold\" at 100 100 300 300 fill #FFFFFF\n"
+                   "template 600 300\n"
+                   "shape circle at 40 90 160 210\n"
+                   "shape square at 179 100 181 200 stretch\n"
+                   "text \"Divided\" font \"Lato Bold\" at 200 120 560 180\n"
+                   "template 600 300\n"
+                   "text \"Left\" font \"Lato Bold\" at 40 120 250 180 align right\n"
+                   "shape circle at 270 120 330 180\n"
+                   "text \"Right\" font \"Lato Bold\" at 350 120 560 180 align left\n"),
               "");
-    const LayoutKind want[] = {LayoutKind::kWordmark, LayoutKind::kBeside, LayoutKind::kAbove, LayoutKind::kBadge,
-                               LayoutKind::kBanner,   LayoutKind::kRing,   LayoutKind::kMonogram};
+    const LayoutKind want[] = {LayoutKind::kWordmark, LayoutKind::kBeside,   LayoutKind::kAbove,
+                               LayoutKind::kBadge,    LayoutKind::kBanner,   LayoutKind::kRing,
+                               LayoutKind::kMonogram, LayoutKind::kDivider, LayoutKind::kBetween};
     ASSERT_EQ(read.size(), std::size(want));
     for (size_t i = 0; i < read.size(); i++) {
         SCOPED_TRACE(i);
         EXPECT_STREQ(LayoutKindName(KindOf(*read[i], notes[i])), LayoutKindName(want[i]));
     }
-    // Seven kinds meet the rule of four; a category of emblems without ring text, or with a
+    // Nine kinds meet the rule of four; a category of emblems without ring text, or with a
     // layout most templates share, does not.
     CheckRules rules;
     rules.layoutShare = 1;
     std::ostringstream out;
     EXPECT_EQ(CheckTemplates(Checked(read, notes), rules, out), 0) << out.str();
     CheckRules strict = rules;
-    strict.kindsPerCategory = 8;
+    strict.kindsPerCategory = 10;
     std::ostringstream emb;
     EXPECT_EQ(CheckTemplates(Checked(read, notes, "emb"), strict, emb), 2) << emb.str();
-    EXPECT_NE(emb.str().find("the category offers 7 layout kinds"), std::string::npos);
+    EXPECT_NE(emb.str().find("the category offers 9 layout kinds"), std::string::npos);
     EXPECT_NE(emb.str().find("only 1 emblems set text round a ring"), std::string::npos);
 }
 
@@ -156,6 +210,23 @@ TEST_F(TemplateCheck, OneLayoutSharedByTooManyTemplatesIsReported)
     std::ostringstream shared;
     EXPECT_EQ(CheckTemplates(Checked(read, notes), rules, shared), 2) << shared.str();
     EXPECT_NE(shared.str().find("bst 0 (line 1): its layout is shared by 2 templates: bst 0 bst 1"), std::string::npos);
+}
+
+// No one layout kind makes up more than its share of the whole collection.
+TEST_F(TemplateCheck, OneKindOverItsShareIsReported)
+{
+    const std::string beside = "template 600 300\nshape circle at 40 90 160 210\ntext \"Name\" font \"Lato Bold\" at 200 120 560 180\n";
+    const std::string above = "template 400 400\nshape circle at 140 40 260 160\ntext \"Above\" font \"Lato Bold\" at 50 220 350 280\n";
+    const std::string alone = "template 600 300\ntext \"Alone\" font \"Lato Bold\" at 50 50 550 250\n";
+    ASSERT_EQ(Read(above + beside + alone + "template 600 300\nshape star-5 at 30 60 210 240\ntext \"Other\" font \"Lato Bold\" at 250 100 570 200\n"), "");
+    CheckRules rules = OwnRules();
+    rules.kindShare = 0.5f;
+    std::ostringstream fine;
+    EXPECT_EQ(CheckTemplates(Checked(read, notes), rules, fine), 0) << fine.str();
+    rules.kindShare = 0.3f;
+    std::ostringstream over;
+    EXPECT_EQ(CheckTemplates(Checked(read, notes), rules, over), 1) << over.str();
+    EXPECT_NE(over.str().find("bst 1 (line 4): 2 templates (50 %) are laid out beside"), std::string::npos) << over.str();
 }
 
 // The shipped templates keep every rule; the command reads descriptions and names the line.

@@ -1,6 +1,7 @@
 #include "ShapeTool.h"
 
 #include "ContactSheet.h"
+#include "ShapeRepeats.h"
 #include "TemplateSource.h"
 #include "ToolText.h"
 
@@ -24,6 +25,9 @@ using Args = std::vector<std::string>;
 
 // Outlines are built at this many units per unit frame so that 26.6 keeps the detail.
 constexpr float kUnits = 1000.0f;
+// Silhouettes that differ in fewer pixels than this share are one drawing twice, not two
+// items (a square and the rounded square are 1.6 % apart).
+constexpr float kRepeatSlack = 0.01f;
 
 const char kUsage[] =
     "usage: quillane-data shapes build OUT INDEX\n"
@@ -154,6 +158,10 @@ int Build(const Args& a, std::ostream& out, std::ostream& err)
             return 1;
         }
     }
+    const std::vector<ShapeRepeat> repeats = FindRepeats(lib, kRepeatSlack);
+    for (const ShapeRepeat& r : repeats)
+        err << r.item << ": draws what " << r.like << " draws (" << int(r.difference * 1000) / 10.0 << " % apart)\n";
+    if (!repeats.empty()) return 1;
     for (int c = 0; c < lib.CountCats(); c++)
         out << lib.GetCatName(c) << ": " << lib.CountShapes(c) << " items\n";
     return ExitCode(lib.Save(a[2]), err);

@@ -5,6 +5,7 @@
 #include "imaging/SImage.h"
 #include "imaging/Vec3.h"
 #include "scene/ObjFactory.h"
+#include "scene/PqGroup.h"
 #include "scene/PqText.h"
 #include "scene/TmpScene.h"
 #include "scene/effects/FiCommon.h"
@@ -63,15 +64,44 @@ std::unique_ptr<PqText> Letters(const PqText& text, bool outline = true)
     return bare;
 }
 
-// Coverage of the text's letters over the canvas, one byte a pixel.
-std::vector<uint8_t> LetterMask(const TmpScene& t, const PqText& text, bool outline = true)
+// The shape's own fill alone, every part of it, without its effects (but its outline when
+// asked), fully opaque.
+std::unique_ptr<PqObj> Silhouette(const PqObj& o, bool outline = false)
+{
+    std::unique_ptr<PqObj> bare = NewSceneObj(o.type);
+    o.CopyTo(bare.get());
+    std::vector<PqObj*> todo{bare.get()};
+    while (!todo.empty()) {
+        PqObj* p = todo.back();
+        todo.pop_back();
+        if (auto* g = dynamic_cast<PqGroup*>(p)) todo.insert(todo.end(), g->objs.begin(), g->objs.end());
+        auto* s = dynamic_cast<PqShape*>(p);
+        if (!s) continue;
+        s->stroke.enable = outline ? s->stroke.enable : 0;
+        s->outshad.enable = s->inshad.enable = 0;
+        s->outglow.enable = s->inglow.enable = s->emboss.enable = 0;
+        s->glitter.enable = s->reflect.enable = 0;
+        s->opacity = 1;
+        s->blend = PQB_OVERLAY;
+    }
+    return bare;
+}
+
+// Coverage of an object over the canvas, one byte a pixel.
+std::vector<uint8_t> Mask(const TmpScene& t, std::unique_ptr<PqObj> o)
 {
     auto only = Part(t, 0, 0);
-    only->objs.push_back(Letters(text, outline));
+    only->objs.push_back(std::move(o));
     const SImage img = Draw(*only, 0);
     std::vector<uint8_t> mask(size_t(t.width) * size_t(t.height));
     for (size_t i = 0; i < mask.size() && img.IsValid(); i++) mask[i] = uint8_t(img.buf[i] >> 24);
     return mask;
+}
+
+// Coverage of the text's letters over the canvas.
+std::vector<uint8_t> LetterMask(const TmpScene& t, const PqText& text, bool outline = true)
+{
+    return Mask(t, Letters(text, outline));
 }
 
 // The letters' bounds in canvas pixels, from their outline.
@@ -191,16 +221,6 @@ void CheckTexts(const CheckedTemplate& c, const CheckRules& rules, Report& repor
         }
 }
 
-void CheckAspects(const CheckedTemplate& c, const CheckRules& rules, Report& report)
-{
-    for (const ObjectNote& o : c.note->objects) {
-        if (o.item.empty() || o.stretch || o.ownAspect <= 0) continue;
-        const float placed = (o.x1 - o.x0) / (o.y1 - o.y0);
-        if (std::fabs(placed / o.ownAspect - 1) > rules.aspectSlack)
-            report.Problem(c, o.line, "shape " + o.item + " placed at " + Fixed1(placed) + ":1, its own is " + Fixed1(o.ownAspect) + ":1");
-    }
-}
-
 struct Box {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     bool Near(const Box& b, float slack) const
@@ -228,7 +248,11 @@ Box BoxOf(const ObjectNote& o)
     return Box{o.x0, o.y0, o.x1, o.y1};
 }
 
-// The boxes a designer would lay out: the canvas, the mark (all shapes) and each text.
+bool IsBackdrop(const Box& b, const TmpScene& t);
+bool IsRule(const Box& b);
+
+// The boxes a designer would lay out: the canvas, the mark (the shapes but a backdrop and
+// rules) and each text.
 struct Layout {
     int w = 0, h = 0;
     Box mark;
@@ -249,7 +273,7 @@ Layout LayoutOf(const CheckedTemplate& c)
     l.h = c.scene->height;
     for (const ObjectNote& o : c.note->objects) {
         if (o.item.empty()) l.texts.push_back(BoxOf(o));
-        else l.mark.Unite(BoxOf(o));
+        else if (!IsBackdrop(BoxOf(o), *c.scene) && !IsRule(BoxOf(o))) l.mark.Unite(BoxOf(o));
     }
     std::sort(l.texts.begin(), l.texts.end(), [](const Box& a, const Box& b) { return a.y0 < b.y0; });
     return l;
@@ -285,14 +309,24 @@ void CheckLayouts(const std::vector<CheckedTemplate>& all, const CheckRules& rul
     }
 }
 
-// How many of a category's templates are of each kind.
+// How many of a category's templates are of each kind, and of the whole collection: no one
+// arrangement may make up most of what a user browses.
 void CheckKinds(const std::vector<CheckedTemplate>& all, const CheckRules& rules, Report& report)
 {
+    std::vector<std::vector<const CheckedTemplate*>> ofKind(int(LayoutKind::kBetween) + 1);
+    for (const CheckedTemplate& c : all) ofKind[int(KindOf(*c.scene, *c.note))].push_back(&c);
+    for (size_t k = 0; k < ofKind.size(); k++) {
+        const float share = float(ofKind[k].size()) / float(std::max<size_t>(1, all.size()));
+        if (share <= rules.kindShare) continue;
+        const CheckedTemplate& first = *ofKind[k][0];
+        report.Problem(first, first.note->line, std::to_string(ofKind[k].size()) + " templates (" + std::to_string(int(std::lround(share * 100))) +
+                                                    " %) are laid out " + LayoutKindName(LayoutKind(k)));
+    }
     std::vector<std::string> cats;
     for (const CheckedTemplate& c : all)
         if (std::find(cats.begin(), cats.end(), c.category) == cats.end()) cats.push_back(c.category);
     for (const std::string& cat : cats) {
-        int count[8] = {}, total = 0;
+        int count[int(LayoutKind::kBetween) + 1] = {}, total = 0;
         const CheckedTemplate* first = nullptr;
         for (const CheckedTemplate& c : all) {
             if (c.category != cat) continue;
@@ -302,7 +336,7 @@ void CheckKinds(const std::vector<CheckedTemplate>& all, const CheckRules& rules
         }
         int kinds = 0;
         report.out << cat << ":";
-        for (int k = 0; k <= int(LayoutKind::kMonogram); k++) {
+        for (int k = 0; k <= int(LayoutKind::kBetween); k++) {
             if (!count[k]) continue;
             kinds++;
             report.out << " " << LayoutKindName(LayoutKind(k)) << " " << count[k];
@@ -325,6 +359,110 @@ bool IsRule(const Box& b)
     return std::min(b.x1 - b.x0, b.y1 - b.y0) < 12;
 }
 
+// Plain figures stay what they are at any proportions: a stretched square is a bar, a
+// stretched circle an ellipse. Every other item is a drawing that a stretch distorts.
+bool IsPlainFigure(const std::string& item)
+{
+    static const char* const kPlain[] = {"square", "rounded-square", "circle", "ellipse", "triangle", "diamond", "capsule", "half-circle"};
+    return std::find(std::begin(kPlain), std::end(kPlain), item) != std::end(kPlain);
+}
+
+// A shape keeps its own aspect; one marked as stretched may leave it when it is a plain figure
+// or drawn as a rule, and a drawing only a little further than an unmarked one.
+void CheckAspects(const CheckedTemplate& c, const CheckRules& rules, Report& report)
+{
+    for (const ObjectNote& o : c.note->objects) {
+        if (o.item.empty() || o.ownAspect <= 0) continue;
+        if (o.stretch && (IsPlainFigure(o.item) || IsRule(BoxOf(o)))) continue;
+        const float placed = (o.x1 - o.x0) / (o.y1 - o.y0);
+        const float slack = o.stretch ? rules.stretchSlack : rules.aspectSlack;
+        if (std::fabs(placed / o.ownAspect - 1) > slack)
+            report.Problem(c, o.line, "shape " + o.item + " placed at " + Fixed1(placed) + ":1, its own is " + Fixed1(o.ownAspect) + ":1");
+    }
+}
+
+// The median luminance of a drawing over the pixels the mask covers fully (a gradient counts
+// by its middle, not its lightest end).
+float MedianLuminance(const SImage& img, const std::vector<uint8_t>& mask)
+{
+    std::vector<float> lum;
+    for (size_t i = 0; i < mask.size() && img.IsValid(); i++)
+        if (mask[i] == 255) lum.push_back(Luminance(img.buf[i]));
+    if (lum.empty()) return 0;
+    std::nth_element(lum.begin(), lum.begin() + lum.size() / 2, lum.end());
+    return lum[lum.size() / 2];
+}
+
+// The shape's own fill against what it lies on (the page, or the shapes before it); an
+// outlined shape reads by its outline too.
+float GroundContrast(const TmpScene& t, size_t i)
+{
+    const PqObj& o = *t.objs[i];
+    auto under = Part(t, 0, i);
+    const SImage below = Draw(*under, Ground(t));
+    const auto drawnAlone = [&](bool outline) {
+        auto alone = Part(t, 0, 0);
+        alone->objs.push_back(Silhouette(o, outline));
+        return Draw(*alone, Ground(t));
+    };
+    const std::vector<uint8_t> fill = Mask(t, Silhouette(o));
+    float ratio = Ratio(MedianLuminance(drawnAlone(false), fill), MedianLuminance(below, fill));
+    std::vector<uint8_t> rim = Mask(t, Silhouette(o, true));
+    for (size_t p = 0; p < rim.size(); p++) rim[p] = rim[p] == 255 && fill[p] == 0 ? 255 : 0;
+    if (std::find(rim.begin(), rim.end(), 255) != rim.end())
+        ratio = std::max(ratio, Ratio(MedianLuminance(drawnAlone(true), rim), MedianLuminance(below, rim)));
+    return ratio;
+}
+
+// A shape that a text is set on (a banner, a tile) must stand out from what it lies on, or the
+// text seems to float on a smudge.
+void CheckTextGrounds(const CheckedTemplate& c, const CheckRules& rules, Report& report)
+{
+    TmpScene& t = *c.scene;
+    const std::vector<ObjectNote>& notes = c.note->objects;
+    for (size_t i = 0; i < notes.size() && i < t.objs.size(); i++) {
+        const Box b = BoxOf(notes[i]);
+        if (notes[i].item.empty() || IsBackdrop(b, t) || IsRule(b)) continue;
+        const PqText* onTop = nullptr;
+        for (size_t j = i + 1; j < notes.size() && j < t.objs.size() && !onTop; j++) {
+            const auto* text = dynamic_cast<const PqText*>(t.objs[j]);
+            if (text && notes[j].item.empty() && b.Holds((notes[j].x0 + notes[j].x1) / 2, (notes[j].y0 + notes[j].y1) / 2)) onTop = text;
+        }
+        if (!onTop) continue;
+        const float ratio = GroundContrast(t, i);
+        if (ratio < rules.groundContrast)
+            report.Problem(c, notes[i].line, "shape " + notes[i].item + " under " + Quoted(onTop) + " stands out from what it lies on at " +
+                                                 Fixed1(ratio) + ":1 (needs " + Fixed1(rules.groundContrast) + ":1)");
+    }
+}
+
+// A second text of about the name's size (a descender shrinks a fitted word) on the name's line,
+// with the mark between the two.
+bool MarkBetweenWords(const TmpScene& t, const TemplateNote& note, const PqText& name, const Box& nameBox, const Box& mark)
+{
+    const float mx = (mark.x0 + mark.x1) / 2, ny = (nameBox.y0 + nameBox.y1) / 2;
+    for (size_t i = 0; i < t.objs.size() && i < note.objects.size(); i++) {
+        const auto* text = dynamic_cast<const PqText*>(t.objs[i]);
+        if (!text || text == &name || std::fabs(FontHeight(*text) / FontHeight(name) - 1) > 0.3f) continue;
+        const Box b = BoxOf(note.objects[i]);
+        if (!(b.y0 <= ny && ny <= b.y1)) continue;
+        if ((b.x1 <= mx && mx <= nameBox.x0) || (nameBox.x1 <= mx && mx <= b.x0)) return true;
+    }
+    return false;
+}
+
+// A standing rule between the mark and the name beside it.
+bool DividerBeside(const TemplateNote& note, const Box& nameBox, const Box& mark)
+{
+    for (const ObjectNote& o : note.objects) {
+        const Box b = BoxOf(o);
+        if (o.item.empty() || !IsRule(b) || b.y1 - b.y0 <= b.x1 - b.x0) continue;
+        const float x = (b.x0 + b.x1) / 2;
+        if (mark.x1 <= x + 1 && x <= nameBox.x0 && b.y0 < nameBox.y1 && b.y1 > nameBox.y0) return true;
+    }
+    return false;
+}
+
 size_t CountLetters(const std::string& s)
 {
     return size_t(std::count_if(s.begin(), s.end(), [](char ch) { return ch != ' '; }));
@@ -334,7 +472,7 @@ size_t CountLetters(const std::string& s)
 
 const char* LayoutKindName(LayoutKind k)
 {
-    static const char* const kNames[] = {"wordmark", "beside", "above", "badge", "banner", "ring", "monogram"};
+    static const char* const kNames[] = {"wordmark", "beside", "above", "badge", "banner", "ring", "monogram", "divider", "between"};
     return kNames[int(k)];
 }
 
@@ -393,6 +531,8 @@ LayoutKind KindOf(const TmpScene& t, const TemplateNote& note)
     }
     if (banner) return LayoutKind::kBanner;
     if (inside) return LayoutKind::kBadge;
+    if (mark.Area() > 0 && MarkBetweenWords(t, note, *name, nameBox, mark)) return LayoutKind::kBetween;
+    if (mark.Area() > 0 && DividerBeside(note, nameBox, mark)) return LayoutKind::kDivider;
     if (initial && FontHeight(*initial) > FontHeight(*name)) return LayoutKind::kMonogram;
     if (mark.Area() <= 0) return LayoutKind::kWordmark;
     if (mark.y1 <= nameBox.y0 + 4) return LayoutKind::kAbove;
@@ -405,6 +545,7 @@ int CheckTemplates(const std::vector<CheckedTemplate>& all, const CheckRules& ru
     for (const CheckedTemplate& c : all) {
         CheckTexts(c, rules, report);
         CheckAspects(c, rules, report);
+        CheckTextGrounds(c, rules, report);
     }
     CheckLayouts(all, rules, report);
     CheckKinds(all, rules, report);

@@ -21,16 +21,19 @@ struct CheckedTemplate {
 
 struct CheckRules {
     float nameContrast = 3.0f;
-    float taglineContrast = 4.5f;  // a text at most half as tall as the tallest of more than three letters
+    float taglineContrast = 4.5f;
+    float groundContrast = 1.5f;   // a shape that a text is set on, against the page under it  // a text at most half as tall as the tallest of more than three letters
     float aspectSlack = 0.05f;     // a shape's placed aspect against its own
+    float stretchSlack = 0.10f;    // the same for a drawing marked as stretched
     float layoutShare = 0.10f;     // of all templates, at most, in one layout
     float layoutSlack = 10;        // canvas pixels between boxes of one layout
     int kindsPerCategory = 4;      // of the layout kinds below
+    float kindShare = 0.30f;       // of all templates, at most, of one layout kind
     float emblemRings = 0.5f;      // of the Emblem templates, at least, with ring text
 };
 
 // The layout kinds a category offers, as the check tells them apart.
-enum class LayoutKind { kWordmark, kBeside, kAbove, kBadge, kBanner, kRing, kMonogram };
+enum class LayoutKind { kWordmark, kBeside, kAbove, kBadge, kBanner, kRing, kMonogram, kDivider, kBetween };
 const char* LayoutKindName(LayoutKind k);
 
 // What one text stands on: the contrast reached by nine in ten of the pixels along its

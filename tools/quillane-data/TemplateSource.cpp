@@ -275,11 +275,16 @@ int WarpOf(const std::string& name)
     Fail("unknown warp '" + name + "'");
 }
 
-// The settings after an object's place, in line order.
+// The settings after an object's place, in line order. A setting given twice is a slip: the
+// later one would silently undo the first (a gradient overwritten by a fill).
 void ReadSettings(Words& w, PqObj& o, const Box& place, const TemplateLibs& libs)
 {
+    std::vector<std::string> given;
     while (w.More()) {
         const std::string key = w.Next("setting");
+        const std::string what = key == "gradient" || key == "radial" ? "fill" : key;
+        if (std::find(given.begin(), given.end(), what) != given.end()) Fail("the " + what + " is set twice");
+        given.push_back(what);
         if (!ApplySetting(key, w, o, place, libs)) Fail("unknown setting '" + key + "'");
     }
 }

@@ -23,7 +23,9 @@
 //   rotate DEGREES           clockwise about the rectangle's centre, or about a canvas
 //                            point with "around X Y" after the angle
 // A shape may say "stretch" right after its rectangle: a rectangle of another aspect than the
-// item's own is then meant, not a slip the content check reports.
+// item's own is then meant, not a slip the content check reports. Only plain figures (a
+// square drawn as a bar, a circle as an ellipse) and rules take any aspect; a drawing stays
+// close to its own, as a stretch distorts it.
 // Texts also take "font "FACE"" (required; a face name of the font table), then, ahead of the
 // other settings: "align left|center|right" (where the text sits in its rectangle; it grows
 // from its centre when edited), "spacing PERCENT" (extra room after each letter, in percent of

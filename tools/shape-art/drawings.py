@@ -256,7 +256,7 @@ def _labelnotch():
 
 @drawing("crest")
 def _crest():
-    wing_l = "M38 40 C20 30 6 36 0 20 C8 50 20 58 38 58 Z"
+    wing_l = "M38 40 L38 58 C20 58 8 50 0 20 C6 36 20 30 38 40 Z"
     wing_r = "M62 40 C80 30 94 36 100 20 C92 50 80 58 62 58 Z"
     return svg(wing_l, wing_r, "M34 22 L66 22 L66 56 C66 74 58 84 50 90 C42 84 34 74 34 56 Z")
 
@@ -268,11 +268,12 @@ def strip(x0, x1, y, thick, n=60):
     return poly(top + rev([(x, v + thick) for x, v in top]))
 
 
+# Drawn at the long proportions a name is set on, so that templates need not stretch it.
 @drawing("banner-folded")
 def _bannerfolded():
-    front = poly([(14, 30), (86, 30), (86, 62), (14, 62)])
-    left = poly([(0, 40), (20, 40), (20, 72), (0, 72), (8, 56)])
-    right = poly([(80, 40), (100, 40), (92, 56), (100, 72), (80, 72)])
+    front = poly(clockwise([(12, 38), (88, 38), (88, 56), (12, 56)]))
+    left = poly(clockwise([(0, 43), (20, 43), (20, 61), (0, 61), (6, 52)]))
+    right = poly(clockwise([(80, 43), (100, 43), (94, 52), (100, 61), (80, 61)]))
     return svg(left, right, front)
 
 
@@ -350,25 +351,32 @@ def _bannerdouble():
                poly([(0, 30), (5, 30), (5, 46), (0, 46), (3, 38)]), poly([(100, 30), (95, 30), (95, 46), (100, 46), (97, 38)]))
 
 
-# Two-part banners: a front and, behind it, the ends with their folds, drawn as separate items
-# so that a template gives the back a darker colour. Laid over each other the parts line up when
-# the front's box spans 14-86 % of the width and the top 76 % of the height of the whole, and
-# the back's box the full width and the lower 76 %.
-@drawing("banner-front")
-def _bannerfront():
-    return svg(poly([(14, 30), (86, 30), (86, 62), (14, 62)]))
+# Whole banners whose ends fold behind the band: a narrow gap where band and end meet shows
+# the fold in a single colour.
+def tails(x_band, x_out, y0, y1, notch):
+    """An end of a banner from the band's edge x_band out to x_out, notched by notch."""
+    gap = 2 if x_out < x_band else -2
+    xi = x_band - gap
+    return poly(clockwise([(xi, y0), (x_out, y0), (x_out + notch, (y0 + y1) / 2), (x_out, y1), (xi, y1)]))
 
 
-@drawing("banner-back")
-def _bannerback():
-    left = poly([(0, 40), (20, 40), (20, 72), (0, 72), (8, 56)])
-    right = poly([(80, 40), (100, 40), (100, 72), (80, 72), (92, 56)])
-    return svg(left, right)
+@drawing("banner-tails")
+def _bannertails():
+    front = poly(clockwise([(16, 32), (84, 32), (84, 58), (16, 58)]))
+    left = poly(clockwise([(0, 40), (14, 40), (14, 60), (22, 60), (22, 66), (0, 66), (7, 53)]))
+    right = poly(clockwise([(100, 40), (86, 40), (86, 60), (78, 60), (78, 66), (100, 66), (93, 53)]))
+    return svg(left, right, front)
 
 
-@drawing("banner-pill")
-def _bannerpill():
-    return svg("M20 30 L80 30 A20 20 0 0 1 80 70 L20 70 A20 20 0 0 1 20 30 Z")
+@drawing("banner-curved")
+def _bannercurved():
+    body = strip(14, 86, lambda t: 30 + 12 * math.sin(math.pi * t), 22)
+    return svg(tails(14, 0, 38, 60, 6), tails(86, 100, 38, 60, -6), body)
+
+
+@drawing("banner-pointed")
+def _bannerpointed():
+    return svg(poly(clockwise([(0, 50), (12, 32), (88, 32), (100, 50), (88, 68), (12, 68)])))
 
 
 @drawing("banner-curl")
@@ -377,18 +385,16 @@ def _bannercurl():
     return svg(poly([(12, 34), (88, 34), (88, 66), (12, 66)]), circle(12, 44, 10), circle(88, 56, 10))
 
 
-# The arched ribbon in two parts: the front spans 10-90 % of the width and the top 87.5 % of the
-# height, the back the full width and the lower 62.5 %.
+# The arched ribbon: its ends tuck behind it.
 @drawing("ribbon-front")
 def _ribbonfront():
     return svg(strip(10, 90, lambda t: 40 - 16 * math.sin(math.pi * t), 26))
 
 
-@drawing("ribbon-back")
-def _ribbonback():
-    lt = poly([(0, 46), (14, 42), (14, 68), (0, 72), (7, 58)])
-    rt = poly([(86, 42), (100, 46), (93, 58), (100, 72), (86, 68)])
-    return svg(lt, rt)
+@drawing("ribbon-arched")
+def _ribbonarched():
+    body = strip(12, 88, lambda t: 40 - 16 * math.sin(math.pi * t), 26)
+    return svg(tails(12, 0, 46, 72, 6), tails(88, 100, 46, 72, -6), body)
 
 
 # ---- swooshes and waves ------------------------------------------------------------------
@@ -489,6 +495,56 @@ def _wreath():
                       2 * math.pi * i / 20 + math.pi / 2.4, 11, 0.45) for i in range(20)])
 
 
+def branch(stem, leaf_len, leaf_w, spread, skip=1):
+    """Leaves in pairs along a stem (a list of points, base first), leaning towards its tip by
+    spread radians; the stem runs the leaves' way round, so where they overlap they add up."""
+    parts = [poly(rev(clockwise(band_pts(stem, 2.2))))]
+    for i in range(skip, len(stem) - 1):
+        (x0, y0), (x1, y1) = stem[i - 1], stem[i + 1]
+        a = math.atan2(y1 - y0, x1 - x0)
+        for side in (-1, 1):
+            b = a + side * spread
+            x, y = stem[i][0] + leaf_len * math.cos(b), stem[i][1] + leaf_len * math.sin(b)
+            parts.append(leaf(x, y, b, leaf_len, leaf_w))
+    tip = stem[-1]
+    a = math.atan2(tip[1] - stem[-2][1], tip[0] - stem[-2][0])
+    parts.append(leaf(tip[0] + leaf_len * math.cos(a), tip[1] + leaf_len * math.sin(a), a, leaf_len, leaf_w))
+    return parts
+
+
+@drawing("laurel-branch")
+def _laurelbranch():
+    stem = [(50 + 14 * math.sin(math.pi * t), 96 - 80 * t) for t in [i / 7 for i in range(8)]]
+    return svg(*branch(stem, 8, 0.42, 0.65))
+
+
+@drawing("wreath-half")
+def _wreathhalf():
+    parts = []
+    for side in (-1, 1):
+        stem = [(50 + side * 44 * math.sin(math.radians(a)), 54 + 40 * math.cos(math.radians(a))) for a in range(8, 120, 14)]
+        parts += branch(stem, 7, 0.42, 0.6)
+    return svg(*parts)
+
+
+@drawing("wheat-wreath")
+def _wheat():
+    parts = []
+    for side in (-1, 1):
+        stem = [(50 + side * 42 * math.sin(math.radians(a)), 52 + 42 * math.cos(math.radians(a))) for a in range(10, 150, 10)]
+        parts.append(poly(rev(clockwise(band_pts(stem, 1.6)))))
+        for i in range(4, len(stem) - 1, 1):
+            (x0, y0), (x1, y1) = stem[i - 1], stem[i + 1]
+            a = math.atan2(y1 - y0, x1 - x0)
+            for k in (-1, 1):
+                b = a + k * 0.45
+                parts.append(leaf(stem[i][0] + 4.5 * math.cos(b), stem[i][1] + 4.5 * math.sin(b), b, 4.5, 0.5))
+        tip, prev = stem[-1], stem[-2]
+        a = math.atan2(tip[1] - prev[1], tip[0] - prev[0])
+        parts.append(leaf(tip[0] + 4.5 * math.cos(a), tip[1] + 4.5 * math.sin(a), a, 4.5, 0.5))
+    return svg(*parts)
+
+
 @drawing("dots-ring")
 def _dotsring():
     return svg(*[circle(50 + 44 * math.cos(2 * math.pi * i / 16), 50 + 44 * math.sin(2 * math.pi * i / 16), 5) for i in range(16)])
@@ -533,8 +589,8 @@ def turned(pts, deg, cx, cy):
     return [(cx + (x - cx) * math.cos(a) - (y - cy) * math.sin(a), cy + (x - cx) * math.sin(a) + (y - cy) * math.cos(a)) for x, y in pts]
 
 
-def tube(pts, width):
-    """A band of even width along a polyline."""
+def band_pts(pts, width):
+    """The outline of a band of even width along a polyline."""
     left, right = [], []
     for i, (x, y) in enumerate(pts):
         a, b = pts[max(0, i - 1)], pts[min(len(pts) - 1, i + 1)]
@@ -543,7 +599,12 @@ def tube(pts, width):
         nx, ny = -dy / n * width / 2, dx / n * width / 2
         left.append((x + nx, y + ny))
         right.append((x - nx, y - ny))
-    return poly(clockwise(left + rev(right)))
+    return left + rev(right)
+
+
+def tube(pts, width):
+    """A band of even width along a polyline."""
+    return poly(clockwise(band_pts(pts, width)))
 
 
 def arc_pts(cx, cy, rx, ry, a0, a1, n=40):

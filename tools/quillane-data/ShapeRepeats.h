@@ -1,0 +1,18 @@
+// Items of a shape library that draw the same silhouette: a library offers each subject once,
+// so the build refuses an item that repeats another, whatever its name.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class ShapeLib;
+
+struct ShapeRepeat {
+    std::string item;    // the later item
+    std::string like;    // the earlier one it repeats
+    float difference;    // pixels where the two differ, over the pixels either covers
+};
+
+// Every item whose silhouette, drawn as the gallery draws it, differs from an earlier item's
+// in at most the given share of their pixels; 0 finds only exact repeats.
+std::vector<ShapeRepeat> FindRepeats(ShapeLib& lib, float slack);
