@@ -53,8 +53,7 @@ void EndOnSignal()
 {
     const int sig = g_signal;
     if (!sig) return;
-    std::fprintf(stderr, "quillane: ending on signal %d (%s)\n", sig, strsignal(sig));
-    std::fflush(nullptr);
+    // An end asked for is no failure: the program says only where it kept the work.
     RunLastChance();
     std::fflush(nullptr);
     ExitNow(128 + sig);

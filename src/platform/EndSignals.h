@@ -12,6 +12,6 @@ void CatchEndSignals();
 int EndSignalFd();
 // The signal that asked the program to end, 0 when none did.
 int EndSignalPending();
-// When one has: says so on standard error, runs the last chance (Process.h) and ends with
-// status 128 + the signal, as a shell reports a process ended by it.
+// When one has: runs the last chance (Process.h) and ends with status 128 + the signal, as a
+// shell reports a process ended by it.
 void EndOnSignal();
