@@ -345,7 +345,11 @@ void ImgOptDlg::OnOK()
     if (bg == kWhite) d.bgcolor = Vec3(0, 0, 240);
     if (bg == kBlack) d.bgcolor = Vec3(0, 0, 0);
 
-    if (fixed && !(W - d.width >= 0 && W - d.width <= 1 && H - d.height >= 0 && H - d.height <= 1)) {
+    // A size within a pixel of the one held is kept, unless the one held is no canvas at all
+    // (the 0 by 0 an empty free canvas remembers): a fixed canvas is never left without a size.
+    const bool keep = d.width >= 1 && d.height >= 1 && W - d.width >= 0 && W - d.width <= 1 &&
+                      H - d.height >= 0 && H - d.height <= 1;
+    if (fixed && !keep) {
         d.width = W;
         d.height = H;
         // The canvas shows its new size behind the question.

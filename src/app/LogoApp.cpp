@@ -85,8 +85,8 @@ int LogoApp::InitInstance(const std::vector<std::string>& args)
         return FAULT_RETRY;
     });
     // Whatever ends the program without asking keeps the unsaved work first.
-    SetLastChanceHook([] {
-        if (StBase::gscene) Recovery::Keep(*StBase::gscene);
+    SetLastChanceHook([this] {
+        if (StBase::gscene) Recovery::Keep(*StBase::gscene, mwnd.ProjectPath());
     });
     WriteSystemInfo(ws->Screen());
     WriteDefaultFonts();
@@ -106,7 +106,10 @@ int LogoApp::InitInstance(const std::vector<std::string>& args)
         if (!ShowFontOutcome(notices, fonts)) return 0;
     }
     VERI_T("CreateTools()", mwnd.CreateTools());
-    if (!OpenRecovered()) OpenCommandLine(args);
+    // A file named on the command line is what the user asked for; a copy waiting for an
+    // answer stays offered for a start without one.
+    const bool named = !args.empty() && !args[0].empty();
+    if (named || !OpenRecovered()) OpenCommandLine(args);
     return 1;
 }
 
@@ -158,9 +161,11 @@ void LogoApp::OpenCommandLine(const std::vector<std::string>& args)
 // no saved project: saving asks for a file, and leaving it asks first.
 bool LogoApp::OpenRecovered()
 {
-    const std::string path = Recovery::Offer();
-    if (path.empty() || !ShowOutcome(StBase::gscene->Read(path, &mwnd))) return false;
-    mwnd.SetProject("", "");
+    const Recovery::Copy copy = Recovery::Offer();
+    if (copy.path.empty() || !ShowOutcome(StBase::gscene->Read(copy.path, &mwnd))) return false;
+    // The work is in the document now, modified; leaving asks to save it.
+    Recovery::Discard(copy.path);
+    mwnd.SetProject("", Recovery::TitleFor(copy.origin));
     SendSceneNotice(true);
     return true;
 }

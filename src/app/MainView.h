@@ -15,6 +15,7 @@
 #include "controls/SMenu.h"
 #include "controls/ViewScroll.h"
 #include "imaging/SImage.h"
+#include "platform/ui/NoticePopup.h"
 #include "platform/window/Wnd.h"
 
 #include <memory>
@@ -88,6 +89,8 @@ public:
     int Phase() const { return phase; }
     Point StartPoint() const { return start; }
     Point CurrentPoint() const { return cur; }
+    // The refusal of a typed character on screen, beside the typing.
+    const NoticePopup& Refusal() const { return refusal; }
     // The open context menu, or null.
     SMenu* Menu() const { return menu.get(); }
     const std::vector<PqObj*>& HitList() const { return hits; }
@@ -149,6 +152,7 @@ private:
     // Counts the background's rebuilds, so that a frame knows the whole canvas changed.
     uint64_t bgbuilds = 0;
     std::unique_ptr<SMenu> menu;
+    NoticePopup refusal;
     std::vector<PqObj*> hits;
     // What the window shows, to tell the next frame's damage.
     ViewFrame shown;

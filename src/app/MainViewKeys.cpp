@@ -7,7 +7,6 @@
 #include "app/MainView.h"
 
 #include "controls/FoText.h"
-#include "platform/MessageBox.h"
 #include "platform/window/VirtualKey.h"
 #include "platform/window/WindowSystem.h"
 #include "scene/PqScene.h"
@@ -67,7 +66,8 @@ LResult MainView::OnKey(unsigned msg, WParam w, LParam l)
         const char32_t ch = static_cast<char32_t>(w);
         if (t->EditChar(ch) != 0) {
             edit.reset();
-            ShowMessage(FoText::RefusedCharNotice(ch), MsgOk, MsgIconWarning);
+            // Beside the typing, leaving it the keyboard: the keys after it still arrive.
+            refusal.ShowAt(this, ClientToScreen(Point(8, 8)), FoText::RefusedCharNotice(ch, t->font, t->Chars()));
             return 0;
         }
     } else {

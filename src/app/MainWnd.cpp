@@ -146,7 +146,9 @@ void MainWnd::SetProject(const std::string& path, const std::string& name)
 
 std::string MainWnd::TitleText() const
 {
-    return std::string(LogoApp::kAppName) + ": " + (projpath.empty() ? std::string("New Project") : projname);
+    // Work with no file yet may still carry a name: that of the project it was recovered from.
+    const bool named = !projpath.empty() || !projname.empty();
+    return std::string(LogoApp::kAppName) + ": " + (named ? projname : std::string("New Project"));
 }
 
 void MainWnd::SetScaleText(int n)

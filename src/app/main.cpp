@@ -5,6 +5,7 @@
 #include "platform/MessageBox.h"
 #include "imaging/VeriDialog.h"
 #include "platform/Clipboard.h"
+#include "platform/EndSignals.h"
 #include "platform/window/WindowSystem.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/VeriDlg.h"
@@ -34,6 +35,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", report.c_str());
         return ShowVeriReport(report) == 1 ? 1 : 2;
     });
+    // Logout, shutdown and kill keep unsaved work as a lost display does.
+    CatchEndSignals();
     int status = 1;
     {
         LogoApp app;

@@ -7,9 +7,9 @@
 #include "controls/FcSlider.h"
 #include "imaging/FtLib.h"
 #include "platform/CodePage.h"
-#include "platform/MessageBox.h"
 #include "platform/Str.h"
 #include "scene/PqScene.h"
+#include "scene/PqText.h"
 #include "scene/StBase.h"
 
 namespace {
@@ -44,10 +44,16 @@ void FoText::BuildCtrls()
     AddRow(std::make_unique<FcSlider>("Warp Origin, (%d%%)", -100, 100), "text.warp2");
 }
 
-std::string FoText::RefusedCharNotice(char32_t ch)
+std::string FoText::RefusedCharNotice(char32_t ch, const std::string& font, const std::u32string& others)
 {
-    return "The character \"" + ToUtf8(std::u32string(1, ch)) + "\" (" + FormatC("U+%04X", static_cast<unsigned>(ch)) +
-           ") cannot be added: no character set of the text's font holds it together with the other characters";
+    const std::string what = "The character \"" + ToUtf8(std::u32string(1, ch)) + "\" (" +
+                             FormatC("U+%04X", static_cast<unsigned>(ch)) + ") cannot be added: ";
+    if (!PqText::FontHasChar(font, ch)) return what + "the font \"" + font + "\" has no such character";
+    if (!PqText::LineFits(font, others + ch))
+        return what + "the line is as long as one text can be (" + std::to_string(others.size()) +
+               " characters in this font); start another text for the rest";
+    return what + "a text keeps its characters in one character set, and none holds it together with the "
+                  "text's other characters";
 }
 
 // What the text took of the typed characters: when one was left out, the field goes back to
@@ -66,7 +72,13 @@ void FoText::CheckTaken(const std::string& typed)
     row->SetValue(reinterpret_cast<intptr_t>(&taken));
     const int at = static_cast<int>(ToUtf8(have.substr(0, i)).size());
     row->edit.SetSel(at, at);
-    if (i < want.size()) ShowMessage(RefusedCharNotice(want[i]), MsgOk, MsgIconWarning);
+    if (i == want.size()) return;
+    intptr_t font = 0;
+    const std::string name = StBase::gscene->GetParam("text.font", &font) && font
+                                 ? *reinterpret_cast<const std::string*>(font)
+                                 : std::string();
+    const Rect field = row->edit.GetWindowRect();
+    refusal.ShowAt(this, Point(field.left, field.bottom + 2), RefusedCharNotice(want[i], name, have));
 }
 
 void FoText::OnValueChanged(const std::string& name, intptr_t value, int user)

@@ -3,17 +3,23 @@
 //
 // The Text field edits the characters as the interface holds them (UTF-8): the text converts
 // them through its code page. A character no page of the font can hold with the rest is not
-// taken: the field shows the text as it is and a notice names the character.
+// taken: the field shows the text as it is and a notice under it names the character and
+// says why, without taking the keyboard, so that typing goes on.
 #pragma once
 
 #include <string>
 
 #include "controls/VeForm.h"
+#include "platform/ui/NoticePopup.h"
 
 class FoText : public VeForm {
 public:
-    // The notice for a character a text cannot take, as typing anywhere shows it.
-    static std::string RefusedCharNotice(char32_t ch);
+    // The notice for a character a text in the font, holding the others, cannot take, as
+    // typing anywhere shows it: the font has no glyph for it, the line would be too long, or
+    // no character set holds it with the others.
+    static std::string RefusedCharNotice(char32_t ch, const std::string& font, const std::u32string& others);
+    // The refusal on screen under the Text field, beside the typing.
+    const NoticePopup& Refusal() const { return refusal; }
 
 protected:
     void BuildCtrls() override;
@@ -21,4 +27,6 @@ protected:
 
 private:
     void CheckTaken(const std::string& typed);
+
+    NoticePopup refusal;
 };

@@ -176,6 +176,14 @@ int SImage::FromPixelBuffer(const PixelBuffer& pb)
     return 1;
 }
 
+int SImage::FromStraightPixels(const PixelBuffer& pb)
+{
+    if (!FromPixelBuffer(pb)) return 0;
+    std::copy(pb.pixels.begin(), pb.pixels.end(), buf);
+    Premultiply();
+    return 1;
+}
+
 int SImage::ToPixelBuffer(PixelBuffer& pb) const
 {
     if (!IsValid()) {

@@ -101,6 +101,9 @@ public:
     // not match its size); ToPixelBuffer hands over the pixels as they are (flatten first for
     // an opaque image; 0 for an empty image).
     int FromPixelBuffer(const PixelBuffer& pb);
+    // A picture of straight-alpha pixels (a PNG another program put on the clipboard): its
+    // alpha kept and premultiplied as a picture read from a file is. 0 as FromPixelBuffer.
+    int FromStraightPixels(const PixelBuffer& pb);
     int ToPixelBuffer(PixelBuffer& pb) const;
 
     // ---- Interface drawing (SImageDraw.cpp): what owner-drawn windows paint with. ----

@@ -93,7 +93,8 @@ Outcome PastePicture(PqScene& scene)
 {
     std::optional<PixelBuffer> pb = Clipboard().Image();
     SImage img;
-    if (!pb || !img.FromPixelBuffer(*pb)) return Outcome::Failed(kInvalidData);
+    // A picture from another program carries real alpha: it comes in as Import takes it.
+    if (!pb || !img.FromStraightPixels(*pb)) return Outcome::Failed(kInvalidData);
     const std::string id = StBase::bitman.AddImage(img);
     if (id.empty()) return Outcome::Failed(kInvalidData);
     scene.InvalidateView();

@@ -2,6 +2,8 @@
 // the older layouts whose objects are converted on reading.
 #include "scene/PqSceneHolder.h"
 
+#include <algorithm>
+
 #include "imaging/Veri.h"
 #include "platform/Archive.h"
 #include "platform/Str.h"
@@ -11,9 +13,16 @@
 
 namespace {
 
-bool SizeOk(int32_t w, int32_t h)
+// A fixed canvas is drawn at its size, so it must be one. A free canvas is as large as its
+// objects and its stored size only remembers the last measure of them, which is 0 by 0 for an
+// empty document: any value is taken, brought into the range a fixed canvas would accept.
+bool SizeOk(int32_t fixed, int32_t& w, int32_t& h)
 {
-    return w >= 1 && w <= PqSceneHolder::kMaxSide && h >= 1 && h <= PqSceneHolder::kMaxSide;
+    constexpr int32_t most = PqSceneHolder::kMaxSide;
+    if (fixed == 1) return w >= 1 && w <= most && h >= 1 && h <= most;
+    w = std::clamp(w, 0, most);
+    h = std::clamp(h, 0, most);
+    return true;
 }
 
 } // namespace
@@ -45,7 +54,7 @@ int PqSceneHolder::LoadCurrent(Archive& ar)
     int32_t f, w, h, u, d, t;
     Vec3 bg;
     ar >> f >> w >> h >> u >> d >> bg >> t;
-    if (!SizeOk(w, h) || u < 0 || u > kMaxUnits || d < 1 || d > kMaxDpi) return 0;
+    if (!SizeOk(f, w, h) || u < 0 || u > kMaxUnits || d < 1 || d > kMaxDpi) return 0;
     fixed = f;
     width = w;
     height = h;
@@ -68,7 +77,7 @@ int PqSceneHolder::LoadLegacy(Archive& ar, int32_t version)
     if (version >= 2) {
         int32_t f, w, h;
         ar >> f >> w >> h;
-        if (!SizeOk(w, h)) return 0;
+        if (!SizeOk(f, w, h)) return 0;
         fixed = f;
         width = w;
         height = h;

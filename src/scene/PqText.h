@@ -35,7 +35,8 @@ public:
     // Inserts a typed character at the caret, in the text's code page (one or more bytes), or
     // in the first supported page that holds it with every other character when the text's
     // own lacks it and the font has them all. 0 when inserted; 1 when no page can hold it
-    // with the rest (the text stays as it was): a character never turns into another.
+    // with the rest or the line would grow beyond what LineFits allows (the text stays as it
+    // was): a character never turns into another.
     int EditChar(char32_t ch);
     // The characters as Unicode; and set from Unicode in the same way, leaving out the
     // characters no page can hold with the others: the characters taken. The caret keeps its
@@ -47,6 +48,11 @@ public:
     // The code page of the characters: the text's own, else the font's, else the system's
     // "ANSI" page.
     int CodePage() const;
+    // Whether the installed font of that name has a glyph for the character.
+    static bool FontHasChar(const std::string& font, char32_t ch);
+    // Whether the characters in that font make a line one outline can hold (some thousand
+    // glyphs of an ordinary face): a longer one is refused rather than cut.
+    static bool LineFits(const std::string& font, const std::u32string& chars);
     // The name a new text takes: one of the default faces, chosen by Rand().
     static std::string DefaultFont();
 

@@ -70,17 +70,33 @@ int PqText::EditChar(char32_t ch)
     ClampCaret();
     const int from = CodePage();
     const std::u32string one(1, ch);
+    std::u32string chars = Chars();
+    const size_t at = ToUnicode(text.substr(0, size_t(caret)), from).size();
+    chars.insert(at, one);
+    if (!LineFits(font, chars)) return 1;
     if (PageHolds(one, from)) {
         for (char b : FromUnicode(one, from)) EditKey(static_cast<unsigned char>(b), 1);
         return 0;
     }
-    std::u32string chars = Chars();
-    const size_t at = ToUnicode(text.substr(0, size_t(caret)), from).size();
-    chars.insert(at, one);
     const int to = PageFor(chars, from);
     if (to < 0) return 1;
     Take(chars, to, at + 1);
     return 0;
+}
+
+bool PqText::FontHasChar(const std::string& font, char32_t ch)
+{
+    FT_Face face = nullptr;
+    FtLib::FindFace(font, &face, nullptr);
+    return FaceCovers(face, std::u32string(1, ch));
+}
+
+bool PqText::LineFits(const std::string& font, const std::u32string& chars)
+{
+    FT_Face face = nullptr;
+    FtLib::FindFace(font, &face, nullptr);
+    TextLayout lay;
+    return lay.Run(face, chars, 0, TextStyle()) < 0 || !lay.Cut();
 }
 
 std::u32string PqText::Chars() const { return ToUnicode(text, CodePage()); }
@@ -96,6 +112,15 @@ std::u32string PqText::SetChars(const std::u32string& want)
         kept.clear();
         for (char32_t c : want)
             if (PageFor(kept + c, to) >= 0) kept += c;
+    }
+    if (!LineFits(font, kept)) {
+        // The longest start of it that one outline holds.
+        size_t lo = 0, hi = kept.size();
+        while (lo + 1 < hi) {
+            const size_t mid = lo + (hi - lo) / 2;
+            (LineFits(font, kept.substr(0, mid)) ? lo : hi) = mid;
+        }
+        kept.resize(lo);
     }
     to = PageFor(kept, to);
     Take(kept, to, at);

@@ -48,6 +48,9 @@ struct TextLayout {
     // points, 0 when nothing was drawn (no characters, only blanks) and -1 for a face that
     // cannot set text (none, or no height); the caret and the frame are valid unless -1.
     int Run(FT_Face face, const std::u32string& chars, int caret, const TextStyle& st);
+    // Whether the last Run stopped before the end: the glyphs would have been more than an
+    // outline holds.
+    bool Cut() const { return full_; }
 
 private:
     void AddGlyph(const FT_Outline& g, FT_Pos x);

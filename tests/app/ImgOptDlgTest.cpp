@@ -144,6 +144,34 @@ TEST_F(ImgOptDlgTest, AFixedSizeRoundsUpAndOnePixelMoreCountsAsUnchanged)
     }
 }
 
+// An empty document on a free canvas is measured as 0 by 0. OK there leaves the free canvas
+// remembering that size; a fixed canvas is never left at it, not even for a size of 1 by 1,
+// which lies within a pixel of the 0 remembered.
+TEST_F(ImgOptDlgTest, AnEmptyFreeCanvasMeasuresNothingAndAFixedOneAlwaysGetsItsSize)
+{
+    struct Case {
+        bool fix;
+        const char* typed;  // width and height, when fixed
+        int fixed, width, height;
+    };
+    for (const Case c : {Case{false, "", 0, 0, 0}, Case{true, "1", 1, 1, 1}, Case{true, "2", 1, 2, 2}}) {
+        SCOPED_TRACE(c.typed);
+        Header(0, 640, 480, 72);
+        EXPECT_EQ(Run([c](ImgOptDlg& d) {
+                      if (c.fix) {
+                          d.Item<Button>(ImgOptDlg::IDC_FIXED)->Click();
+                          d.SetItemText(ImgOptDlg::IDC_WIDTH, c.typed);
+                          d.SetItemText(ImgOptDlg::IDC_HEIGHT, c.typed);
+                      }
+                      Ok(d);
+                  }),
+                  ID_OK);
+        EXPECT_EQ(doc->fixed, c.fixed);
+        EXPECT_EQ(doc->width, c.width);
+        EXPECT_EQ(doc->height, c.height);
+    }
+}
+
 TEST_F(ImgOptDlgTest, ARefusedOkThenCancelKeepsTheDocumentAsItWas)
 {
     Header(1, 800, 600, 72);

@@ -1,6 +1,8 @@
 #include "AppFixture.h"
 
 #include "app/AppMsg.h"
+#include "app/Recovery.h"
+#include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "platform/Process.h"
 #include "platform/Settings.h"
@@ -202,6 +204,77 @@ TEST_F(CommandLineTest, NoArgumentAndAMissingFileLeaveANewDocument)
     EXPECT_EQ(Main().ProjectPath(), "");
     EXPECT_TRUE(reports.empty());
 }
+
+// Work kept when the program ended without asking: the next start offers it, naming the
+// project it was the work of, unless a project is named on the command line, which opens
+// instead while the copy waits for a start without one. A copy goes once opened or declined.
+class RecoveryTest : public CommandLineTest {
+protected:
+    // A modified document of one shape kept as the work of origin.
+    std::string KeepCopy(const std::string& origin)
+    {
+        PqScene doc;
+        static_cast<PqShape*>(doc.CreateObj(PQO_SHAPE))->matrix = Mat4::Scale(50);
+        const std::string copy = Recovery::Keep(doc, origin);
+        EXPECT_TRUE(FileExists(copy));
+        return copy;
+    }
+    // Answers the recovery question with `reply`, recording it; other messages as the fixture.
+    void AnswerOffer(int reply)
+    {
+        SetMessagePresenter([this, reply](const std::string& text, int buttons) {
+            messages.push_back(text);
+            return buttons == MsgYesNo ? reply : IdOk;
+        });
+    }
+};
+
+TEST_F(RecoveryTest, AProjectNamedOnTheCommandLineOpensAndTheCopyStaysOffered)
+{
+    const std::string project = WriteProject();
+    const std::string copy = KeepCopy(project);
+    AnswerOffer(IdYes);
+    ASSERT_EQ(Start({project}), 1);
+    EXPECT_TRUE(messages.empty()) << messages[0];
+    EXPECT_EQ(Main().ProjectPath(), project);
+    EXPECT_EQ(Title(), "Quillane: " + project);
+    EXPECT_EQ(StBase::gscene->IsModified(), 0);
+    EXPECT_EQ(Recovery::Pending(), copy);
+    EXPECT_TRUE(FileExists(copy));
+}
+
+struct OfferCase {
+    bool fromProject;  // the work belonged to a project file; else it was new work
+    int reply;
+    const char* title;
+};
+
+class RecoveryOfferTest : public RecoveryTest, public testing::WithParamInterface<OfferCase> {};
+
+TEST_P(RecoveryOfferTest, TheOfferNamesTheProjectAndTheCopyGoesOnceOpenedOrDeclined)
+{
+    const OfferCase& c = GetParam();
+    const std::string project = WriteProject();
+    const std::string copy = KeepCopy(c.fromProject ? project : "");
+    AnswerOffer(c.reply);
+    // The template library that follows a declined offer is closed by the fixture.
+    ASSERT_EQ(Start(), 1);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_NE(messages[0].find(copy), std::string::npos) << messages[0];
+    EXPECT_EQ(messages[0].find(project) != std::string::npos, c.fromProject) << messages[0];
+    EXPECT_EQ(Title(), c.title);
+    EXPECT_EQ(StBase::gscene->GetCount(), c.reply == IdYes ? 1 : 0);
+    EXPECT_EQ(StBase::gscene->IsModified(), c.reply == IdYes ? 1 : 0) << "recovered work is still to be saved";
+    EXPECT_EQ(Main().ProjectPath(), "") << "saving recovered work asks for a file";
+    EXPECT_FALSE(FileExists(copy)) << "the copy was left behind";
+    EXPECT_EQ(Recovery::Pending(), "");
+    EXPECT_TRUE(reports.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, RecoveryOfferTest,
+                         testing::Values(OfferCase{true, IdYes, "Quillane: logo.ql4 (recovered)"},
+                                         OfferCase{false, IdYes, "Quillane: New Project (recovered)"},
+                                         OfferCase{true, IdNo, "Quillane: New Project"}));
 
 // A damaged data file ends start-up after its own message, with a non-zero exit and without
 // the fatal-error report; a damaged style library is reported and start-up goes on.

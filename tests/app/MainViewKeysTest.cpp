@@ -4,6 +4,7 @@
 
 #include "controls/FoText.h"
 #include "platform/MessageBox.h"
+#include "platform/Str.h"
 #include "platform/window/VirtualKey.h"
 #include "scene/PqText.h"
 
@@ -91,7 +92,11 @@ TEST_F(KeysTest, TabAndArrowsMoveTheCaretBetweenSelectedTexts)
     EXPECT_EQ(doc->GetEditText(), low);
 }
 
-TEST_F(KeysTest, LettersThePageLacksMoveTheTextToAPageThatHoldsThemOrAreRefusedByName)
+// A letter the text's page lacks moves the text to a page that holds it with the others. One
+// that cannot go in is refused beside the typing with what is true of it: the font has no such
+// character, or no one character set holds it with the others. The refusal takes no key:
+// whatever is typed while it shows reaches the text.
+TEST_F(KeysTest, RefusedLettersAreNamedWithTheirReasonWhileTypingGoesOn)
 {
     std::vector<std::string> messages;
     SetMessagePresenter([&](const std::string& text, int) {
@@ -102,12 +107,39 @@ TEST_F(KeysTest, LettersThePageLacksMoveTheTextToAPageThatHoldsThemOrAreRefusedB
     doc->SelectOnly(t);
     Redraw();
     view->SetFocus();
-    for (char32_t ch : std::u32string(U"\u017b\u00f3\u0142\u0107 \u0416")) Type(ch);  // "Żółć Ж"
-    SetMessagePresenter(nullptr);
-    EXPECT_EQ(t->Chars(), U"\u017b\u00f3\u0142\u0107 ");
+    struct Step {
+        char32_t ch;
+        const char* reason;  // the refusal's reason, null when the letter goes in
+    };
+    const char* sets = "none holds it together with the text's other characters";
+    const char* lacks = "has no such character";
+    const Step steps[] = {
+        {U'A', nullptr},       {U'\u00e9', nullptr}, {U'\u20ac', nullptr},  // "Aé€" in 1252
+        {U'\u017b', nullptr},                                              // Ż moves it to 1250
+        {U'\u0416', sets},                                                 // Ж: no page with Ż
+        {U'\u4e2d', lacks},   {U'\U0001F600', lacks},                      // 中 😀: not in the font
+        {U'B', nullptr},
+    };
+    std::string shown;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(static_cast<unsigned>(s.ch));
+        Type(s.ch);
+        if (s.reason) {
+            shown = FoText::RefusedCharNotice(s.ch, kLabel, t->Chars());
+            EXPECT_NE(shown.find(s.reason), std::string::npos) << shown;
+            EXPECT_NE(shown.find(FormatC("(U+%04X)", static_cast<unsigned>(s.ch))), std::string::npos) << shown;
+        }
+        EXPECT_EQ(view->Refusal().Text(), shown);
+        EXPECT_EQ(Wnd::GetFocus(), view.get()) << "the refusal took the keyboard";
+    }
+    EXPECT_NE(shown.find("\"" + std::string(kLabel) + "\""), std::string::npos) << "the font is named";
+    EXPECT_EQ(t->Chars(), U"A\u00e9\u20ac\u017bB");
     EXPECT_EQ(t->CodePage(), 1250);
-    EXPECT_EQ(messages, std::vector<std::string>{FoText::RefusedCharNotice(U'\u0416')});
-    EXPECT_NE(messages[0].find("\"\xd0\x96\" (U+0416)"), std::string::npos) << messages[0];
+    EXPECT_TRUE(messages.empty()) << messages[0];
+    // The notice goes by itself.
+    hb->Advance(NoticePopup::kShowMs + 1);
+    EXPECT_EQ(view->Refusal().Text(), "");
+    SetMessagePresenter(nullptr);
 }
 
 TEST_F(KeysTest, OneUndoTakesBackARunOfTypingAlone)

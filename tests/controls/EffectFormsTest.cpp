@@ -416,7 +416,15 @@ TEST_F(EffectFormsTest, TheTextFieldCarriesTypedAndPastedCharactersThroughTheTex
     retype(U"\u017b\u00f3\u0142\u0107 \u0416");  // no page holds Ж with the Polish letters
     EXPECT_EQ(t->Chars(), U"\u017b\u00f3\u0142\u0107 ");
     EXPECT_EQ(row->edit.GetText(), "\xc5\xbb\xc3\xb3\xc5\x82\xc4\x87 ") << "the field shows what the text has";
-    EXPECT_EQ(messages, std::vector<std::string>{FoText::RefusedCharNotice(U'\u0416')});
+    // The refusal shows under the field and leaves it the keyboard: the next key goes in.
+    const auto* page = dynamic_cast<const FoText*>(f.get());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->Refusal().Text(), FoText::RefusedCharNotice(U'\u0416', kLabel, U"\u017b\u00f3\u0142\u0107 "));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(Wnd::GetFocus(), &row->edit);
+    ws->InputChar(U'!', 0);
+    Pump();
+    EXPECT_EQ(t->Chars(), U"\u017b\u00f3\u0142\u0107 !");
     // Text from another program arrives through the clipboard as UTF-8.
     ClipContent c;
     c.text = "Caf\xc3\xa9 Zo\xc3\xab 50 \xe2\x82\xac";

@@ -1,6 +1,7 @@
 #include "DocFixture.h"
 
 #include "imaging/PackedFile.h"
+#include "imaging/PictureFile.h"
 #include "platform/Clipboard.h"
 #include "platform/MessageBox.h"
 #include "scene/ClipFormat.h"
@@ -104,11 +105,22 @@ TEST_F(ClipTest, HugeCanvasCopiesTheObjectsWithoutAPicture)
     EXPECT_EQ(Order(*doc), "abcdeABCDE");
 }
 
-TEST_F(ClipTest, PictureFromAnotherProgramBecomesAnOpaquePictureObject)
+// A PNG another program puts on the clipboard carries real alpha: the pasted picture keeps
+// its transparent, half-covered and opaque pixels exactly as Import reads the same file.
+TEST_F(ClipTest, PictureFromAnotherProgramKeepsItsAlphaAsImportDoes)
 {
     FiveBoxes("10000");
+    const uint32_t straight[] = {0x00336699u, 0x80336699u, 0xFF336699u};
+    PixelBuffer made(3, 1);
+    std::copy(std::begin(straight), std::end(straight), made.pixels.begin());
+    const std::vector<uint8_t> png = PictureFile::EncPng(made);
+    ASSERT_FALSE(png.empty());
+    SImage imported;
+    ASSERT_EQ(PictureFile::ReadPng(imported, nullptr, png.data(), int(png.size())), 1);
+
     ClipContent c;
-    c.image = PixelBuffer(3, 2, 0x80336699);
+    c.image = PictureFile::DecPng(png);
+    ASSERT_TRUE(c.image);
     ASSERT_TRUE(clip->Set(c));
     DrawView(*doc);
     ASSERT_TRUE(PasteFromClipboard(*doc));
@@ -122,7 +134,13 @@ TEST_F(ClipTest, PictureFromAnotherProgramBecomesAnOpaquePictureObject)
     const PqBitmap* pic = static_cast<const PqBitmap*>(top);
     SImage* img = StBase::bitman.GetBitmap(pic->bmid.c_str(), nullptr);
     ASSERT_NE(img, nullptr);
-    EXPECT_EQ(*img->Pixel(img->w / 2, img->h / 2) >> 24, 0xffu);
+    ASSERT_EQ(img->w, 3);
+    for (int x = 0; x < 3; x++) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(*img->Pixel(x, 0) >> 24, straight[x] >> 24);
+        EXPECT_EQ(*img->Pixel(x, 0), *imported.Pixel(x, 0));
+    }
+    EXPECT_EQ(*img->Pixel(0, 0), 0u);  // no black where the picture is transparent
 }
 
 TEST_F(ClipTest, PicturesSurviveCopyAndPaste)

@@ -327,6 +327,36 @@ TEST_F(PqTextTest, ACharacterThePageLacksMovesTheTextToAPageThatHoldsEveryOne)
     }
 }
 
+// A line of more glyphs than one outline holds is never cut where nothing says so: the field
+// and paste take the longest start that fits, typing refuses the character that would not,
+// and everything taken is drawn, the last glyph included.
+TEST_F(PqTextTest, ALineBeyondWhatAnOutlineHoldsIsRefusedNotCutSilently)
+{
+    const std::u32string many(6000, U'W');
+    ASSERT_FALSE(PqText::LineFits(kPoppins, many));
+    PqText t;
+    Make(t, "");
+    const std::u32string kept = t.SetChars(many);
+    ASSERT_GT(kept.size(), 100u);
+    ASSERT_LT(kept.size(), many.size());
+    EXPECT_EQ(t.Chars(), kept);
+    EXPECT_TRUE(PqText::LineFits(kPoppins, kept));
+    EXPECT_FALSE(PqText::LineFits(kPoppins, kept + U'W'));
+    t.CaretToEnd();
+    EXPECT_EQ(t.EditChar(U'W'), 1);
+    EXPECT_EQ(t.Chars(), kept);
+    // A glyph of fewer points still goes in where a W would not.
+    EXPECT_EQ(t.EditChar(U'.') == 0, PqText::LineFits(kPoppins, kept + U'.'));
+    // What is taken is drawn whole: the outline ends at the pen's last glyph.
+    Update(t);
+    TextLayout whole;
+    FT_Face face = nullptr;
+    FtLib::FindFace(kPoppins, &face, nullptr);
+    ASSERT_EQ(whole.Run(face, t.Chars(), 0, TextStyle()), 1);
+    EXPECT_FALSE(whole.Cut());
+    EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(PqTextTest, TheUtf8KeyConvertsThroughTheTextsPageAndLeavesOutOnlyWhatNoPageHolds)
 {
     PqText t;

@@ -225,6 +225,46 @@ TEST_F(ProjectFileTest, CurrentVersionRoundTripsHeaderObjectsAndPictures)
     EXPECT_TRUE(reports.empty());
 }
 
+// An empty document whose canvas follows its objects remembers their size as 0 by 0 (Image
+// Options does so on opening); objects added later do not change it. Whatever size such a
+// canvas remembers, the file opens with the objects and the rest of the header.
+TEST_F(ProjectFileTest, FreeCanvasOpensWhateverSizeItRemembers)
+{
+    struct Case {
+        int32_t width, height;
+        int32_t readw, readh;  // brought into the range of a fixed canvas
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0},
+        {0, 37, 0, 37},
+        {PqSceneHolder::kMaxSide + 10000, 12, PqSceneHolder::kMaxSide, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        PqScene d;
+        ASSERT_EQ(d.LoadJson(ParseJson("{\"obj\":[" + ShapeItem(5, 5) + "]}")), 1);
+        d.fixed = 0;
+        d.width = c.width;
+        d.height = c.height;
+        d.dpi = 150;
+        d.units = 1;
+        const std::string path = dir.file("free.ql4");
+        ASSERT_TRUE(d.Write(path));
+        PqScene back;
+        ASSERT_TRUE(back.Read(path));
+        EXPECT_EQ(back.fixed, 0);
+        EXPECT_EQ(back.width, c.readw);
+        EXPECT_EQ(back.height, c.readh);
+        EXPECT_EQ(back.dpi, 150);
+        EXPECT_EQ(back.units, 1);
+        ASSERT_EQ(back.GetCount(), 1);
+        if (c.readw == c.width) {
+            EXPECT_EQ(back.IsEqual(&d), 1);
+        }
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
 // Megabytes of payload, where the writer searches less than level 9's full search: the file is
 // still one zlib stream of exactly the payload, close to the full search's in size, and both
 // it and a file of the full search read back as the document, every object and effect: the
@@ -305,10 +345,11 @@ TEST_F(ProjectFileTest, DamagedFilesAreReportedWithTheReasonAndLeaveTheDocumentA
         d.Store(ar);
     }
     const std::vector<uint8_t>& payload = good.Bytes();
+    // A fixed canvas: its size is the canvas drawn, so a size out of range marks damage.
     auto header = [&](int32_t v, int32_t w, int32_t h, int32_t u, int32_t dpi) {
         MemFile mf;
         Archive ar(mf, Archive::Store);
-        ar << PqSceneHolder::kMagic << v << int32_t(0) << w << h << u << dpi << Vec3() << int32_t(0);
+        ar << PqSceneHolder::kMagic << v << int32_t(1) << w << h << u << dpi << Vec3() << int32_t(0);
         std::vector<uint8_t> b = mf.Detach();
         b.insert(b.end(), payload.begin() + 44, payload.end());
         return b;

@@ -2,6 +2,8 @@
 // the input they keep from the owners of modal windows.
 #include "platform/window/WindowSystem.h"
 
+#include "platform/EndSignals.h"
+
 #include <cxxabi.h>
 
 #include <cstdio>
@@ -94,6 +96,9 @@ void WindowSystem::PostQuit(int code)
 bool WindowSystem::GetMsg(Msg& m, bool wait)
 {
     for (;;) {
+        // Every loop, the modal ones too, passes here: an end signal is acted on wherever
+        // the program waits.
+        EndOnSignal();
         if (quitPosted_) {
             m = Msg();
             m.id = MSG_QUIT;

@@ -23,6 +23,7 @@
 #include <cstring>
 #include <map>
 
+#include "platform/EndSignals.h"
 #include "platform/Process.h"
 #include "platform/window/PixelBuffer.h"
 #include "platform/window/WindowSystem.h"
@@ -891,8 +892,10 @@ bool X11Backend::WaitEvents(uint64_t deadlineMs)
         uint64_t now = NowMs();
         timeout = deadlineMs <= now ? 0 : static_cast<int>(std::min<uint64_t>(deadlineMs - now, 60000));
     }
-    pollfd p{ConnectionNumber(dpy_), POLLIN, 0};
-    poll(&p, 1, timeout);
+    // An end signal wakes the wait; the loop acts on it next.
+    pollfd p[2] = {{ConnectionNumber(dpy_), POLLIN, 0}, {EndSignalFd(), POLLIN, 0}};
+    if (EndSignalPending()) return true;
+    poll(p, p[1].fd >= 0 ? 2 : 1, timeout);
     return true;
 }
 
