@@ -1,6 +1,7 @@
 #include "imaging/PictureFile.h"
 
 #include "platform/FileError.h"
+#include "platform/FileIO.h"
 #include "platform/ImageFormat.h"
 
 #include <cerrno>
@@ -20,6 +21,9 @@ constexpr const char* kDamaged = "The picture is damaged or of a kind that canno
 // extension is common (renamed by hand, or by a web page's download) and still a picture.
 std::string OpenFailure(const char* path, ImageKind& kind)
 {
+    // A pipe or a device named as a picture would hold the reader forever: only files are read.
+    const std::string unreadable = UnreadableReason(path);
+    if (!unreadable.empty()) return unreadable;
     std::FILE* fp = std::fopen(path, "rb");
     if (!fp) return FileErrorReason(errno, false);
     unsigned char head[8] = {};

@@ -1,9 +1,12 @@
 #include "imaging/PictureFile.h"
+#include "platform/FileIO.h"
 #include "imaging/SImage.h"
 #include "platform/MessageBox.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <png.h>
 
@@ -276,6 +279,8 @@ TEST(PictureFile, LoadChoosesTheReaderBySignatureAndSaysWhyItFailed)
     WriteJpeg(dir.file("f.png"), 4, 4, {200, 30, 30});
     WriteTestFile(dir.file("g.jpg"), "GIF89a, no picture the program reads");
     WriteTestFile(dir.file("e.png.bak"), kRgbaPng);
+    ASSERT_EQ(::mkfifo(dir.file("pipe.png").c_str(), 0600), 0);  // would hold a reader forever
+    ASSERT_EQ(::mkdir(dir.file("folder.jpg").c_str(), 0700), 0);
     constexpr const char* kDamaged = "The picture is damaged or of a kind that cannot be read";
     struct Case { const char* name; const char* message; const char* reason; };
     const Case cases[] = {
@@ -288,6 +293,8 @@ TEST(PictureFile, LoadChoosesTheReaderBySignatureAndSaysWhyItFailed)
         {"e.png.bak", "File extension is not valid: ", "Only PNG and JPEG pictures can be read"},
         {"none.png", "File couldn't be opened: ", "The file does not exist"},
         {"none.jpg", "File couldn't be opened: ", "The file does not exist"},
+        {"pipe.png", "File couldn't be opened: ", kNotAFile},
+        {"folder.jpg", "File couldn't be opened: ", "It is a folder"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
