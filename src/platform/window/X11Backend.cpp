@@ -346,7 +346,7 @@ void X11Backend::CreateNative(const NativeWindow& w)
 
 // What every window of the program says of itself: the program's class, process and machine
 // (the process id names a process only together with the machine), the group of all its
-// windows and the keyboard input it takes.
+// windows and whether the manager gives it the keyboard focus.
 void X11Backend::SetWindowHints(Native& n)
 {
     XClassHint cls;
@@ -370,7 +370,10 @@ void X11Backend::SetWindowHints(Native& n)
     }
     XWMHints wm{};
     wm.flags = InputHint | WindowGroupHint;
-    wm.input = True;
+    // A panel takes no focus of its own: the main window keeps it and the program hands the
+    // keys on to the panel, so that a manager never focuses a panel as it maps (nor marks one
+    // that it did not focus as asking for attention, which puts it in a taskbar).
+    wm.input = !n.panel;
     wm.window_group = leader_;
     XSetWMHints(dpy_, n.xw, &wm);
 }
@@ -774,14 +777,16 @@ void X11Backend::TryFocus(Native& n)
 {
     g_lastXError = 0;
     if (!n.overrideRedirect && wm_->Runs()) {
+        // An active panel: the focus is with its owner, or goes there from another program.
+        const Native* target = n.panel ? Find(n.owner) : &n;
+        if (!target) return;
         Window fw = 0;
         int revert = 0;
         XGetInputFocus(dpy_, &fw, &revert);
-        if (fw != n.xw) {
-            const Native* current = FindX(fw);
-            wm_->Activate(n.xw, EventTime(), current ? current->xw : 0);
-        }
-        RaisePanelsOver(n);
+        const Native* current = FindX(fw);
+        if (n.panel ? !current : fw != target->xw)
+            wm_->Activate(target->xw, EventTime(), current ? current->xw : 0);
+        RaisePanelsOver(*target);
         return;
     }
     XSetInputFocus(dpy_, n.xw, RevertToParent, CurrentTime);
