@@ -7,7 +7,7 @@
 # manager. Each dialog gives the activation back to the main window when it closes; a
 # restored main window is smaller than the work area and all on the screen (under the
 # stacking managers); a panel closed by the manager hides and comes back when the program is
-# activated again from another one.
+# activated again from another one, as does a panel the manager iconified alone.
 # Argument: the build folder. Exit 77 when Xvfb, xdotool, xprop or the manager is missing.
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -180,6 +180,21 @@ wait_for viewable "$objects" || fail "the Objects panel did not come back with t
 # than its minimum, which the program does not follow; the Objects panel keeps to the left.)
 objects_placed() { [[ "$(offsets)" == "25,"* ]]; }
 wait_for objects_placed || fail "the Objects panel came back at $(offsets), not 25 in from the client's left"
+# Iconified alone by a stacking manager (from a pager or a key), the Styles panel comes back
+# the same way.
+if ((stacking)); then
+    "$tool" ask "$styles" iconify
+    styles_gone() { ! viewable "$styles"; }
+    wait_for styles_gone || fail "the Styles panel stayed on the screen when iconified"
+    xdotool windowactivate "$other" 2> /dev/null || true
+    wait_for active_is "$other" || fail "the other program's window could not be activated again"
+    xdotool windowactivate "$win" 2> /dev/null || true
+    expect_active "$win" "back from the other program after the iconify"
+    wait_for viewable "$styles" || fail "the iconified Styles panel did not come back with the main window"
+    s=$(props "$styles" _NET_WM_STATE)
+    [[ "$s" == *_NET_WM_STATE_SKIP_TASKBAR* && "$s" != *_NET_WM_STATE_HIDDEN* ]] ||
+        fail "the Styles panel came back in the state $s"
+fi
 kill "$other_pid" 2> /dev/null || true
 
 kill "$app_pid"

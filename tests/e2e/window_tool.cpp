@@ -3,9 +3,10 @@
 //                                                 ("root" for the whole screen)
 //   e2e_window_tool close <window id>             asks the window to close as a window
 //                                                 manager does (WM_DELETE_WINDOW)
-//   e2e_window_tool ask <window id> close|restore asks the window manager, as a taskbar or a
-//                                                 pager does, to close the window or to take
-//                                                 it out of the maximised state
+//   e2e_window_tool ask <window id> close|restore|iconify
+//                                                 asks the window manager, as a taskbar or a
+//                                                 pager does, to close the window, to take it
+//                                                 out of the maximised state or to iconify it
 #include "imaging/PictureFile.h"
 #include "platform/window/PixelBuffer.h"
 
@@ -54,14 +55,17 @@ int Close(Display* dpy, Window w)
 // A request to the window manager about a window, from a pager (source indication 2).
 int Ask(Display* dpy, Window w, const char* what)
 {
-    const bool close = std::strcmp(what, "close") == 0;
-    if (!close && std::strcmp(what, "restore") != 0) return 2;
+    const bool close = std::strcmp(what, "close") == 0, iconify = std::strcmp(what, "iconify") == 0;
+    if (!close && !iconify && std::strcmp(what, "restore") != 0) return 2;
     XEvent e;
     std::memset(&e, 0, sizeof e);
     e.xclient.type = ClientMessage;
     e.xclient.window = w;
     e.xclient.format = 32;
-    if (close) {
+    if (iconify) {
+        e.xclient.message_type = XInternAtom(dpy, "WM_CHANGE_STATE", False);
+        e.xclient.data.l[0] = IconicState;
+    } else if (close) {
         e.xclient.message_type = XInternAtom(dpy, "_NET_CLOSE_WINDOW", False);
         e.xclient.data.l[0] = CurrentTime;
         e.xclient.data.l[1] = 2;
@@ -86,7 +90,7 @@ int main(int argc, char** argv)
     const bool ask = argc == 4 && std::strcmp(argv[1], "ask") == 0;
     if (!shot && !close && !ask) {
         std::fprintf(stderr, "usage: e2e_window_tool shot <window id> <file.png> | close <window id> |"
-                             " ask <window id> close|restore\n");
+                             " ask <window id> close|restore|iconify\n");
         return 2;
     }
     Display* dpy = XOpenDisplay(nullptr);
