@@ -140,6 +140,11 @@ keys_to "$win" Down Down Return
 wait_for window_up "^Install Additional Fonts$" || fail "the Help menu did not open Install Additional Fonts"
 press "^Install Additional Fonts$" Escape
 expect_active "$win" "after Install Additional Fonts"
+# Nor did the panels come to ask for attention meanwhile (which puts them in a taskbar).
+for p in "$objects" "$styles" "$edit"; do
+    [[ "$(props "$p" _NET_WM_STATE)" != *_NET_WM_STATE_DEMANDS_ATTENTION* ]] ||
+        fail "panel $(window_said "$p") asks for attention: $(props "$p" _NET_WM_STATE)"
+done
 
 # 5. Restored from maximised, the window is smaller than the work area and all on the screen,
 # and the panels followed it.

@@ -793,11 +793,18 @@ void X11Backend::TryFocus(Native& n)
     XFlush(dpy_);
 }
 
+// Only the panels the manager stacks below their owner are raised: a raise request is more
+// than a restack to some managers (one that may not focus the window marks it as asking for
+// attention).
 void X11Backend::RaisePanelsOver(const Native& owner)
 {
     if (owner.popup) return;
-    for (auto& [h, p] : natives_)
-        if (p->panel && p->mapped && p->owner == owner.wnd) XRaiseWindow(dpy_, p->xw);
+    const std::vector<X11WindowManager::XId> order = wm_->Stacking();
+    const auto at = [&](Window w) { return std::find(order.begin(), order.end(), w); };
+    for (auto& [h, p] : natives_) {
+        if (!p->panel || !p->mapped || p->owner != owner.wnd) continue;
+        if (order.empty() || at(p->xw) < at(owner.xw)) XRaiseWindow(dpy_, p->xw);
+    }
     XFlush(dpy_);
 }
 

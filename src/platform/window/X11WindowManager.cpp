@@ -30,6 +30,7 @@ X11WindowManager::X11WindowManager(_XDisplay* dpy, XId root) : dpy_(dpy), root_(
     skipPager_ = atom("_NET_WM_STATE_SKIP_PAGER");
     activeWindow_ = atom("_NET_ACTIVE_WINDOW");
     frameExtents_ = atom("_NET_FRAME_EXTENTS");
+    clientStacking_ = atom("_NET_CLIENT_LIST_STACKING");
     wmType_ = atom("_NET_WM_WINDOW_TYPE");
     typeDialog_ = atom("_NET_WM_WINDOW_TYPE_DIALOG");
     motifHints_ = atom("_MOTIF_WM_HINTS");
@@ -163,4 +164,21 @@ bool X11WindowManager::FrameKnown(XId w)
                        data && format == 32 && count == 4;
     if (data) XFree(data);
     return known;
+}
+
+std::vector<X11WindowManager::XId> X11WindowManager::Stacking()
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<XId> out;
+    if (XGetWindowProperty(dpy_, root_, clientStacking_, 0, 4096, False, XA_WINDOW, &type, &format, &count, &after,
+                           &data) == Success &&
+        data && type == XA_WINDOW && format == 32) {
+        const Window* w = reinterpret_cast<const Window*>(data);
+        out.assign(w, w + count);
+    }
+    if (data) XFree(data);
+    return out;
 }

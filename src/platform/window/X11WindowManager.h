@@ -38,6 +38,8 @@ public:
     // Whether the manager has said how large the frame round w is, as it does once it has
     // framed it.
     bool FrameKnown(XId w);
+    // The managed windows bottom to top, as the manager stacks them; empty when it does not say.
+    std::vector<XId> Stacking();
 
 private:
     std::vector<XId> StateAtoms(unsigned states) const;
@@ -46,5 +48,5 @@ private:
     _XDisplay* dpy_;
     XId root_;
     XId check_, workArea_, wmState_, maxVert_, maxHorz_, modal_, skipTaskbar_, skipPager_, wmType_, typeDialog_,
-        motifHints_, activeWindow_, frameExtents_;
+        motifHints_, activeWindow_, frameExtents_, clientStacking_;
 };
