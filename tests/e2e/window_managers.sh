@@ -146,6 +146,15 @@ for p in "$objects" "$styles" "$edit"; do
         fail "panel $(window_said "$p") asks for attention: $(props "$p" _NET_WM_STATE)"
 done
 
+# Keys reach a panel the user clicked, through the main window that keeps the focus: Right
+# in the Styles panel shows its next category (the first swatch changes).
+swatch() { "$pixel" "$styles" 32 70; }
+before=$(swatch)
+click_at "$styles" 100 10
+next_category() { [[ "$(swatch)" != "$before" ]]; }
+keys_to "$win" Right
+wait_for next_category || fail "Right in the clicked Styles panel did not show its next category"
+
 # 5. Restored from maximised, the window is smaller than the work area and all on the screen,
 # and the panels followed it.
 if ((stacking)); then
