@@ -21,7 +21,8 @@ int BaseToolWnd::Create(Wnd* parent, const char* title, const Rect& r, int flags
     c.rect = r;
     c.text = title ? title : "";
     c.cls.cursor = CURSOR_ARROW;
-    c.visible = true;
+    // Shown once its children are there, without taking the activation from the main window.
+    c.visible = false;
     if (!VERI_T("CWnd::CreateEx(0,wndcls,t,WS_POPUP|WS_VISIBLE|WS_CLIPCHILDREN,r,p,0)", Wnd::Create(c))) return 0;
     bsz = flags;
     const int th = TitleHeight();
@@ -38,6 +39,7 @@ int BaseToolWnd::Create(Wnd* parent, const char* title, const Rect& r, int flags
     tr = AddAnchor(Rect(0, -11, -1, -1), &tb3, 1);
     tb3.RegisterWndClass(0, (bsz & 2) ? CURSOR_SIZENS : CURSOR_ARROW);
     if (!VERI_T("tb3.Create(this,tr,IDC_BORDER_CTRL3,bsz,3)", tb3.Create(this, tr, IDC_BORDER_CTRL3, bsz, 3))) return 0;
+    Show(SHOW_NOACTIVATE);
     return 1;
 }
 
@@ -142,6 +144,11 @@ LResult BaseToolWnd::WndProc(unsigned msg, WParam w, LParam l)
     }
     case MSG_ERASEBKGND:
         return 1;
+    case MSG_CLOSE:
+        // Closed from the desktop (its close button, a close key): the panel lives as long as
+        // the main window, which shows it again.
+        Show(SHOW_HIDE);
+        return 0;
     case WMU_DRAG:
         OnDrag(int(w), l);
         return 0;

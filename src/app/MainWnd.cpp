@@ -56,8 +56,6 @@ int MainWnd::Create(Cursor cursor)
     SetExportUi(&exportui);
     notice.Attach(Handle());
     created = 1;
-    // Laid out once here, at the size the window opens at: showing it maximised then finds
-    // everything in place instead of making every image again at a second size.
     return SizeControls();
 }
 
@@ -104,15 +102,16 @@ void MainWnd::SetWindowIcon(const ResManager& res)
 
 void MainWnd::ShowMaximized() { Show(SHOW_MAXIMIZED); }
 
-// Where a maximised window goes: the work area (the whole screen without a desktop that
-// tells one), and never below the minimum size.
+// The window's normal size, centred on the work area (the whole screen without a desktop that
+// tells one): a window manager maximises it from there and gives it back on a restore.
 Rect MainWnd::InitialRect()
 {
     WindowSystem* ws = WindowSystem::Get();
-    Rect r = ws ? ws->Screen().WorkArea() : Rect();
-    r.right = std::max(r.right, r.left + kMinWidth);
-    r.bottom = std::max(r.bottom, r.top + kMinHeight);
-    return r;
+    const ScreenInfo sc = ws ? ws->Screen() : ScreenInfo();
+    const Rect area = sc.WorkArea();
+    const int x = area.left + std::max(0, (area.Width() - kMinWidth) / 2);
+    const int y = area.top + std::max(0, (area.Height() - kMinHeight) / 2);
+    return Rect(x, y, x + kMinWidth, y + kMinHeight);
 }
 
 int MainWnd::SizeControls()
@@ -211,7 +210,16 @@ LResult MainWnd::WndProc(unsigned msg, WParam w, LParam l)
     case MSG_SIZE:
         // A move alone keeps the client area, and so the layout.
         VERI_T("SizeControls()", SizeControls());
+        FollowClient();
         return 0;
+    case MSG_MOVE:
+        FollowClient();
+        return 0;
+    case MSG_ACTIVATE:
+        // Back from another program (or from the taskbar): the panels closed from the
+        // desktop meanwhile come back with the window.
+        if (w != ACTIVATE_INACTIVE && l == 0) ShowPanels();
+        break;
     case MSG_DESTROY:
         notice.Detach();
         break;

@@ -71,7 +71,7 @@ public:
 
     // Lays out every child; 1.
     int SizeControls();
-    // The rectangle the window is made with: where showing it maximised puts it.
+    // The rectangle the window is made with: its place when not maximised.
     static Rect InitialRect();
     // Enables or disables the window, its panels and the canvas together.
     void EnableAll(bool on);
@@ -79,6 +79,12 @@ public:
     void RedrawAll();
     // The three floating panels, placed by the client area; once, after the window is shown.
     int CreateTools();
+    // The panels keep their place on the client area when the window moves or is resized:
+    // the Objects panel by the left edge, the Styles panel by the right edge, the edit panel
+    // by its place in the band.
+    void FollowClient();
+    // Shows again the panels that were closed or iconified from the desktop.
+    void ShowPanels();
     // Asks whether to save a modified document: IdYes, IdNo or IdCancel (callers stop on
     // IdCancel). Yes saves and answers IdNo.
     int CloseQuery();
@@ -212,6 +218,7 @@ private:
     int bandwidth = -1;
     std::string projpath, projname;
     int created = 0;
+    Rect panelsClient;  // the client area on the screen where the panels were placed from
     // The raster export's dialogs: JPEG parameters, progress, wait cursor.
     ExportProgressUi exportui;
     // Tells this window of every edit of the document while it exists.

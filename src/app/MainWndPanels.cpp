@@ -26,7 +26,35 @@ int MainWnd::CreateTools()
     tstyles.SetLimits(sw, 300, 1000, 4000);
     r2.OffsetRect(rc.TopLeft());
     VERI_T("tedit.Create(this,r2)", tedit.Create(this, r2));
+    panelsClient = rc;
     return 1;
+}
+
+void MainWnd::FollowClient()
+{
+    if (panelsClient.IsRectEmpty()) return;
+    const Rect client = GetClientRect();
+    const Rect rc(ClientToScreen(client.TopLeft()), client.GetSize());
+    const Point d = rc.TopLeft() - panelsClient.TopLeft();
+    const int dw = rc.Width() - panelsClient.Width();
+    // The edit panel goes where the band's layout moves its place (clear of the zoom buttons).
+    const Point de = EditPanelRect(rc.Width()).TopLeft() - EditPanelRect(panelsClient.Width()).TopLeft();
+    panelsClient = rc;
+    if (d == Point() && dw == 0) return;
+    const std::pair<BaseToolWnd*, Point> panels[] = {{&tobjs, d}, {&tedit, d + de}, {&tstyles, d + Point(dw, 0)}};
+    for (const auto& [panel, by] : panels) {
+        if (!panel->IsWindow() || by == Point()) continue;
+        Rect r = panel->GetWindowRect();
+        r.OffsetRect(by);
+        panel->Move(r, false);
+    }
+}
+
+void MainWnd::ShowPanels()
+{
+    for (BaseToolWnd* panel : {static_cast<BaseToolWnd*>(&tobjs), static_cast<BaseToolWnd*>(&tedit),
+                               static_cast<BaseToolWnd*>(&tstyles)})
+        if (panel->IsWindow() && !panel->IsVisible()) panel->Show(SHOW_NOACTIVATE);
 }
 
 Rect MainWnd::EditPanelRect(int w)

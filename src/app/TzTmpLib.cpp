@@ -90,7 +90,7 @@ bool TzTmpLib::OnInitDialog()
     // The desktop draws the frame outside the client area: the window is the client.
     const ScreenInfo sc = WindowSystem::Get()->Screen();
     const Size s = WindowSize(sc.widthPx, sc.heightPx);
-    Move(Rect(Point((sc.widthPx - s.cx) / 2, (sc.heightPx - s.cy) / 2), s), false);
+    Move(Rect(CentredOrigin(GetOwner(), s), s), false);
     const Rect c = GetClientRect();
     // Built now, so that the children's first paint already copies it.
     BuildBackground(c.Width(), c.Height());

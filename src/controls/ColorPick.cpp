@@ -129,6 +129,8 @@ int ColorPick::Build()
     wc.kind = WndKind::Popup;
     wc.owner = notifyh;
     wc.rect = r1;
+    // Unseen on the window (it has no title bar), but named for the desktop's lists.
+    wc.text = "Color Picker";
     if (!VERI_T("CWnd::CreateEx(0,wndcls,\"\",WS_POPUP|WS_VISIBLE|WS_CLIPCHILDREN,r1,p,0)", Wnd::Create(wc))) return 0;
     open = 1;
 

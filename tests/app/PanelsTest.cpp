@@ -314,3 +314,65 @@ TEST_F(PanelsTest, StylePickWithNothingSelectedOpensTheMenuAndCancelKeepsTheDocu
     EXPECT_FALSE(g.pending);
     EXPECT_TRUE(reports.empty());
 }
+
+TEST_F(PanelsTest, PanelsComeUpWithoutTakingTheActivationFromTheMainWindow)
+{
+    EXPECT_EQ(ws->Active(), Main().Handle());
+    for (BaseToolWnd* p : {static_cast<BaseToolWnd*>(&Objs()), static_cast<BaseToolWnd*>(&Styles()),
+                           static_cast<BaseToolWnd*>(&Main().tedit)})
+        EXPECT_TRUE(p->IsVisible()) << p->GetText();
+}
+
+// Closed from the desktop, a panel only hides: the program's own activation keeps it hidden,
+// the main window activated again from outside shows it, and it still works.
+TEST_F(PanelsTest, ADesktopCloseHidesThePanelUntilTheProgramIsActivatedAgain)
+{
+    const Rect r0 = Objs().GetWindowRect();
+    hb->RequestClose(Objs().Handle());
+    Pump();
+    ASSERT_TRUE(Objs().IsWindow());
+    EXPECT_FALSE(Objs().IsVisible());
+    EXPECT_TRUE(Main().IsVisible());
+    ws->InputActivate(Main().Handle());
+    Pump();
+    EXPECT_FALSE(Objs().IsVisible());
+    ws->InputAppDeactivated();
+    ws->InputActivate(Main().Handle());
+    Pump();
+    EXPECT_TRUE(Objs().IsVisible());
+    EXPECT_EQ(ws->Active(), Main().Handle());
+    EXPECT_EQ(Objs().GetWindowRect(), r0);
+    const Point grip = r0.TopLeft() + Point(100, 10);
+    Drag(grip, {grip + Point(40, 30)});
+    EXPECT_EQ(Objs().GetWindowRect().TopLeft(), r0.TopLeft() + Point(40, 30));
+    EXPECT_TRUE(reports.empty());
+}
+
+// The panels keep their place on the client area: the Objects panel by the left edge, the
+// Styles panel by the right edge, the edit panel by its place in the band (which, narrower
+// than the band needs, is below it).
+TEST_F(PanelsTest, PanelsFollowTheMainWindowAsItMovesAndResizes)
+{
+    const Rect objs = Objs().GetWindowRect(), styles = Styles().GetWindowRect(),
+               edit = Main().tedit.GetWindowRect(), main = Main().GetWindowRect();
+    const Point band = MainWnd::EditPanelRect(main.Width()).TopLeft();
+    const struct {
+        Rect to;
+        Point objs, styles;  // how far the panels go
+    } cases[] = {
+        {Rect(main.TopLeft() + Point(30, 40), main.GetSize()), {30, 40}, {30, 40}},
+        {Rect(main.TopLeft() + Point(30, 40), Size(main.Width() - 200, main.Height() - 100)), {30, 40}, {-170, 40}},
+        {Rect(Point(100, 50), Size(750, 500)), {100, 50}, {100 + 750 - main.Width(), 50}},
+    };
+    for (const auto& c : cases) {
+        Main().Move(c.to);
+        Pump();
+        const Point inBand = MainWnd::EditPanelRect(c.to.Width()).TopLeft() - band;
+        EXPECT_EQ(Objs().GetWindowRect(), Rect(objs.TopLeft() + c.objs, objs.GetSize())) << c.to.left;
+        EXPECT_EQ(Main().tedit.GetWindowRect(), Rect(edit.TopLeft() + c.objs + inBand, edit.GetSize())) << c.to.left;
+        EXPECT_EQ(Styles().GetWindowRect(), Rect(styles.TopLeft() + c.styles, styles.GetSize())) << c.to.left;
+    }
+    // At 750 pixels the edit panel does not fit in the band: it went below it.
+    EXPECT_GE(Main().tedit.GetWindowRect().top - Main().GetWindowRect().top, UiEnv::T(40));
+    EXPECT_TRUE(reports.empty());
+}

@@ -27,10 +27,10 @@ int MulDiv(int v, int num, int den)
     return static_cast<int>(p >= 0 ? (p + den / 2) / den : -((-p + den / 2) / den));
 }
 
-// Centred over the owner's window while it shows, else on the desktop's work area; kept on
-// the screen. (An owner not shown yet, as the main window at start-up, is not where the user
-// looks.)
-Point CentredOrigin(Wnd* owner, Size s)
+}  // namespace
+
+// An owner not shown yet, as the main window at start-up, is not where the user looks.
+Point Dialog::CentredOrigin(Wnd* owner, Size s)
 {
     WindowSystem* ws = WindowSystem::Get();
     const ScreenInfo sc = ws->Screen();
@@ -42,8 +42,6 @@ Point CentredOrigin(Wnd* owner, Size s)
     if (sc.heightPx > 0) y = std::clamp(y, 0, std::max(0, sc.heightPx - s.cy));
     return {x, y};
 }
-
-}  // namespace
 
 Rect Dialog::MapDialogRect(const DlgRect& r) const
 {

@@ -83,6 +83,9 @@ public:
     void OnDestroyed() override;
 
 protected:
+    // Where a dialog of size s opens: centred over the owner's window while it shows, else
+    // on the desktop's work area; kept on the screen.
+    static Point CentredOrigin(Wnd* owner, Size s);
     // Called once the controls exist; answer true to focus the first tab stop.
     virtual bool OnInitDialog();
     virtual void DoDataExchange(DataExchange& dx) { (void)dx; }

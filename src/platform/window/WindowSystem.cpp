@@ -287,13 +287,13 @@ void WindowSystem::Show(WndHandle h, unsigned how)
     if (show && IsNative(n) && how == SHOW_NORMAL) Activate(h);
 }
 
-// Under a window manager the window starts at the work area (close to what it will get, so
-// the first layout is near its last) and takes the size the manager gives it once mapped.
+// Under a window manager the window keeps the place and size it was made at, which the
+// manager gives back when the user restores it, and takes the maximised size the manager
+// gives it once mapped. Without one it covers the screen.
 void WindowSystem::Maximize(WndHandle h)
 {
     const ScreenInfo s = Screen();
-    if (backend_->MaximizeNative(h)) Move(h, s.WorkArea());
-    else if (s.widthPx > 0 && s.heightPx > 0) Move(h, Rect(0, 0, s.widthPx, s.heightPx));
+    if (!backend_->MaximizeNative(h) && s.widthPx > 0 && s.heightPx > 0) Move(h, Rect(0, 0, s.widthPx, s.heightPx));
 }
 
 // Kept for the window and its descendants as windows are shown and hidden, so that the

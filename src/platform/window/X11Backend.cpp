@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 
 #include "platform/EndSignals.h"
@@ -79,6 +80,8 @@ struct Native {
     Window xw = 0;
     bool popup = false, overrideRedirect = false, mapped = false;
     bool dialog = false;
+    bool panel = false;         // a floating panel: a popup the window manager frames
+    WndHandle owner = 0;
     bool mapAsked = false;      // shown: the window manager may have taken it on already
     unsigned states = 0;        // X11WindowManager::State bits it asks for
     XImage* image = nullptr;
@@ -91,6 +94,9 @@ struct Native {
 #endif
     XIC ic = nullptr;
     unsigned long lastMoveSerial = 0;
+    Point asked;                // where the program last put the client area
+    bool checkPlace = false;    // a panel placed by the program: see where the manager put it
+    int placeTries = 0;         // the times it was asked again for that place
 };
 
 class X11Backend : public Backend {
@@ -146,7 +152,17 @@ private:
     void TryGrab(Native& n);
     void TryFocus(Native& n);
     void SetState(Native& n, unsigned bit, bool on);
-    void AwaitMapped(WndHandle w);
+    void AwaitMaximised(WndHandle w);
+    // Handles events until done answers true for the window (or it is gone), at most a while.
+    void AwaitUntil(WndHandle w, const std::function<bool(Native&)>& done);
+    bool Placed(const Native& n);
+    void ReadPosition(Native& n);
+    void SetWindowHints(Native& n);
+    void RaisePanelsOver(const Native& owner);
+    void NoteTime(const XEvent& e);
+    unsigned long EventTime();
+    void CheckPanelsShown();
+    bool CorrectPlace(Native& n);
     static constexpr uint64_t kAwaitMapMs = 1000;
     WindowSystem* ws() { return WindowSystem::Get(); }
 
@@ -158,7 +174,12 @@ private:
     GC gc_ = nullptr;
     bool shm_ = false;
     Atom wmProtocols_, wmDelete_, netWmName_, netWmIcon_, utf8_, motifHints_, netWmType_, typeUtility_,
-        typeDropdown_, netWmPid_;
+        typeDropdown_, netWmPid_, netWmIconName_, netWmUserTime_, clientLeader_;
+    // The group leader: an unmapped window that stands for the program (ICCCM's client leader),
+    // whose property changes also tell the server's time.
+    Window leader_ = 0;
+    unsigned long lastTime_ = 0;  // the server time of the latest input or property event
+    bool panelCheck_ = false;     // a panel was unmapped, not by the program
     std::map<WndHandle, std::unique_ptr<Native>> natives_;
     std::map<int, XlibCursor> cursors_;
     WndHandle focusWanted_ = 0;
@@ -191,6 +212,9 @@ X11Backend::X11Backend(Display* dpy) : dpy_(dpy)
     typeUtility_ = atom("_NET_WM_WINDOW_TYPE_UTILITY");
     typeDropdown_ = atom("_NET_WM_WINDOW_TYPE_DROPDOWN_MENU");
     netWmPid_ = atom("_NET_WM_PID");
+    netWmIconName_ = atom("_NET_WM_ICON_NAME");
+    netWmUserTime_ = atom("_NET_WM_USER_TIME");
+    clientLeader_ = atom("WM_CLIENT_LEADER");
 #ifdef QUILLANE_HAVE_XSHM
     // Shared memory works only when the server runs on this machine; a remote display says
     // yes to the query and fails the attach, which EnsureImage notices.
@@ -199,6 +223,8 @@ X11Backend::X11Backend(Display* dpy) : dpy_(dpy)
 #endif
     OpenInputMethod();
     wm_ = std::make_unique<X11WindowManager>(dpy_, root_);
+    leader_ = XCreateSimpleWindow(dpy_, root_, 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(dpy_, leader_, PropertyChangeMask);
 }
 
 // Keyboard text goes through an input method, so that dead keys, compose sequences and the
@@ -238,6 +264,7 @@ X11Backend::~X11Backend()
     if (im_) XCloseIM(im_);
     for (auto& [id, c] : cursors_) XFreeCursor(dpy_, c);
     if (gc_) XFreeGC(dpy_, gc_);
+    XDestroyWindow(dpy_, leader_);
     XCloseDisplay(dpy_);
 }
 
@@ -261,6 +288,11 @@ void X11Backend::CreateNative(const NativeWindow& w)
     n->popup = w.popup;
     n->overrideRedirect = w.popup && w.keepsPointer;
     n->dialog = w.dialog;
+    n->panel = w.popup && !n->overrideRedirect;
+    n->owner = w.owner;
+    n->asked = w.rect.TopLeft();
+    // A panel stays out of the taskbar and the pager: the main window stands for the program.
+    if (n->panel) n->states |= X11WindowManager::STATE_SKIP;
     XSetWindowAttributes a{};
     a.background_pixmap = None;  // every paint covers the window; no flash of a colour
     a.bit_gravity = NorthWestGravity;
@@ -271,13 +303,7 @@ void X11Backend::CreateNative(const NativeWindow& w)
     n->xw = XCreateWindow(dpy_, root_, w.rect.left, w.rect.top, std::max(w.rect.Width(), 1),
                           std::max(w.rect.Height(), 1), 0, CopyFromParent, InputOutput, CopyFromParent, mask, &a);
     XSetWMProtocols(dpy_, n->xw, &wmDelete_, 1);
-    XClassHint cls;
-    char name[] = "quillane", klass[] = "Quillane";
-    cls.res_name = name;
-    cls.res_class = klass;
-    XSetClassHint(dpy_, n->xw, &cls);
-    long pid = static_cast<long>(getpid());
-    XChangeProperty(dpy_, n->xw, netWmPid_, XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&pid), 1);
+    SetWindowHints(*n);
     if (w.popup) {
         // Undecorated, kept above the owner by the desktop.
         long hints[5] = {2, 0, 0, 0, 0};  // flags: decorations given; decorations: none
@@ -287,9 +313,12 @@ void X11Backend::CreateNative(const NativeWindow& w)
         if (Native* o = Find(w.owner)) XSetTransientForHint(dpy_, n->xw, o->xw);
     }
     XSizeHints sh{};
-    sh.flags = PPosition | USPosition | PWinGravity;
+    // The size too, which a manager may keep for a restore.
+    sh.flags = PPosition | USPosition | PSize | PWinGravity;
     sh.x = w.rect.left;
     sh.y = w.rect.top;
+    sh.width = std::max(w.rect.Width(), 1);
+    sh.height = std::max(w.rect.Height(), 1);
     // The position is the client area's, as everywhere in the window system: the frame a
     // window manager adds goes round it.
     sh.win_gravity = StaticGravity;
@@ -299,10 +328,12 @@ void X11Backend::CreateNative(const NativeWindow& w)
         wm_->MarkDialog(n->xw, o ? o->xw : 0);
         wm_->FixSize(n->xw, w.rect.GetSize());
     }
-    XWMHints wm{};
-    wm.flags = InputHint;
-    wm.input = True;
-    XSetWMHints(dpy_, n->xw, &wm);
+    if (n->panel) {
+        // A panel comes up without taking the focus from the window the user works in.
+        long never = 0;
+        XChangeProperty(dpy_, n->xw, netWmUserTime_, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(&never), 1);
+    }
     if (im_) {
         n->ic = XCreateIC(im_, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, n->xw, XNFocusWindow,
                           n->xw, nullptr);
@@ -312,6 +343,40 @@ void X11Backend::CreateNative(const NativeWindow& w)
     }
     natives_[w.wnd] = std::move(n);
     SetNativeTitle(w.wnd, w.title);
+}
+
+// What every window of the program says of itself: the program's class, process and machine
+// (the process id names a process only together with the machine), the group of all its
+// windows and whether the manager gives it the keyboard focus.
+void X11Backend::SetWindowHints(Native& n)
+{
+    XClassHint cls;
+    char name[] = "quillane", klass[] = "Quillane";
+    cls.res_name = name;
+    cls.res_class = klass;
+    for (Window xw : {n.xw, leader_}) {
+        XSetClassHint(dpy_, xw, &cls);
+        long pid = static_cast<long>(getpid());
+        XChangeProperty(dpy_, xw, netWmPid_, XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&pid), 1);
+        char host[256] = {};
+        if (gethostname(host, sizeof host - 1) == 0 && host[0]) {
+            XTextProperty tp{};
+            char* list[] = {host};
+            if (XStringListToTextProperty(list, 1, &tp)) {
+                XSetWMClientMachine(dpy_, xw, &tp);
+                XFree(tp.value);
+            }
+        }
+        XChangeProperty(dpy_, xw, clientLeader_, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&leader_), 1);
+    }
+    XWMHints wm{};
+    wm.flags = InputHint | WindowGroupHint;
+    // A panel takes no focus of its own: the main window keeps it and the program hands the
+    // keys on to the panel, so that a manager never focuses a panel as it maps (nor marks one
+    // that it did not focus as asking for attention, which puts it in a taskbar).
+    wm.input = !n.panel;
+    wm.window_group = leader_;
+    XSetWMHints(dpy_, n.xw, &wm);
 }
 
 void X11Backend::DestroyNative(WndHandle w)
@@ -332,28 +397,55 @@ void X11Backend::ShowNative(WndHandle w, bool show)
     Native* n = Find(w);
     if (!n) return;
     if (show) {
-        if (!n->overrideRedirect) wm_->SetStates(n->xw, n->states, 0, false);
-        const bool first = !n->mapAsked;
+        const unsigned max = X11WindowManager::STATE_MAXIMIZED;
+        const bool maxFirst = !n->mapAsked && (n->states & max) && !n->overrideRedirect;
+        // A window maximised from its first map is asked for it once mapped: some managers
+        // keep the size a window was mapped at as the one a restore gives back.
+        if (!n->overrideRedirect) wm_->SetStates(n->xw, maxFirst ? n->states & ~max : n->states, 0, false);
         n->mapAsked = true;
+        n->checkPlace = n->panel;
+        n->placeTries = 0;
         XMapRaised(dpy_, n->xw);
-        if (first && (n->states & X11WindowManager::STATE_MAXIMIZED)) AwaitMapped(w);
+        if (maxFirst) AwaitMaximised(w);
     } else {
-        XUnmapWindow(dpy_, n->xw);
         n->mapped = n->mapAsked = false;
+        // Withdrawn rather than only unmapped: an iconified window is unmapped already, and
+        // the manager hears of its end only from the notice this also sends.
+        if (n->overrideRedirect) XUnmapWindow(dpy_, n->xw);
+        else XWithdrawWindow(dpy_, n->xw, screen_);
     }
     XFlush(dpy_);
 }
 
-// The window manager sizes a maximised window before it maps it. Waiting (briefly) for the
-// map lets the program lay the window out, and place what goes over it, at the size it keeps
-// rather than at a guess that is corrected a moment later.
-void X11Backend::AwaitMapped(WndHandle w)
+// The window manager maps the window, frames it and sizes it when asked to maximise it.
+// Waiting (briefly) for all of it lets the program lay the window out, and place what goes
+// over it, at the size and place it keeps rather than at a guess that is corrected a moment
+// later.
+void X11Backend::AwaitMaximised(WndHandle w)
+{
+    Size mappedAt;
+    if (Native* n = Find(w)) {
+        XWindowAttributes wa{};
+        if (XGetWindowAttributes(dpy_, n->xw, &wa)) mappedAt = Size(wa.width, wa.height);
+    }
+    AwaitUntil(w, [](Native& n) { return n.mapped; });
+    Native* n = Find(w);
+    if (!n || !n->mapped) return;
+    wm_->SetStates(n->xw, n->states, X11WindowManager::STATE_MAXIMIZED, true);
+    AwaitUntil(w, [&](Native& m) {
+        XWindowAttributes wa{};
+        return Placed(m) && XGetWindowAttributes(dpy_, m.xw, &wa) && Size(wa.width, wa.height) != mappedAt;
+    });
+    if ((n = Find(w)) && n->mapped) ReadPosition(*n);
+}
+
+void X11Backend::AwaitUntil(WndHandle w, const std::function<bool(Native&)>& done)
 {
     const uint64_t end = NowMs() + kAwaitMapMs;
     for (;;) {
         Native* n = Find(w);
         const uint64_t now = NowMs();
-        if (!n || n->mapped || now >= end) return;
+        if (!n || done(*n) || now >= end) return;
         XFlush(dpy_);
         if (!XPending(dpy_)) {
             pollfd p{ConnectionNumber(dpy_), POLLIN, 0};
@@ -363,12 +455,30 @@ void X11Backend::AwaitMapped(WndHandle w)
     }
 }
 
+// Mapped, and framed where a manager says how large its frames are: some managers send the
+// framed place only after the map.
+bool X11Backend::Placed(const Native& n) { return n.mapped && (!wm_->Runs() || wm_->FrameKnown(n.xw)); }
+
+// Where the client area is now, whatever configure notices said before.
+void X11Backend::ReadPosition(Native& n)
+{
+    XWindowAttributes wa{};
+    if (!XGetWindowAttributes(dpy_, n.xw, &wa)) return;
+    Window child;
+    int x = 0, y = 0;
+    XTranslateCoordinates(dpy_, n.xw, root_, 0, 0, &x, &y, &child);
+    if (ws()) ws()->InputNativeMoved(n.wnd, Rect(x, y, x + wa.width, y + wa.height));
+}
+
 void X11Backend::MoveNative(WndHandle w, const Rect& r)
 {
     Native* n = Find(w);
     if (!n) return;
     if (n->dialog) wm_->FixSize(n->xw, r.GetSize());
     n->lastMoveSerial = NextRequest(dpy_);
+    n->asked = r.TopLeft();
+    n->checkPlace = n->panel && n->mapped;
+    n->placeTries = 0;
     XMoveResizeWindow(dpy_, n->xw, r.left, r.top, std::max(r.Width(), 1), std::max(r.Height(), 1));
     XFlush(dpy_);
 }
@@ -377,9 +487,22 @@ void X11Backend::SetNativeTitle(WndHandle w, const std::string& title)
 {
     Native* n = Find(w);
     if (!n) return;
-    XStoreName(dpy_, n->xw, title.c_str());
-    XChangeProperty(dpy_, n->xw, netWmName_, utf8_, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
+    // The old properties in the text encoding every manager reads (Latin-1, or compound
+    // text for what Latin-1 lacks), the _NET_ ones in UTF-8.
+    XTextProperty tp{};
+    char* list[] = {const_cast<char*>(title.c_str())};
+    if (Xutf8TextListToTextProperty(dpy_, list, 1, XStdICCTextStyle, &tp) >= Success) {
+        XSetWMName(dpy_, n->xw, &tp);
+        XSetWMIconName(dpy_, n->xw, &tp);
+        XFree(tp.value);
+    } else {
+        for (Atom a : {Atom(XA_WM_NAME), Atom(XA_WM_ICON_NAME)})
+            XChangeProperty(dpy_, n->xw, a, utf8_, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
+    }
+    for (Atom a : {netWmName_, netWmIconName_})
+        XChangeProperty(dpy_, n->xw, a, utf8_, 8, PropModeReplace, reinterpret_cast<const unsigned char*>(title.data()),
+                        static_cast<int>(title.size()));
 }
 
 void X11Backend::SetNativeIcon(WndHandle w, const PixelBuffer& icon)
@@ -648,11 +771,87 @@ void X11Backend::GrabPointer(WndHandle w, bool grab)
     XFlush(dpy_);
 }
 
+// Under a window manager the manager gives the focus, asked the way the desktop conventions
+// say (a focus set behind its back leaves its frames drawn wrongly, and may be taken back);
+// the panels over the window come up with it. Without one, the program sets it itself.
 void X11Backend::TryFocus(Native& n)
 {
     g_lastXError = 0;
+    if (!n.overrideRedirect && wm_->Runs()) {
+        // An active panel: the focus is with its owner, or goes there from another program.
+        const Native* target = n.panel ? Find(n.owner) : &n;
+        if (!target) return;
+        Window fw = 0;
+        int revert = 0;
+        XGetInputFocus(dpy_, &fw, &revert);
+        const Native* current = FindX(fw);
+        if (n.panel ? !current : fw != target->xw)
+            wm_->Activate(target->xw, EventTime(), current ? current->xw : 0);
+        RaisePanelsOver(*target);
+        return;
+    }
     XSetInputFocus(dpy_, n.xw, RevertToParent, CurrentTime);
     XFlush(dpy_);
+}
+
+// Only the panels the manager stacks below their owner are raised: a raise request is more
+// than a restack to some managers (one that may not focus the window marks it as asking for
+// attention).
+void X11Backend::RaisePanelsOver(const Native& owner)
+{
+    if (owner.popup) return;
+    const std::vector<X11WindowManager::XId> order = wm_->Stacking();
+    const auto at = [&](Window w) { return std::find(order.begin(), order.end(), w); };
+    for (auto& [h, p] : natives_) {
+        if (!p->panel || !p->mapped || p->owner != owner.wnd) continue;
+        if (order.empty() || at(p->xw) < at(owner.xw)) XRaiseWindow(dpy_, p->xw);
+    }
+    XFlush(dpy_);
+}
+
+void X11Backend::NoteTime(const XEvent& e)
+{
+    switch (e.type) {
+    case KeyPress:
+    case KeyRelease: lastTime_ = e.xkey.time; break;
+    case ButtonPress:
+    case ButtonRelease: lastTime_ = e.xbutton.time; break;
+    case MotionNotify: lastTime_ = e.xmotion.time; break;
+    case EnterNotify:
+    case LeaveNotify: lastTime_ = e.xcrossing.time; break;
+    case PropertyNotify: lastTime_ = e.xproperty.time; break;
+    default: break;
+    }
+}
+
+// The time of the latest input; before any, the server's time now, which a change of a
+// property tells (a manager refuses an activation of no time as one the user did not ask for).
+unsigned long X11Backend::EventTime()
+{
+    if (lastTime_) return lastTime_;
+    XChangeProperty(dpy_, leader_, netWmUserTime_, XA_CARDINAL, 32, PropModeAppend, nullptr, 0);
+    XEvent e;
+    XWindowEvent(dpy_, leader_, PropertyChangeMask, &e);
+    lastTime_ = e.xproperty.time;
+    return lastTime_;
+}
+
+// A panel the manager unmapped (iconified on its own, from a taskbar or a key) while its
+// owner stays on the screen is hidden for the program too, which shows it again; a panel
+// unmapped with its owner comes back with it. The owner may follow in the same batch of events.
+void X11Backend::CheckPanelsShown()
+{
+    panelCheck_ = false;
+    std::vector<WndHandle> hidden;
+    for (auto& [h, p] : natives_) {
+        if (!p->panel || p->mapped || !p->mapAsked) continue;
+        const Native* o = Find(p->owner);
+        if (o && o->mapped) hidden.push_back(h);
+    }
+    for (WndHandle h : hidden) {
+        Wnd* w = ws() ? ws()->Lookup(h) : nullptr;
+        if (w && w->IsVisible()) w->Show(SHOW_HIDE);
+    }
 }
 
 void X11Backend::FocusNative(WndHandle w)
@@ -700,9 +899,32 @@ ScreenInfo X11Backend::Screen()
     return s;
 }
 
+// Some managers take a floating window's first position for their frame's even with static
+// gravity, and put the client off by their frame's edges: a panel placed by the program is
+// asked again for its place, and then for it less the offset that remains, so that it lies
+// where the program put it.
+bool X11Backend::CorrectPlace(Native& n)
+{
+    if (!n.checkPlace || !n.mapped) return false;
+    n.checkPlace = false;
+    if (n.placeTries >= 2 || !wm_->Runs()) return false;
+    Window child;
+    int x = 0, y = 0;
+    XTranslateCoordinates(dpy_, n.xw, root_, 0, 0, &x, &y, &child);
+    const Point off = Point(x, y) - n.asked;
+    if (off == Point() || std::abs(off.x) > 64 || std::abs(off.y) > 64) return false;
+    const Point to = n.placeTries++ == 0 ? n.asked : n.asked - off;
+    n.lastMoveSerial = NextRequest(dpy_);
+    n.checkPlace = true;
+    XMoveWindow(dpy_, n.xw, to.x, to.y);
+    XFlush(dpy_);
+    return true;
+}
+
 void X11Backend::HandleConfigure(Native& n, const XConfigureEvent& e)
 {
     if (e.serial < n.lastMoveSerial) return;  // from before our own latest move
+    if (CorrectPlace(n)) return;
     Window child;
     int x = 0, y = 0;
     XTranslateCoordinates(dpy_, n.xw, root_, 0, 0, &x, &y, &child);
@@ -794,6 +1016,7 @@ void X11Backend::HandleEvent(XEvent& e)
         XRefreshKeyboardMapping(&e.xmapping);
         return;
     }
+    NoteTime(e);
     if (clip_ && clip_->HandleEvent(e)) return;
     Native* n = FindX(e.xany.window);
     if (!n) return;
@@ -805,11 +1028,13 @@ void X11Backend::HandleEvent(XEvent& e)
         break;
     case MapNotify:
         n->mapped = true;
+        CorrectPlace(*n);
         if (grabWanted_ == n->wnd && !grabbed_) TryGrab(*n);
         if (focusWanted_ == n->wnd) TryFocus(*n);
         break;
     case UnmapNotify:
         n->mapped = false;
+        if (n->panel && n->mapAsked) panelCheck_ = true;
         break;
     case ConfigureNotify:
         HandleConfigure(*n, e.xconfigure);
@@ -880,6 +1105,7 @@ void X11Backend::PollEvents()
         if (XFilterEvent(&e, None)) continue;  // a step of a compose sequence
         HandleEvent(e);
     }
+    if (panelCheck_) CheckPanelsShown();
     if (focusCheck_) CheckFocus();
 }
 

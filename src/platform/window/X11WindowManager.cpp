@@ -26,6 +26,11 @@ X11WindowManager::X11WindowManager(_XDisplay* dpy, XId root) : dpy_(dpy), root_(
     maxVert_ = atom("_NET_WM_STATE_MAXIMIZED_VERT");
     maxHorz_ = atom("_NET_WM_STATE_MAXIMIZED_HORZ");
     modal_ = atom("_NET_WM_STATE_MODAL");
+    skipTaskbar_ = atom("_NET_WM_STATE_SKIP_TASKBAR");
+    skipPager_ = atom("_NET_WM_STATE_SKIP_PAGER");
+    activeWindow_ = atom("_NET_ACTIVE_WINDOW");
+    frameExtents_ = atom("_NET_FRAME_EXTENTS");
+    clientStacking_ = atom("_NET_CLIENT_LIST_STACKING");
     wmType_ = atom("_NET_WM_WINDOW_TYPE");
     typeDialog_ = atom("_NET_WM_WINDOW_TYPE_DIALOG");
     motifHints_ = atom("_MOTIF_WM_HINTS");
@@ -99,6 +104,10 @@ std::vector<X11WindowManager::XId> X11WindowManager::StateAtoms(unsigned states)
         atoms.push_back(maxHorz_);
     }
     if (states & STATE_MODAL) atoms.push_back(modal_);
+    if (states & STATE_SKIP) {
+        atoms.push_back(skipTaskbar_);
+        atoms.push_back(skipPager_);
+    }
     return atoms;
 }
 
@@ -113,7 +122,7 @@ void X11WindowManager::SetStates(XId w, unsigned states, unsigned changed, bool 
                         int(atoms.size()));
         return;
     }
-    for (unsigned bit : {unsigned(STATE_MAXIMIZED), unsigned(STATE_MODAL)}) {
+    for (unsigned bit : {unsigned(STATE_MAXIMIZED), unsigned(STATE_MODAL), unsigned(STATE_SKIP)}) {
         if (!(changed & bit)) continue;
         const std::vector<XId> atoms = StateAtoms(bit);
         XEvent e{};
@@ -128,4 +137,48 @@ void X11WindowManager::SetStates(XId w, unsigned states, unsigned changed, bool 
         XSendEvent(dpy_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
     }
     XFlush(dpy_);
+}
+
+void X11WindowManager::Activate(XId w, unsigned long time, XId current)
+{
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = activeWindow_;
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = kSourceApplication;
+    e.xclient.data.l[1] = long(time);
+    e.xclient.data.l[2] = long(current);
+    XSendEvent(dpy_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XFlush(dpy_);
+}
+
+bool X11WindowManager::FrameKnown(XId w)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool known = XGetWindowProperty(dpy_, w, frameExtents_, 0, 4, False, XA_CARDINAL, &type, &format, &count,
+                                          &after, &data) == Success &&
+                       data && format == 32 && count == 4;
+    if (data) XFree(data);
+    return known;
+}
+
+std::vector<X11WindowManager::XId> X11WindowManager::Stacking()
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<XId> out;
+    if (XGetWindowProperty(dpy_, root_, clientStacking_, 0, 4096, False, XA_WINDOW, &type, &format, &count, &after,
+                           &data) == Success &&
+        data && type == XA_WINDOW && format == 32) {
+        const Window* w = reinterpret_cast<const Window*>(data);
+        out.assign(w, w + count);
+    }
+    if (data) XFree(data);
+    return out;
 }

@@ -1,8 +1,8 @@
 // What the X11 backend tells the desktop's window manager and asks of it, in the desktop
 // conventions (ICCCM and the _NET_ hints): whether one runs, the work area it leaves, dialog
-// windows (transient for their owner, of a fixed size, without minimise and maximise) and the
-// window states (maximised, modal), written before a window is mapped and sent as requests
-// once it is. The Xlib types stay out of this header (windows and atoms are X ids).
+// windows (transient for their owner, of a fixed size, without minimise and maximise), the
+// window states (maximised, modal, out of the taskbar), written before a window is mapped and
+// sent as requests once it is, the activation of a window and whether its frame is known. The Xlib types stay out of this header (windows and atoms are X ids).
 #pragma once
 
 #include <vector>
@@ -14,7 +14,8 @@ struct _XDisplay;
 class X11WindowManager {
 public:
     using XId = unsigned long;
-    enum State { STATE_MAXIMIZED = 1, STATE_MODAL = 2 };
+    // STATE_SKIP keeps a window out of the taskbar and the pager (a floating panel).
+    enum State { STATE_MAXIMIZED = 1, STATE_MODAL = 2, STATE_SKIP = 4 };
 
     X11WindowManager(_XDisplay* dpy, XId root);
 
@@ -31,6 +32,14 @@ public:
     // The states (State bits) a window asks for: the property before it is mapped; mapped
     // is true once it is, and then the change goes as a request to the manager.
     void SetStates(XId w, unsigned states, unsigned changed, bool mapped);
+    // Asks the manager to activate w (raise and focus it) for the application, with the time
+    // of the input that led to it; current is the window of ours that is active, if any.
+    void Activate(XId w, unsigned long time, XId current);
+    // Whether the manager has said how large the frame round w is, as it does once it has
+    // framed it.
+    bool FrameKnown(XId w);
+    // The managed windows bottom to top, as the manager stacks them; empty when it does not say.
+    std::vector<XId> Stacking();
 
 private:
     std::vector<XId> StateAtoms(unsigned states) const;
@@ -38,5 +47,6 @@ private:
 
     _XDisplay* dpy_;
     XId root_;
-    XId check_, workArea_, wmState_, maxVert_, maxHorz_, modal_, wmType_, typeDialog_, motifHints_;
+    XId check_, workArea_, wmState_, maxVert_, maxHorz_, modal_, skipTaskbar_, skipPager_, wmType_, typeDialog_,
+        motifHints_, activeWindow_, frameExtents_, clientStacking_;
 };

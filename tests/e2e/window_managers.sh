@@ -1,0 +1,218 @@
+#!/usr/bin/env bash
+# The real program under the window manager QUILLANE_E2E_WM names: openbox, a stacking one
+# with a taskbar (icewm) or a tiling one (i3). A project with a name beyond ASCII and Latin-1
+# opens from the command line: the window's names say it in full, the main window is the
+# active one, the panels stay out of the taskbar and the pager, are of the program's window
+# group, stand above the main window and keep the same place on its client area under every
+# manager. Each dialog gives the activation back to the main window when it closes; a
+# restored main window is smaller than the work area and all on the screen (under the
+# stacking managers); a panel closed by the manager hides and comes back when the program is
+# activated again from another one, as does a panel the manager iconified alone.
+# Argument: the build folder. Exit 77 when Xvfb, xdotool, xprop or the manager is missing.
+set -euo pipefail
+build=$(cd "$1" && pwd)
+source "$(dirname "$0")/xvfb.bash"
+require_tools Xvfb xdotool xwininfo xprop
+desk=${QUILLANE_E2E_WM:-openbox}
+if [[ "$desk" == none ]] || ! command -v "$desk" > /dev/null; then
+    echo "SKIPPED: no window manager '$desk' to run under"
+    exit 77
+fi
+# The helpers start openbox; this run starts the manager it is about itself.
+QUILLANE_E2E_WM=none begin_app_run "$build" 1024x768x24
+export LC_ALL=C.UTF-8
+
+start_desktop() {
+    case "$desk" in
+    openbox) openbox --sm-disable ;;
+    i3)
+        printf '# i3 config file (v4)\nfont pango:DejaVu Sans 8\n' > "$work/i3.conf"
+        i3 -c "$work/i3.conf"
+        ;;
+    icewm) HOME="$work" icewm ;;
+    *) fail "no way to start the window manager '$desk'" ;;
+    esac > "$work/wm.log" 2>&1 &
+    wm_pid=$!
+    logs+=("$work/wm.log")
+    wait_for wm_up_or_gone || wait_for wm_up_or_gone || wait_for wm_up_or_gone || true
+    kill -0 "$wm_pid" 2> /dev/null || fail "$desk quit at its start"
+    wm_up || fail "$desk did not start"
+}
+start_desktop
+stacking=1
+[[ "$desk" == i3 ]] && stacking=0
+
+props() { xprop -id "$1" "${@:2}" 2> /dev/null; }
+hex() { printf '0x%x' "$1"; }
+active() { xprop -root _NET_ACTIVE_WINDOW 2> /dev/null | sed -n 's/.*window id # \(0x[0-9a-f]*\).*/\1/p'; }
+active_is() { [[ "$(active)" == "$(hex "$1")" ]]; }
+expect_active() {
+    wait_for active_is "$1" || fail "$2: the active window is $(window_said "$(($(active) + 0))"), not the main window"
+}
+
+# 1. A project named on the command line, its name in Latin-1 letters and beyond.
+name="Café Łódź.json"
+echo '{"obj":[]}' > "$work/$name"
+(cd "$work" && exec "$program" "$name") > "$work/out" 2> "$work/err" &
+app_pid=$!
+main_up() { win=$(find_name "^Quillane: Caf"); [[ -n "$win" ]]; }
+wait_for main_up || fail "no main window for the project"
+title="Quillane: $name"
+for p in WM_NAME _NET_WM_NAME WM_ICON_NAME _NET_WM_ICON_NAME; do
+    props "$win" "$p" | grep -qF "= \"$title\"" || fail "$p is not \"$title\": $(props "$win" "$p")"
+done
+props "$win" WM_CLIENT_MACHINE | grep -qF "= \"$(uname -n)\"" ||
+    fail "no WM_CLIENT_MACHINE beside _NET_WM_PID: $(props "$win" WM_CLIENT_MACHINE)"
+
+panel_names=("^Objects Library$" "^Styles Library$" "^Edit Selected Object")
+panels_up() { local n; for n in "${panel_names[@]}"; do window_up "$n" || return 1; done; }
+wait_for panels_up || fail "the panels did not come up"
+objects=$(find_name "^Objects Library$")
+styles=$(find_name "^Styles Library$")
+edit=$(find_name "^Edit Selected Object")
+expect_active "$win" "at start-up with a project"
+
+# 2. The panels: out of the taskbar and the pager, in the program's group, above the window.
+group() { props "$1" WM_HINTS | sed -n 's/.*group leader: *//p'; }
+[[ -n "$(group "$win")" ]] || fail "the main window names no window group: $(props "$win" WM_HINTS)"
+stack_index() {
+    xprop -root _NET_CLIENT_LIST_STACKING 2> /dev/null | sed 's/.*# //; s/, /\n/g' |
+        grep -nx "$(hex "$1")" | cut -d: -f1
+}
+above_main() {
+    local m p
+    m=$(stack_index "$win") p=$(stack_index "$1")
+    [[ -n "$m" && -n "$p" ]] && ((p > m))
+}
+for p in "$objects" "$styles" "$edit"; do
+    s=$(props "$p" _NET_WM_STATE)
+    [[ "$s" == *_NET_WM_STATE_SKIP_TASKBAR* && "$s" == *_NET_WM_STATE_SKIP_PAGER* ]] ||
+        fail "panel $(window_said "$p") is not kept out of the taskbar and the pager: $s"
+    [[ "$(group "$p")" == "$(group "$win")" ]] || fail "panel $(window_said "$p") is not in the main window's group"
+    wait_for above_main "$p" ||
+        fail "panel $(window_said "$p") is not above the main window: $(xprop -root _NET_CLIENT_LIST_STACKING)"
+done
+
+# 3. The panels' place on the client area, the same under every manager (96 dpi): the Objects
+# panel 25 pixels in from the left, the Styles panel from the right, both 65 below the top.
+maximised() {
+    local s
+    s=$(props "$win" _NET_WM_STATE)
+    [[ "$s" == *_NET_WM_STATE_MAXIMIZED_VERT* && "$s" == *_NET_WM_STATE_MAXIMIZED_HORZ* ]]
+}
+((stacking)) && { wait_for maximised || fail "the main window is not maximised: $(props "$win" _NET_WM_STATE)"; }
+offsets() {
+    local wx wy ww wh ox oy ow oh sx sy sw sh
+    read -r wx wy ww wh < <(geometry "$win")
+    read -r ox oy ow oh < <(geometry "$objects")
+    read -r sx sy sw sh < <(geometry "$styles")
+    echo "$((ox - wx)),$((oy - wy)) $((wx + ww - sx - sw)),$((sy - wy))"
+}
+placed() { [[ "$(offsets)" == "25,65 25,65" ]]; }
+wait_for placed || fail "the panels lie at $(offsets) from the client's left and right edges and top, not 25,65"
+on_screen() {
+    local wx wy ww wh
+    read -r wx wy ww wh < <(geometry "$win")
+    ((wx >= 0 && wy >= 0 && wx + ww <= 1024 && wy + wh <= 768))
+}
+on_screen || fail "the main window's client area $(geometry "$win") is not all on the screen"
+"$tool" shot root "$build/e2e-wm-$desk-main.png" || true
+
+# 4. Each dialog closes back to the main window: the project save dialog (Ctrl+Alt+P) and
+# Install Additional Fonts (the Help menu's second row).
+dialog_active() {
+    local a
+    a=$(active)
+    [[ -n "$a" ]] && (( a != win )) && [[ "$(owner_of "$a")" == "$(hex "$win")" ]]
+}
+keys_to "$win" ctrl+alt+p
+wait_for dialog_active || fail "Ctrl+Alt+P did not bring up the project save dialog"
+"$tool" shot root "$build/e2e-wm-$desk-dialog.png" || true
+keys_to "$(($(active) + 0))" Escape
+expect_active "$win" "after the project save dialog"
+root=$(xwininfo -root | awk '/Window id:/ {print $4}')
+read -r wx wy ww wh < <(geometry "$win")
+under=$("$pixel" "$root" $((wx + 260)) $((wy + 48)))
+help_open() { [[ "$("$pixel" "$root" $((wx + 260)) $((wy + 48)))" != "$under" ]]; }
+click_at "$win" 258 20
+wait_for help_open || fail "the Help menu did not open"
+keys_to "$win" Down Down Return
+wait_for window_up "^Install Additional Fonts$" || fail "the Help menu did not open Install Additional Fonts"
+press "^Install Additional Fonts$" Escape
+expect_active "$win" "after Install Additional Fonts"
+# Nor did the panels come to ask for attention meanwhile (which puts them in a taskbar).
+for p in "$objects" "$styles" "$edit"; do
+    [[ "$(props "$p" _NET_WM_STATE)" != *_NET_WM_STATE_DEMANDS_ATTENTION* ]] ||
+        fail "panel $(window_said "$p") asks for attention: $(props "$p" _NET_WM_STATE)"
+done
+
+# Keys reach a panel the user clicked, through the main window that keeps the focus: Right
+# in the Styles panel shows its next category (the first swatch changes).
+swatch() { "$pixel" "$styles" 32 70; }
+before=$(swatch)
+click_at "$styles" 100 10
+next_category() { [[ "$(swatch)" != "$before" ]]; }
+keys_to "$win" Right
+wait_for next_category || fail "Right in the clicked Styles panel did not show its next category"
+
+# 5. Restored from maximised, the window is smaller than the work area and all on the screen,
+# and the panels followed it.
+if ((stacking)); then
+    read -r aw ah < <(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g' | awk '{print $3, $4}')
+    "$tool" ask "$win" restore
+    restored() {
+        local wx wy ww wh
+        read -r wx wy ww wh < <(geometry "$win")
+        ((ww < aw && wh < ah)) && on_screen && ! maximised
+    }
+    wait_for restored || fail "restored, the window is $(geometry "$win") in a work area of $aw x $ah"
+    # (A manager may keep a panel taller than the restored window within the work area.)
+    beside() { [[ "$(offsets)" == 25,*" "25,* ]]; }
+    wait_for beside || fail "after the restore the panels lie at $(offsets), not 25 in from the client's edges"
+    "$tool" shot root "$build/e2e-wm-$desk-restored.png" || true
+fi
+
+# 6. A panel closed by the manager hides (the window stays); activated again from another
+# program, the main window brings it back.
+"$tool" ask "$objects" close
+hidden() { ! viewable "$objects"; }
+wait_for hidden || fail "the Objects panel stayed on the screen after a close request"
+xwininfo -id "$objects" > /dev/null 2>&1 || fail "the close request destroyed the Objects panel"
+kill -0 "$app_pid" 2> /dev/null || fail "the program ended on a panel's close request"
+# The other program: the window system's own test window.
+"$build/e2e_window_demo" > "$work/other.out" 2>&1 &
+other_pid=$!
+other_up() { other=$(find_name "^Quillane window test$"); [[ -n "$other" ]]; }
+wait_for other_up || fail "the other program's window did not come up"
+xdotool windowactivate "$other" 2> /dev/null || true
+wait_for active_is "$other" || fail "the other program's window could not be activated"
+hidden || fail "the Objects panel came back while another program was active"
+xdotool windowactivate "$win" 2> /dev/null || true
+expect_active "$win" "back from the other program"
+wait_for viewable "$objects" || fail "the Objects panel did not come back with the main window"
+# (A tiling manager shares the screen with the other window: the main window may be narrower
+# than its minimum, which the program does not follow; the Objects panel keeps to the left.)
+objects_placed() { [[ "$(offsets)" == "25,"* ]]; }
+wait_for objects_placed || fail "the Objects panel came back at $(offsets), not 25 in from the client's left"
+# Iconified alone by a stacking manager (from a pager or a key), the Styles panel comes back
+# the same way.
+if ((stacking)); then
+    "$tool" ask "$styles" iconify
+    styles_gone() { ! viewable "$styles"; }
+    wait_for styles_gone || fail "the Styles panel stayed on the screen when iconified"
+    xdotool windowactivate "$other" 2> /dev/null || true
+    wait_for active_is "$other" || fail "the other program's window could not be activated again"
+    xdotool windowactivate "$win" 2> /dev/null || true
+    expect_active "$win" "back from the other program after the iconify"
+    wait_for viewable "$styles" || fail "the iconified Styles panel did not come back with the main window"
+    s=$(props "$styles" _NET_WM_STATE)
+    [[ "$s" == *_NET_WM_STATE_SKIP_TASKBAR* && "$s" != *_NET_WM_STATE_HIDDEN* ]] ||
+        fail "the Styles panel came back in the state $s"
+fi
+kill "$other_pid" 2> /dev/null || true
+
+kill "$app_pid"
+wait "$app_pid" 2> /dev/null || true
+app_pid=""
+grep -q . "$work/err" && fail "the program wrote errors"
+echo "window managers end-to-end ($desk): passed"
