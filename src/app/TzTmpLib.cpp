@@ -10,6 +10,7 @@
 #include "imaging/Veri.h"
 #include "platform/Settings.h"
 #include "platform/window/PaintDc.h"
+#include "platform/window/VirtualKey.h"
 #include "platform/window/WindowSystem.h"
 
 #include <algorithm>
@@ -59,7 +60,10 @@ TzTmpLib::Layout TzTmpLib::ComputeLayout(int w, int h)
     L.scale2 = Rect(x - bsz, y, x, y + bsz);
     x -= bsz + 5;
     L.scale3 = Rect(x - bsz, y, x, y + bsz);
-    const int bw = UiEnv::T(170), bh = UiEnv::T(30);
+    // The two project buttons share what is left of the bar beside the layout buttons: at a
+    // scale where their own width does not fit (1024 by 768 at 144 dpi) they narrow.
+    const int room = (L.scale3.left - 10 - (L.left + 10) - 10) / 2;
+    const int bw = std::max(0, std::min(UiEnv::T(170), room)), bh = UiEnv::T(30);
     x = L.left + 10;
     L.loadprj = Rect(x, y, x + bw, y + bh);
     x += bw + 10;
@@ -226,11 +230,34 @@ bool TzTmpLib::OnWheel(WParam w, LParam l)
     const Point p(ParamX(l), ParamY(l));
     if (!scr.GetWindowRect().PtInRect(p) && !view.GetWindowRect().PtInRect(p)) return false;
     scr.SetPos(scr.pos + (WheelDelta(w) * 25) / 120);
+    // The frame follows the pointer onto the template that has scrolled under it.
+    view.HoverAt(view.ScreenToClient(p));
     view.RedrawNow();
     return true;
 }
 
-bool TzTmpLib::PreTranslateMsg(Msg& m) { return HandleEscape(m) || Wnd::PreTranslateMsg(m); }
+bool TzTmpLib::OnKey(unsigned key)
+{
+    switch (key) {
+    case VKEY_LEFT: return view.Step(-1, 0);
+    case VKEY_RIGHT: return view.Step(1, 0);
+    case VKEY_UP: return view.Step(0, -1);
+    case VKEY_DOWN: return view.Step(0, 1);
+    case VKEY_RETURN:
+        if (view.hovered < 0) return false;
+        view.ChooseFramed();
+        OnClick(IDC_TMP_VIEW);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TzTmpLib::PreTranslateMsg(Msg& m)
+{
+    if (m.id == MSG_KEYDOWN && !(m.lParam & (MF_CONTROL | MF_ALT)) && OnKey(unsigned(m.wParam))) return true;
+    return HandleEscape(m) || Wnd::PreTranslateMsg(m);
+}
 
 LResult TzTmpLib::WndProc(unsigned msg, WParam w, LParam l)
 {

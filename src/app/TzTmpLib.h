@@ -2,7 +2,8 @@
 // categories, on the right the wall of the chosen category's templates; a click on a
 // template copies it into the document and closes the library. Two buttons close it to open
 // a saved project or to start a blank one (the main window does that next), and three set
-// the wall's layout. The category and the layout are remembered.
+// the wall's layout. The category and the layout are remembered. From the keyboard the arrows
+// frame a template and Enter opens it.
 #pragma once
 
 #include "controls/DlgButton.h"
@@ -81,6 +82,8 @@ private:
     void OnClick(int id);
     void SelectCategory(int n);
     bool OnWheel(WParam w, LParam l);
+    // Arrows frame a template, Enter opens the framed one; true when the key was used.
+    bool OnKey(unsigned key);
 
     Wnd* parent_;
     int cat = 0;

@@ -86,6 +86,7 @@ int MenuButton::Create(Wnd* menu, const SImage* b, int width, int wid)
         const int n = FtLib::GetFontCount();
         scroll->stepval = n > 0 ? 1.0f / float(n) : 1.0f;
         LoadIcon("tick_2.png");
+        ShowCurrentFont();
     }
     return 1;
 }
@@ -116,7 +117,12 @@ LResult MenuButton::WndProc(unsigned msg, WParam w, LParam l)
         RedrawNow();
         return 0;
     }
-    // The wheel scrolls the menu, wherever over it the cursor is.
+    // The wheel scrolls the font list under the cursor, three rows a notch; over any other
+    // row it scrolls the menu, wherever over it the cursor is.
+    if (msg == MSG_MOUSEWHEEL && kind == kFontList) {
+        ScrollRows(-WheelDelta(w) * 3 / WHEEL_STEP);
+        return 0;
+    }
     if (msg == MSG_MOUSEWHEEL) {
         if (Wnd* p = GetParent()) p->PostMsg(msg, w, l);
         return 0;
@@ -238,6 +244,44 @@ void MenuButton::VisibleFonts(int n, int rowh, int h, float t, int& first, int& 
     first = int(std::min<long long>(shift / rowh, n));
     const int last = int(std::min<long long>((shift + h + rowh - 1) / rowh, n));
     count = std::max(0, last - first);
+}
+
+float MenuButton::FontTravel() const
+{
+    const long long n = FtLib::GetFontCount();
+    return float(std::max<long long>(0, n * SMenu::RowHeight() - GetClientRect().Height()));
+}
+
+void MenuButton::ScrollToShift(long long shift)
+{
+    const float travel = FontTravel();
+    if (!scroll || travel <= 0) return;
+    shift = std::clamp<long long>(shift, 0, static_cast<long long>(travel));
+    // Half a pixel more, so that the rows drawn (which floor the shift) are the rows meant.
+    scroll->SetPos((float(shift) + 0.5f) / travel);
+}
+
+void MenuButton::ScrollRows(int rows)
+{
+    const float travel = FontTravel();
+    if (!scroll || travel <= 0 || rows == 0) return;
+    const long long now = static_cast<long long>(std::floor(double(travel) * scroll->pos));
+    ScrollToShift(now + static_cast<long long>(rows) * SMenu::RowHeight());
+    RedrawNow();
+}
+
+void MenuButton::ShowCurrentFont()
+{
+    const std::string current = CurrentFont();
+    const float travel = FontTravel();
+    if (!scroll || travel <= 0 || current.empty()) return;
+    const int n = FtLib::GetFontCount(), rowh = SMenu::RowHeight();
+    for (int i = 0; i < n; ++i) {
+        if (!EqualsNoCase(FtLib::GetFontName(i), current)) continue;
+        // The ticked row in the middle of the list, or as near as the ends allow.
+        ScrollToShift(static_cast<long long>(i) * rowh - (GetClientRect().Height() - rowh) / 2);
+        return;
+    }
 }
 
 int MenuButton::FontTop(int i) const

@@ -57,6 +57,14 @@ private:
     void DrawText(SImage& si);
     void DrawSlider(SImage& si);
     void DrawFontList(SImage& si);
+    // How far the font list scrolls, in pixels; 0 when every font fits.
+    float FontTravel() const;
+    // Scrolls the font list by rows (down when positive), within its ends.
+    void ScrollRows(int rows);
+    // Scrolls the font list so that its rows start shift pixels down the list.
+    void ScrollToShift(long long shift);
+    // Scrolls the font list so that the current font's row shows.
+    void ShowCurrentFont();
     // Font list: the top of font i in client pixels.
     int FontTop(int i) const;
     int mousey_ = -1;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 
 TzTmpView::TzTmpView() = default;
@@ -188,6 +189,61 @@ void TzTmpView::SetHovered(int index)
     hovered = index;
     RedrawNow();
 }
+
+int TzTmpView::Neighbour(int from, int dx, int dy) const
+{
+    const int n = templates.Count();
+    if (dx != 0) {
+        for (int i = from + dx; i >= 0 && i < n; i += dx)
+            if (Shown(i) && !templates.scenes[size_t(i)]->crect.IsRectEmpty()) return i;
+        return from;
+    }
+    // Up and down: the template in the nearest row that way, the closest one across.
+    const Rect& at = templates.scenes[size_t(from)]->crect;
+    const int cx = at.left + at.right, cy = at.top + at.bottom;
+    int best = from;
+    long long bestRow = 0, bestAcross = 0;
+    for (int i = 0; i < n; ++i) {
+        if (i == from || !Shown(i)) continue;
+        const Rect& r = templates.scenes[size_t(i)]->crect;
+        if (r.IsRectEmpty()) continue;
+        const long long row = (dy > 0 ? r.top - at.top : at.top - r.top);
+        if (row <= 0 || (dy > 0 ? r.top + r.bottom <= cy : r.top + r.bottom >= cy)) continue;
+        const long long across = std::llabs(static_cast<long long>(r.left + r.right - cx));
+        if (best == from || row < bestRow || (row == bestRow && across < bestAcross)) {
+            best = i;
+            bestRow = row;
+            bestAcross = across;
+        }
+    }
+    return best;
+}
+
+void TzTmpView::ScrollIntoView(int index)
+{
+    const Rect r = ViewRect(index);
+    const int h = GetClientRect().Height();
+    if (!scr || r.IsRectEmpty()) return;
+    if (r.top < 0) scr->SetPos(scr->pos - r.top + margin);
+    else if (r.bottom > h) scr->SetPos(scr->pos - (r.bottom - h) - margin);
+}
+
+bool TzTmpView::Step(int dx, int dy)
+{
+    int next = hovered;
+    if (!Shown(next) || templates.scenes[size_t(next)]->crect.IsRectEmpty()) {
+        next = Neighbour(-1, 1, 0);
+    } else {
+        next = Neighbour(hovered, dx, dy);
+    }
+    if (!Shown(next)) return false;
+    ScrollIntoView(next);
+    hovered = next;
+    RedrawNow();
+    return true;
+}
+
+void TzTmpView::HoverAt(Point p) { SetHovered(HitTest(p)); }
 
 int TzTmpView::OnMouseMove(unsigned, int x, int y)
 {

@@ -40,6 +40,16 @@ public:
     // origin: 1, or 0 when the press was not on a template.
     int OpenSelected();
 
+    // The keyboard: frames the next (dx 1) or previous (dx -1) template, or the nearest one
+    // in the row below (dy 1) or above (dy -1), the first when none is framed, and scrolls
+    // the wall to show it. False when there is no template to frame.
+    bool Step(int dx, int dy);
+    // The framed template becomes the chosen one, as a press on it would make it.
+    void ChooseFramed() { chosen = hovered; }
+    // Frames the template under client point p again: after a scroll the thumbnails have
+    // moved under a pointer that did not.
+    void HoverAt(Point p);
+
     // The template whose thumbnail holds the client point p at the present scroll position,
     // or -1.
     int HitTest(Point p) const;
@@ -78,6 +88,9 @@ private:
     void RenderThumb(TmpScene& t, Thumb& th);
     void DrawTemplate(SImage& si, int index);
     void SetHovered(int index);
+    // The template next to from in the direction (dx, dy), or from when there is none.
+    int Neighbour(int from, int dx, int dy) const;
+    void ScrollIntoView(int index);
     void Forget();
 
     std::map<const TmpScene*, Thumb> thumbs;

@@ -47,6 +47,10 @@ LResult VScrollCtrl::WndProc(unsigned msg, WParam w, LParam l)
         return 1;
     case MSG_ERASEBKGND:
         return 1;
+    case MSG_MOUSEWHEEL:
+        // The wheel over the bar scrolls what the bar scrolls.
+        if (Wnd* o = GetOwner()) return o->SendMsg(msg, w, l);
+        return DefWndProc(msg, w, l);
     case WMU_CLICK: {
         const int id = int(w);
         if (id != IDC_SCROLL_BTN1 && id != IDC_SCROLL_BTN2) return 0;

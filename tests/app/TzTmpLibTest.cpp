@@ -52,6 +52,23 @@ TEST(TzTmpLibLayoutTest, ChildrenAtScaleOne)
     EXPECT_EQ(L.logo, Rect(18, 605, 200, 650));
 }
 
+// At 144 dpi on a 1024 by 768 screen the library is 921 pixels wide: the project buttons
+// narrow so that nothing in the bottom bar overlaps, as at every smaller width.
+TEST(TzTmpLibLayoutTest, TheBottomBarNeverOverlaps)
+{
+    struct Case { float scale; int w, h; };
+    for (const Case& c : {Case{1.0f, 1000, 700}, Case{1.5f, 921, 691}, Case{1.5f, 800, 600}, Case{2.0f, 921, 691}}) {
+        UiEnv::SetScale(c.scale);
+        const TzTmpLib::Layout L = TzTmpLib::ComputeLayout(c.w, c.h);
+        SCOPED_TRACE(std::to_string(c.scale) + " " + std::to_string(c.w));
+        EXPECT_LE(L.loadprj.right, L.newprj.left);
+        EXPECT_LE(L.newprj.right, L.scale3.left);
+        EXPECT_GE(L.loadprj.left, L.view.left);
+        EXPECT_GT(L.newprj.Width(), 0);
+    }
+    UiEnv::SetScale(1.0f);
+}
+
 class TzTmpLibTest : public AppTest {
 protected:
     void SetUp() override
@@ -71,6 +88,12 @@ protected:
         ws->PumpUntilIdle();
     }
     void ClickCentre(const Wnd& w) { ClickAt(w, w.GetClientRect().CenterPoint()); }
+    void Key(unsigned vkey)
+    {
+        hb->KeyDown(vkey);
+        hb->KeyUp(vkey);
+        ws->PumpUntilIdle();
+    }
 
     Recorder owner;
 };
@@ -230,6 +253,63 @@ TEST_F(TzTmpLibTest, TheWheelOverTheWallScrollsItAndElsewhereDoesNot)
         hb->Wheel(d.bcat[0].ClientToScreen(Point(5, 5)), -120);
         ws->PumpUntilIdle();
         EXPECT_EQ(d.scr.pos, 0);
+        d.EndDialog(0);
+    });
+    d.DoModal();
+}
+
+// The library from the keyboard: the arrows frame a template (the wall scrolling to show
+// it), and Enter opens the framed one as a click would.
+TEST_F(TzTmpLibTest, TheArrowsFrameATemplateAndEnterOpensIt)
+{
+    Settings::WriteInt("Tmp", "cols", 2);  // large blocks: the wall is taller than the view
+    TzTmpLib d(&owner);
+    int width = 0;
+    hb->Script([&] {
+        ws->PumpUntilIdle();
+        TzTmpView& v = d.view;
+        ASSERT_GE(v.templates.Count(), 4);
+        Key(VKEY_RIGHT);
+        EXPECT_EQ(v.hovered, 0);  // the first, when none was framed
+        Key(VKEY_RIGHT);
+        EXPECT_EQ(v.hovered, 1);
+        Key(VKEY_LEFT);
+        EXPECT_EQ(v.hovered, 0);
+        // Down goes to the row below, up comes back; far enough down the wall scrolls.
+        const int top = v.ViewRect(0).top;
+        for (int i = 0; i < 30; ++i) Key(VKEY_DOWN);
+        const Rect framed = v.ViewRect(v.hovered);
+        EXPECT_GT(framed.top, top);
+        EXPECT_LT(d.scr.pos, 0);
+        EXPECT_GE(framed.top, 0);
+        EXPECT_LE(framed.bottom, v.GetClientRect().Height());
+        Key(VKEY_UP);
+        EXPECT_LT(v.ViewRect(v.hovered).top, framed.top);
+        width = v.templates.scenes[size_t(v.hovered)]->width;
+        Key(VKEY_RETURN);
+    });
+    EXPECT_EQ(d.DoModal(), 0);
+    EXPECT_EQ(d.Opened(), 1);
+    EXPECT_EQ(StBase::gscene->width, width);
+    EXPECT_TRUE(reports.empty());
+}
+
+// A wheel turn moves the thumbnails under a pointer that stays: the frame moves with it.
+TEST_F(TzTmpLibTest, TheFrameFollowsTheTemplateUnderThePointerAfterAWheelTurn)
+{
+    Settings::WriteInt("Tmp", "cols", 2);
+    TzTmpLib d(&owner);
+    hb->Script([&] {
+        ws->PumpUntilIdle();
+        TzTmpView& v = d.view;
+        const Point at = v.ViewRect(0).CenterPoint();
+        hb->MoveMouse(v.ClientToScreen(at));
+        ws->PumpUntilIdle();
+        EXPECT_EQ(v.hovered, 0);
+        for (int i = 0; i < 8; ++i) hb->Wheel(v.ClientToScreen(at), -120);
+        ws->PumpUntilIdle();
+        EXPECT_EQ(v.hovered, v.HitTest(at));
+        EXPECT_NE(v.hovered, 0);
         d.EndDialog(0);
     });
     d.DoModal();

@@ -11,6 +11,9 @@
 #include "scene/PqText.h"
 #include "scene/StBase.h"
 
+#include <cstdlib>
+#include <filesystem>
+
 namespace {
 
 class MenuTest : public CtrlTest {
@@ -318,6 +321,58 @@ TEST_F(MenuTest, AFontListPressSetsTheFontUnderTheCursor)
     hb->Release(MOUSE_LEFT, Point(r.left + 40, r.bottom - 5));
     Pump();
     Keep(FrameOf(m), "fontlist");
+    m.Close();
+    StBase::gscene = before;
+}
+
+// The font list opens with the ticked font in view, however far down it is, and the wheel
+// scrolls the list under the pointer (over the names or its bar), not the menu around it.
+TEST_F(MenuTest, TheFontListOpensAtTheCurrentFontAndScrollsWithTheWheel)
+{
+    const char* src = std::getenv("QUILLANE_SOURCE_DIR");
+    for (const auto& e : std::filesystem::directory_iterator(std::string(src ? src : ".") + "/data/fonts")) {
+        const std::string ext = e.path().extension().string();
+        if (ext == ".ttf" || ext == ".otf") (void)FtLib::LoadFont(0, -1, nullptr, e.path().string().c_str());
+    }
+    const int n = FtLib::GetFontCount();
+    ASSERT_GE(n, 30);  // far more than the list shows at once
+    const int current = n - 8;
+    PqScene scene;
+    PqText* text = static_cast<PqText*>(scene.CreateObj(PQO_TEXT));
+    ASSERT_NE(text, nullptr);
+    text->font = FtLib::GetFontName(current);
+    text->selected = 1;
+    PqScene* before = StBase::gscene;
+    StBase::gscene = &scene;
+
+    SMenu m;
+    m.AddText(1, "Styles...");
+    m.AddFontList(275, 200);
+    m.Create(owner.get(), Point(150, 50));
+    Pump();
+    MenuButton& list = *m.items[1];
+    const int middle = 100;
+    EXPECT_EQ(list.FontAt(middle), current);
+    const Rect names = list.GetWindowRect(), bar = list.scroll->GetWindowRect();
+    struct Step { Point at; int delta; int font; };
+    const Step steps[] = {
+        {Point(names.left + 40, names.top + middle), -WHEEL_STEP, current + 3},
+        {Point(names.left + 40, names.top + middle), WHEEL_STEP, current},
+        {Point((bar.left + bar.right) / 2, bar.top + middle), WHEEL_STEP, current - 3},
+    };
+    for (const Step& st : steps) {
+        hb->Wheel(st.at, st.delta);
+        Pump();
+        EXPECT_EQ(list.FontAt(middle), st.font) << st.delta;
+        EXPECT_EQ(m.scrolly, 0);
+    }
+    // Past the ends the list stops: the first font is at the top, the last at the bottom.
+    for (int i = 0; i < n; ++i) hb->Wheel(Point(names.left + 40, names.top + middle), WHEEL_STEP);
+    Pump();
+    EXPECT_EQ(list.FontAt(1), 0);
+    for (int i = 0; i < n; ++i) hb->Wheel(Point(names.left + 40, names.top + middle), -WHEEL_STEP);
+    Pump();
+    EXPECT_EQ(list.FontAt(199), n - 1);
     m.Close();
     StBase::gscene = before;
 }

@@ -87,5 +87,19 @@ std::vector<FilePlace> FilePlaces(const std::string& projectDir)
     // The project's folder is offered even where it is one of the above: it is where the
     // user looks for it.
     if (!projectDir.empty() && IsDirectory(projectDir)) out.push_back({"Project Folder", NormalPath(projectDir)});
+    // The folders last used for each kind of file, where they are not listed already, named
+    // after themselves; then the whole file system.
+    std::vector<FilePlace> more;
+    for (FileKind kind : {FileKind::Project, FileKind::Image, FileKind::Font}) {
+        const std::string last = LastFolder(kind);
+        const std::string folder = last.empty() ? "" : NormalPath(last);
+        if (!folder.empty() && folder != "/" && IsDirectory(folder)) more.push_back({FileName(folder), folder});
+    }
+    more.push_back({"File System", "/"});
+    for (const FilePlace& p : more) {
+        bool known = false;
+        for (const FilePlace& o : out) known = known || o.path == p.path;
+        if (!known) out.push_back(p);
+    }
     return out;
 }

@@ -27,7 +27,8 @@ int RememberFolder(FileKind kind, const std::string& folder);
 std::string StartFolder(FileKind kind, const std::string& asked, const std::string& projectDir);
 
 // The home folder and the desktop's Desktop, Documents and Pictures folders, those that exist,
-// each once; then the project's folder when there is one.
+// each once; then the project's folder when there is one, the folders last used for each kind
+// of file (named after themselves) and the file system's root, each not listed before.
 std::vector<FilePlace> FilePlaces(const std::string& projectDir);
 
 // A path as typed, made whole: "~" and "~/..." lie in the home folder, relative paths in

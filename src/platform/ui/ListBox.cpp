@@ -4,8 +4,11 @@
 
 #include "platform/Str.h"
 #include "platform/ui/ScrollBar.h"
+#include "platform/ui/TextWrap.h"
 #include "platform/ui/UiFont.h"
 #include "platform/ui/UiScale.h"
+#include "platform/ui/Utf8.h"
+#include "platform/window/WindowSystem.h"
 #include "platform/window/VirtualKey.h"
 
 ListBox::ListBox() = default;
@@ -141,6 +144,39 @@ void ListBox::UserSelect(int index)
     if (onSelChange) onSelChange(index);
 }
 
+namespace {
+
+constexpr uint64_t kTypeAheadMs = 1000;
+
+bool StartsWithNoCase(const std::string& text, const std::string& prefix)
+{
+    return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
+}
+
+} // namespace
+
+// A first character looks from the item after the selected one, so that pressing it again
+// steps through the items that begin with it; a longer prefix keeps the selected item while
+// it still matches.
+void ListBox::TypeAhead(uint32_t ch)
+{
+    const uint64_t now = WindowSystem::Get() ? WindowSystem::Get()->Now() : 0;
+    if (now - lastTyped_ > kTypeAheadMs) typed_.clear();
+    lastTyped_ = now;
+    const bool fresh = typed_.empty();
+    AppendUtf8(typed_, ch);
+    const int n = GetCount();
+    const int start = sel_ < 0 ? 0 : fresh ? sel_ + 1 : sel_;
+    for (int k = 0; k < n; ++k) {
+        const int i = (start + k) % n;
+        const std::string& text = items_[static_cast<size_t>(i)].text;
+        if (!StartsWithNoCase(text.substr(0, text.find('\t')), typed_)) continue;
+        UserSelect(i);
+        EnsureVisible(i);
+        return;
+    }
+}
+
 bool ListBox::WantsKey(unsigned vkey) const { (void)vkey; return false; }
 
 bool ListBox::KeyDown(unsigned vkey)
@@ -202,6 +238,12 @@ LResult ListBox::WndProc(unsigned msg, WParam w, LParam l)
         default: break;
         }
         return 0;
+    case MSG_CHAR:
+        if (w >= 0x20 && w != 0x7F && !(l & (MF_CONTROL | MF_ALT))) {
+            TypeAhead(static_cast<uint32_t>(w));
+            return 0;
+        }
+        break;
     case MSG_KEYDOWN:
         if (keyHook && keyHook(static_cast<unsigned>(w), static_cast<unsigned>(l))) return 0;
         if (KeyDown(static_cast<unsigned>(w))) return 0;
@@ -238,7 +280,8 @@ Rect ListBox::ColumnCell(size_t i, const Rect& row) const
 void ListBox::PaintItem(Dc& dc, const std::string& text, const Rect& row)
 {
     if (columns_.empty()) {
-        dc.DrawText(text, ColumnCell(0, row), DT_VCENTER);
+        const Rect cell = ColumnCell(0, row);
+        dc.DrawText(FitText(*Font(), text, cell.Width()), cell, DT_VCENTER);
         return;
     }
     const Rect saved = dc.Clip();
@@ -249,7 +292,8 @@ void ListBox::PaintItem(Dc& dc, const std::string& text, const Rect& row)
         Rect clip;
         clip.IntersectRect(saved, cell);
         dc.SetClip(clip);
-        dc.DrawText(text.substr(from, tab - from), cell, DT_VCENTER | (columns_[i].alignRight ? DT_RIGHT : DT_LEFT));
+        const std::string field = FitText(*Font(), text.substr(from, tab - from), cell.Width());
+        dc.DrawText(field, cell, DT_VCENTER | (columns_[i].alignRight ? DT_RIGHT : DT_LEFT));
         from = tab + 1;
     }
     dc.SetClip(saved);

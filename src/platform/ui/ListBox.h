@@ -2,8 +2,9 @@
 // selection, a vertical scroll bar when the items do not fit. With LIST_NOTIFY it tells its
 // parent LIST_SELCHANGE whenever the selection changes (by the user or by SetCurSel) and
 // LIST_DBLCLK for a double click on an item. Items may hold several fields separated by tabs,
-// drawn in columns. The focused list marks its selected item, or its top item while nothing is
-// selected, with a dotted frame.
+// drawn in columns; a field longer than its column ends in "…". The focused list marks its
+// selected item, or its top item while nothing is selected, with a dotted frame. Typing selects
+// the next item that begins with what was typed (characters a second apart start afresh).
 #pragma once
 
 #include <cstdint>
@@ -81,11 +82,14 @@ private:
     void UpdateBar();
     void UserSelect(int index);
     bool KeyDown(unsigned vkey);
+    void TypeAhead(uint32_t ch);
     void PaintItem(Dc& dc, const std::string& text, const Rect& row);
 
     std::vector<Entry> items_;
     std::vector<ListColumn> columns_;
     int sel_ = -1, top_ = 0;
     bool dragging_ = false;
+    std::string typed_;       // what type-ahead has gathered
+    uint64_t lastTyped_ = 0;  // when, on the window system's clock
     std::unique_ptr<ScrollBar> bar_;
 };

@@ -6,6 +6,8 @@
 #include "platform/window/WindowSystem.h"
 
 namespace {
+
+constexpr int kMinThumb = 24;  // pixels at scale 1
 constexpr unsigned kRepeatTimer = 1;
 }
 
@@ -45,7 +47,9 @@ ScrollBar::Layout ScrollBar::Measure(int pos) const
     L.arrow = std::min(thick, L.length / 2);
     const int track = L.length - 2 * L.arrow;
     const int range = max_ - min_ + 1;
-    L.thumbLen = page_ > 0 && range > 0 ? std::max(UiScaled(8), track * std::min(page_, range) / range) : UiScaled(8);
+    // Long enough to grab with the pointer however long the list is.
+    const int least = UiScaled(kMinThumb);
+    L.thumbLen = page_ > 0 && range > 0 ? std::max(least, track * std::min(page_, range) / range) : least;
     L.thumbLen = std::min(L.thumbLen, track);
     const int span = MaxPos() - min_;
     L.thumbStart = L.arrow + (span > 0 ? (track - L.thumbLen) * (pos - min_) / span : 0);
@@ -162,7 +166,9 @@ void ScrollBar::Paint(Dc& dc)
         DrawArrow(dc, a, dir, usable ? ink : GetSysColor(COLOR_GRAYTEXT));
     }
     if (!usable) return;
+    // A thumb in the face colour all but vanishes in the trough beside it: it is drawn in the
+    // shadow grey and framed, so that it can be seen at a glance.
     const Rect t = span(L.thumbStart, L.thumbStart + L.thumbLen);
-    dc.FillRect(t, COLOR_BTNFACE);
-    DrawRaised(dc, t);
+    dc.FillRect(t, COLOR_BTNSHADOW);
+    dc.FrameRect(t, GetSysColor(COLOR_BTNDKSHADOW));
 }

@@ -42,3 +42,17 @@ std::vector<std::string> WrapText(const UiFont& font, const std::string& text, i
     }
     return lines;
 }
+
+std::string FitText(const UiFont& font, const std::string& text, int width)
+{
+    if (font.TextWidth(text) <= width) return text;
+    static const std::string kEllipsis = "\u2026";
+    size_t keep = text.size();
+    while (keep > 0) {
+        do --keep;
+        while (keep > 0 && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80);
+        const std::string cut = text.substr(0, keep) + kEllipsis;
+        if (font.TextWidth(cut) <= width) return cut;
+    }
+    return kEllipsis;
+}

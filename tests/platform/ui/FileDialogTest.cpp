@@ -298,7 +298,8 @@ TEST_F(FileDialogTest, PlacesComeFromTheHomeAndItsUserDirs)
     std::vector<FilePlace> places;
     hb->Script([&] {
         places = Active()->Places();
-        EXPECT_EQ(Rows(FileDialog::ID_PLACES), (std::vector<std::string>{"Home", "Desktop", "Pictures", "Project Folder"}));
+        EXPECT_EQ(Rows(FileDialog::ID_PLACES),
+                  (std::vector<std::string>{"Home", "Desktop", "Pictures", "Project Folder", "File System"}));
         auto* list = Active()->Item<ListBox>(FileDialog::ID_PLACES);
         EXPECT_EQ(list->GetCurSel(), -1);  // the folder shown is none of them
         const int rh = list->ItemHeight();
@@ -311,16 +312,26 @@ TEST_F(FileDialogTest, PlacesComeFromTheHomeAndItsUserDirs)
     });
     FileDialogResult res;
     EXPECT_FALSE(RunFileDialog(r, res));
-    ASSERT_EQ(places.size(), 4u);
+    ASSERT_EQ(places.size(), 5u);
     EXPECT_EQ(places[1].path, (home / "Schreibtisch").string());
     EXPECT_EQ(places[3].path, Sub());
+    EXPECT_EQ(places[4].path, "/");
 
     // Without the file the usual folders count, those that exist.
     fs::remove(config / "user-dirs.dirs");
     const std::vector<FilePlace> usual = FilePlaces("");
-    ASSERT_EQ(usual.size(), 3u);
+    ASSERT_EQ(usual.size(), 4u);
     EXPECT_EQ(usual[1].path, (home / "Documents").string());
     EXPECT_EQ(usual[2].path, (home / "Pictures").string());
+
+    // The folders last used come before the file system, each once, named after themselves.
+    ASSERT_NE(RememberFolder(FileKind::Image, Sub()), 0);
+    ASSERT_NE(RememberFolder(FileKind::Font, (home / "Pictures").string()), 0);
+    const std::vector<FilePlace> recent = FilePlaces("");
+    ASSERT_EQ(recent.size(), 5u);
+    EXPECT_EQ(recent[3].name, FileName(Sub()));
+    EXPECT_EQ(recent[3].path, Sub());
+    EXPECT_EQ(recent[4].name, "File System");
 }
 
 // Paths typed into the name or the path field: relative to the folder shown, from the home

@@ -1,5 +1,8 @@
 #include "UiTestSupport.h"
 
+#include "platform/ui/TextWrap.h"
+#include "platform/ui/UiFont.h"
+
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/ListBox.h"
@@ -154,6 +157,50 @@ TEST_F(ListControlsTest, EditableComboReportsEditAndSelectionChanges)
     EXPECT_EQ(d->Count(41, COMBO_EDITCHANGE), 2);  // a selection is no edit
     combo->SetText("typed");
     EXPECT_EQ(combo->GetEdit()->GetText(), "typed");
+}
+
+// Typing selects the next item that begins with what was typed: a letter again steps through
+// the items that begin with it, a longer prefix narrows, and a pause starts afresh.
+TEST_F(ListControlsTest, TypingSelectsTheItemThatBeginsWithIt)
+{
+    list->ResetContent();
+    for (const char* s : {"file_1.ql4", "file_15.ql4", "file_2.ql4", "Fonts/", "logo.ql4"}) list->AddString(s);
+    list->SetFocus();
+    d->heard.clear();
+    Type("file_15");
+    EXPECT_EQ(list->GetItemText(list->GetCurSel()), "file_15.ql4");
+    hb->Advance(1500);
+    Type("f");
+    EXPECT_EQ(list->GetItemText(list->GetCurSel()), "file_2.ql4");  // the next one after
+    hb->Advance(1500);
+    Type("f");
+    EXPECT_EQ(list->GetItemText(list->GetCurSel()), "Fonts/");  // case does not matter
+    hb->Advance(1500);
+    Type("x");  // nothing begins with it: the selection stays
+    EXPECT_EQ(list->GetItemText(list->GetCurSel()), "Fonts/");
+    EXPECT_GE(d->Count(42, LIST_SELCHANGE), 3);
+}
+
+// A field too long for its column ends in an ellipsis instead of being cut off unseen, and a
+// character is never cut in two.
+TEST_F(ListControlsTest, ALongFieldEndsInAnEllipsis)
+{
+    const UiFont& font = *list->Font();
+    const std::string fits = "logo.ql4";
+    EXPECT_EQ(FitText(font, fits, font.TextWidth(fits)), fits);
+    for (const std::string& text : {std::string(200, 'W'), std::string("Überschrift_für_das_Jahr_ÄÖÜ_ß_€€€€")}) {
+        const int width = font.TextWidth(text) / 3;
+        const std::string cut = FitText(font, text, width);
+        EXPECT_LE(font.TextWidth(cut), width) << cut;
+        ASSERT_GE(cut.size(), 3u);
+        EXPECT_EQ(cut.substr(cut.size() - 3), "\u2026") << cut;
+        const std::string kept = cut.substr(0, cut.size() - 3);
+        EXPECT_EQ(text.compare(0, kept.size(), kept), 0) << cut;
+        EXPECT_NE(static_cast<unsigned char>(text[kept.size()]) & 0xC0, 0x80u) << "a character was cut in two";
+        // One character more would not fit.
+        EXPECT_GT(font.TextWidth(FitText(font, text, width + font.TextWidth("W") * 2)), font.TextWidth(cut));
+    }
+    EXPECT_EQ(FitText(font, "WWW", 0), "\u2026");
 }
 
 TEST_F(ListControlsTest, SortedNotifyingListBox)
