@@ -219,6 +219,8 @@ LResult MainWnd::WndProc(unsigned msg, WParam w, LParam l)
         // Back from another program (or from the taskbar): the panels closed from the
         // desktop meanwhile come back with the window.
         if (w != ACTIVATE_INACTIVE && l == 0) ShowPanels();
+        // Another running copy may have saved styles meanwhile: show them on coming back.
+        if (w != ACTIVATE_INACTIVE && StBase::stlib.ReloadIfChanged()) tstyles.Refresh();
         break;
     case MSG_DESTROY:
         notice.Detach();
@@ -227,10 +229,6 @@ LResult MainWnd::WndProc(unsigned msg, WParam w, LParam l)
         // Disabled or under a modal dialog, the window is waiting for a dialog or an export
         // that runs from one of its own handlers and must finish first.
         if (!IsEnabled() || WindowSystem::Get()->IsBlockedByModal(Handle()) || CloseQuery() == IdCancel) return 1;
-        break;
-    case MSG_ACTIVATE:
-        // Another running copy may have saved styles meanwhile: show them on coming back.
-        if (w != ACTIVATE_INACTIVE && StBase::stlib.ReloadIfChanged()) tstyles.Refresh();
         break;
     case MSG_ERASEBKGND:
         PaintBand(*reinterpret_cast<PaintDc*>(w));
