@@ -31,6 +31,7 @@ DlgTemplate FileTemplate(const FileDialogRequest& r)
     t.cy = 197;
     t.font.face = "MS Shell Dlg";
     t.font.pointSize = 8;
+    t.style = DIALOG_RESIZABLE;
     const unsigned edit = STYLE_TABSTOP | STYLE_CLIENTEDGE | EDIT_AUTOHSCROLL;
     const unsigned list = STYLE_TABSTOP | STYLE_CLIENTEDGE;
     // The column headings are placed over their columns once the font is known.
@@ -45,9 +46,9 @@ DlgTemplate FileTemplate(const FileDialogRequest& r)
         DlgItem{CtlKind::Static, FileDialog::ID_HEADSIZE, "Size", {150, 26, 40, 9}, STATIC_RIGHT},
         DlgItem{CtlKind::Static, FileDialog::ID_HEADTIME, "Modified", {200, 26, 60, 9}},
         DlgItem{CtlKind::ListBox, FileDialog::ID_LIST, "", {82, 36, 271, 114}, list | LIST_NOTIFY},
-        DlgItem{CtlKind::Static, -1, "File name:", {7, 158, 50, 12}, STATIC_VCENTER},
+        DlgItem{CtlKind::Static, FileDialog::ID_NAMELABEL, "File name:", {7, 158, 50, 12}, STATIC_VCENTER},
         DlgItem{CtlKind::Edit, FileDialog::ID_NAME, "", {60, 158, 222, 12}, edit},
-        DlgItem{CtlKind::Static, -1, "Files of type:", {7, 177, 50, 12}, STATIC_VCENTER},
+        DlgItem{CtlKind::Static, FileDialog::ID_TYPESLABEL, "Files of type:", {7, 177, 50, 12}, STATIC_VCENTER},
         DlgItem{CtlKind::DropList, FileDialog::ID_TYPES, "", {60, 177, 222, 80}, STYLE_TABSTOP},
         DlgItem{CtlKind::PushButton, ID_OK, r.save ? "Save" : "Open", {290, 157, 63, 14}, STYLE_TABSTOP | BUTTON_DEFAULT},
         DlgItem{CtlKind::PushButton, ID_CANCEL, "Cancel", {290, 176, 63, 14}, STYLE_TABSTOP},
@@ -81,6 +82,28 @@ FileDialog::FileDialog(FileDialogRequest request)
     : Dialog(FileTemplate(request)), req_(std::move(request)), filters_(ParseFileFilters(req_.filter))
 {
     folder_ = StartFolder(req_.kind, req_.initialDir, req_.projectDir);
+    // The column headings are placed with the columns (LayOutColumns).
+    const std::pair<int, unsigned> anchors[] = {
+        {ID_PATH, ANCHOR_STRETCH_X},
+        {ID_UP, ANCHOR_MOVE_X},
+        {ID_NEWFOLDER, ANCHOR_MOVE_X},
+        {ID_PLACES, ANCHOR_STRETCH_Y},
+        {ID_LIST, ANCHOR_STRETCH_X | ANCHOR_STRETCH_Y},
+        {ID_NAMELABEL, ANCHOR_MOVE_Y},
+        {ID_NAME, ANCHOR_MOVE_Y | ANCHOR_STRETCH_X},
+        {ID_TYPESLABEL, ANCHOR_MOVE_Y},
+        {ID_TYPES, ANCHOR_MOVE_Y | ANCHOR_STRETCH_X},
+        {ID_OK, ANCHOR_MOVE_X | ANCHOR_MOVE_Y},
+        {ID_CANCEL, ANCHOR_MOVE_X | ANCHOR_MOVE_Y},
+    };
+    for (const auto& [id, edges] : anchors) Anchor(id, edges);
+}
+
+LResult FileDialog::WndProc(unsigned msg, WParam w, LParam l)
+{
+    const LResult r = Dialog::WndProc(msg, w, l);
+    if (msg == MSG_SIZE && IsWindow() && GetItem(ID_LIST)) LayOutColumns();
+    return r;
 }
 
 bool FileDialog::OnInitDialog()

@@ -96,6 +96,7 @@ enum : unsigned {
     UPDOWN_NOTHOUSANDS = 0x10,
 
     DIALOG_CHILD = 0x1,        // borderless child dialog that holds controls of its own
+    DIALOG_RESIZABLE = 0x2,    // the user may resize the dialog, down to its template's size
 };
 
 // State bits of an owner-drawn item.

@@ -78,6 +78,7 @@ struct Native {
     Window xw = 0;
     bool popup = false, overrideRedirect = false, mapped = false;
     bool dialog = false;
+    bool fixedSize = false;     // a dialog the user may not resize: min = max size hints
     bool mapAsked = false;      // shown: the window manager may have taken it on already
     unsigned states = 0;        // X11WindowManager::State bits it asks for
     XImage* image = nullptr;
@@ -260,6 +261,7 @@ void X11Backend::CreateNative(const NativeWindow& w)
     n->popup = w.popup;
     n->overrideRedirect = w.popup && w.keepsPointer;
     n->dialog = w.dialog;
+    n->fixedSize = w.dialog && !w.resizable;
     XSetWindowAttributes a{};
     a.background_pixmap = None;  // every paint covers the window; no flash of a colour
     a.bit_gravity = NorthWestGravity;
@@ -295,8 +297,8 @@ void X11Backend::CreateNative(const NativeWindow& w)
     XSetWMNormalHints(dpy_, n->xw, &sh);
     if (w.dialog) {
         Native* o = Find(w.owner);
-        wm_->MarkDialog(n->xw, o ? o->xw : 0);
-        wm_->FixSize(n->xw, w.rect.GetSize());
+        wm_->MarkDialog(n->xw, o ? o->xw : 0, w.resizable);
+        if (n->fixedSize) wm_->FixSize(n->xw, w.rect.GetSize());
     }
     XWMHints wm{};
     wm.flags = InputHint;
@@ -366,7 +368,7 @@ void X11Backend::MoveNative(WndHandle w, const Rect& r)
 {
     Native* n = Find(w);
     if (!n) return;
-    if (n->dialog) wm_->FixSize(n->xw, r.GetSize());
+    if (n->fixedSize) wm_->FixSize(n->xw, r.GetSize());
     n->lastMoveSerial = NextRequest(dpy_);
     XMoveResizeWindow(dpy_, n->xw, r.left, r.top, std::max(r.Width(), 1), std::max(r.Height(), 1));
     XFlush(dpy_);
@@ -398,7 +400,7 @@ void X11Backend::SetNativeIcon(WndHandle w, const PixelBuffer& icon)
 void X11Backend::SetNativeMinSize(WndHandle w, Size min)
 {
     Native* n = Find(w);
-    if (!n || n->dialog) return;  // a dialog's size is fixed
+    if (!n || n->fixedSize) return;  // the size hints hold the one size there is
     XSizeHints sh{};
     long supplied = 0;
     XGetWMNormalHints(dpy_, n->xw, &sh, &supplied);

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <utime.h>
 
 #include "platform/FileSystem.h"
@@ -497,4 +498,65 @@ TEST_F(FileDialogTest, TheKeyboardAloneMovesThroughFoldersWithTheFocusShown)
     FileDialogResult res;
     ASSERT_TRUE(RunFileDialog(r, res));
     EXPECT_EQ(res.path, Sub() + "/inner.ql4");
+}
+
+// The desktop may make the dialog larger (never smaller than it opens): the lists take the
+// room, the rows below them and the buttons keep their distance to the bottom and right edges,
+// and the columns are laid out again over the wider list.
+TEST_F(FileDialogTest, ResizingGrowsTheListsAndKeepsTheButtonsAtTheEdges)
+{
+    hb->Script([&] {
+        FileDialog* d = Active();
+        const WndHandle h = d->Handle();
+        const HeadlessBackend::Window* native = hb->Native(h);
+        ASSERT_TRUE(native && native->info.dialog && native->info.resizable);
+        const Rect opened = d->GetWindowRect();
+        EXPECT_EQ(native->minSize, opened.GetSize());
+        auto place = [&](int id) { return d->GetItem(id)->GetPlacement(); };
+        const int ids[] = {FileDialog::ID_PATH,     FileDialog::ID_UP,       FileDialog::ID_PLACES,
+                           FileDialog::ID_LIST,     FileDialog::ID_NAME,     FileDialog::ID_TYPES,
+                           FileDialog::ID_NAMELABEL, FileDialog::ID_HEADNAME, FileDialog::ID_HEADTIME,
+                           ID_OK,                   ID_CANCEL};
+        std::map<int, Rect> before;
+        for (int id : ids) before[id] = place(id);
+        const int visible = d->Item<ListBox>(FileDialog::ID_LIST)->VisibleCount();
+
+        const int dx = 240, dy = 150;
+        ws->InputNativeMoved(h, {opened.left, opened.top, opened.right + dx, opened.bottom + dy});
+        Pump();
+        const Rect client = d->GetClientRect();
+        ASSERT_EQ(client.GetSize(), Size(opened.Width() + dx, opened.Height() + dy));
+        // How each edge moved: left, top, right, bottom.
+        struct Follow {
+            int id;
+            int left, top, right, bottom;
+        } follows[] = {
+            {FileDialog::ID_PATH, 0, 0, dx, 0},          {FileDialog::ID_UP, dx, 0, dx, 0},
+            {FileDialog::ID_PLACES, 0, 0, 0, dy},        {FileDialog::ID_LIST, 0, 0, dx, dy},
+            {FileDialog::ID_NAME, 0, dy, dx, dy},        {FileDialog::ID_TYPES, 0, dy, dx, dy},
+            {FileDialog::ID_NAMELABEL, 0, dy, 0, dy},    {FileDialog::ID_HEADNAME, 0, 0, dx, 0},
+            {FileDialog::ID_HEADTIME, dx, 0, dx, 0},     {ID_OK, dx, dy, dx, dy},
+            {ID_CANCEL, dx, dy, dx, dy},
+        };
+        for (const Follow& f : follows) {
+            const Rect was = before[f.id], now = place(f.id);
+            EXPECT_EQ(now, Rect(was.left + f.left, was.top + f.top, was.right + f.right, was.bottom + f.bottom))
+                << "control " << f.id;
+            EXPECT_TRUE(client.PtInRect(now.TopLeft()) && now.right <= client.right && now.bottom <= client.bottom)
+                << "control " << f.id;
+        }
+        EXPECT_GT(d->Item<ListBox>(FileDialog::ID_LIST)->VisibleCount(), visible);
+        Pump();
+        SaveShot(*ws->Frame(h), "file_resized");
+
+        // Smaller than it opened is refused, and the desktop hears the size kept.
+        ws->InputNativeMoved(h, {opened.left, opened.top, opened.left + 100, opened.top + 80});
+        Pump();
+        EXPECT_EQ(d->GetWindowRect().GetSize(), opened.GetSize());
+        EXPECT_EQ(native->info.rect.GetSize(), opened.GetSize());
+        for (int id : ids) EXPECT_EQ(place(id), before[id]) << "control " << id;
+        Key(VKEY_ESCAPE);
+    });
+    FileDialogResult res;
+    EXPECT_FALSE(RunFileDialog(Open(), res));
 }
