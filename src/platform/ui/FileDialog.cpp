@@ -42,9 +42,9 @@ DlgTemplate FileTemplate(const FileDialogRequest& r)
         DlgItem{CtlKind::PushButton, FileDialog::ID_NEWFOLDER, "New Folder", {298, 6, 55, 14}, STYLE_TABSTOP},
         DlgItem{CtlKind::Static, FileDialog::ID_HEADPLACES, "Places", {9, 26, 66, 9}},
         DlgItem{CtlKind::ListBox, FileDialog::ID_PLACES, "", {7, 36, 70, 114}, list},
-        DlgItem{CtlKind::Static, FileDialog::ID_HEADNAME, "Name", {84, 26, 60, 9}},
-        DlgItem{CtlKind::Static, FileDialog::ID_HEADSIZE, "Size", {150, 26, 40, 9}, STATIC_RIGHT},
-        DlgItem{CtlKind::Static, FileDialog::ID_HEADTIME, "Modified", {200, 26, 60, 9}},
+        DlgItem{CtlKind::Static, FileDialog::ID_HEADNAME, "", {84, 26, 60, 9}, STATIC_NOTIFY},
+        DlgItem{CtlKind::Static, FileDialog::ID_HEADSIZE, "", {150, 26, 40, 9}, STATIC_RIGHT | STATIC_NOTIFY},
+        DlgItem{CtlKind::Static, FileDialog::ID_HEADTIME, "", {200, 26, 60, 9}, STATIC_NOTIFY},
         DlgItem{CtlKind::ListBox, FileDialog::ID_LIST, "", {82, 36, 271, 114}, list | LIST_NOTIFY},
         DlgItem{CtlKind::Static, FileDialog::ID_NAMELABEL, "File name:", {7, 158, 50, 12}, STATIC_VCENTER},
         DlgItem{CtlKind::Edit, FileDialog::ID_NAME, "", {60, 158, 222, 12}, edit},
@@ -122,6 +122,7 @@ bool FileDialog::OnInitDialog()
     for (int id : {ID_PLACES, ID_LIST})
         Item<ListBox>(id)->keyHook = [this](unsigned vkey, unsigned) { return ListKey(vkey); };
     LayOutColumns();
+    MarkSort();
 
     Navigate(folder_);
     GetItem(ID_NAME)->SetFocus();
@@ -154,6 +155,37 @@ void FileDialog::LayOutColumns()
     }
 }
 
+// A click on the heading the list is sorted by turns the order round; another heading sorts
+// by its column, rising. The item selected stays selected.
+void FileDialog::SortBy(FileSortKey key)
+{
+    sortDown_ = key == sortKey_ && !sortDown_;
+    sortKey_ = key;
+    auto* list = Item<ListBox>(ID_LIST);
+    const int sel = list->GetCurSel();
+    const std::string chosen = sel >= 0 ? list->GetItemText(sel) : std::string();
+    SortFolderEntries(entries_, sortKey_, sortDown_);
+    FillList();
+    if (!chosen.empty()) {
+        const int at = list->FindStringExact(-1, chosen);
+        list->SetCurSel(at);
+        if (at >= 0) list->EnsureVisible(at);
+    }
+    MarkSort();
+}
+
+// The heading the list is sorted by carries an arrow: up for rising, down for falling.
+void FileDialog::MarkSort()
+{
+    const std::pair<int, FileSortKey> heads[] = {
+        {ID_HEADNAME, FileSortKey::Name}, {ID_HEADSIZE, FileSortKey::Size}, {ID_HEADTIME, FileSortKey::Time}};
+    const char* const names[] = {"Name", "Size", "Modified"};
+    for (size_t i = 0; i < std::size(heads); ++i) {
+        const bool sorted = heads[i].second == sortKey_;
+        SetItemText(heads[i].first, std::string(names[i]) + (sorted ? (sortDown_ ? " \u25BC" : " \u25B2") : ""));
+    }
+}
+
 const FileFilter* FileDialog::CurrentFilter() const
 {
     const int i = Item<ComboBox>(ID_TYPES)->GetCurSel();
@@ -176,6 +208,7 @@ bool FileDialog::Navigate(const std::string& folder)
     }
     folder_ = to;
     entries_ = std::move(entries);
+    SortFolderEntries(entries_, sortKey_, sortDown_);
     SetItemText(ID_PATH, folder_);
     FillList();
     MarkPlace();
@@ -258,6 +291,10 @@ bool FileDialog::OnCommand(int id, unsigned code, WndHandle control)
     }
     if (id == ID_LIST && code == LIST_DBLCLK) {
         Activate(list->GetCurSel());
+        return true;
+    }
+    if ((id == ID_HEADNAME || id == ID_HEADSIZE || id == ID_HEADTIME) && code == STATIC_CLICKED) {
+        SortBy(id == ID_HEADNAME ? FileSortKey::Name : id == ID_HEADSIZE ? FileSortKey::Size : FileSortKey::Time);
         return true;
     }
     if (id == ID_UP && code == BUTTON_CLICKED) {

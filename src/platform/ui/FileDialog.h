@@ -9,7 +9,8 @@
 // typed is entered. Names typed without an extension get the default one; the dialog checks
 // that the folder (and for opening, the file) exists and asks before a save replaces a file,
 // as the request's flags say. Keys: Tab and Shift+Tab move between the fields, Enter enters the
-// folder or accepts the file, Backspace in a list goes up to the parent folder. The dialog can
+// folder or accepts the file, Backspace in a list goes up to the parent folder. A click on a
+// column heading sorts the files by it (again: the other way), folders first. The dialog can
 // be made larger: the lists take the room, the rows below them and the buttons keep to the
 // edges.
 #pragma once
@@ -83,6 +84,8 @@ protected:
 private:
     enum Entry : intptr_t { ENTRY_PARENT = 1, ENTRY_FOLDER = 2, ENTRY_FILE = 3 };
     void LayOutColumns();
+    void SortBy(FileSortKey key);
+    void MarkSort();
     void FillList();
     void MarkPlace();
     void GoUp();
@@ -98,6 +101,8 @@ private:
     std::vector<FilePlace> places_;
     std::string folder_;
     std::vector<FolderEntry> entries_;  // of folder_, as last read
+    FileSortKey sortKey_ = FileSortKey::Name;
+    bool sortDown_ = false;
     std::string pattern_;  // a wildcard typed into the name field, in place of the filter
     FileDialogResult result_;
 };

@@ -560,3 +560,59 @@ TEST_F(FileDialogTest, ResizingGrowsTheListsAndKeepsTheButtonsAtTheEdges)
     FileDialogResult res;
     EXPECT_FALSE(RunFileDialog(Open(), res));
 }
+
+// A click on a heading sorts by its column, a second one the other way; folders stay first
+// (by size they go by name), the item selected stays selected, and the order holds in the
+// next folder shown.
+TEST_F(FileDialogTest, HeadingsSortTheListWithFoldersFirst)
+{
+    fs::create_directories(dir / "zed");
+    std::ofstream(dir / "big.ql4") << std::string(2500, 'x');
+    std::ofstream(dir / "mid.ql4") << std::string(100, 'x');
+    const std::pair<const char*, std::time_t> times[] = {{"sub", 3000}, {"zed", 1000},    {"A.QL8", 2000},
+                                                         {"b.ql4", 4000}, {"big.ql4", 1000}, {"mid.ql4", 3000}};
+    for (const auto& [name, when] : times) {
+        const utimbuf t{when, when};
+        ::utime((dir / name).c_str(), &t);
+    }
+    using Names = std::vector<std::string>;
+    struct Step {
+        int heading;  // 0: none, as the dialog opens
+        const char* marked;
+        Names order;
+    } steps[] = {
+        {0, "Name \u25B2", {"..", "sub/", "zed/", "A.QL8", "b.ql4", "big.ql4", "mid.ql4"}},
+        {FileDialog::ID_HEADNAME, "Name \u25BC", {"..", "zed/", "sub/", "mid.ql4", "big.ql4", "b.ql4", "A.QL8"}},
+        {FileDialog::ID_HEADSIZE, "Size \u25B2", {"..", "sub/", "zed/", "A.QL8", "b.ql4", "mid.ql4", "big.ql4"}},
+        {FileDialog::ID_HEADSIZE, "Size \u25BC", {"..", "zed/", "sub/", "big.ql4", "mid.ql4", "b.ql4", "A.QL8"}},
+        {FileDialog::ID_HEADTIME, "Modified \u25B2", {"..", "zed/", "sub/", "big.ql4", "A.QL8", "mid.ql4", "b.ql4"}},
+        {FileDialog::ID_HEADTIME, "Modified \u25BC", {"..", "sub/", "zed/", "b.ql4", "mid.ql4", "A.QL8", "big.ql4"}},
+    };
+    hb->Script([&] {
+        FileDialog* d = Active();
+        auto* list = d->Item<ListBox>(FileDialog::ID_LIST);
+        for (const Step& s : steps) {
+            if (s.heading) ClickOn(d->GetItem(s.heading));
+            EXPECT_EQ(Listed(), s.order) << s.marked;
+            int marks = 0;
+            for (int id : {FileDialog::ID_HEADNAME, FileDialog::ID_HEADSIZE, FileDialog::ID_HEADTIME})
+                marks += d->GetItemText(id) == s.marked;
+            EXPECT_EQ(marks, 1) << s.marked;
+            if (!s.heading) {
+                const Names now = Listed();
+                list->SetCurSel(static_cast<int>(std::find(now.begin(), now.end(), "mid.ql4") - now.begin()));
+            }
+            EXPECT_EQ(list->GetItemText(list->GetCurSel()).substr(0, 7), "mid.ql4") << s.marked;
+        }
+        Pump();
+        SaveShot(*ws->Frame(d->Handle()), "file_sorted");
+        std::ofstream(dir / "sub" / "new.ql4") << "x";
+        const utimbuf t{4'000'000'000, 4'000'000'000};  // later than inner.ql4, made just now
+        ::utime((dir / "sub" / "new.ql4").c_str(), &t);
+        ASSERT_TRUE(d->Navigate(Sub()));
+        EXPECT_EQ(Listed(), (Names{"..", "new.ql4", "inner.ql4"}));
+        Key(VKEY_ESCAPE);
+    });
+    FileDialogResult res;
+    EXPECT_FALSE(RunFileDialog(Open(), res));
+}
