@@ -79,6 +79,7 @@ struct Native {
     bool popup = false, overrideRedirect = false, mapped = false;
     bool dialog = false;
     bool fixedSize = false;     // a dialog the user may not resize: min = max size hints
+    int border = 0;             // the server's border round a dialog no window manager frames
     bool mapAsked = false;      // shown: the window manager may have taken it on already
     unsigned states = 0;        // X11WindowManager::State bits it asks for
     XImage* image = nullptr;
@@ -147,6 +148,7 @@ private:
     void TryFocus(Native& n);
     void SetState(Native& n, unsigned bit, bool on);
     void AwaitMapped(WndHandle w);
+    void SettleUnmap(const Native& n);
     static constexpr uint64_t kAwaitMapMs = 1000;
     WindowSystem* ws() { return WindowSystem::Get(); }
 
@@ -262,15 +264,21 @@ void X11Backend::CreateNative(const NativeWindow& w)
     n->overrideRedirect = w.popup && w.keepsPointer;
     n->dialog = w.dialog;
     n->fixedSize = w.dialog && !w.resizable;
+    // Without a window manager nothing frames a dialog: a message box over a dialog of the same
+    // face would not stand apart from it. The server's own border does; the window is placed so
+    // that the client area stays where it was asked for.
+    n->border = w.dialog && !wm_->Runs() ? 1 : 0;
     XSetWindowAttributes a{};
     a.background_pixmap = None;  // every paint covers the window; no flash of a colour
     a.bit_gravity = NorthWestGravity;
     a.override_redirect = n->overrideRedirect;
     a.event_mask = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
                    ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask | FocusChangeMask;
-    unsigned long mask = CWBackPixmap | CWBitGravity | CWOverrideRedirect | CWEventMask;
-    n->xw = XCreateWindow(dpy_, root_, w.rect.left, w.rect.top, std::max(w.rect.Width(), 1),
-                          std::max(w.rect.Height(), 1), 0, CopyFromParent, InputOutput, CopyFromParent, mask, &a);
+    a.border_pixel = BlackPixel(dpy_, DefaultScreen(dpy_));
+    unsigned long mask = CWBackPixmap | CWBitGravity | CWOverrideRedirect | CWEventMask | CWBorderPixel;
+    n->xw = XCreateWindow(dpy_, root_, w.rect.left - n->border, w.rect.top - n->border, std::max(w.rect.Width(), 1),
+                          std::max(w.rect.Height(), 1), unsigned(n->border), CopyFromParent, InputOutput, CopyFromParent,
+                          mask, &a);
     XSetWMProtocols(dpy_, n->xw, &wmDelete_, 1);
     XClassHint cls;
     char name[] = "quillane", klass[] = "Quillane";
@@ -324,7 +332,7 @@ void X11Backend::DestroyNative(WndHandle w)
     if (n->ic) XDestroyIC(n->ic);
     FreeImage(*n);
     XDestroyWindow(dpy_, n->xw);
-    XFlush(dpy_);
+    SettleUnmap(*n);
     natives_.erase(w);
 }
 
@@ -341,8 +349,18 @@ void X11Backend::ShowNative(WndHandle w, bool show)
     } else {
         XUnmapWindow(dpy_, n->xw);
         n->mapped = n->mapAsked = false;
+        SettleUnmap(*n);
     }
     XFlush(dpy_);
+}
+
+// Without a window manager the server sends the windows a dialog uncovered their exposures at
+// once; waiting for them here lets the next look at the queue (a long job's first pump) redraw
+// those windows instead of leaving the dialog's picture on the screen.
+void X11Backend::SettleUnmap(const Native& n)
+{
+    if (n.border) XSync(dpy_, False);
+    else XFlush(dpy_);
 }
 
 // The window manager sizes a maximised window before it maps it. Waiting (briefly) for the
@@ -370,7 +388,7 @@ void X11Backend::MoveNative(WndHandle w, const Rect& r)
     if (!n) return;
     if (n->fixedSize) wm_->FixSize(n->xw, r.GetSize());
     n->lastMoveSerial = NextRequest(dpy_);
-    XMoveResizeWindow(dpy_, n->xw, r.left, r.top, std::max(r.Width(), 1), std::max(r.Height(), 1));
+    XMoveResizeWindow(dpy_, n->xw, r.left - n->border, r.top - n->border, std::max(r.Width(), 1), std::max(r.Height(), 1));
     XFlush(dpy_);
 }
 
