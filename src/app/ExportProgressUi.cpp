@@ -31,6 +31,10 @@ int ExportProgressUi::OpenProgress(Wnd* owner, const std::string& text)
     owner_ = owner;
     EnableOwner(false);
     dlg_->UpdateNow();
+    // The first band keeps the thread busy: what the closing file dialog uncovered is drawn
+    // now, or it would stay on the screen behind this window until then (no window manager
+    // keeps a picture of it).
+    if (WindowSystem* ws = WindowSystem::Get()) ws->PumpUntilIdle();
     return 1;
 }
 

@@ -202,6 +202,7 @@ void TzTmpLib::SelectCategory(int n)
     cat = n;
     ShowOutcome(view.Load(codes[n].c_str(), -1));
     Settings::WriteInt("Tmp", "cat", n);
+    MarkFocus();  // the focus on the categories stands on the chosen one
 }
 
 void TzTmpLib::OnClick(int id)
@@ -236,14 +237,61 @@ bool TzTmpLib::OnWheel(WParam w, LParam l)
     return true;
 }
 
+// The button that shows the focus: the chosen category stands for the list of them.
+BaseButton* TzTmpLib::FocusedButton()
+{
+    switch (stop) {
+    case STOP_CATEGORIES: return &bcat[cat];
+    case STOP_LAYOUT1: return &scale1;
+    case STOP_LAYOUT2: return &scale2;
+    case STOP_LAYOUT3: return &scale3;
+    case STOP_LOAD: return &loadprj;
+    case STOP_NEW: return &newprj;
+    default: return &view;
+    }
+}
+
+void TzTmpLib::MarkFocus()
+{
+    BaseButton* focused = marked ? FocusedButton() : nullptr;
+    BaseButton* const all[] = {&scale1, &scale2, &scale3, &loadprj, &newprj, &view};
+    for (BaseButton* b : all) b->SetFocusMark(b == focused);
+    for (int n = 0; n < ncat; ++n) bcat[n].SetFocusMark(&bcat[n] == focused);
+}
+
+void TzTmpLib::MoveFocus(bool backwards)
+{
+    stop = Stop((stop + (backwards ? kStops - 1 : 1)) % kStops);
+    marked = true;
+    MarkFocus();
+}
+
+void TzTmpLib::PressFocused()
+{
+    static const int kIds[] = {0, IDC_TMP_SCALE3, IDC_TMP_SCALE2, IDC_TMP_SCALE1, IDC_TMP_LOAD, IDC_TMP_NEW};
+    if (stop > STOP_CATEGORIES && stop < STOP_WALL) OnClick(kIds[stop]);
+}
+
 bool TzTmpLib::OnKey(unsigned key)
 {
+    if (key == VKEY_TAB) return false;  // with its modifiers: PreTranslateMsg
+    if (stop == STOP_CATEGORIES && (key == VKEY_UP || key == VKEY_DOWN)) {
+        const int n = std::clamp(cat + (key == VKEY_UP ? -1 : 1), 0, ncat - 1);
+        if (n != cat) SelectCategory(n);
+        return true;
+    }
+    if (stop != STOP_WALL) {
+        if (key != VKEY_SPACE && key != VKEY_RETURN) return false;
+        PressFocused();
+        return true;
+    }
     switch (key) {
     case VKEY_LEFT: return view.Step(-1, 0);
     case VKEY_RIGHT: return view.Step(1, 0);
     case VKEY_UP: return view.Step(0, -1);
     case VKEY_DOWN: return view.Step(0, 1);
     case VKEY_RETURN:
+    case VKEY_SPACE:
         if (view.hovered < 0) return false;
         view.ChooseFramed();
         OnClick(IDC_TMP_VIEW);
@@ -255,7 +303,13 @@ bool TzTmpLib::OnKey(unsigned key)
 
 bool TzTmpLib::PreTranslateMsg(Msg& m)
 {
-    if (m.id == MSG_KEYDOWN && !(m.lParam & (MF_CONTROL | MF_ALT)) && OnKey(unsigned(m.wParam))) return true;
+    if (m.id == MSG_KEYDOWN && !(m.lParam & (MF_CONTROL | MF_ALT))) {
+        if (m.wParam == VKEY_TAB) {
+            MoveFocus((m.lParam & MF_SHIFT) != 0);
+            return true;
+        }
+        if (OnKey(unsigned(m.wParam))) return true;
+    }
     return HandleEscape(m) || Wnd::PreTranslateMsg(m);
 }
 

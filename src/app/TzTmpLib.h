@@ -2,8 +2,11 @@
 // categories, on the right the wall of the chosen category's templates; a click on a
 // template copies it into the document and closes the library. Two buttons close it to open
 // a saved project or to start a blank one (the main window does that next), and three set
-// the wall's layout. The category and the layout are remembered. From the keyboard the arrows
-// frame a template and Enter opens it.
+// the wall's layout. The category and the layout are remembered. From the keyboard Tab and
+// Shift+Tab move the focus between the categories, the layout buttons, the project buttons and
+// the wall (marked with a dotted frame once Tab was used), Space and Enter press the focused
+// button; on the categories the arrows choose a category, on the wall they frame a template
+// and Enter opens it.
 #pragma once
 
 #include "controls/DlgButton.h"
@@ -32,6 +35,8 @@ public:
     static constexpr int kMaxCategories = 20;
     static constexpr int kCategories = 11;
     static constexpr int kMargin = 10;
+    // Where the keyboard focus can be, in Tab order.
+    enum Stop : int { STOP_CATEGORIES, STOP_LAYOUT3, STOP_LAYOUT2, STOP_LAYOUT1, STOP_LOAD, STOP_NEW, STOP_WALL, kStops };
 
     // Where every child goes in a client area of w by h at the present interface scale.
     struct Layout {
@@ -53,8 +58,7 @@ public:
     void SetViewSize(int down1, int down2, int down3, int mode);
 
     LResult WndProc(unsigned msg, WParam w, LParam l) override;
-    // Of the dialog's own keys only Escape is used here: it closes the library as its close
-    // box does.
+    // The library moves its own focus (see above); Escape closes it as its close box does.
     bool PreTranslateMsg(Msg& m) override;
 
     // Background pictures built so far (one per client size).
@@ -62,6 +66,7 @@ public:
     int Category() const { return cat; }
     // 1 once a template was copied into the document.
     int Opened() const { return opened; }
+    Stop Focused() const { return stop; }
 
     DlgButton scale1, scale2, scale3, loadprj, newprj;
     TzTmpView view;
@@ -84,9 +89,15 @@ private:
     bool OnWheel(WParam w, LParam l);
     // Arrows frame a template, Enter opens the framed one; true when the key was used.
     bool OnKey(unsigned key);
+    void MoveFocus(bool backwards);
+    void MarkFocus();
+    void PressFocused();
+    BaseButton* FocusedButton();
 
     Wnd* parent_;
     int cat = 0;
     int builds = 0;
     int opened = 0;
+    Stop stop = STOP_WALL;  // the arrows frame templates as soon as the library opens
+    bool marked = false;    // the focus is shown once the keyboard moved it
 };

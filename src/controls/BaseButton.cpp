@@ -3,10 +3,18 @@
 #include "controls/UiEnv.h"
 #include "imaging/ResManager.h"
 #include "imaging/Veri.h"
+#include "platform/ui/Dc.h"
 #include "platform/window/PaintDc.h"
 #include "platform/window/WindowSystem.h"
 
 #include <algorithm>
+
+namespace {
+
+// The focus frame: dark on the light faces the owner-drawn buttons have.
+constexpr uint32_t kFocusMarkColor = 0xff202020;
+
+}  // namespace
 
 BaseButton::BaseButton() { Init(); }
 
@@ -218,6 +226,11 @@ LResult BaseButton::WndProc(unsigned msg, WParam w, LParam l)
         drawnpressed = forced == -1 ? pressed : forced;
         const Rect client = dc.Client();
         if (!client.IsRectEmpty()) Draw(dc, client);
+        if (focusMark_ && client.Width() > 4 && client.Height() > 4) {
+            Rect mark = client;
+            mark.DeflateRect(2, 2);
+            Dc(dc.Surface()).DrawFocusRect(mark, kFocusMarkColor);
+        }
         return 0;
     }
     case MSG_ERASEBKGND:
@@ -256,6 +269,13 @@ LResult BaseButton::WndProc(unsigned msg, WParam w, LParam l)
     default:
         return DefWndProc(msg, w, l);
     }
+}
+
+void BaseButton::SetFocusMark(bool on)
+{
+    if (focusMark_ == on) return;
+    focusMark_ = on;
+    if (IsWindow()) RedrawNow();
 }
 
 void BaseButton::Draw(PaintDc&, const Rect&) {}

@@ -45,6 +45,9 @@ public:
     void ShowPressed();
     void ShowNormal();
     void RedrawNow();
+    // Marks the button as holding the keyboard focus (a dotted frame inside its edge); redraws.
+    void SetFocusMark(bool on);
+    bool FocusMark() const { return focusMark_; }
 
     LResult WndProc(unsigned msg, WParam w, LParam l) override;
 
@@ -99,4 +102,5 @@ private:
     LResult MouseMsg(unsigned msg, unsigned flags, int x, int y);
 
     WndClass cls_;
+    bool focusMark_ = false;
 };

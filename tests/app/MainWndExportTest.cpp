@@ -87,6 +87,24 @@ TEST_F(MainWndExportTest, TheProgressDialogShowsWhileTheBandsAreWrittenAndBlocks
     EXPECT_TRUE(messages.empty());
 }
 
+// What a closed dialog uncovered (the save dialog that asked for the file) is drawn again
+// before the first band: the export gives the window no time of its own until the next band.
+TEST_F(MainWndExportTest, TheWindowIsDrawnAgainBeforeTheFirstBand)
+{
+    FlatSource src;
+    std::vector<Rect> before;
+    src.onStrip = [&](int strip) {
+        if (strip == 0) before = hb->TakePresented(Main().Handle());
+    };
+    ws->PumpUntilIdle();
+    hb->TakePresented(Main().Handle());
+    Main().Invalidate();
+    RasterExport job(out + "/big.png");
+    EXPECT_TRUE(job.Export(src, &Main(), 1.0f));
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(before.back(), Main().GetClientRect());
+}
+
 // The close box of the dialog stops the export between two bands; nothing is left behind.
 TEST_F(MainWndExportTest, ClosingTheDialogStopsTheExportWithoutAPartialFile)
 {

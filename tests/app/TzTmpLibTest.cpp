@@ -196,7 +196,7 @@ TEST_F(TzTmpLibTest, LoadAndNewAskTheMainWindowAndClose)
 }
 
 // Escape closes the library as its close box does, wherever the focus is in it; Tab and
-// Enter stay unused.
+// Enter (with no template framed) do not close it.
 TEST_F(TzTmpLibTest, EscapeClosesTheLibraryAsTheCloseBoxDoes)
 {
     TzTmpLib d(&owner);
@@ -389,4 +389,68 @@ TEST_F(MainWndLibraryTest, AnUnchangedTemplateIsReplacedWithoutAQuestion)
     Main().MenuFile(FILE_TEMPLATES);
     EXPECT_EQ(messages.size(), 1u);
     EXPECT_TRUE(reports.empty());
+}
+
+// The library without a mouse: Tab and Shift+Tab go round the categories, the layout buttons,
+// the project buttons and the wall, the focused one framed with dots; the arrows on the
+// categories choose one, Space presses a layout button and Enter a project button.
+TEST_F(TzTmpLibTest, TabMovesTheFocusRoundTheLibraryAndSpaceOrEnterPressesIt)
+{
+    Settings::WriteInt("Tmp", "cat", 2);
+    Settings::WriteInt("Tmp", "cols", 4);
+    TzTmpLib d(&owner);
+    auto dotted = [&](const BaseButton& b) {
+        const Rect at = b.GetPlacement();
+        return (ws->Frame(d.Handle())->pixels[size_t((at.top + 2) * ws->Frame(d.Handle())->width + at.left + 2)] &
+                0xffffff) == 0x202020;
+    };
+    hb->Script([&] {
+        ws->PumpUntilIdle();
+        EXPECT_EQ(d.Focused(), TzTmpLib::STOP_WALL);
+        EXPECT_FALSE(d.view.FocusMark()) << "no mark before the keyboard is used";
+        using S = TzTmpLib::Stop;
+        struct Step {
+            bool back;
+            S stop;
+            const BaseButton* marked;
+        } steps[] = {
+            {false, S::STOP_CATEGORIES, &d.bcat[2]}, {false, S::STOP_LAYOUT3, &d.scale3},
+            {false, S::STOP_LAYOUT2, &d.scale2},     {false, S::STOP_LAYOUT1, &d.scale1},
+            {false, S::STOP_LOAD, &d.loadprj},       {false, S::STOP_NEW, &d.newprj},
+            {false, S::STOP_WALL, &d.view},          {true, S::STOP_NEW, &d.newprj},
+            {true, S::STOP_LOAD, &d.loadprj},        {false, S::STOP_NEW, &d.newprj},
+            {false, S::STOP_WALL, &d.view},          {false, S::STOP_CATEGORIES, &d.bcat[2]},
+        };
+        std::vector<const BaseButton*> all = {&d.scale1, &d.scale2, &d.scale3, &d.loadprj, &d.newprj, &d.view};
+        for (int n = 0; n < d.ncat; ++n) all.push_back(&d.bcat[n]);
+        for (const Step& s : steps) {
+            hb->SetModifiers(s.back ? unsigned(MF_SHIFT) : 0u);
+            Key(VKEY_TAB);
+            hb->SetModifiers(0);
+            EXPECT_EQ(d.Focused(), s.stop);
+            for (const BaseButton* b : all) EXPECT_EQ(b->FocusMark(), b == s.marked) << "stop " << s.stop;
+            EXPECT_TRUE(dotted(*s.marked)) << "stop " << s.stop;
+            if (s.stop == S::STOP_LAYOUT3) SaveWindowShot(*hb, d.Handle(), "template_focus_layout");
+        }
+        // The arrows on the categories choose one; the mark goes with it and stops at the ends.
+        Key(VKEY_DOWN);
+        EXPECT_EQ(d.Category(), 3);
+        EXPECT_TRUE(d.bcat[3].FocusMark() && !d.bcat[2].FocusMark());
+        EXPECT_EQ(Settings::GetInt("Tmp", "cat", -1), 3);
+        for (int i = 0; i < 5; ++i) Key(VKEY_UP);
+        EXPECT_EQ(d.Category(), 0);
+        EXPECT_EQ(d.view.hovered, -1) << "the arrows went to the categories, not the wall";
+        // Space on the leftmost layout button lays the wall out with it.
+        Key(VKEY_TAB);
+        Key(VKEY_SPACE);
+        EXPECT_TRUE(d.scale3.down && !d.scale1.down);
+        EXPECT_EQ(Settings::GetInt("Tmp", "cols", -1), 2);
+        // Enter on the new-project button asks the main window for a new project and closes.
+        for (int i = 0; i < 4; ++i) Key(VKEY_TAB);
+        ASSERT_EQ(d.Focused(), TzTmpLib::STOP_NEW);
+        Key(VKEY_RETURN);
+    });
+    EXPECT_EQ(d.DoModal(), 0);
+    ws->PumpUntilIdle();
+    EXPECT_EQ(owner.files, std::vector<int>({FILE_NEW}));
 }

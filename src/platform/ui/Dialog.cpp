@@ -62,6 +62,7 @@ bool Dialog::MakeWindow(const WndCreate& c)
     base_ = BaseUnitsOf(*font_);
     WndCreate wc = c;
     const Rect px = MapDialogRect(DlgRect{0, 0, tmpl_.cx, tmpl_.cy});
+    minSize_ = laidOut_ = px.GetSize();
     wc.rect = Rect(c.rect.TopLeft(), px.GetSize());
     wc.text = tmpl_.caption;
     wc.cls.hasBackground = true;
@@ -86,6 +87,7 @@ bool Dialog::MakeOwnedWindow(Wnd* owner, bool modal)
     c.rect = Rect(CentredOrigin(owner, MapDialogRect(DlgRect{0, 0, tmpl_.cx, tmpl_.cy}).GetSize()), Size());
     c.visible = false;
     c.dialog = true;
+    c.resizable = (tmpl_.style & DIALOG_RESIZABLE) != 0;
     return MakeWindow(c);
 }
 
@@ -263,7 +265,15 @@ LResult Dialog::WndProc(unsigned msg, WParam w, LParam l)
     }
     case MSG_ERASEBKGND:
         return 1;
+    case MSG_POSCHANGING:
+        if ((tmpl_.style & DIALOG_RESIZABLE) && !(tmpl_.style & DIALOG_CHILD)) {
+            auto* pc = reinterpret_cast<PosChange*>(l);
+            pc->cx = std::max(pc->cx, minSize_.cx);
+            pc->cy = std::max(pc->cy, minSize_.cy);
+        }
+        break;
     case MSG_SIZE:
+        FollowSize({ParamX(l), ParamY(l)});
         if (vbar_ && vbar_->IsWindow()) {
             const Rect c = GetClientRect();
             const int bw = ScrollBar::Thickness();
@@ -282,6 +292,25 @@ LResult Dialog::WndProc(unsigned msg, WParam w, LParam l)
         break;
     }
     return DefWndProc(msg, w, l);
+}
+
+// Each anchored control's following edges move by as much as the dialog's size changed since
+// the controls were last placed.
+void Dialog::FollowSize(Size now)
+{
+    const int dx = now.cx - laidOut_.cx, dy = now.cy - laidOut_.cy;
+    laidOut_ = now;
+    if (dx == 0 && dy == 0) return;
+    for (const auto& [id, edges] : anchors_) {
+        Wnd* w = GetItem(id);
+        if (!w) continue;
+        Rect r = w->GetPlacement();
+        if (edges & ANCHOR_LEFT) r.left += dx;
+        if (edges & ANCHOR_RIGHT) r.right += dx;
+        if (edges & ANCHOR_TOP) r.top += dy;
+        if (edges & ANCHOR_BOTTOM) r.bottom += dy;
+        w->Move(r);
+    }
 }
 
 // --- scrolling child dialogs

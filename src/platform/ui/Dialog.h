@@ -4,7 +4,8 @@
 // vertical scroll bar). A dialog creates its controls from the template, maps dialog units
 // to pixels with its font, exchanges data with edits and check boxes, and handles the keys of
 // a dialog: Tab and Shift+Tab through the tab stops, Enter for the default button and Escape
-// for Cancel. The close box means Cancel.
+// for Cancel. The close box means Cancel. A dialog whose template says DIALOG_RESIZABLE can be
+// resized by the user down to its template's size; its anchored controls follow the edges.
 #pragma once
 
 #include <functional>
@@ -20,6 +21,14 @@ class ScrollBar;
 
 class Dialog : public Wnd {
 public:
+    // Which edges of a control follow the dialog's right and bottom edges when it is resized;
+    // the other edges keep their place.
+    enum : unsigned {
+        ANCHOR_LEFT = 0x1, ANCHOR_TOP = 0x2, ANCHOR_RIGHT = 0x4, ANCHOR_BOTTOM = 0x8,
+        ANCHOR_STRETCH_X = ANCHOR_RIGHT, ANCHOR_STRETCH_Y = ANCHOR_BOTTOM,
+        ANCHOR_MOVE_X = ANCHOR_LEFT | ANCHOR_RIGHT, ANCHOR_MOVE_Y = ANCHOR_TOP | ANCHOR_BOTTOM,
+    };
+
     explicit Dialog(DlgTemplate t = {});
     ~Dialog() override;
 
@@ -54,6 +63,8 @@ public:
     // Uses obj for the template item with this id instead of a standard control (call before
     // the window is made); obj stays the caller's.
     void UseControl(int id, Control* obj) { custom_.push_back({id, obj}); }
+    // Lets the control with this id follow the dialog's edges as it is resized (ANCHOR_* bits).
+    void Anchor(int id, unsigned edges) { anchors_.push_back({id, edges}); }
     // The default push button, nullptr when none.
     Control* DefaultButton() const;
 
@@ -110,12 +121,15 @@ private:
     void FocusFirst();
     void PressDefault();
     void PressCancel();
+    void FollowSize(Size now);
 
     DlgTemplate tmpl_;
     std::shared_ptr<const UiFont> font_;
     Size base_;
     std::vector<std::unique_ptr<Control>> owned_;
     std::vector<std::pair<int, Control*>> custom_;
+    std::vector<std::pair<int, unsigned>> anchors_;
+    Size minSize_, laidOut_;  // the template's size in pixels; the size the controls are placed for
     std::unique_ptr<ScrollBar> vbar_;
     bool modal_ = false, autoDelete_ = false, focusFirst_ = false;
 };

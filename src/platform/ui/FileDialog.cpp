@@ -31,6 +31,7 @@ DlgTemplate FileTemplate(const FileDialogRequest& r)
     t.cy = 197;
     t.font.face = "MS Shell Dlg";
     t.font.pointSize = 8;
+    t.style = DIALOG_RESIZABLE;
     const unsigned edit = STYLE_TABSTOP | STYLE_CLIENTEDGE | EDIT_AUTOHSCROLL;
     const unsigned list = STYLE_TABSTOP | STYLE_CLIENTEDGE;
     // The column headings are placed over their columns once the font is known.
@@ -41,13 +42,13 @@ DlgTemplate FileTemplate(const FileDialogRequest& r)
         DlgItem{CtlKind::PushButton, FileDialog::ID_NEWFOLDER, "New Folder", {298, 6, 55, 14}, STYLE_TABSTOP},
         DlgItem{CtlKind::Static, FileDialog::ID_HEADPLACES, "Places", {9, 26, 66, 9}},
         DlgItem{CtlKind::ListBox, FileDialog::ID_PLACES, "", {7, 36, 70, 114}, list},
-        DlgItem{CtlKind::Static, FileDialog::ID_HEADNAME, "Name", {84, 26, 60, 9}},
-        DlgItem{CtlKind::Static, FileDialog::ID_HEADSIZE, "Size", {150, 26, 40, 9}, STATIC_RIGHT},
-        DlgItem{CtlKind::Static, FileDialog::ID_HEADTIME, "Modified", {200, 26, 60, 9}},
+        DlgItem{CtlKind::Static, FileDialog::ID_HEADNAME, "", {84, 26, 60, 9}, STATIC_NOTIFY},
+        DlgItem{CtlKind::Static, FileDialog::ID_HEADSIZE, "", {150, 26, 40, 9}, STATIC_RIGHT | STATIC_NOTIFY},
+        DlgItem{CtlKind::Static, FileDialog::ID_HEADTIME, "", {200, 26, 60, 9}, STATIC_NOTIFY},
         DlgItem{CtlKind::ListBox, FileDialog::ID_LIST, "", {82, 36, 271, 114}, list | LIST_NOTIFY},
-        DlgItem{CtlKind::Static, -1, "File name:", {7, 158, 50, 12}, STATIC_VCENTER},
+        DlgItem{CtlKind::Static, FileDialog::ID_NAMELABEL, "File name:", {7, 158, 50, 12}, STATIC_VCENTER},
         DlgItem{CtlKind::Edit, FileDialog::ID_NAME, "", {60, 158, 222, 12}, edit},
-        DlgItem{CtlKind::Static, -1, "Files of type:", {7, 177, 50, 12}, STATIC_VCENTER},
+        DlgItem{CtlKind::Static, FileDialog::ID_TYPESLABEL, "Files of type:", {7, 177, 50, 12}, STATIC_VCENTER},
         DlgItem{CtlKind::DropList, FileDialog::ID_TYPES, "", {60, 177, 222, 80}, STYLE_TABSTOP},
         DlgItem{CtlKind::PushButton, ID_OK, r.save ? "Save" : "Open", {290, 157, 63, 14}, STYLE_TABSTOP | BUTTON_DEFAULT},
         DlgItem{CtlKind::PushButton, ID_CANCEL, "Cancel", {290, 176, 63, 14}, STYLE_TABSTOP},
@@ -81,6 +82,28 @@ FileDialog::FileDialog(FileDialogRequest request)
     : Dialog(FileTemplate(request)), req_(std::move(request)), filters_(ParseFileFilters(req_.filter))
 {
     folder_ = StartFolder(req_.kind, req_.initialDir, req_.projectDir);
+    // The column headings are placed with the columns (LayOutColumns).
+    const std::pair<int, unsigned> anchors[] = {
+        {ID_PATH, ANCHOR_STRETCH_X},
+        {ID_UP, ANCHOR_MOVE_X},
+        {ID_NEWFOLDER, ANCHOR_MOVE_X},
+        {ID_PLACES, ANCHOR_STRETCH_Y},
+        {ID_LIST, ANCHOR_STRETCH_X | ANCHOR_STRETCH_Y},
+        {ID_NAMELABEL, ANCHOR_MOVE_Y},
+        {ID_NAME, ANCHOR_MOVE_Y | ANCHOR_STRETCH_X},
+        {ID_TYPESLABEL, ANCHOR_MOVE_Y},
+        {ID_TYPES, ANCHOR_MOVE_Y | ANCHOR_STRETCH_X},
+        {ID_OK, ANCHOR_MOVE_X | ANCHOR_MOVE_Y},
+        {ID_CANCEL, ANCHOR_MOVE_X | ANCHOR_MOVE_Y},
+    };
+    for (const auto& [id, edges] : anchors) Anchor(id, edges);
+}
+
+LResult FileDialog::WndProc(unsigned msg, WParam w, LParam l)
+{
+    const LResult r = Dialog::WndProc(msg, w, l);
+    if (msg == MSG_SIZE && IsWindow() && GetItem(ID_LIST)) LayOutColumns();
+    return r;
 }
 
 bool FileDialog::OnInitDialog()
@@ -99,6 +122,7 @@ bool FileDialog::OnInitDialog()
     for (int id : {ID_PLACES, ID_LIST})
         Item<ListBox>(id)->keyHook = [this](unsigned vkey, unsigned) { return ListKey(vkey); };
     LayOutColumns();
+    MarkSort();
 
     Navigate(folder_);
     GetItem(ID_NAME)->SetFocus();
@@ -131,6 +155,37 @@ void FileDialog::LayOutColumns()
     }
 }
 
+// A click on the heading the list is sorted by turns the order round; another heading sorts
+// by its column, rising. The item selected stays selected.
+void FileDialog::SortBy(FileSortKey key)
+{
+    sortDown_ = key == sortKey_ && !sortDown_;
+    sortKey_ = key;
+    auto* list = Item<ListBox>(ID_LIST);
+    const int sel = list->GetCurSel();
+    const std::string chosen = sel >= 0 ? list->GetItemText(sel) : std::string();
+    SortFolderEntries(entries_, sortKey_, sortDown_);
+    FillList();
+    if (!chosen.empty()) {
+        const int at = list->FindStringExact(-1, chosen);
+        list->SetCurSel(at);
+        if (at >= 0) list->EnsureVisible(at);
+    }
+    MarkSort();
+}
+
+// The heading the list is sorted by carries an arrow: up for rising, down for falling.
+void FileDialog::MarkSort()
+{
+    const std::pair<int, FileSortKey> heads[] = {
+        {ID_HEADNAME, FileSortKey::Name}, {ID_HEADSIZE, FileSortKey::Size}, {ID_HEADTIME, FileSortKey::Time}};
+    const char* const names[] = {"Name", "Size", "Modified"};
+    for (size_t i = 0; i < std::size(heads); ++i) {
+        const bool sorted = heads[i].second == sortKey_;
+        SetItemText(heads[i].first, std::string(names[i]) + (sorted ? (sortDown_ ? " \u25BC" : " \u25B2") : ""));
+    }
+}
+
 const FileFilter* FileDialog::CurrentFilter() const
 {
     const int i = Item<ComboBox>(ID_TYPES)->GetCurSel();
@@ -153,6 +208,7 @@ bool FileDialog::Navigate(const std::string& folder)
     }
     folder_ = to;
     entries_ = std::move(entries);
+    SortFolderEntries(entries_, sortKey_, sortDown_);
     SetItemText(ID_PATH, folder_);
     FillList();
     MarkPlace();
@@ -235,6 +291,10 @@ bool FileDialog::OnCommand(int id, unsigned code, WndHandle control)
     }
     if (id == ID_LIST && code == LIST_DBLCLK) {
         Activate(list->GetCurSel());
+        return true;
+    }
+    if ((id == ID_HEADNAME || id == ID_HEADSIZE || id == ID_HEADTIME) && code == STATIC_CLICKED) {
+        SortBy(id == ID_HEADNAME ? FileSortKey::Name : id == ID_HEADSIZE ? FileSortKey::Size : FileSortKey::Time);
         return true;
     }
     if (id == ID_UP && code == BUTTON_CLICKED) {

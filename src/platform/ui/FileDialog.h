@@ -9,7 +9,10 @@
 // typed is entered. Names typed without an extension get the default one; the dialog checks
 // that the folder (and for opening, the file) exists and asks before a save replaces a file,
 // as the request's flags say. Keys: Tab and Shift+Tab move between the fields, Enter enters the
-// folder or accepts the file, Backspace in a list goes up to the parent folder.
+// folder or accepts the file, Backspace in a list goes up to the parent folder. A click on a
+// column heading sorts the files by it (again: the other way), folders first. The dialog can
+// be made larger: the lists take the room, the rows below them and the buttons keep to the
+// edges.
 #pragma once
 
 #include <cstdint>
@@ -62,6 +65,7 @@ public:
     enum : int {
         ID_PATH = 1152, ID_UP = 1153, ID_NEWFOLDER = 1154, ID_PLACES = 1155, ID_LIST = 1120, ID_NAME = 1148,
         ID_TYPES = 1136, ID_HEADPLACES = 1170, ID_HEADNAME = 1171, ID_HEADSIZE = 1172, ID_HEADTIME = 1173,
+        ID_NAMELABEL = 1090, ID_TYPESLABEL = 1089,
     };
 
     explicit FileDialog(FileDialogRequest request);
@@ -75,10 +79,13 @@ protected:
     bool OnInitDialog() override;
     void OnOK() override;
     bool OnCommand(int id, unsigned code, WndHandle control) override;
+    LResult WndProc(unsigned msg, WParam w, LParam l) override;
 
 private:
     enum Entry : intptr_t { ENTRY_PARENT = 1, ENTRY_FOLDER = 2, ENTRY_FILE = 3 };
     void LayOutColumns();
+    void SortBy(FileSortKey key);
+    void MarkSort();
     void FillList();
     void MarkPlace();
     void GoUp();
@@ -94,6 +101,8 @@ private:
     std::vector<FilePlace> places_;
     std::string folder_;
     std::vector<FolderEntry> entries_;  // of folder_, as last read
+    FileSortKey sortKey_ = FileSortKey::Name;
+    bool sortDown_ = false;
     std::string pattern_;  // a wildcard typed into the name field, in place of the filter
     FileDialogResult result_;
 };

@@ -33,12 +33,31 @@ bool ReadFolder(const std::string& folder, std::vector<FolderEntry>& out, std::s
         out.clear();
         return false;
     }
-    std::sort(out.begin(), out.end(), [](const FolderEntry& a, const FolderEntry& b) {
-        if (a.folder != b.folder) return a.folder;
-        const int c = CompareNoCase(a.name, b.name);
-        return c != 0 ? c < 0 : a.name < b.name;
-    });
+    SortFolderEntries(out, FileSortKey::Name, false);
     return true;
+}
+
+namespace {
+
+// -1, 0 or 1 as a goes before, with or after b in rising order of key.
+int CompareEntries(const FolderEntry& a, const FolderEntry& b, FileSortKey key)
+{
+    if (key == FileSortKey::Size && a.size != b.size) return a.size < b.size ? -1 : 1;
+    if (key == FileSortKey::Time && a.mtime != b.mtime) return a.mtime < b.mtime ? -1 : 1;
+    const int c = CompareNoCase(a.name, b.name);
+    if (c != 0) return c < 0 ? -1 : 1;
+    return a.name == b.name ? 0 : a.name < b.name ? -1 : 1;
+}
+
+}  // namespace
+
+void SortFolderEntries(std::vector<FolderEntry>& entries, FileSortKey key, bool descending)
+{
+    std::stable_sort(entries.begin(), entries.end(), [&](const FolderEntry& a, const FolderEntry& b) {
+        if (a.folder != b.folder) return a.folder;
+        const int c = CompareEntries(a, b, key);
+        return descending ? c > 0 : c < 0;
+    });
 }
 
 std::string FormatFileSize(uint64_t bytes)

@@ -13,8 +13,14 @@ struct FolderEntry {
     int64_t mtime = 0;   // seconds since 1970, UTC
 };
 
-// The entries of folder that are not hidden (no leading '.'), sub-folders first, each group by
-// name ignoring case. False, with the system's reason in why, when the folder cannot be read.
+// What a file list is sorted by.
+enum class FileSortKey { Name, Size, Time };
+
+// Sub-folders first, then the files, each group by key in rising order (falling when
+// descending); equal keys by name ignoring case. Folders have no size: by size they go by name.
+void SortFolderEntries(std::vector<FolderEntry>& entries, FileSortKey key, bool descending);
+
+// The entries of folder that are not hidden (no leading '.'), sorted by name. False, with the system's reason in why, when the folder cannot be read.
 bool ReadFolder(const std::string& folder, std::vector<FolderEntry>& out, std::string& why);
 
 // "1 byte", "532 bytes", "1.5 kB", "12.0 MB": decimal units, one decimal, a '.' in every locale.

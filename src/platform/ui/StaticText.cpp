@@ -3,6 +3,15 @@
 #include "platform/ui/TextWrap.h"
 #include "platform/ui/UiFont.h"
 
+LResult StaticText::WndProc(unsigned msg, WParam w, LParam l)
+{
+    if (msg == MSG_LBUTTONDOWN && HasStyle(STATIC_NOTIFY)) {
+        Notify(STATIC_CLICKED);
+        return 0;
+    }
+    return Control::WndProc(msg, w, l);
+}
+
 void StaticText::Paint(Dc& dc)
 {
     const Rect r = dc.Bounds();

@@ -35,6 +35,7 @@ enum : int { ID_OK = 1, ID_CANCEL = 2 };
 // Notification codes.
 enum : unsigned {
     BUTTON_CLICKED = 0,
+    STATIC_CLICKED = 0,  // a static with STATIC_NOTIFY was clicked
     LIST_SELCHANGE = 1,
     LIST_DBLCLK = 2,
     COMBO_SELCHANGE = 1,
@@ -75,6 +76,7 @@ enum : unsigned {
     STATIC_VCENTER = 0x4,      // one line, centred vertically
     STATIC_ETCHEDLINE = 0x8,   // a horizontal etched line instead of text
     STATIC_WORDWRAP = 0x10,    // several lines, broken at blanks and line breaks
+    STATIC_NOTIFY = 0x20,      // a click tells the parent STATIC_CLICKED (a column heading)
 
     BUTTON_DEFAULT = 0x1,      // push buttons: the default button Enter presses
 
@@ -96,6 +98,7 @@ enum : unsigned {
     UPDOWN_NOTHOUSANDS = 0x10,
 
     DIALOG_CHILD = 0x1,        // borderless child dialog that holds controls of its own
+    DIALOG_RESIZABLE = 0x2,    // the user may resize the dialog, down to its template's size
 };
 
 // State bits of an owner-drawn item.

@@ -28,6 +28,7 @@ struct NativeWindow {
     bool popup = false;    // undecorated, stays above its owner
     bool keepsPointer = false;  // a menu-like popup: the desktop does not manage it
     bool dialog = false;   // a dialog: kept over its owner, of a size only the program changes
+    bool resizable = false;  // a dialog the user may resize too, down to its minimum size
     Rect rect;             // client area in screen pixels
     std::string title;
 };

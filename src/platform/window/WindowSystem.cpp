@@ -102,6 +102,7 @@ WndHandle WindowSystem::Create(Wnd* obj, const WndCreate& c)
         nw.popup = n->kind == WndKind::Popup;
         nw.keepsPointer = n->keepsPointer;
         nw.dialog = c.dialog && n->kind == WndKind::TopLevel;
+        nw.resizable = nw.dialog && c.resizable;
         nw.rect = n->rect;
         nw.title = n->text;
         backend_->CreateNative(nw);

@@ -40,6 +40,8 @@ struct WndCreate {
     // Top-level windows: a dialog, kept over its owner by the desktop, which offers no
     // minimise, maximise or resize for it (the program still sizes it).
     bool dialog = false;
+    // Dialogs: the desktop offers resize after all, down to the size MSG_POSCHANGING allows.
+    bool resizable = false;
 };
 
 class Wnd {

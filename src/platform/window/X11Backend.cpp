@@ -82,6 +82,8 @@ struct Native {
     bool dialog = false;
     bool panel = false;         // a floating panel: a popup the window manager frames
     WndHandle owner = 0;
+    bool fixedSize = false;     // a dialog the user may not resize: min = max size hints
+    int border = 0;             // the server's border round a dialog no window manager frames
     bool mapAsked = false;      // shown: the window manager may have taken it on already
     unsigned states = 0;        // X11WindowManager::State bits it asks for
     XImage* image = nullptr;
@@ -163,6 +165,7 @@ private:
     unsigned long EventTime();
     void CheckPanelsShown();
     bool CorrectPlace(Native& n);
+    void SettleUnmap(const Native& n);
     static constexpr uint64_t kAwaitMapMs = 1000;
     WindowSystem* ws() { return WindowSystem::Get(); }
 
@@ -293,15 +296,22 @@ void X11Backend::CreateNative(const NativeWindow& w)
     n->asked = w.rect.TopLeft();
     // A panel stays out of the taskbar and the pager: the main window stands for the program.
     if (n->panel) n->states |= X11WindowManager::STATE_SKIP;
+    n->fixedSize = w.dialog && !w.resizable;
+    // Without a window manager nothing frames a dialog: a message box over a dialog of the same
+    // face would not stand apart from it. The server's own border does; the window is placed so
+    // that the client area stays where it was asked for.
+    n->border = w.dialog && !wm_->Runs() ? 1 : 0;
     XSetWindowAttributes a{};
     a.background_pixmap = None;  // every paint covers the window; no flash of a colour
     a.bit_gravity = NorthWestGravity;
     a.override_redirect = n->overrideRedirect;
     a.event_mask = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
                    ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask | FocusChangeMask;
-    unsigned long mask = CWBackPixmap | CWBitGravity | CWOverrideRedirect | CWEventMask;
-    n->xw = XCreateWindow(dpy_, root_, w.rect.left, w.rect.top, std::max(w.rect.Width(), 1),
-                          std::max(w.rect.Height(), 1), 0, CopyFromParent, InputOutput, CopyFromParent, mask, &a);
+    a.border_pixel = BlackPixel(dpy_, DefaultScreen(dpy_));
+    unsigned long mask = CWBackPixmap | CWBitGravity | CWOverrideRedirect | CWEventMask | CWBorderPixel;
+    n->xw = XCreateWindow(dpy_, root_, w.rect.left - n->border, w.rect.top - n->border, std::max(w.rect.Width(), 1),
+                          std::max(w.rect.Height(), 1), unsigned(n->border), CopyFromParent, InputOutput, CopyFromParent,
+                          mask, &a);
     XSetWMProtocols(dpy_, n->xw, &wmDelete_, 1);
     SetWindowHints(*n);
     if (w.popup) {
@@ -325,8 +335,8 @@ void X11Backend::CreateNative(const NativeWindow& w)
     XSetWMNormalHints(dpy_, n->xw, &sh);
     if (w.dialog) {
         Native* o = Find(w.owner);
-        wm_->MarkDialog(n->xw, o ? o->xw : 0);
-        wm_->FixSize(n->xw, w.rect.GetSize());
+        wm_->MarkDialog(n->xw, o ? o->xw : 0, w.resizable);
+        if (n->fixedSize) wm_->FixSize(n->xw, w.rect.GetSize());
     }
     if (n->panel) {
         // A panel comes up without taking the focus from the window the user works in.
@@ -388,7 +398,7 @@ void X11Backend::DestroyNative(WndHandle w)
     if (n->ic) XDestroyIC(n->ic);
     FreeImage(*n);
     XDestroyWindow(dpy_, n->xw);
-    XFlush(dpy_);
+    SettleUnmap(*n);
     natives_.erase(w);
 }
 
@@ -413,8 +423,18 @@ void X11Backend::ShowNative(WndHandle w, bool show)
         // the manager hears of its end only from the notice this also sends.
         if (n->overrideRedirect) XUnmapWindow(dpy_, n->xw);
         else XWithdrawWindow(dpy_, n->xw, screen_);
+        SettleUnmap(*n);
     }
     XFlush(dpy_);
+}
+
+// Without a window manager the server sends the windows a dialog uncovered their exposures at
+// once; waiting for them here lets the next look at the queue (a long job's first pump) redraw
+// those windows instead of leaving the dialog's picture on the screen.
+void X11Backend::SettleUnmap(const Native& n)
+{
+    if (n.border) XSync(dpy_, False);
+    else XFlush(dpy_);
 }
 
 // The window manager maps the window, frames it and sizes it when asked to maximise it.
@@ -474,12 +494,12 @@ void X11Backend::MoveNative(WndHandle w, const Rect& r)
 {
     Native* n = Find(w);
     if (!n) return;
-    if (n->dialog) wm_->FixSize(n->xw, r.GetSize());
+    if (n->fixedSize) wm_->FixSize(n->xw, r.GetSize());
     n->lastMoveSerial = NextRequest(dpy_);
     n->asked = r.TopLeft();
     n->checkPlace = n->panel && n->mapped;
     n->placeTries = 0;
-    XMoveResizeWindow(dpy_, n->xw, r.left, r.top, std::max(r.Width(), 1), std::max(r.Height(), 1));
+    XMoveResizeWindow(dpy_, n->xw, r.left - n->border, r.top - n->border, std::max(r.Width(), 1), std::max(r.Height(), 1));
     XFlush(dpy_);
 }
 
@@ -522,7 +542,7 @@ void X11Backend::SetNativeIcon(WndHandle w, const PixelBuffer& icon)
 void X11Backend::SetNativeMinSize(WndHandle w, Size min)
 {
     Native* n = Find(w);
-    if (!n || n->dialog) return;  // a dialog's size is fixed
+    if (!n || n->fixedSize) return;  // the size hints hold the one size there is
     XSizeHints sh{};
     long supplied = 0;
     XGetWMNormalHints(dpy_, n->xw, &sh, &supplied);

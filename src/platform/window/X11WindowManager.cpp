@@ -10,7 +10,7 @@ namespace {
 
 // The _MOTIF_WM_HINTS fields managers read for the functions a frame offers.
 constexpr long kMotifFunctions = 1;
-constexpr long kMotifFuncMove = 4, kMotifFuncClose = 32;
+constexpr long kMotifFuncResize = 2, kMotifFuncMove = 4, kMotifFuncClose = 32;
 
 // _NET_WM_STATE requests: what to do with the atoms, and who asks (a normal application).
 constexpr long kStateRemove = 0, kStateAdd = 1, kSourceApplication = 1;
@@ -76,11 +76,12 @@ Rect X11WindowManager::WorkArea()
     return r;
 }
 
-void X11WindowManager::MarkDialog(XId w, XId owner)
+void X11WindowManager::MarkDialog(XId w, XId owner, bool resizable)
 {
     Atom type = typeDialog_;
     XChangeProperty(dpy_, w, wmType_, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&type), 1);
-    long hints[5] = {kMotifFunctions, kMotifFuncMove | kMotifFuncClose, 0, 0, 0};
+    const long functions = kMotifFuncMove | kMotifFuncClose | (resizable ? kMotifFuncResize : 0);
+    long hints[5] = {kMotifFunctions, functions, 0, 0, 0};
     XChangeProperty(dpy_, w, motifHints_, motifHints_, 32, PropModeReplace, reinterpret_cast<unsigned char*>(hints), 5);
     if (owner) XSetTransientForHint(dpy_, w, owner);
 }

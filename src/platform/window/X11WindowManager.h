@@ -1,8 +1,9 @@
 // What the X11 backend tells the desktop's window manager and asks of it, in the desktop
 // conventions (ICCCM and the _NET_ hints): whether one runs, the work area it leaves, dialog
-// windows (transient for their owner, of a fixed size, without minimise and maximise), the
-// window states (maximised, modal, out of the taskbar), written before a window is mapped and
-// sent as requests once it is, the activation of a window and whether its frame is known. The Xlib types stay out of this header (windows and atoms are X ids).
+// windows (transient for their owner, of a fixed size unless resizable, without minimise and
+// maximise), the window states (maximised, modal, out of the taskbar), written before a window
+// is mapped and sent as requests once it is, the activation of a window and whether its frame
+// is known. The Xlib types stay out of this header (windows and atoms are X ids).
 #pragma once
 
 #include <vector>
@@ -25,8 +26,9 @@ public:
     // The work area of the current desktop; empty when no window manager says.
     Rect WorkArea();
 
-    // A dialog over owner (0: none): its type, transient hint and the frame's functions.
-    void MarkDialog(XId w, XId owner);
+    // A dialog over owner (0: none): its type, transient hint and the frame's functions (move,
+    // close, and resize if it is resizable).
+    void MarkDialog(XId w, XId owner, bool resizable);
     // Size hints: min = max = size, so the manager offers no resize.
     void FixSize(XId w, Size size);
     // The states (State bits) a window asks for: the property before it is mapped; mapped

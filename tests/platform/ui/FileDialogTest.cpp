@@ -3,6 +3,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <utime.h>
 
 #include "platform/FileSystem.h"
@@ -497,4 +498,121 @@ TEST_F(FileDialogTest, TheKeyboardAloneMovesThroughFoldersWithTheFocusShown)
     FileDialogResult res;
     ASSERT_TRUE(RunFileDialog(r, res));
     EXPECT_EQ(res.path, Sub() + "/inner.ql4");
+}
+
+// The desktop may make the dialog larger (never smaller than it opens): the lists take the
+// room, the rows below them and the buttons keep their distance to the bottom and right edges,
+// and the columns are laid out again over the wider list.
+TEST_F(FileDialogTest, ResizingGrowsTheListsAndKeepsTheButtonsAtTheEdges)
+{
+    hb->Script([&] {
+        FileDialog* d = Active();
+        const WndHandle h = d->Handle();
+        const HeadlessBackend::Window* native = hb->Native(h);
+        ASSERT_TRUE(native && native->info.dialog && native->info.resizable);
+        const Rect opened = d->GetWindowRect();
+        EXPECT_EQ(native->minSize, opened.GetSize());
+        auto place = [&](int id) { return d->GetItem(id)->GetPlacement(); };
+        const int ids[] = {FileDialog::ID_PATH,     FileDialog::ID_UP,       FileDialog::ID_PLACES,
+                           FileDialog::ID_LIST,     FileDialog::ID_NAME,     FileDialog::ID_TYPES,
+                           FileDialog::ID_NAMELABEL, FileDialog::ID_HEADNAME, FileDialog::ID_HEADTIME,
+                           ID_OK,                   ID_CANCEL};
+        std::map<int, Rect> before;
+        for (int id : ids) before[id] = place(id);
+        const int visible = d->Item<ListBox>(FileDialog::ID_LIST)->VisibleCount();
+
+        const int dx = 240, dy = 150;
+        ws->InputNativeMoved(h, {opened.left, opened.top, opened.right + dx, opened.bottom + dy});
+        Pump();
+        const Rect client = d->GetClientRect();
+        ASSERT_EQ(client.GetSize(), Size(opened.Width() + dx, opened.Height() + dy));
+        // How each edge moved: left, top, right, bottom.
+        struct Follow {
+            int id;
+            int left, top, right, bottom;
+        } follows[] = {
+            {FileDialog::ID_PATH, 0, 0, dx, 0},          {FileDialog::ID_UP, dx, 0, dx, 0},
+            {FileDialog::ID_PLACES, 0, 0, 0, dy},        {FileDialog::ID_LIST, 0, 0, dx, dy},
+            {FileDialog::ID_NAME, 0, dy, dx, dy},        {FileDialog::ID_TYPES, 0, dy, dx, dy},
+            {FileDialog::ID_NAMELABEL, 0, dy, 0, dy},    {FileDialog::ID_HEADNAME, 0, 0, dx, 0},
+            {FileDialog::ID_HEADTIME, dx, 0, dx, 0},     {ID_OK, dx, dy, dx, dy},
+            {ID_CANCEL, dx, dy, dx, dy},
+        };
+        for (const Follow& f : follows) {
+            const Rect was = before[f.id], now = place(f.id);
+            EXPECT_EQ(now, Rect(was.left + f.left, was.top + f.top, was.right + f.right, was.bottom + f.bottom))
+                << "control " << f.id;
+            EXPECT_TRUE(client.PtInRect(now.TopLeft()) && now.right <= client.right && now.bottom <= client.bottom)
+                << "control " << f.id;
+        }
+        EXPECT_GT(d->Item<ListBox>(FileDialog::ID_LIST)->VisibleCount(), visible);
+        Pump();
+        SaveShot(*ws->Frame(h), "file_resized");
+
+        // Smaller than it opened is refused, and the desktop hears the size kept.
+        ws->InputNativeMoved(h, {opened.left, opened.top, opened.left + 100, opened.top + 80});
+        Pump();
+        EXPECT_EQ(d->GetWindowRect().GetSize(), opened.GetSize());
+        EXPECT_EQ(native->info.rect.GetSize(), opened.GetSize());
+        for (int id : ids) EXPECT_EQ(place(id), before[id]) << "control " << id;
+        Key(VKEY_ESCAPE);
+    });
+    FileDialogResult res;
+    EXPECT_FALSE(RunFileDialog(Open(), res));
+}
+
+// A click on a heading sorts by its column, a second one the other way; folders stay first
+// (by size they go by name), the item selected stays selected, and the order holds in the
+// next folder shown.
+TEST_F(FileDialogTest, HeadingsSortTheListWithFoldersFirst)
+{
+    fs::create_directories(dir / "zed");
+    std::ofstream(dir / "big.ql4") << std::string(2500, 'x');
+    std::ofstream(dir / "mid.ql4") << std::string(100, 'x');
+    const std::pair<const char*, std::time_t> times[] = {{"sub", 3000}, {"zed", 1000},    {"A.QL8", 2000},
+                                                         {"b.ql4", 4000}, {"big.ql4", 1000}, {"mid.ql4", 3000}};
+    for (const auto& [name, when] : times) {
+        const utimbuf t{when, when};
+        ::utime((dir / name).c_str(), &t);
+    }
+    using Names = std::vector<std::string>;
+    struct Step {
+        int heading;  // 0: none, as the dialog opens
+        const char* marked;
+        Names order;
+    } steps[] = {
+        {0, "Name \u25B2", {"..", "sub/", "zed/", "A.QL8", "b.ql4", "big.ql4", "mid.ql4"}},
+        {FileDialog::ID_HEADNAME, "Name \u25BC", {"..", "zed/", "sub/", "mid.ql4", "big.ql4", "b.ql4", "A.QL8"}},
+        {FileDialog::ID_HEADSIZE, "Size \u25B2", {"..", "sub/", "zed/", "A.QL8", "b.ql4", "mid.ql4", "big.ql4"}},
+        {FileDialog::ID_HEADSIZE, "Size \u25BC", {"..", "zed/", "sub/", "big.ql4", "mid.ql4", "b.ql4", "A.QL8"}},
+        {FileDialog::ID_HEADTIME, "Modified \u25B2", {"..", "zed/", "sub/", "big.ql4", "A.QL8", "mid.ql4", "b.ql4"}},
+        {FileDialog::ID_HEADTIME, "Modified \u25BC", {"..", "sub/", "zed/", "b.ql4", "mid.ql4", "A.QL8", "big.ql4"}},
+    };
+    hb->Script([&] {
+        FileDialog* d = Active();
+        auto* list = d->Item<ListBox>(FileDialog::ID_LIST);
+        for (const Step& s : steps) {
+            if (s.heading) ClickOn(d->GetItem(s.heading));
+            EXPECT_EQ(Listed(), s.order) << s.marked;
+            int marks = 0;
+            for (int id : {FileDialog::ID_HEADNAME, FileDialog::ID_HEADSIZE, FileDialog::ID_HEADTIME})
+                marks += d->GetItemText(id) == s.marked;
+            EXPECT_EQ(marks, 1) << s.marked;
+            if (!s.heading) {
+                const Names now = Listed();
+                list->SetCurSel(static_cast<int>(std::find(now.begin(), now.end(), "mid.ql4") - now.begin()));
+            }
+            EXPECT_EQ(list->GetItemText(list->GetCurSel()).substr(0, 7), "mid.ql4") << s.marked;
+        }
+        Pump();
+        SaveShot(*ws->Frame(d->Handle()), "file_sorted");
+        std::ofstream(dir / "sub" / "new.ql4") << "x";
+        const utimbuf t{4'000'000'000, 4'000'000'000};  // later than inner.ql4, made just now
+        ::utime((dir / "sub" / "new.ql4").c_str(), &t);
+        ASSERT_TRUE(d->Navigate(Sub()));
+        EXPECT_EQ(Listed(), (Names{"..", "new.ql4", "inner.ql4"}));
+        Key(VKEY_ESCAPE);
+    });
+    FileDialogResult res;
+    EXPECT_FALSE(RunFileDialog(Open(), res));
 }
