@@ -878,6 +878,10 @@ void X11Backend::PollEvents()
         XNextEvent(dpy_, &e);
         if (XFilterEvent(&e, None)) continue;  // a step of a compose sequence
         HandleEvent(e);
+        // One key at a time: keys typed ahead (on a loaded machine they all wait here at once)
+        // are read only after this one has been handled, so that they go where it moved the
+        // focus: a Tab to the check box, then the Space that ticks it.
+        if (e.type == KeyPress || e.type == KeyRelease) break;
     }
     if (focusCheck_) CheckFocus();
 }
