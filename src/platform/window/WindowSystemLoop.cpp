@@ -100,10 +100,7 @@ bool WindowSystem::GetMsg(Msg& m, bool wait)
             m.wParam = static_cast<WParam>(quitCode_);
             return true;
         }
-        // Input is read once everything posted has been handled: what the last key brought
-        // about (a Tab's move of the focus, the character after the key) comes before the keys
-        // typed after it, whose windows are chosen as they are read.
-        if (queue_.Empty()) backend_->PollEvents();
+        backend_->PollEvents();
         if (queue_.Pop(m)) return true;
         if (AnyPaintPending()) {
             PaintPending(0);
