@@ -16,7 +16,8 @@ function(quillane_library)
 endfunction()
 
 # quillane_test_suite(NAME <exe> FOLDER <dir> DEPS <targets...>)
-# One GoogleTest executable per library; every test is registered with CTest.
+# One GoogleTest executable per library; every test is registered with CTest, labelled with
+# the executable's name (ctest -L test_scene runs one suite).
 function(quillane_test_suite)
   cmake_parse_arguments(QT "" "NAME;FOLDER" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${QT_FOLDER}/*.cpp)
@@ -31,5 +32,6 @@ function(quillane_test_suite)
     DISCOVERY_TIMEOUT 120
     # One value per property: a list here would be split apart by the test discovery.
     PROPERTIES ENVIRONMENT "QUILLANE_PROGRAM_DIR=${QUILLANE_PROGRAM_DIR}"
-    ENVIRONMENT_MODIFICATION "QUILLANE_SOURCE_DIR=set:${PROJECT_SOURCE_DIR}")
+    ENVIRONMENT_MODIFICATION "QUILLANE_SOURCE_DIR=set:${PROJECT_SOURCE_DIR}"
+    LABELS ${QT_NAME})
 endfunction()

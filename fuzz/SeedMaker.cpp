@@ -1,7 +1,13 @@
 // Writes the seed corpora of the fuzz targets: for each reader a few well-formed files made by
 // the program's own writers, so that fuzzing starts from inputs that reach deep into the
-// records; for the packed kinds also their payloads, which the targets pack themselves.
-// Usage: fuzz_seeds <folder>; each reader's seeds go to <folder>/<reader>/.
+// records; for the packed kinds also their payloads, which the targets pack themselves. Beside
+// the rich seeds (every effect on, every record kind) are small ones (one plain shape, one
+// template, one font): a mutation of a small input runs in a fraction of the time, so a short
+// run gets much further into the readers.
+// Usage: fuzz_seeds <folder> [<large folder>]; each reader's seeds go to <folder>/<reader>/.
+// The large inputs that once cost a reader minutes and gigabytes (hundreds of thousands of
+// records, payloads just under their kind's limit) go to <large folder>/<reader>/: they are
+// run as they are, too large to be worth mutating.
 #include "controls/GradPreset.h"
 #include "imaging/FontLibFile.h"
 #include "imaging/GradData.h"
@@ -24,6 +30,10 @@
 #include "scene/StBase.h"
 #include "scene/TemplateFile.h"
 #include "scene/TmpScene.h"
+
+#include "scene/HostileProjects.h"
+#include "scene/OldProjects.h"
+#include "support/HostileFiles.h"
 
 #include <json/json.h>
 
@@ -112,24 +122,20 @@ void FillDocument(PqGroup& doc)
     }
 }
 
-// The payload of an older project version without objects, in that version's header layout.
-std::vector<uint8_t> OldPayload(int32_t version)
-{
-    MemFile mf;
-    Archive ar(mf, Archive::Store);
-    ar << PqSceneHolder::kMagic << version << Vec3(1, 2, 200) << int32_t(0) << int32_t(0);
-    if (version >= 2) ar << int32_t(1) << int32_t(320) << int32_t(240);
-    if (version >= 4) ar << int32_t(0) << int32_t(0) << 0.0f;
-    return mf.Detach();
-}
+
+// One plain shape (a ring, no effects).
+void FillSmallDocument(PqGroup& doc) { doc.LoadJson(Parse("{\"obj\":[" + ShapeItem(kRingPath) + "]}")); }
 
 void Projects()
 {
     PqScene doc;
     FillDocument(doc);
     Say(doc.Write(Seed("project", "current.ql4")));
+    PqScene small;
+    FillSmallDocument(small);
+    Say(small.Write(Seed("project", "one-shape.ql4")));
     for (int32_t v = 0; v < PqSceneHolder::kVersion; v++) {
-        const std::vector<uint8_t> p = OldPayload(v);
+        const std::vector<uint8_t> p = OldPayload(v, {});
         PackToFile(p.data(), p.size(), Seed("project", "version" + std::to_string(v) + ".ql4"), PackKinds::Project);
     }
     Put("json", "shapes.json", "{\"obj\":[" + ShapeItem(kRingPath) + ",{\"typ\":0,\"obj\":[" + ShapeItem(kRingPath) +
@@ -214,6 +220,10 @@ void Libraries()
         s->marked = i;
     }
     Say(t.Save());
+    TemplateFile one;
+    one.path = Seed("template", "one-template.dat");
+    FillSmallDocument(*one.scenes.push_back(std::make_unique<TmpScene>()));
+    Say(one.Save());
 
     PqStyleLib styles;
     PqScene doc;
@@ -227,6 +237,10 @@ void Libraries()
     if (const PqShape* s = dynamic_cast<const PqShape*>(doc.objs[0])) Say(shapes.AddShape(s->outline, 0));
     Say(shapes.AddShapes({doc.objs[0], doc.objs[1]}, 0));
     Say(shapes.Save(Seed("shapelib", "shapes.dat")));
+    ShapeLib oneShape;
+    oneShape.AddCat("Basic");
+    if (const PqShape* s = dynamic_cast<const PqShape*>(doc.objs[0])) Say(oneShape.AddShape(s->outline, 0));
+    Say(oneShape.Save(Seed("shapelib", "one-shape.dat")));
 
     GradPresetList presets;
     for (const char* name : {"Gold", "Sky"}) {
@@ -272,12 +286,48 @@ void FontsAndRecords()
     }
 }
 
+// The large inputs, made as the tests make them: honest payloads of more records than a
+// document holds, in the oldest layout and the current one, and deflated zeros, each claiming
+// just under its kind's limit; as projects, clipboard blocks and template collections.
+void LargeInputs(const fs::path& large)
+{
+    const fs::path scratch = large / "scratch.ql4";
+    fs::create_directories(large);
+    OldRecord old;
+    const CopiesLayout legacy = LayoutOfCopies(OldPayload(9, {old}), OldPayload(9, {old, old}));
+    const CopiesLayout current = ProjectCopies(
+        [] {
+            auto s = std::make_unique<PqShape>();
+            s->LoadJson(Parse(ShapeItem(kRingPath)));
+            return std::unique_ptr<PqObj>(std::move(s));
+        },
+        scratch.string());
+    fs::remove(scratch);
+    const auto put = [&](const char* reader, const char* name, const std::vector<uint8_t>& bytes) {
+        fs::create_directories(large / reader);
+        if (!bytes.empty()) WriteFileAtomic((large / reader / name).string(), bytes);
+    };
+    const std::pair<const char*, PackKind> kinds[] = {
+        {"project", PackKinds::Project}, {"clip", PackKinds::Clipboard}, {"template", PackKinds::Templates}};
+    for (const auto& [reader, kind] : kinds) {
+        const bool collection = kind.magic == PackKinds::Templates.magic;
+        const CopiesLayout l = collection ? InTemplateCollection(legacy) : legacy;
+        const CopiesLayout c = collection ? InTemplateCollection(current) : current;
+        put(reader, "old-records-150k", PackedCopies(l, 150000, kind));
+        put(reader, "old-records-near-limit", PackedCopies(l, MostCopies(l, kind), kind));
+        put(reader, "shapes-near-limit", PackedCopies(c, MostCopies(c, kind), kind));
+        const uint32_t mib = 1u << 20;
+        put(reader, "zeros-near-limit",
+            PackedRepeats(kind, kind.limit - 1, {{std::vector<uint8_t>(mib), kind.limit / mib - 1}, {std::vector<uint8_t>(mib - 1), 1}}));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: fuzz_seeds <folder>\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: fuzz_seeds <folder> [<large folder>]\n");
         return 2;
     }
     root = argv[1];
@@ -295,5 +345,6 @@ int main(int argc, char** argv)
         {"fontlib", PackKinds::FontLib},
     };
     for (const auto& [reader, kind] : packed) AddPayloads(reader, kind);
+    if (argc == 3) LargeInputs(argv[2]);
     return 0;
 }

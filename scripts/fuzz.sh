@@ -3,7 +3,9 @@
 # Sanitizer, in build/fuzz) and runs each over its corpus: the seeds the build writes, then
 # the inputs that once found a fault (tests/*/damaged/<reader>*/, fuzz/regressions/<reader>/).
 # Inputs that add coverage stay in build/fuzz/fuzz-corpus/<reader>/; a fault leaves its input
-# in build/fuzz/faults/ and makes the script fail.
+# in build/fuzz/faults/ and makes the script fail. The large inputs the build writes to
+# build/fuzz/fuzz-large/<reader>/ (hundreds of thousands of records, payloads just under their
+# kind's limit) are run once each, as they are, under the same bounds, before the fuzzing.
 #   scripts/fuzz.sh [target...]      e.g. scripts/fuzz.sh project png (default: every target)
 # QUILLANE_FUZZ_SECONDS bounds each run (default 60); QUILLANE_FUZZ_SEED fixes libFuzzer's
 # seed (default 1); QUILLANE_JOBS limits the build jobs. A single allocation above
@@ -41,14 +43,18 @@ for name in "${targets[@]}"; do
     [[ -d "$kept" ]] && corpus+=("$kept")
   done
   log="$dir/$name.log"
-  if "$dir/fuzz_$name" -seed="$seed" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 \
-      -malloc_limit_mb="$malloc_mb" -print_final_stats=1 -artifact_prefix="$dir/faults/$name-" \
-      "${corpus[@]}" > "$log" 2>&1; then
-    result=ok
-  else
+  bounds=(-timeout=10 -rss_limit_mb=2048 -malloc_limit_mb="$malloc_mb" -artifact_prefix="$dir/faults/$name-")
+  large=()
+  [[ -d "$dir/fuzz-large/$name" ]] && mapfile -t large < <(find "$dir/fuzz-large/$name" -type f | sort)
+  result=ok
+  : > "$log"
+  if [[ ${#large[@]} -gt 0 ]] && ! "$dir/fuzz_$name" "${bounds[@]}" "${large[@]}" >> "$log" 2>&1; then
     result=FAULT
-    status=1
+  elif ! "$dir/fuzz_$name" -seed="$seed" -max_total_time="$secs" "${bounds[@]}" -print_final_stats=1 \
+      "${corpus[@]}" >> "$log" 2>&1; then
+    result=FAULT
   fi
+  [[ $result == ok ]] || status=1
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   echo "$name: ${runs:-0} executions in ${secs} s: $result"
   [[ $result == ok ]] || tail -n 40 "$log"

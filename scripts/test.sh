@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything (warnings are errors) and runs every test.
-# QUILLANE_SANITIZE=1 builds with AddressSanitizer and UndefinedBehaviorSanitizer instead.
+# QUILLANE_SANITIZE=1 builds with AddressSanitizer and UndefinedBehaviorSanitizer instead; the
+# first report a sanitizer makes fails its test. QUILLANE_SUITES (e.g. "test_imaging
+# test_scene") builds and runs only those unit suites.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
@@ -14,10 +16,19 @@ if [[ "${QUILLANE_SANITIZE:-0}" == 1 ]]; then
   export ASAN_OPTIONS="allocator_may_return_null=1:${ASAN_OPTIONS:-}"
   # The list of suppressions used goes to stderr, where the end-to-end runs count it as errors.
   export LSAN_OPTIONS="suppressions=$top/scripts/lsan.supp:print_suppressions=0:${LSAN_OPTIONS:-}"
+  export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:${UBSAN_OPTIONS:-}"
+  export ASAN_OPTIONS="halt_on_error=1:$ASAN_OPTIONS"
 fi
 # QUILLANE_JOBS limits the build and test jobs (the default is one per core).
 jobs=${QUILLANE_JOBS:-$(nproc)}
 cmake -S "$top" -B "$dir" -G Ninja "${opts[@]}" > /dev/null
-cmake --build "$dir" -j "$jobs"
+read -r -a suites <<< "${QUILLANE_SUITES:-}"
+if [[ ${#suites[@]} -eq 0 ]]; then
+  cmake --build "$dir" -j "$jobs"
+  cd "$dir"
+  exec ctest --output-on-failure -j "$jobs" --timeout 300
+fi
+cmake --build "$dir" -j "$jobs" --target "${suites[@]}"
 cd "$dir"
-ctest --output-on-failure -j "$jobs" --timeout 300
+labels=$(IFS='|'; echo "${suites[*]}")
+ctest --output-on-failure -j "$jobs" --timeout 300 -L "^($labels)\$"

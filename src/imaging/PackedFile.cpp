@@ -106,14 +106,22 @@ void PackMemFile(MemFile& mf, const std::string& path, PackKind kind)
     PackToFile(bytes.data(), bytes.size(), path, kind);
 }
 
+uint32_t ClaimedLength(const uint8_t* buf, size_t len, PackKind kind)
+{
+    if (!buf || len < kPackHeaderSize || GetLE32(buf) != kind.magic) return 0;
+    const uint32_t claimed = GetLE32(buf + 4);
+    const uint64_t streamLen = len - kPackHeaderSize;
+    if (claimed > kind.limit || claimed > streamLen * kMaxRatio + kRatioSlack) return 0;
+    return claimed;
+}
+
 size_t UnpackBuffer(uint8_t* buf, size_t len, PackKind kind, std::vector<uint8_t>& out)
 {
     if (!buf || len < kPackHeaderSize) return 0;
     Scrambler::Unscramble(buf, len, kind.step);
-    if (GetLE32(buf) != kind.magic) return 0;
-    const uint32_t claimed = GetLE32(buf + 4);
+    const uint32_t claimed = ClaimedLength(buf, len, kind);
+    if (claimed == 0) return 0;
     const uint64_t streamLen = len - kPackHeaderSize;
-    if (claimed > kind.limit || claimed > streamLen * kMaxRatio + kRatioSlack) return 0;
 
     std::vector<uint8_t> payload;
     try {
@@ -129,18 +137,24 @@ size_t UnpackBuffer(uint8_t* buf, size_t len, PackKind kind, std::vector<uint8_t
     return claimed;
 }
 
-size_t UnpackFileBuffer(const std::string& path, PackKind kind, std::vector<uint8_t>& out)
+bool ReadPackedFile(const std::string& path, PackKind kind, std::vector<uint8_t>& raw)
 {
     const FileStat st = Stat(path);
-    if (!st.ok || st.size > MaxPackedSize(kind)) return 0;
-    std::vector<uint8_t> raw;
+    if (!st.ok || st.size > MaxPackedSize(kind)) return false;
     try {
         raw = ReadWholeFile(path);
     } catch (const FileError&) {
-        return 0;
+        return false;
     } catch (const std::bad_alloc&) {
-        return 0;
+        return false;
     }
+    return true;
+}
+
+size_t UnpackFileBuffer(const std::string& path, PackKind kind, std::vector<uint8_t>& out)
+{
+    std::vector<uint8_t> raw;
+    if (!ReadPackedFile(path, kind, raw)) return 0;
     return UnpackBuffer(raw.data(), raw.size(), kind, out);
 }
 

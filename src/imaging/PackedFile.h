@@ -60,6 +60,13 @@ void PackToFile(const void* data, size_t len, const std::string& path, PackKind 
 // Packs the bytes an archive stored into mf and writes them; mf is left empty.
 void PackMemFile(MemFile& mf, const std::string& path, PackKind kind);
 
+// The payload length the header of an unscrambled block of len bytes claims; 0 for a block
+// refused before inflating (short, another kind's magic, an empty payload, a claim beyond the
+// kind's limit or beyond what the stream can hold).
+uint32_t ClaimedLength(const uint8_t* buf, size_t len, PackKind kind);
+// Reads the whole file into raw; false when it cannot be read or is longer than any packed
+// file of the kind.
+bool ReadPackedFile(const std::string& path, PackKind kind, std::vector<uint8_t>& raw);
 // Unscrambles buf in place, checks the magic and unpacks the payload into out.
 size_t UnpackBuffer(uint8_t* buf, size_t len, PackKind kind, std::vector<uint8_t>& out);
 // Reads the whole file and unpacks it into out.

@@ -36,7 +36,8 @@ std::string WithReason(const std::string& message, const std::string& reason);
 
 class ArchiveError : public std::runtime_error {
 public:
-    enum Cause { EndOfFile = 1, BadData, BadSchema };
+    // TooLarge: whole records, but more of them than a reader takes (a document's objects).
+    enum Cause { EndOfFile = 1, BadData, BadSchema, TooLarge };
 
     explicit ArchiveError(Cause cause, const std::string& what = "archive error")
         : std::runtime_error(what), cause_(cause) {}

@@ -1,6 +1,7 @@
 #include "scene/ClipFormat.h"
 
 #include "imaging/PackedFile.h"
+#include "imaging/PackedStream.h"
 #include "imaging/SImage.h"
 #include "imaging/Veri.h"
 #include "platform/Archive.h"
@@ -66,13 +67,14 @@ std::vector<uint8_t> PackHolder(PqSceneHolder& holder)
 // Decodes a private block into holder; false for anything damaged.
 bool UnpackHolder(std::vector<uint8_t> block, PqSceneHolder& holder)
 {
-    std::vector<uint8_t> payload;
-    if (block.empty() || !UnpackBuffer(block.data(), block.size(), PackKinds::Clipboard, payload))
-        return false;
+    // Unpacked as it is read, so that a block refused by its header or its count of objects
+    // is refused before the rest is unpacked.
+    PackedStream stream;
+    if (block.empty() || !stream.Open(std::move(block), PackKinds::Clipboard)) return false;
     try {
-        MemFile mf(std::move(payload));
+        MemFile mf(stream);
         Archive ar(mf, Archive::Load);
-        return holder.Load(ar) != 0;
+        return holder.Load(ar) != 0 && stream.Whole();
     } catch (const FileError&) {
     } catch (const ArchiveError&) {
     } catch (const std::bad_alloc&) {

@@ -110,9 +110,11 @@ void PqBitmap::Place(const Mat4& m0, const Mat4& mo)
     }
     // A placement no pixel grid holds (a damaged file or clip can scale or move a picture by
     // 1e30) is drawn as one lying outside every window: nowhere, and as a clipping mask it
-    // lets nothing through. The document keeps it as it is.
+    // lets nothing through. The document keeps it as it is. A placement that is not a number
+    // leaves the bounds as they started, inverted (x0 infinite, x1 minus infinite): the order
+    // check refuses those too.
     constexpr float kFar = 1 << 30;
-    if (!(x0 > -kFar && y0 > -kFar && x1 < kFar && y1 < kFar)) {
+    if (!(x0 > -kFar && y0 > -kFar && x1 < kFar && y1 < kFar && x0 <= x1 && y0 <= y1)) {
         rect = Rect();
         reflect.Measure(rect);
         return;

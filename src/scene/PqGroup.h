@@ -18,8 +18,10 @@ public:
     // Nesting deeper than this in a stored or imported file is refused as damaged.
     static constexpr int kMaxDepth = 64;
     // A stored record holding more objects than this, at every depth together, is refused
-    // whole (nothing of it is kept): a few megabytes of records would otherwise build
-    // gigabytes of objects. Logos hold tens of objects; imported drawings some thousands.
+    // whole (nothing of it is kept) with ArchiveError(TooLarge), at the first count that
+    // breaks the budget and before the records it counts are read: a few megabytes of records
+    // would otherwise build gigabytes of objects. Logos hold tens of objects; imported
+    // drawings some thousands.
     static constexpr int kMaxObjects = 100000;
 
     PqGroup();
@@ -131,6 +133,8 @@ public:
     OwnedList<PqObj> objs;
 
 protected:
+    // Takes count objects from the budget of a record, or throws ArchiveError(TooLarge).
+    static void ChargeObjects(int32_t count, int& budget);
     // Render into a window of device pixels; Render takes the one that img at zpos gives
     // (WindowOf, which also tells the reflection what it shows).
     int RenderIn(SImage& img, Point zpos, const Rect& window);

@@ -22,7 +22,20 @@ int PqGroup::Store(Archive& ar)
 int PqGroup::Load(Archive& ar)
 {
     int budget = kMaxObjects;
-    return LoadAt(ar, 0, budget);
+    try {
+        return LoadAt(ar, 0, budget);
+    } catch (const ArchiveError& e) {
+        // Too many objects is refused whole: what was built before the count that broke the
+        // budget goes too.
+        if (e.cause() == ArchiveError::TooLarge) DeleteAll();
+        throw;
+    }
+}
+
+void PqGroup::ChargeObjects(int32_t count, int& budget)
+{
+    if (count > budget) throw ArchiveError(ArchiveError::TooLarge, "more objects than a document holds");
+    budget -= count;
 }
 
 int PqGroup::LoadAt(Archive& ar, int depth, int& budget)
@@ -33,17 +46,14 @@ int PqGroup::LoadAt(Archive& ar, int depth, int& budget)
     if (version > static_cast<uint32_t>(kGroupVersion)) return 0;
     const int32_t count = ar.ReadInt();
     if (count < 0) return 0;
-    // Every child takes at least its type code, so a damaged count ends in ArchiveError after
-    // at most the stream's length in children.
+    // The count is charged before any child is read: a document of more objects than it may
+    // hold is refused at its first count over the budget, not after building what fits.
+    ChargeObjects(count, budget);
     for (int32_t i = 0; i < count; i++) {
         const int32_t t = ar.ReadInt();
         if (t < PQO_GROUP || t > PQO_BITMAP) return 0;
-        PqObj* o = --budget >= 0 ? CreateObj(t) : nullptr;
-        if (!o || !LoadChild(ar, o, depth, budget)) {
-            // A record beyond the budget is refused whole: what it built so far goes too.
-            if (budget < 0) DeleteAll();
-            return 0;
-        }
+        PqObj* o = CreateObj(t);
+        if (!o || !LoadChild(ar, o, depth, budget)) return 0;
     }
     DropEmptyTexts();
     return 1;

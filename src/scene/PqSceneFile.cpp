@@ -7,6 +7,7 @@
 #include "scene/PqScene.h"
 
 #include "imaging/PackedFile.h"
+#include "imaging/PackedStream.h"
 #include "scene/FileProgress.h"
 #include "platform/Archive.h"
 #include "platform/FileIO.h"
@@ -15,7 +16,6 @@
 
 #include <json/json.h>
 
-#include <cstring>
 #include <memory>
 #include <new>
 
@@ -34,25 +34,16 @@ constexpr const char* kSaving = "Saving Project. Please Wait...";
 // Deeper documents are refused before the import sees them.
 constexpr int kJsonStackLimit = 256;
 
-int32_t PayloadInt(const std::vector<uint8_t>& payload, size_t at)
+// Why a payload that unpacked was refused, from the magic and version it starts with: its
+// version is one we do not know yet, or it is damaged.
+const char* RefusedPayloadReason(int32_t magic, int32_t version)
 {
-    int32_t v = 0;
-    if (payload.size() >= at + 4) std::memcpy(&v, payload.data() + at, 4);
-    return v;
+    return magic == PqSceneHolder::kMagic && version > PqSceneHolder::kVersion ? kNewer : kDamaged;
 }
 
-// Why a payload that unpacked was refused: its version is one we do not know yet, or it is
-// damaged.
-const char* RefusedPayloadReason(const std::vector<uint8_t>& payload)
-{
-    return PayloadInt(payload, 0) == PqSceneHolder::kMagic && PayloadInt(payload, 4) > PqSceneHolder::kVersion
-               ? kNewer
-               : kDamaged;
-}
-
-// Unpacks a project file into payload; on failure reason says why (nothing when the user
-// stopped it).
-bool UnpackProject(const std::string& path, std::vector<uint8_t>& payload, std::string& reason, FileProgress& progress)
+// Opens a project file for unpacking as it is read; on failure reason says why (nothing
+// when the user stopped it).
+bool OpenProject(const std::string& path, PackedStream& stream, std::string& reason, FileProgress& progress)
 {
     std::vector<uint8_t> raw = ReadWholeFile(path);
     if (!progress.Step(30)) return false;
@@ -60,11 +51,10 @@ bool UnpackProject(const std::string& path, std::vector<uint8_t>& payload, std::
         reason = kEmpty;
         return false;
     }
-    if (UnpackBuffer(raw.data(), raw.size(), PackKinds::Project, payload)) return true;
-    // The buffer was unscrambled in place: a file of another kind shows it in its first word.
-    uint32_t magic = 0;
-    if (raw.size() >= 4) std::memcpy(&magic, raw.data(), 4);
-    reason = raw.size() >= kPackHeaderSize && magic != PackKinds::Project.magic ? kForeign : kDamaged;
+    const size_t size = raw.size();
+    if (stream.Open(std::move(raw), PackKinds::Project)) return true;
+    // A file of another kind shows it in its first word, once unscrambled.
+    reason = size >= kPackHeaderSize && stream.Magic() != PackKinds::Project.magic ? kForeign : kDamaged;
     return false;
 }
 
@@ -141,19 +131,28 @@ void PqScene::TakeDocument(PqSceneHolder& fresh)
 bool PqScene::ReadPacked(const std::string& path, PqSceneHolder& into, std::string& reason, FileProgress& progress)
 {
     try {
-        std::vector<uint8_t> payload;
-        if (!UnpackProject(path, payload, reason, progress) || !progress.Step(60)) return false;
-        const char* refused = RefusedPayloadReason(payload);
-        MemFile mf;
-        mf.Attach(std::move(payload));
+        // The payload is unpacked as the document reads it, so that a document refused by
+        // its header or its count of objects is refused before the rest is unpacked.
+        PackedStream stream;
+        if (!OpenProject(path, stream, reason, progress) || !progress.Step(60)) return false;
+        MemFile mf(stream);
         Archive ar(mf, Archive::Load);
-        if (into.Load(ar)) return progress.Step(95);
-        reason = refused;
+        if (into.Load(ar)) {
+            // Only a payload that is whole is taken.
+            if (stream.Whole()) return progress.Step(95);
+            reason = kDamaged;
+            return false;
+        }
+        // The load read the magic and the version before refusing.
+        mf.SeekToBegin();
+        const int32_t magic = ar.ReadInt();
+        reason = RefusedPayloadReason(magic, ar.ReadInt());
     } catch (const FileError& e) {
         reason = e.reason();
-    } catch (const ArchiveError&) {
-        // A payload that ends inside a record is as damaged as one that does not unpack.
-        reason = kDamaged;
+    } catch (const ArchiveError& e) {
+        // A payload that ends inside a record is as damaged as one that does not unpack; one
+        // of more objects than a document holds is whole, just too large.
+        reason = e.cause() == ArchiveError::TooLarge ? kTooLarge : kDamaged;
     } catch (const std::bad_alloc&) {
         // A file claiming more objects than memory holds.
         reason = kNoMemory;

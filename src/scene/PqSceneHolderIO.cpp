@@ -73,6 +73,9 @@ int PqSceneHolder::LoadLegacy(Archive& ar, int32_t version)
     const int32_t count = ar.ReadInt();
     ar.ReadInt();
     if (count < 0) return 0;
+    // The same budget as the current layout's: the records are all counted up front.
+    int budget = kMaxObjects;
+    ChargeObjects(count, budget);
     bgcolor = bg;
     if (version >= 2) {
         int32_t f, w, h;
@@ -87,8 +90,6 @@ int PqSceneHolder::LoadLegacy(Archive& ar, int32_t version)
         ar.ReadInt();
         ar.ReadFloat();
     }
-    // Every record takes far more than a byte, so a damaged count ends in the archive's
-    // end-of-data error long before it costs anything.
     for (int32_t i = 0; i < count; i++) {
         PqOldObj rec;
         if (!ReadOldObj(ar, rec)) return 0;

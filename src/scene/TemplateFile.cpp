@@ -2,6 +2,7 @@
 // mark.
 #include "scene/TemplateFile.h"
 
+#include "imaging/PackedStream.h"
 #include "imaging/Veri.h"
 #include "platform/Archive.h"
 #include "platform/FileSystem.h"
@@ -36,8 +37,11 @@ Outcome TemplateFile::Load(const std::string& name)
 
 int TemplateFile::LoadPayload(const std::string& file)
 {
-    MemFile mf;
-    if (!UnpackFile(file, mf, PackKinds::Templates)) return 0;
+    // Unpacked as it is read: a collection refused by a template's header or count of
+    // objects is refused before the rest is unpacked.
+    PackedStream stream;
+    if (!stream.OpenFile(file, PackKinds::Templates)) return 0;
+    MemFile mf(stream);
     Archive ar(mf, Archive::Load);
     const uint32_t magic = static_cast<uint32_t>(ar.ReadInt());
     const uint32_t version = static_cast<uint32_t>(ar.ReadInt());
@@ -48,8 +52,11 @@ int TemplateFile::LoadPayload(const std::string& file)
         TmpScene* s = scenes.push_back(std::make_unique<TmpScene>());
         if (!s->Load(ar)) return 0;
         s->marked = version >= 2 ? (ar.ReadInt() != 0 ? 1 : 0) : 1;
-        s->Measure();
     }
+    // The templates are measured (their texts laid out) only once the whole file is known
+    // to be sound.
+    if (!stream.Whole()) return 0;
+    for (TmpScene* s : scenes) s->Measure();
     return 1;
 }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Dialogs on a real X server, driven with xdotool: a sample dialog with every control kind is
-# typed into, tabbed through and ended with Enter; a failed traced call shows the fatal-error
+# typed into, tabbed through (keys typed ahead of the program) and ended with Enter; a failed traced call shows the fatal-error
 # report, whose Cancel ends the program with status 1; a save dialog and its overwrite
 # question are answered from the keyboard. Pixels that matter are read back from the screen.
 # Argument: the build folder. Exit 77 when Xvfb or xdotool is missing. QUILLANE_E2E_SHOTS
@@ -49,7 +49,8 @@ expect_pixel "$px" "$py" 3a6ea5 "the progress bar's filled part"
 expect_pixel "$ox" "$oy" 646464 "the default button's frame"
 type_to "$win" "Quillane"
 wait_for said "edit Quillane" || fail "the typed text did not reach the edit"
-keys_to "$win" Tab space
+# Typed ahead, as on a loaded machine: the Space goes where the Tab moved the focus.
+keys_ahead "$demo_pid" "$win" Tab space
 wait_for said "check 1" || fail "Tab did not move to the check box, or Space did not tick it"
 shot sample
 keys_to "$win" Return
@@ -88,7 +89,7 @@ xdotool key Return
 box=$(timeout 30 xdotool search --sync --name "^Quillane$" | head -n 1)
 [[ -n "$box" ]] || fail "no question before replacing drawing.ql4"
 shot question
-keys_to "$box" Tab Return  # No: the dialog stays
+keys_ahead "$demo_pid" "$box" Tab Return  # No: the dialog stays
 gone() { ! xdotool search --name "^Quillane$" > /dev/null 2>&1; }
 wait_for gone || fail "No did not close the question"
 said "chosen $work/folder/drawing.ql4" && fail "No still chose the file"

@@ -51,7 +51,7 @@ wait_for menu_open || fail "the File menu did not open"
 "$tool" shot root "$build/e2e-main-menu.png" || fail "no screenshot of the menu"
 
 "$tool" close "$win"
-for ((i = 0; i < 100; i++)); do kill -0 "$app_pid" 2> /dev/null || break; sleep 0.1; done
+wait_for process_ended "$app_pid" || true
 if kill -0 "$app_pid" 2> /dev/null; then fail "the program kept running after its window was closed"; fi
 wait "$app_pid" || fail "the program ended with status $?"
 app_pid=""

@@ -53,7 +53,7 @@ asked() { find_named "Quillane"; }
 "$tool" close "$win"
 wait_for asked || fail "closing the changed project did not ask to save"
 keys_to "$dlg" Return
-for ((i = 0; i < 100; i++)); do kill -0 "$demo_pid" 2> /dev/null || break; sleep 0.1; done
+wait_for process_ended "$demo_pid" || true
 if kill -0 "$demo_pid" 2> /dev/null; then fail "the program did not end after Yes"; fi
 wait "$demo_pid" || fail "the program ended with status $?"
 demo_pid=""

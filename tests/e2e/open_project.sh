@@ -26,7 +26,7 @@ red 590 480 || fail "the square's lower right part is $("$pixel" "$win" 590 480)
 red 700 404 && fail "the square reaches beyond its 100 pixels"
 
 "$tool" close "$win"
-for ((i = 0; i < 100; i++)); do kill -0 "$app_pid" 2> /dev/null || break; sleep 0.1; done
+wait_for process_ended "$app_pid" || true
 if kill -0 "$app_pid" 2> /dev/null; then fail "closing an unchanged project did not end the program"; fi
 wait "$app_pid" || fail "the program ended with status $?"
 app_pid=""

@@ -36,7 +36,7 @@ wait_for said "char 97" || fail "the typed key did not reach the focused control
 said "key 65" || fail "no key-down for A before its character"
 keys_to "$win" Escape
 wait_for said closed || fail "Escape did not close the window"
-for ((i = 0; i < 100; i++)); do kill -0 "$demo_pid" 2> /dev/null || break; sleep 0.1; done
+wait_for process_ended "$demo_pid" || true
 if kill -0 "$demo_pid" 2> /dev/null; then fail "the program kept running after its window closed"; fi
 wait "$demo_pid" || fail "the program ended with status $?"
 demo_pid=""

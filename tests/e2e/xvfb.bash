@@ -22,14 +22,16 @@ fail() {
     exit 1
 }
 
-# Polls a command until it succeeds: 200 tries, 0.1 s apart.
+# Polls a command until it succeeds, 0.1 s apart, for a minute on the clock: on a loaded
+# machine every look (a process started, a round trip to the server) takes several times its
+# usual share, so a bound by the number of looks would shrink just when the program is slow.
 wait_for() {
-    local i
-    for ((i = 0; i < 200; i++)); do
+    local end=$((SECONDS + 60))
+    while ((SECONDS < end)); do
         if "$@"; then return 0; fi
         sleep 0.1
     done
-    return 1
+    "$@"
 }
 
 # Waits until the window is mapped and has held the keyboard focus over three looks a poll
@@ -245,4 +247,17 @@ write_square_project() {
 {"obj":[{"typ":1,"d":[[0,-100,-100],[1,100,-100],[1,100,100],[1,-100,100]],
  "clr":{"b":220,"c":30,"d":20},"m":{"a":1,"b":0,"c":0,"d":1,"tx":0,"ty":0}}]}
 JSON
+}
+
+# Whether the process (argument) has ended; `wait_for process_ended PID` waits for it.
+process_ended() { ! kill -0 "$1" 2> /dev/null; }
+
+# Keys typed ahead: sent to a window (argument 2) that holds the focus while its program
+# (argument 1, a process id) is stopped, so that they all wait for it at once when it goes on,
+# as they do when a loaded machine holds the program up.
+keys_ahead() {
+    wait_focus "$2"
+    kill -STOP "$1"
+    xdotool key "${@:3}" || { kill -CONT "$1"; fail "xdotool could not send ${*:3}"; }
+    kill -CONT "$1"
 }

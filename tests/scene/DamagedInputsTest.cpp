@@ -20,6 +20,7 @@
 #include "support/ChildPeak.h"
 #include "support/HostileFiles.h"
 #include "HostileProjects.h"
+#include "OldProjects.h"
 
 #include <cmath>
 #include <filesystem>
@@ -238,6 +239,90 @@ TEST_F(DamagedInputsTest, HostilePackedFilesAreRefusedAtOnceInBoundedMemory)
         EXPECT_EQ(got.result, 0);
         EXPECT_LT(got.growthKb, int64_t(file.bytes.size()) * 4 / 1024 + 8 * 1024);
     }
+}
+
+TEST_F(DamagedInputsTest, PayloadsNearTheirLimitAreRefusedEarly)
+{
+    // Honest payloads just under their kind's limit: shape records by the hundred thousand in
+    // the oldest layout and in the current one, and deflated zeros. Each reader refuses them
+    // with its message, by the count of objects or the header it reads first, in moments and
+    // in little more memory than the block itself, as a project, a clipboard block and a
+    // template collection alike.
+    TempDir dir;
+    const std::string scratch = dir.file("scratch.ql4");
+    OldRecord old;
+    const CopiesLayout legacy = LayoutOfCopies(OldPayload(9, {old}), OldPayload(9, {old, old}));
+    const CopiesLayout current = ProjectCopies([] { return ShapeAt(Rect(10, 10, 40, 40)); }, scratch);
+    ASSERT_FALSE(legacy.copy.empty());
+    ASSERT_FALSE(current.copy.empty());
+    const uint32_t mib = 1u << 20;
+    const PackKind project = PackKinds::Project;
+    struct Input {
+        const char* name;
+        std::vector<uint8_t> project, clip, collection;  // empty where not tried
+        const char* reason;                              // of the project's refusal
+    };
+    std::vector<Input> inputs;
+    inputs.push_back({"150,000 old shape records", PackedCopies(legacy, 150000, project),
+                      PackedCopies(legacy, 150000, PackKinds::Clipboard),
+                      PackedCopies(InTemplateCollection(legacy), 150000, PackKinds::Templates), "The document is too large"});
+    inputs.push_back({"old shape records up to the limit", PackedCopies(legacy, MostCopies(legacy, project), project),
+                      {}, {}, "The document is too large"});
+    inputs.push_back({"shapes up to the limit", PackedCopies(current, MostCopies(current, project), project),
+                      PackedCopies(current, MostCopies(current, PackKinds::Clipboard), PackKinds::Clipboard),
+                      PackedCopies(InTemplateCollection(current), MostCopies(InTemplateCollection(current), PackKinds::Templates),
+                                   PackKinds::Templates),
+                      "The document is too large"});
+    inputs.push_back({"zeros up to the limit",
+                      PackedRepeats(project, project.limit - 1,
+                                    {{std::vector<uint8_t>(mib), project.limit / mib - 1}, {std::vector<uint8_t>(mib - 1), 1}}),
+                      {}, {}, "The file is damaged"});
+    // In moments: a small part of the seconds that inflating the whole payload takes.
+    constexpr int64_t kCpuMs = 2000;
+    PqScene doc;
+    OneShape(doc);
+    PqSceneHolder before;
+    doc.CopyScene(&before);
+    for (const Input& in : inputs) {
+        SCOPED_TRACE(in.name);
+        const int64_t boundKb = int64_t(in.project.size()) * 4 / 1024 + 16 * 1024;
+        const std::string path = dir.file("near-limit.ql4");
+        WriteFileAtomic(path, in.project);
+        ChildPeak got = MeasureInChild([&] {
+            const Outcome read = doc.Read(path);
+            return !read && read.Text() == "File could not be opened: " + path + "\n" + in.reason &&
+                           doc.IsEqual(&before) ? 0 : 1;
+        });
+        ASSERT_TRUE(got.ran);
+        EXPECT_EQ(got.result, 0) << "as a project";
+        EXPECT_LT(got.growthKb, boundKb) << "as a project";
+        EXPECT_LT(got.cpuMs, kCpuMs) << "as a project";
+        if (!in.clip.empty()) {
+            PutPrivate(in.clip);
+            got = MeasureInChild([&] {
+                const Outcome pasted = PasteFromClipboard(doc);
+                return pasted.Text() == "Invalid clipboard data" && doc.IsEqual(&before) ? 0 : 1;
+            });
+            ASSERT_TRUE(got.ran);
+            EXPECT_EQ(got.result, 0) << "as clipboard data";
+            EXPECT_LT(got.growthKb, boundKb) << "as clipboard data";
+            EXPECT_LT(got.cpuMs, kCpuMs) << "as clipboard data";
+        }
+        if (!in.collection.empty()) {
+            const std::string file = dir.file("near-limit.dat");
+            WriteFileAtomic(file, in.collection);
+            got = MeasureInChild([&] {
+                TemplateFile t;
+                return t.Load(file).Text() == "File could not be opened: " + file ? 0 : 1;
+            });
+            ASSERT_TRUE(got.ran);
+            EXPECT_EQ(got.result, 0) << "as a template collection";
+            EXPECT_LT(got.growthKb, boundKb) << "as a template collection";
+            EXPECT_LT(got.cpuMs, kCpuMs) << "as a template collection";
+        }
+    }
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(DamagedInputsTest, LargeButHonestInputsLoadInBoundedMemory)

@@ -1,10 +1,13 @@
 // Project files of millions of equal objects, honestly packed, made in moments: the payloads of
 // a document of one and of two copies of an object show where the count of objects lies and
-// the bytes of one object's record, which are then repeated (see support/HostileFiles.h).
+// the bytes of one object's record, which are then repeated (see support/HostileFiles.h). The
+// same goes for the records of the oldest layout, clipboard blocks and template collections.
 #pragma once
 
 #include "imaging/PackedFile.h"
+#include "platform/Archive.h"
 #include "scene/PqScene.h"
+#include "scene/TemplateFile.h"
 #include "support/HostileFiles.h"
 
 #include <algorithm>
@@ -21,28 +24,76 @@ inline std::vector<uint8_t> ProjectPayload(PqScene& doc, const std::string& scra
     return payload;
 }
 
-// A packed project of n copies of what make makes, its header claiming the payload's length
-// (a gigabyte for five million shapes).
-inline std::vector<uint8_t> ProjectOfCopies(const std::function<std::unique_ptr<PqObj>()>& make, uint32_t n,
-                                            const std::string& scratch)
+// A payload of copies of one record, from the payloads of one copy and of two: the head up to
+// and with the count of records, the bytes of one record, and what follows the records.
+struct CopiesLayout {
+    std::vector<uint8_t> head, copy, tail;
+    size_t countAt = 0;  // where in head the count lies
+};
+
+inline CopiesLayout LayoutOfCopies(const std::vector<uint8_t>& p1, const std::vector<uint8_t>& p2)
+{
+    CopiesLayout l;
+    if (p1.empty() || p2.size() <= p1.size()) return l;
+    // The first byte where the two differ is the low byte of the count.
+    l.countAt = size_t(std::mismatch(p1.begin(), p1.end(), p2.begin()).first - p1.begin());
+    const size_t record = p2.size() - p1.size();
+    l.head.assign(p1.begin(), p1.begin() + l.countAt + 4);
+    l.copy.assign(p2.begin() + l.countAt + 4, p2.begin() + l.countAt + 4 + record);
+    l.tail.assign(p1.begin() + l.countAt + 4 + record, p1.end());
+    return l;
+}
+
+// The most copies whose payload stays within the kind's limit.
+inline uint32_t MostCopies(const CopiesLayout& l, PackKind kind)
+{
+    return static_cast<uint32_t>((kind.limit - l.head.size() - l.tail.size()) / l.copy.size());
+}
+
+// The packed block of n copies, honestly claiming the payload's length, made in moments
+// whatever that length is. Empty when the layout is.
+inline std::vector<uint8_t> PackedCopies(CopiesLayout l, uint32_t n, PackKind kind)
+{
+    if (l.copy.empty()) return {};
+    for (int i = 0; i < 4; i++) l.head[l.countAt + i] = static_cast<uint8_t>(n >> (8 * i));
+    constexpr uint32_t kPerPiece = 5000;
+    std::vector<uint8_t> many;
+    for (uint32_t i = 0; i < kPerPiece; i++) many.insert(many.end(), l.copy.begin(), l.copy.end());
+    const uint64_t len = l.head.size() + uint64_t(l.copy.size()) * n + l.tail.size();
+    return PackedRepeats(kind, static_cast<uint32_t>(len),
+                         {{l.head, 1}, {many, n / kPerPiece}, {l.copy, n % kPerPiece}, {l.tail, 1}});
+}
+
+// The same layout inside a template collection of one template: the collection's head before
+// the project payload, the template's mark after it.
+inline CopiesLayout InTemplateCollection(CopiesLayout l)
+{
+    MemFile mf;
+    Archive ar(mf, Archive::Store);
+    ar << TemplateFile::kMagic << TemplateFile::kVersion << int32_t(1);
+    std::vector<uint8_t> head = mf.Detach();
+    l.countAt += head.size();
+    head.insert(head.end(), l.head.begin(), l.head.end());
+    l.head = std::move(head);
+    const std::vector<uint8_t> mark = {1, 0, 0, 0};
+    l.tail.insert(l.tail.end(), mark.begin(), mark.end());
+    return l;
+}
+
+// The layout of a project payload of copies of what make makes.
+inline CopiesLayout ProjectCopies(const std::function<std::unique_ptr<PqObj>()>& make, const std::string& scratch)
 {
     PqScene one, two;
     one.objs.push_back(make());
     two.objs.push_back(make());
     two.objs.push_back(make());
-    const std::vector<uint8_t> p1 = ProjectPayload(one, scratch), p2 = ProjectPayload(two, scratch);
-    if (p1.empty() || p2.size() <= p1.size()) return {};
-    // The first byte where the two differ is the low byte of the count of objects.
-    const size_t at = size_t(std::mismatch(p1.begin(), p1.end(), p2.begin()).first - p1.begin());
-    const size_t record = p2.size() - p1.size();
-    std::vector<uint8_t> head(p1.begin(), p1.begin() + at + 4);
-    for (int i = 0; i < 4; i++) head[at + i] = static_cast<uint8_t>(n >> (8 * i));
-    const std::vector<uint8_t> copy(p2.begin() + at + 4, p2.begin() + at + 4 + record);
-    constexpr uint32_t kPerPiece = 5000;
-    std::vector<uint8_t> many;
-    for (uint32_t i = 0; i < kPerPiece; i++) many.insert(many.end(), copy.begin(), copy.end());
-    const std::vector<uint8_t> tail(p1.begin() + at + 4 + record, p1.end());
-    const uint64_t len = head.size() + uint64_t(record) * n + tail.size();
-    return PackedRepeats(PackKinds::Project, static_cast<uint32_t>(len),
-                         {{head, 1}, {many, n / kPerPiece}, {copy, n % kPerPiece}, {tail, 1}});
+    return LayoutOfCopies(ProjectPayload(one, scratch), ProjectPayload(two, scratch));
+}
+
+// A packed project of n copies of what make makes, its header claiming the payload's length
+// (a gigabyte for five million shapes).
+inline std::vector<uint8_t> ProjectOfCopies(const std::function<std::unique_ptr<PqObj>()>& make, uint32_t n,
+                                            const std::string& scratch)
+{
+    return PackedCopies(ProjectCopies(make, scratch), n, PackKinds::Project);
 }

@@ -160,8 +160,28 @@ TEST_F(PqGroupIOTest, RecordsOfTooManyObjectsAreRefused)
     EXPECT_EQ(LoadFrom(most, flat(PqGroup::kMaxObjects)), 1);
     EXPECT_EQ(most.GetCount(), PqGroup::kMaxObjects);
     most.DeleteAll();
-    EXPECT_EQ(LoadFrom(more, flat(PqGroup::kMaxObjects + 1)), 0);
+    // Refused as too large, whole: nothing of it is kept.
+    ArchiveError::Cause cause = ArchiveError::EndOfFile;
+    try {
+        LoadFrom(more, flat(PqGroup::kMaxObjects + 1));
+    } catch (const ArchiveError& e) {
+        cause = e.cause();
+    }
+    EXPECT_EQ(cause, ArchiveError::TooLarge);
     EXPECT_EQ(more.GetCount(), 0);
+    // The count alone refuses it: the records it counts are not read (here they are not
+    // even there).
+    PqGroup head;
+    std::vector<uint8_t> bytes = Stored(head);
+    const int32_t many = 2000000000;
+    std::memcpy(bytes.data() + bytes.size() - 4, &many, 4);
+    cause = ArchiveError::EndOfFile;
+    try {
+        LoadFrom(head, bytes);
+    } catch (const ArchiveError& e) {
+        cause = e.cause();
+    }
+    EXPECT_EQ(cause, ArchiveError::TooLarge);
     EXPECT_TRUE(reports.empty());
 }
 

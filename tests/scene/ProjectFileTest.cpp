@@ -8,6 +8,7 @@
 #include "platform/window/Wnd.h"
 #include "scene/FileProgress.h"
 #include "scene/ExportFakes.h"
+#include "OldProjects.h"
 #include "scene/OldObjReader.h"
 #include "scene/PqBitmap.h"
 #include "scene/PqScene.h"
@@ -46,58 +47,6 @@ Json::Value ParseJson(const std::string& text)
     std::istringstream in(text);
     in >> v;
     return v;
-}
-
-// The writer of the old layouts, for fixtures only: the program never writes them.
-struct OldRecord {
-    int outer = 1, base = 3;
-    int objtype = 1;
-    std::string text = "shape";
-    std::string font = "Arial Bold";
-    bool outline = true;
-    float posx = 100, posy = 50, width = 40, height = 20;
-    int32_t fontcount = -1;  // version 0: a count other than the name's length, no bytes
-};
-
-void WriteOldRecord(Archive& ar, const OldRecord& r)
-{
-    ar << int32_t(r.outer) << int32_t(r.base) << int32_t(r.outline ? kOldOutlineKind : 0) << r.text << 1.0f;
-    if (r.base >= 3) ar << r.height << r.width;
-    else ar << int32_t(r.height) << int32_t(r.width);
-    ar << 0.0f << 0.0f << int32_t(0) << int32_t(0) << int32_t(0) << int32_t(0);  // spacing .. rotated
-    ar << Vec3(10, 20, 30);                                                     // color
-    ar << int32_t(1) << int32_t(0) << int32_t(8) << 0.5f << 2.0f << Vec3(1, 2, 3);  // stroke on
-    ar << int32_t(45) << int32_t(3) << 0.7f << Vec3(4, 5, 6);
-    ar << int32_t(0) << int32_t(0) << Vec3() << Vec3() << 1.0f << 1.0f;
-    if (r.base >= 1) {
-        ar << r.font;
-    } else if (r.fontcount >= 0) {
-        ar << r.fontcount;
-    } else {
-        ar << int32_t(r.font.size());
-        for (size_t i = 0; i < r.font.size(); i++) ar << static_cast<uint8_t>(r.font[i] + i);
-    }
-    if (r.base >= 2) ar << int32_t(0);
-    if (r.outline) {
-        PqOutline ol;
-        ol.LoadJson(ParseJson("[[0,0,0],[1,64,0],[1,0,64]]"));
-        ol.Write(ar);
-    }
-    ar << std::string("ref");
-    if (r.outer >= 1) ar << r.posx << r.posy << 0.0f << 0.0f;
-    else ar << int32_t(r.posx) << int32_t(r.posy) << int32_t(0) << int32_t(0);
-    ar << int32_t(r.objtype);
-}
-
-std::vector<uint8_t> OldPayload(int version, const std::vector<OldRecord>& recs)
-{
-    MemFile mf;
-    Archive ar(mf, Archive::Store);
-    ar << PqSceneHolder::kMagic << int32_t(version) << Vec3(1, 2, 200) << int32_t(recs.size()) << int32_t(0);
-    if (version >= 2) ar << int32_t(1) << int32_t(320) << int32_t(240);
-    if (version >= 4) ar << int32_t(0) << int32_t(0) << 0.0f;
-    for (const OldRecord& r : recs) WriteOldRecord(ar, r);
-    return mf.Detach();
 }
 
 // A document of n shapes, each with its own outline, place, colour, name and effects, and a
@@ -394,6 +343,39 @@ TEST_F(ProjectFileTest, DamagedFilesAreReportedWithTheReasonAndLeaveTheDocumentA
         r.fontcount = 0x7FFFFFF0;
         const std::vector<uint8_t> b = OldPayload(0, {r});
         cases.push_back({"old font count", PackBuffer(b.data(), b.size(), PackKinds::Project)});
+    }
+    {
+        // Streams that do not end where the header says: a byte more than claimed, and bytes
+        // after the stream's end.
+        std::vector<uint8_t> b = PackBuffer(payload.data(), payload.size(), PackKinds::Project);
+        Scrambler::Unscramble(b.data(), b.size(), PackKinds::Project.step);
+        std::vector<uint8_t> after = b;
+        const uint32_t less = uint32_t(payload.size() - 1);
+        std::memcpy(b.data() + 4, &less, 4);
+        Scrambler::Scramble(b.data(), b.size(), PackKinds::Project.step);
+        cases.push_back({"stream longer than its claim", b});
+        after.insert(after.end(), {1, 2, 3, 4});
+        Scrambler::Scramble(after.data(), after.size(), PackKinds::Project.step);
+        cases.push_back({"bytes after the stream", after});
+    }
+    {
+        // More objects than a document holds, told by the count before any record: in the
+        // current layout (the top group's count, the last word of a payload without objects)
+        // and in an old one.
+        MemFile mf;
+        Archive ar(mf, Archive::Store);
+        PqScene none;
+        none.Store(ar);
+        std::vector<uint8_t> b = mf.Detach();
+        const int32_t many = PqGroup::kMaxObjects + 1;
+        std::memcpy(b.data() + b.size() - 4, &many, 4);
+        cases.push_back({"too many objects", PackBuffer(b.data(), b.size(), PackKinds::Project),
+                         "The document is too large"});
+        std::vector<uint8_t> old = OldPayload(9, {});
+        const size_t countAt = 8 + 12;  // magic, version, background colour
+        std::memcpy(old.data() + countAt, &many, 4);
+        cases.push_back({"too many old records", PackBuffer(old.data(), old.size(), PackKinds::Project),
+                         "The document is too large"});
     }
     cases.push_back({"picture named ql4", {0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0, 0, 13},
                      "The file is not a Quillane project"});

@@ -13,6 +13,14 @@ int64_t PeakKb()
     return ru.ru_maxrss;  // kilobytes on Linux
 }
 
+int64_t CpuMs()
+{
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    const auto ms = [](const timeval& t) { return int64_t(t.tv_sec) * 1000 + t.tv_usec / 1000; };
+    return ms(ru.ru_utime) + ms(ru.ru_stime);
+}
+
 bool ReadAll(int fd, void* dst, size_t n)
 {
     auto* p = static_cast<char*>(dst);
@@ -42,9 +50,11 @@ ChildPeak MeasureInChild(const std::function<int()>& work)
         close(fds[0]);
         // A fresh process starts its peak at its size when forked.
         const int64_t before = PeakKb();
+        const int64_t cpuBefore = CpuMs();
         ChildPeak r;
         r.result = work();
         r.growthKb = PeakKb() - before;
+        r.cpuMs = CpuMs() - cpuBefore;
         r.ran = true;
         const ssize_t w = write(fds[1], &r, sizeof r);
         _exit(w == static_cast<ssize_t>(sizeof r) ? 0 : 1);

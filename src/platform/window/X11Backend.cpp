@@ -1124,6 +1124,11 @@ void X11Backend::PollEvents()
         XNextEvent(dpy_, &e);
         if (XFilterEvent(&e, None)) continue;  // a step of a compose sequence
         HandleEvent(e);
+        // One key at a time: keys typed ahead (on a loaded machine they all wait here at once)
+        // are read only after the loop has taken this one, so that they go where it moved the
+        // focus: a Tab to the check box, then the Space that ticks it. The loop reads input
+        // again before each message it takes.
+        if (e.type == KeyPress || e.type == KeyRelease) break;
     }
     if (panelCheck_) CheckPanelsShown();
     if (focusCheck_) CheckFocus();
