@@ -196,8 +196,9 @@ private:
     void ReplaceOne(size_t index, const PqObj* item);
     // The picture ids that the document and the style library use.
     void KeptBitmapIds(StrArray& ids) const;
-    static bool ReadJson(const std::string& path, PqSceneHolder& into, std::string& reason);
-    static bool ReadPacked(const std::string& path, PqSceneHolder& into, std::string& reason, FileProgress& progress);
+    // One file's content read into into; a failure says why.
+    static Outcome ReadJson(const std::string& path, PqSceneHolder& into);
+    static Outcome ReadPacked(const std::string& path, PqSceneHolder& into, FileProgress& progress);
     // false when the user stopped it.
     bool Save(const std::string& path, FileProgress& progress);
     // The objects, group data and header of a document read from a file replace ours.

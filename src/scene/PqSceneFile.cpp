@@ -50,22 +50,22 @@ const char* RefusedPayloadReason(const std::vector<uint8_t>& payload)
                : kDamaged;
 }
 
-// Unpacks a project file into payload; on failure reason says why (nothing when the user
-// stopped it).
-bool UnpackProject(const std::string& path, std::vector<uint8_t>& payload, std::string& reason, FileProgress& progress)
+Outcome CannotOpen(const std::string& path, std::string reason)
+{
+    return Outcome::Failed(kCannotOpen + path, std::move(reason));
+}
+
+// Unpacks a project file into payload; a failure says why, or stopped when the user stopped it.
+Outcome UnpackProject(const std::string& path, std::vector<uint8_t>& payload, FileProgress& progress)
 {
     std::vector<uint8_t> raw = ReadWholeFile(path);
-    if (!progress.Step(30)) return false;
-    if (raw.empty()) {
-        reason = kEmpty;
-        return false;
-    }
-    if (UnpackBuffer(raw.data(), raw.size(), PackKinds::Project, payload)) return true;
+    if (!progress.Step(30)) return Outcome::Stopped();
+    if (raw.empty()) return CannotOpen(path, kEmpty);
+    if (UnpackBuffer(raw.data(), raw.size(), PackKinds::Project, payload)) return Outcome::Done();
     // The buffer was unscrambled in place: a file of another kind shows it in its first word.
     uint32_t magic = 0;
     if (raw.size() >= 4) std::memcpy(&magic, raw.data(), 4);
-    reason = raw.size() >= kPackHeaderSize && magic != PackKinds::Project.magic ? kForeign : kDamaged;
-    return false;
+    return CannotOpen(path, raw.size() >= kPackHeaderSize && magic != PackKinds::Project.magic ? kForeign : kDamaged);
 }
 
 } // namespace
@@ -108,21 +108,20 @@ Outcome PqScene::Read(const std::string& path, Wnd* owner)
     // Fields that an older layout lacks keep the values of the open document.
     PqSceneHolder fresh;
     CopyHeader(&fresh);
-    std::string reason;
-    bool ok = false, stopped = false;
+    Outcome read;
     {
         FileProgress progress(owner, kOpening);
-        ok = HasExtension(path, "json") ? ReadJson(path, fresh, reason) : ReadPacked(path, fresh, reason, progress);
-        stopped = progress.Stopped();
+        read = HasExtension(path, "json") ? ReadJson(path, fresh) : ReadPacked(path, fresh, progress);
+        if (progress.Stopped()) read = Outcome::Stopped();
     }
-    if (ok && !stopped) {
+    if (read) {
         TakeDocument(fresh);
-        return Outcome::Done();
+        return read;
     }
     fresh.DeleteAll();
     // The pictures the failed read brought into the image store go with it.
     FreeBitmaps();
-    return stopped ? Outcome::Stopped() : Outcome::Failed(kCannotOpen + path, reason);
+    return read;
 }
 
 void PqScene::TakeDocument(PqSceneHolder& fresh)
@@ -138,30 +137,30 @@ void PqScene::TakeDocument(PqSceneHolder& fresh)
     FreeBitmaps();
 }
 
-bool PqScene::ReadPacked(const std::string& path, PqSceneHolder& into, std::string& reason, FileProgress& progress)
+Outcome PqScene::ReadPacked(const std::string& path, PqSceneHolder& into, FileProgress& progress)
 {
     try {
         std::vector<uint8_t> payload;
-        if (!UnpackProject(path, payload, reason, progress) || !progress.Step(60)) return false;
+        if (Outcome unpacked = UnpackProject(path, payload, progress); !unpacked) return unpacked;
+        if (!progress.Step(60)) return Outcome::Stopped();
         const char* refused = RefusedPayloadReason(payload);
         MemFile mf;
         mf.Attach(std::move(payload));
         Archive ar(mf, Archive::Load);
-        if (into.Load(ar)) return progress.Step(95);
-        reason = refused;
+        if (!into.Load(ar)) return CannotOpen(path, refused);
+        return progress.Step(95) ? Outcome::Done() : Outcome::Stopped();
     } catch (const FileError& e) {
-        reason = e.reason();
+        return CannotOpen(path, e.reason());
     } catch (const ArchiveError&) {
         // A payload that ends inside a record is as damaged as one that does not unpack.
-        reason = kDamaged;
+        return CannotOpen(path, kDamaged);
     } catch (const std::bad_alloc&) {
         // A file claiming more objects than memory holds.
-        reason = kNoMemory;
+        return CannotOpen(path, kNoMemory);
     }
-    return false;
 }
 
-bool PqScene::ReadJson(const std::string& path, PqSceneHolder& into, std::string& reason)
+Outcome PqScene::ReadJson(const std::string& path, PqSceneHolder& into)
 {
     std::string text;
     try {
@@ -171,8 +170,7 @@ bool PqScene::ReadJson(const std::string& path, PqSceneHolder& into, std::string
         for (uint8_t c : bytes)
             if (c != '\n' && c != '\r') text.push_back(static_cast<char>(c));
     } catch (const FileError& e) {
-        reason = e.reason();
-        return false;
+        return CannotOpen(path, e.reason());
     }
     Json::CharReaderBuilder builder;
     builder["collectComments"] = false;
@@ -187,7 +185,6 @@ bool PqScene::ReadJson(const std::string& path, PqSceneHolder& into, std::string
         parsed = false;
     }
     // A value of the wrong type part-way is as damaged as text that does not parse.
-    if (parsed && into.LoadJson(root) != 0) return true;
-    reason = kDamaged;
-    return false;
+    if (parsed && into.LoadJson(root) != 0) return Outcome::Done();
+    return CannotOpen(path, kDamaged);
 }
