@@ -137,6 +137,12 @@ public:
         phase_ = p;
         viewvalid_ = 0;
     }
+    // The zoom of the view (1 shows document pixels), within an edit of no step: every cached
+    // rendering goes when it changes.
+    void SetZoom(float z);
+    // The canvas's size in document pixels and its resolution, within an edit.
+    void SetCanvas(int w, int h, int canvasDpi);
+
     // Whether anything is selected (the document's own flag, kept by the selection calls).
     bool IsSel() const { return selected != 0; }
     void SetSelFlag(int on) { selected = on ? 1 : 0; }
