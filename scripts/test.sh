@@ -19,5 +19,8 @@ fi
 jobs=${QUILLANE_JOBS:-$(nproc)}
 cmake -S "$top" -B "$dir" -G Ninja "${opts[@]}" > /dev/null
 cmake --build "$dir" -j "$jobs"
+# The everyday build makes the built-in data only when its sources change; here it is made
+# again with the data tool as the code now builds it, and the templates are checked.
+cmake --build "$dir" -j "$jobs" --target quillane-data-files
 cd "$dir"
 ctest --output-on-failure -j "$jobs" --timeout 300
