@@ -25,6 +25,9 @@ cmake -S "$top" -B "$dir" -G Ninja "${opts[@]}" > /dev/null
 read -r -a suites <<< "${QUILLANE_SUITES:-}"
 if [[ ${#suites[@]} -eq 0 ]]; then
   cmake --build "$dir" -j "$jobs"
+  # The everyday build makes the built-in data only when its sources change; here it is made
+  # again with the data tool as the code now builds it, and the templates are checked.
+  cmake --build "$dir" -j "$jobs" --target quillane-data-files
   cd "$dir"
   exec ctest --output-on-failure -j "$jobs" --timeout 300
 fi

@@ -3,9 +3,12 @@
 #include "app/AppMsg.h"
 #include "app/LogoApp.h"
 #include "app/MainWnd.h"
+#include "controls/SMenu.h"
 #include "platform/window/VirtualKey.h"
 #include "scene/ClipFormat.h"
+#include "imaging/Veri.h"
 #include "scene/PqScene.h"
+#include "scene/SceneEdit.h"
 #include "scene/StBase.h"
 
 #include <algorithm>
@@ -28,15 +31,12 @@ bool CanSendToBack() { return Doc() && Doc()->CanSendToBack(); }
 bool CanGroup() { return Doc() && Doc()->CanGroup(); }
 bool CanUngroup() { return Doc() && Doc()->CanUngroup() > 0; }
 
-void OpenHelp(MainWnd*)
-{
-    if (LogoApp* app = LogoApp::Get()) app->WinHelp();
-}
+void OpenHelp(LogoApp& app) { app.WinHelp(); }
 
 template <const char* kPage>
-void OpenSitePage(MainWnd*)
+void OpenSitePage(LogoApp& app)
 {
-    if (LogoApp* app = LogoApp::Get()) app->OpenWebPage(kPage);
+    app.OpenWebPage(kPage);
 }
 constexpr char kHomePage[] = "home", kUpdatesPage[] = "last";
 
@@ -46,83 +46,147 @@ const std::string kAboutText = std::string("About ") + LogoApp::kAppName + "..."
 constexpr CommandKey kNoKey{};
 constexpr CommandKey Ctrl(unsigned vkey) { return {vkey, true, false, false}; }
 
+constexpr CommandAction OnApp(void (*f)(LogoApp&)) { return {CommandScope::Application, f, nullptr, nullptr}; }
+constexpr CommandAction OnWindow(void (*f)(MainWnd&)) { return {CommandScope::Window, nullptr, f, nullptr}; }
+constexpr CommandAction OnDoc(void (*f)(PqScene&)) { return {CommandScope::Document, nullptr, nullptr, f}; }
+constexpr CommandAction OnSelection(void (*f)(PqScene&))
+{
+    return {CommandScope::Document, nullptr, nullptr, f, false};
+}
+
+// An edit of the selected objects: every cached rendering goes.
+template <void (*Op)(PqScene&)>
+void Redrawn(PqScene& d)
+{
+    Op(d);
+    d.Invalidate();
+}
+
+// Nothing is selected afterwards and no text holds the caret.
+void RemoveSelected(PqScene& d)
+{
+    d.DeleteSelected();
+    d.SetSelFlag(0);
+    d.ClearEditText();
+}
+
+// The selection centred on the document origin, one move.
+void CenterSelection(PqScene& d)
+{
+    if (!d.IsSel()) return;
+    VERI_EC_T("StBase::gscene->Update()", d.Update());
+    const Point c = d.GetSelRect().CenterPoint();
+    d.MoveSel(Point(-c.x, -c.y));
+    d.CommitSel();
+}
+
+// The style pages the messages ask for: the first the dialog lists, the one that fits the
+// selection (its fill when shapes or texts are selected), the text page.
+WParam FirstPage() { return static_cast<WParam>(-1); }
+WParam SelectionPage()
+{
+    const PqScene* d = Doc();
+    const int n = d ? d->CountSelected(PQO_TEXT) + d->CountSelected(PQO_SHAPE) : 0;
+    return static_cast<WParam>(n < 1 ? PqScene::kPageGeneral : PqScene::kPageFill);
+}
+WParam TextPage() { return static_cast<WParam>(PqScene::kPageText); }
+
+template <Command kCommand>
+void PostToSelf(MainWnd& w)
+{
+    Commands::Post(w, kCommand);
+}
+
 using C = Command;
 using M = CommandMenu;
 
+constexpr CommandPost kFilePost{WMU_MENUFILE}, kEditPost{WMU_MENUEDIT}, kNoPost{};
+
 const CommandRow kRows[] = {
     {C::FileSaveAs, M::File, FILE_SAVEAS, "Save As...", "disk_2.png", kNoKey, nullptr,
-     [](MainWnd* w) { w->FileSaveAs(); }},
+     OnWindow([](MainWnd& w) { w.FileSaveAs(); }), kFilePost},
     {C::FileSaveWeb, M::File, FILE_SAVEWEB, "Save for Web...", "disk_2.png", kNoKey, nullptr,
-     [](MainWnd* w) { w->FileSaveWeb(); }},
+     OnWindow([](MainWnd& w) { w.FileSaveWeb(); }), kFilePost},
     {C::FileSaveForPrint, M::File, FILE_SAVEPRINT, "Save for Print...", "disk_2.png", kNoKey, nullptr,
-     [](MainWnd* w) { w->FileSaveForPrint(); }},
+     OnWindow([](MainWnd& w) { w.FileSaveForPrint(); }), kFilePost},
     {C::FileTemplates, M::File, FILE_TEMPLATES, "Template Library...", nullptr, kNoKey, nullptr,
-     [](MainWnd* w) { w->FileTemplates(); }},
-    {C::FileNew, M::File, FILE_NEW, "New...", "page.png", kNoKey, nullptr, [](MainWnd* w) { w->FileNew(); }},
+     OnWindow([](MainWnd& w) { w.FileTemplates(); }), kFilePost},
+    {C::FileNew, M::File, FILE_NEW, "New...", "page.png", kNoKey, nullptr, OnWindow([](MainWnd& w) { w.FileNew(); }),
+     kFilePost},
     {C::FileOpen, M::File, FILE_OPEN, "Open Project...", "page_refresh.png", kNoKey, nullptr,
-     [](MainWnd* w) { w->FileOpen(); }},
+     OnWindow([](MainWnd& w) { w.FileOpen(); }), kFilePost},
     {C::FileSave, M::File, FILE_SAVE, "Save Project", "page_save.png", kNoKey, nullptr,
-     [](MainWnd* w) { w->FileSave(); }},
+     OnWindow([](MainWnd& w) { w.FileSave(); }), kFilePost},
     // Ctrl+Alt+P opens the project save dialog, and then goes on as a Ctrl key (Ctrl+P is none).
     {C::FileSaveProjectAs, M::File, FILE_SAVEPROJAS, "Save Project As...", nullptr, {'P', true, true, true},
-     nullptr, [](MainWnd* w) { w->FileSaveProjectAs(); }},
+     nullptr, OnWindow([](MainWnd& w) { w.FileSaveProjectAs(); }), kFilePost},
     {C::FileImport, M::File, FILE_IMPORT, "Import...", "image_add.png", kNoKey, nullptr,
-     [](MainWnd* w) { w->EditImport(); }},
+     OnWindow([](MainWnd& w) { w.EditImport(); }), kFilePost},
     {C::FilePrint, M::File, FILE_PRINT, "Print...", "printer_2.png", kNoKey, nullptr,
-     [](MainWnd* w) { w->FilePrint(); }},
+     OnWindow([](MainWnd& w) { w.FilePrint(); }), kFilePost},
     {C::FilePrintSetup, M::File, FILE_PRINTSETUP, "Print Setup...", nullptr, kNoKey, nullptr,
-     [](MainWnd* w) { w->FilePrintSetup(); }},
-    {C::FileExit, M::File, FILE_EXIT, "Exit", nullptr, kNoKey, nullptr, [](MainWnd* w) { w->FileExit(); }},
+     OnWindow([](MainWnd& w) { w.FilePrintSetup(); }), kFilePost},
+    {C::FileExit, M::File, FILE_EXIT, "Exit", nullptr, kNoKey, nullptr, OnWindow([](MainWnd& w) { w.FileExit(); }),
+     kFilePost},
 
     {C::EditNewText, M::Edit, EDIT_NEWTEXT, "New Text...", "table_edit.png", kNoKey, nullptr,
-     [](MainWnd* w) { w->EditNewText(); }},
+     OnWindow([](MainWnd& w) { w.EditNewText(); }), kEditPost},
     {C::EditNewShape, M::Edit, EDIT_NEWSHAPE, "New Shape...", "shape_square_add.png", kNoKey, nullptr,
-     [](MainWnd* w) { w->EditNewShape(); }},
+     OnWindow([](MainWnd& w) { w.EditNewShape(); }), kEditPost},
     {C::EditImport, M::Edit, EDIT_IMPORT, "Import Image...", "image_add.png", kNoKey, nullptr,
-     [](MainWnd* w) { w->EditImport(); }},
+     OnWindow([](MainWnd& w) { w.EditImport(); }), kEditPost},
     {C::EditUndo, M::Edit, EDIT_UNDO, "Undo#Ctrl+Z", "arrow_circle_225.png", Ctrl('Z'), &CanUndo,
-     [](MainWnd* w) { w->EditUndo(); }},
+     OnWindow([](MainWnd& w) { w.EditUndo(); }), kEditPost},
     {C::EditRedo, M::Edit, EDIT_REDO, "Redo#Ctrl+Y", "arrow_circle_double_135.png", Ctrl('Y'), &CanRedo,
-     [](MainWnd* w) { w->EditRedo(); }},
-    {C::EditCopy, M::Edit, EDIT_COPY, "Copy", "page_copy.png", kNoKey, &CanCopy, [](MainWnd* w) { w->EditCopy(); }},
+     OnWindow([](MainWnd& w) { w.EditRedo(); }), kEditPost},
+    {C::EditCopy, M::Edit, EDIT_COPY, "Copy", "page_copy.png", kNoKey, &CanCopy,
+     OnWindow([](MainWnd& w) { w.EditCopy(); }), kEditPost},
     {C::EditPaste, M::Edit, EDIT_PASTE, "Paste", "page_paste.png", kNoKey, &CanPasteNow,
-     [](MainWnd* w) { w->EditPaste(); }},
+     OnWindow([](MainWnd& w) { w.EditPaste(); }), kEditPost},
     {C::EditImageOptions, M::Edit, EDIT_IMGOPT, "Image Options...", nullptr, kNoKey, nullptr,
-     [](MainWnd* w) { w->EditImageOptions(); }},
+     OnWindow([](MainWnd& w) { w.EditImageOptions(); }), kEditPost},
 
     // Help opens the help page of the program folder, as F1 does; the other rows open pages of the site.
-    {C::HelpHelp, M::Help, HELP_HELP, "Help...", "help.png", {VKEY_F1, false, false, false}, nullptr, &OpenHelp},
+    {C::HelpHelp, M::Help, HELP_HELP, "Help...", "help.png", {VKEY_F1, false, false, false}, nullptr,
+     OnApp(&OpenHelp), kNoPost},
     {C::HelpFonts, M::Help, HELP_FONTS, "Install Additional Fonts...", nullptr, kNoKey, nullptr,
-     [](MainWnd* w) { w->HelpInstallFonts(); }},
-    {C::HelpHome, M::Help, HELP_HOME, kHomeText.c_str(), "house.png", kNoKey, nullptr, &OpenSitePage<kHomePage>},
+     OnWindow([](MainWnd& w) { w.HelpInstallFonts(); }), kNoPost},
+    {C::HelpHome, M::Help, HELP_HOME, kHomeText.c_str(), "house.png", kNoKey, nullptr, OnApp(&OpenSitePage<kHomePage>),
+     kNoPost},
     {C::HelpUpdates, M::Help, HELP_UPDATES, "Check for Updates...", "application_go.png", kNoKey, nullptr,
-     &OpenSitePage<kUpdatesPage>},
+     OnApp(&OpenSitePage<kUpdatesPage>), kNoPost},
     {C::HelpAbout, M::Help, HELP_ABOUT, kAboutText.c_str(), nullptr, kNoKey, nullptr,
-     [](MainWnd* w) { w->HelpAbout(); }},
+     OnWindow([](MainWnd& w) { w.HelpAbout(); }), kNoPost},
 
     {C::SceneBringCloser, M::None, 0, "Bring Closer#Ctrl+C", "shape_move_front.png", Ctrl('C'), &CanBringCloser,
-     [](MainWnd*) { MainWnd::SceneBringCloser(); }},
+     OnDoc(&Redrawn<[](PqScene& d) { d.BringForward(); }>), kNoPost},
     {C::SceneSendFarther, M::None, 0, "Send Farther#Ctrl+F", "shape_move_back.png", Ctrl('F'), &CanSendFarther,
-     [](MainWnd*) { MainWnd::SceneSendFarther(); }},
+     OnDoc(&Redrawn<[](PqScene& d) { d.SendBackward(); }>), kNoPost},
     {C::SceneBringToFront, M::None, 0, "Bring to Front", nullptr, kNoKey, &CanBringToFront,
-     [](MainWnd*) { MainWnd::SceneBringToFront(); }},
+     OnDoc(&Redrawn<[](PqScene& d) { d.BringToFront(); }>), kNoPost},
     {C::SceneSendToBack, M::None, 0, "Send to Back", nullptr, kNoKey, &CanSendToBack,
-     [](MainWnd*) { MainWnd::SceneSendToBack(); }},
+     OnDoc(&Redrawn<[](PqScene& d) { d.SendToBack(); }>), kNoPost},
     {C::SceneGroup, M::None, 0, "Group", "shape_handles.png", Ctrl('G'), &CanGroup,
-     [](MainWnd*) { MainWnd::SceneGroup(); }},
+     OnDoc(&Redrawn<[](PqScene& d) { d.GroupSelected(d.zoom); }>), kNoPost},
     {C::SceneUngroup, M::None, 0, "Ungroup", "shape_group.png", Ctrl('U'), &CanUngroup,
-     [](MainWnd*) { MainWnd::SceneUngroup(); }},
+     OnDoc(&Redrawn<[](PqScene& d) { d.Ungroup(); }>), kNoPost},
     {C::SceneRemove, M::None, 0, "Remove#Ctrl+Del", "cross_circle.png", Ctrl(VKEY_DELETE), nullptr,
-     [](MainWnd*) { MainWnd::SceneRemove(); }},
+     OnDoc(&Redrawn<&RemoveSelected>), kNoPost},
     {C::SceneDuplicate, M::None, 0, "Duplicate#Ctrl+D", "books.png", Ctrl('D'), nullptr,
-     [](MainWnd*) { MainWnd::SceneDuplicate(); }},
+     OnDoc(&Redrawn<[](PqScene& d) { d.DuplicateSelected(); }>), kNoPost},
+    {C::SceneCenter, M::None, 0, "Center", nullptr, kNoKey, nullptr, OnDoc(&CenterSelection), kNoPost},
+    {C::SceneSelectAll, M::None, 0, "Select All...", nullptr, kNoKey, nullptr,
+     OnSelection([](PqScene& d) { d.SelectAll(1); }), kNoPost},
 
-    // The style dialog on the first page it lists.
-    {C::EditStyles, M::None, 0, "Edit Styles...", nullptr, Ctrl('S'), nullptr,
-     [](MainWnd* w) { w->PostMsg(WMU_EDITSTYLES, static_cast<WParam>(-1)); }},
+    {C::EditStyles, M::None, 0, "Edit Styles...", "application_view_detail.png", Ctrl('S'), nullptr,
+     OnWindow(&PostToSelf<C::EditStyles>), {WMU_EDITSTYLES, &FirstPage}},
+    {C::EditSelectionStyles, M::None, 0, "Edit Styles...", nullptr, kNoKey, nullptr,
+     OnWindow(&PostToSelf<C::EditSelectionStyles>), {WMU_EDITSTYLES, &SelectionPage}},
+    {C::EditTextStyles, M::None, 0, "Edit Text...", nullptr, kNoKey, nullptr,
+     OnWindow(&PostToSelf<C::EditTextStyles>), {WMU_EDITSTYLES, &TextPage}},
     // Alt+S wins over Ctrl+S: Ctrl+Alt+S saves a style.
     {C::SaveStyle, M::None, 0, "Save Style...#Alt+S", nullptr, {'S', false, true, false}, nullptr,
-     [](MainWnd* w) { w->SaveStyleTemplate(); }},
+     OnWindow([](MainWnd& w) { w.SaveStyleTemplate(); }), {WMU_SAVESTYLE}},
 };
 
 bool Takes(const CommandKey& k, unsigned vkey, bool ctrl, bool alt)
@@ -163,6 +227,39 @@ bool Enabled(Command c)
 {
     const CommandRow& r = Row(c);
     return !r.enabled || r.enabled();
+}
+
+void Run(const CommandRow& row, MainWnd* wnd)
+{
+    const CommandAction& a = row.action;
+    switch (a.scope) {
+    case CommandScope::Application:
+        if (LogoApp* app = LogoApp::Get()) a.app(*app);
+        return;
+    case CommandScope::Window:
+        if (wnd) a.window(*wnd);
+        return;
+    case CommandScope::Document:
+        if (PqScene* doc = StBase::gscene) {
+            SceneEdit edit(*doc, a.step ? SceneEdit::kStep : SceneEdit::kNoStep);
+            a.document(*doc);
+        }
+        return;
+    }
+}
+
+void AddToMenu(SMenu& menu, int id, Command c, const char* label)
+{
+    const CommandRow& r = Row(c);
+    menu.AddText(id, label ? label : r.text, r.icon, Enabled(c) ? 0 : MenuButton::kDisabled);
+}
+
+bool Post(Wnd& mainWnd, Command c)
+{
+    const CommandRow& r = Row(c);
+    if (r.post.msg == 0) return false;
+    mainWnd.PostMsg(r.post.msg, r.post.param ? r.post.param() : static_cast<WParam>(r.menuRow));
+    return true;
 }
 
 std::string KeyName(const CommandKey& key)

@@ -3,20 +3,48 @@
 // the key, whether it can run now and what it does, so every surface agrees.
 #pragma once
 
+#include "platform/window/Msg.h"
+
 #include <string>
 
+class LogoApp;
 class MainWnd;
+class PqScene;
+class SMenu;
+class Wnd;
 
 enum class Command {
     FileSaveAs, FileSaveWeb, FileSaveForPrint, FileTemplates, FileNew, FileOpen, FileSave,
     FileSaveProjectAs, FileImport, FilePrint, FilePrintSetup, FileExit,
     EditNewText, EditNewShape, EditImport, EditUndo, EditRedo, EditCopy, EditPaste, EditImageOptions,
     HelpHelp, HelpFonts, HelpHome, HelpUpdates, HelpAbout,
-    // The edits of the selection: they need no window, and the caller redraws.
+    // The edits of the selection.
     SceneBringCloser, SceneSendFarther, SceneBringToFront, SceneSendToBack, SceneGroup, SceneUngroup,
-    SceneRemove, SceneDuplicate,
-    // Only keys reach these.
-    EditStyles, SaveStyle,
+    SceneRemove, SceneDuplicate, SceneCenter, SceneSelectAll,
+    // The style dialog: on the first page it lists, on the page that fits the selection, on
+    // the text page; and a style saved from the selection.
+    EditStyles, EditSelectionStyles, EditTextStyles, SaveStyle,
+};
+
+// What a command acts on. An application command needs neither window nor document (help,
+// web pages); a window command is a call on the main window (files, dialogs); a document
+// command edits the open document, one undoable edit, and needs no window at all.
+enum class CommandScope { Application, Window, Document };
+
+struct CommandAction {
+    CommandScope scope;
+    void (*app)(LogoApp& app) = nullptr;
+    void (*window)(MainWnd& wnd) = nullptr;
+    void (*document)(PqScene& doc) = nullptr;
+    // A document command that changes what is selected and nothing else takes no undo step.
+    bool step = true;
+};
+
+// How a window command reaches the main window from another window: the message posted, and
+// its wParam (null: the command's bar-menu row id). msg 0: it is not posted.
+struct CommandPost {
+    unsigned msg = 0;
+    WParam (*param)() = nullptr;
 };
 
 // The bar menu a command is a row of; its row id there is what WMU_MENUFILE and WMU_MENUEDIT
@@ -41,7 +69,8 @@ struct CommandRow {
     const char* icon;
     CommandKey key;
     bool (*enabled)();  // null: always
-    void (*run)(MainWnd* wnd);  // wnd may be null for the selection edits only
+    CommandAction action;
+    CommandPost post;
 };
 
 namespace Commands {
@@ -57,6 +86,17 @@ const CommandRow& Row(Command c);
 const CommandRow* FromMenu(CommandMenu menu, int menuRow);
 const CommandRow* FromKey(unsigned vkey, bool ctrl, bool alt);
 bool Enabled(Command c);
+// Runs a command: an application command on the application, a window command on wnd, a
+// document command on the document as one edit (its step, the view marked stale, the notice).
+// A command whose application, window or document is not there does nothing.
+void Run(const CommandRow& row, MainWnd* wnd);
+inline void Run(Command c, MainWnd* wnd) { Run(Row(c), wnd); }
+// Asks the main window to run a window command through the message its other windows post
+// (the template library, the canvas); false, with nothing posted, for a command that has none.
+bool Post(Wnd& mainWnd, Command c);
+// Adds the command as a row of menu with the row id given: its text (or label, where a menu
+// names the command its own way), its icon, and disabled when it cannot run now.
+void AddToMenu(SMenu& menu, int id, Command c, const char* label = nullptr);
 // How the menus write a row's key after its '#' ("Ctrl+Z", "Alt+S", "F1"); empty: none.
 std::string KeyName(const CommandKey& key);
 

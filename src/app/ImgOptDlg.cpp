@@ -146,8 +146,11 @@ bool ImgOptDlg::OnInitDialog()
     } else {
         ew = static_cast<float>(cw);
         eh = static_cast<float>(ch);
-        d.width = cw;
-        d.height = ch;
+        // A canvas that follows its content takes the content's size as the dialog opens;
+        // no step, as the dialog's Cancel keeps it too.
+        SceneEdit edit(d, SceneEdit::kNoStep);
+        d.SetCanvas(cw, ch, d.dpi);
+        edit.Replaced();
     }
     UpdateControls();
 
@@ -168,18 +171,13 @@ void ImgOptDlg::MeasureContent()
 {
     PqScene& d = *doc_;
     const float zoom = d.zoom;
-    if (zoom != 1.0f) {
-        d.zoom = 1.0f;
-        d.Invalidate();
-    }
+    SceneEdit edit(d, SceneEdit::kNoStep);
+    d.SetZoom(1.0f);
     d.Update();
     const Rect r = d.GetRect(1);
     cw = r.Width();
     ch = r.Height();
-    if (zoom != 1.0f) {
-        d.zoom = zoom;
-        d.Invalidate();
-    }
+    d.SetZoom(zoom);
 }
 
 int ImgOptDlg::SizeDpi() const { return printmode && Fixed() ? doc_->dpi : edpi; }
@@ -350,8 +348,7 @@ void ImgOptDlg::OnOK()
     const bool keep = d.width >= 1 && d.height >= 1 && W - d.width >= 0 && W - d.width <= 1 &&
                       H - d.height >= 0 && H - d.height <= 1;
     if (fixed && !keep) {
-        d.width = W;
-        d.height = H;
+        d.SetCanvas(W, H, d.dpi);
         // The canvas shows its new size behind the question.
         SendSceneNotice(true);
         if (AskRescale("Canvas size has been changed. The image will be resized to fit new canvas",

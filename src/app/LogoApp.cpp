@@ -1,6 +1,6 @@
 #include "app/LogoApp.h"
 
-#include "app/AppMsg.h"
+#include "app/Commands.h"
 #include "app/PrintDlg2.h"
 #include "app/Recovery.h"
 #include "app/ShowOutcome.h"
@@ -15,7 +15,6 @@
 #include "platform/window/WindowSystem.h"
 #include "scene/PqScene.h"
 #include "scene/PqStyleLib.h"
-#include "scene/SceneNotice.h"
 #include "scene/ShapeLib.h"
 #include "scene/StBase.h"
 
@@ -100,7 +99,7 @@ int LogoApp::InitInstance(const std::vector<std::string>& args)
     // The font library unpacked meanwhile; the panels list its fonts.
     {
         std::string str;
-        VeriScope scope("FtLib::FinishInitFt(str)", __FILE__, __LINE__);
+        VeriScope scope("FtLib::InitFt(&mwnd,str)", __FILE__, __LINE__);
         std::vector<Outcome> notices;
         const Outcome fonts = FtLib::FinishInitFt(str, {}, &notices);
         if (!ShowFontOutcome(notices, fonts)) return 0;
@@ -134,7 +133,7 @@ int LogoApp::LoadData()
         // the styles load and the main window is shown; the first paint waits for it where the
         // rulers label their ticks, and InitInstance finishes it. A damaged shape library has
         // been reported and ends the program.
-        VeriScope scope("FtLib::StartInitFt(str)", __FILE__, __LINE__);
+        VeriScope scope("FtLib::InitFt(&mwnd,str)", __FILE__, __LINE__);
         std::vector<Outcome> notices;
         const Outcome fonts = FtLib::StartInitFt(str, {}, &notices);
         if (!ShowFontOutcome(notices, fonts) || g_shapeLibFailed) return 0;
@@ -149,12 +148,10 @@ void LogoApp::OpenCommandLine(const std::vector<std::string>& args)
 {
     PqScene* doc = StBase::gscene;
     if (!args.empty() && !args[0].empty() && ShowOutcome(doc->Read(args[0], &mwnd))) {
-        doc->MarkSaved();
-        mwnd.SetProject(args[0], args[0]);
-        SendSceneNotice(true);
+        mwnd.DocumentReplaced(args[0], args[0]);
         return;
     }
-    mwnd.PostMsg(WMU_MENUFILE, FILE_TEMPLATES);
+    Commands::Post(mwnd, Command::FileTemplates);
 }
 
 // Work kept when the program last ended without asking, when the user wants it back. It is
@@ -165,8 +162,7 @@ bool LogoApp::OpenRecovered()
     if (copy.path.empty() || !ShowOutcome(StBase::gscene->Read(copy.path, &mwnd))) return false;
     // The work is in the document now, modified; leaving asks to save it.
     Recovery::Discard(copy.path);
-    mwnd.SetProject("", Recovery::TitleFor(copy.origin));
-    SendSceneNotice(true);
+    mwnd.DocumentReplaced("", Recovery::TitleFor(copy.origin), false);
     return true;
 }
 

@@ -10,6 +10,7 @@
 // out of date.
 #pragma once
 
+#include "app/AppMsg.h"
 #include "app/MainViewDamage.h"
 #include "controls/Ruler.h"
 #include "controls/SMenu.h"
@@ -34,9 +35,11 @@ public:
     static constexpr int kEditPhase = 5;
     // Keys further apart than this begin a new run of typing, a new undo step.
     static constexpr uint64_t kTypingPauseMs = 2000;
-    // Context-menu rows.
+    // Context-menu rows. The rows the main window runs have the Edit menu's ids, which the
+    // canvas posts to it.
     enum : int {
-        CM_NEWTEXT = 1, CM_NEWSHAPE = 2, CM_IMPORT = 3, CM_SELECTALL = 4, CM_BACKGROUND = 7,
+        CM_NEWTEXT = EDIT_NEWTEXT, CM_NEWSHAPE = EDIT_NEWSHAPE, CM_IMPORT = EDIT_IMPORT, CM_SELECTALL = 4,
+        CM_BACKGROUND = EDIT_IMGOPT,
         CM_DUPLICATE = 10, CM_REMOVE = 11, CM_GROUP = 12, CM_UNGROUP = 13, CM_FRONT = 14,
         CM_BACK = 15, CM_CENTER = 16, CM_STYLES = 20, CM_TEXT = 21, CM_SAVESTYLE = 22,
         CM_HIT0 = 100,
@@ -128,9 +131,7 @@ private:
     void OnCaptureLost();
     void OnMouseLeave();
     void AddMenuRows(SMenu& m, int n, int t, int s);
-    void CenterSelection();
-    bool PickHit(int k);
-    bool RunOwnRow(PqScene& doc, int id);
+    void PickHit(int k);
     void PostToMain(unsigned msg, WParam w = 0, LParam l = 0);
 
     ViewScroll* hscr = nullptr;

@@ -7,6 +7,7 @@
 #include "controls/CtrlMsg.h"
 #include "imaging/Veri.h"
 #include "scene/PqScene.h"
+#include "scene/SceneEdit.h"
 #include "scene/StBase.h"
 
 #include <algorithm>
@@ -16,10 +17,12 @@ namespace {
 // Rows that may follow the hit list: its separator, and a separator with "Select All...".
 constexpr int kRowsAfterHits = 3;
 
-// The canvas's rows of the command table, by their row ids here.
+// The canvas's rows of the command table, by their row ids here, and the label a row shows
+// where the canvas names its command its own way.
 struct CanvasRow {
     int id;
     Command command;
+    const char* label = nullptr;
 };
 // Without a selection; their ids are the Edit menu's, which the main window runs.
 const CanvasRow kNewRows[] = {
@@ -33,20 +36,26 @@ const CanvasRow kSelectionRows[] = {
     {MainView::CM_GROUP, Command::SceneGroup},          {MainView::CM_UNGROUP, Command::SceneUngroup},
     {MainView::CM_FRONT, Command::SceneBringToFront},   {MainView::CM_BACK, Command::SceneSendToBack},
 };
+const CanvasRow kStylesRow{MainView::CM_STYLES, Command::EditSelectionStyles};
+const CanvasRow kTextRow{MainView::CM_TEXT, Command::EditTextStyles};
+const CanvasRow kCenterRow{MainView::CM_CENTER, Command::SceneCenter};
+const CanvasRow kSaveStyleRow{MainView::CM_SAVESTYLE, Command::SaveStyle};
+// The document's options, the canvas's background among them.
+const CanvasRow kBackgroundRow{MainView::CM_BACKGROUND, Command::EditImageOptions, "Background..."};
+const CanvasRow kSelectAllRow{MainView::CM_SELECTALL, Command::SceneSelectAll};
 
-template <size_t N>
-const CanvasRow* FindRow(const CanvasRow (&rows)[N], int id)
+const CanvasRow* FindRow(int id)
 {
-    for (const CanvasRow& r : rows)
+    for (const CanvasRow& r : kNewRows)
         if (r.id == id) return &r;
+    for (const CanvasRow& r : kSelectionRows)
+        if (r.id == id) return &r;
+    for (const CanvasRow* r : {&kStylesRow, &kTextRow, &kCenterRow, &kSaveStyleRow, &kBackgroundRow, &kSelectAllRow})
+        if (r->id == id) return r;
     return nullptr;
 }
 
-void AddRow(SMenu& m, const CanvasRow& r)
-{
-    const CommandRow& c = Commands::Row(r.command);
-    m.AddText(r.id, c.text, c.icon);
-}
+void AddRow(SMenu& m, const CanvasRow& r) { Commands::AddToMenu(m, r.id, r.command, r.label); }
 
 }  // namespace
 
@@ -55,19 +64,19 @@ void MainView::AddMenuRows(SMenu& m, int n, int t, int s)
     if (n <= 0) {
         for (const CanvasRow& r : kNewRows) AddRow(m, r);
     } else {
-        m.AddText(CM_STYLES, "Edit Styles...");
-        if (t > 0) m.AddText(CM_TEXT, "Edit Text...");
+        AddRow(m, kStylesRow);
+        if (t > 0) AddRow(m, kTextRow);
         m.Separator();
         for (const CanvasRow& r : kSelectionRows)
             if (Commands::Enabled(r.command)) AddRow(m, r);
-        m.AddText(CM_CENTER, "Center");
+        AddRow(m, kCenterRow);
         if (t == 1 || s == 1) {
             m.Separator();
-            m.AddText(CM_SAVESTYLE, "Save Style...#Alt+S");
+            AddRow(m, kSaveStyleRow);
         }
     }
     m.Separator();
-    m.AddText(CM_BACKGROUND, "Background...");
+    AddRow(m, kBackgroundRow);
 }
 
 void MainView::ShowContextMenu(Point p)
@@ -91,63 +100,40 @@ void MainView::ShowContextMenu(Point p)
     }
     if (n == 0) {
         m.Separator();
-        m.AddText(CM_SELECTALL, "Select All...");
+        AddRow(m, kSelectAllRow);
     }
     const Point pos = ClientToScreen(p);
     VERI_T("menu->Create(this,pos)", m.Create(this, pos));
 }
 
+// The main window's commands go to it as the messages its other windows post; the edits of
+// the document run here, and the edit's notice tells the main window.
 void MainView::OnMenuCommand(int id)
 {
     PqScene* doc = StBase::gscene;
     if (!doc) return;
-    if (const CanvasRow* r = FindRow(kSelectionRows, id)) Commands::Row(r->command).run(nullptr);
-    else if (!RunOwnRow(*doc, id)) return;
-    PostToMain(WMU_SELECTION, static_cast<WParam>(GetControlId()));
-    doc->InvalidateView();
+    if (const CanvasRow* r = FindRow(id)) {
+        const CommandRow& c = Commands::Row(r->command);
+        if (c.action.scope != CommandScope::Document) {
+            Wnd* prnt = GetParent();
+            if (VERI_T("prnt!=NULL", prnt != nullptr)) Commands::Post(*prnt, r->command);
+            return;
+        }
+        Commands::Run(c, nullptr);
+    } else {
+        PickHit(id - CM_HIT0);
+    }
     RequestFrame(true);
 }
 
-// The rows that are the canvas's own; true when the selection or the document may have
-// changed here.
-bool MainView::RunOwnRow(PqScene& doc, int id)
-{
-    const int t = doc.CountSelected(PQO_TEXT), s = doc.CountSelected(PQO_SHAPE);
-    switch (id) {
-    case CM_NEWTEXT:
-    case CM_NEWSHAPE:
-    case CM_IMPORT:
-    case CM_BACKGROUND: PostToMain(WMU_MENUEDIT, static_cast<WParam>(id)); return false;
-    case CM_STYLES:
-        PostToMain(WMU_EDITSTYLES, static_cast<WParam>(t + s < 1 ? PqScene::kPageGeneral : PqScene::kPageFill));
-        return false;
-    case CM_TEXT: PostToMain(WMU_EDITSTYLES, static_cast<WParam>(PqScene::kPageText)); return false;
-    case CM_SAVESTYLE: PostToMain(WMU_SAVESTYLE); return false;
-    case CM_SELECTALL: doc.SelectAll(1); return true;
-    case CM_CENTER: CenterSelection(); return true;
-    default: return PickHit(id - CM_HIT0);
-    }
-}
-
-// The selection centred on the document origin, as one undoable edit.
-void MainView::CenterSelection()
-{
-    PqScene* doc = StBase::gscene;
-    if (!doc->IsSel()) return;
-    VERI_EC_T("StBase::gscene->Update()", doc->Update());
-    const Point c = doc->GetSelRect().CenterPoint();
-    doc->MoveSel(Point(-c.x, -c.y));
-    doc->CommitSel();
-}
-
 // The object k of the last hit list selected alone, when it is still in the document.
-bool MainView::PickHit(int k)
+void MainView::PickHit(int k)
 {
     PqScene* doc = StBase::gscene;
-    if (k < 0 || static_cast<size_t>(k) >= hits.size()) return false;
+    if (k < 0 || static_cast<size_t>(k) >= hits.size()) return;
     PqObj* o = hits[static_cast<size_t>(k)];
-    if (doc->objs.IndexOf(o) == doc->objs.size()) return false;
+    if (doc->objs.IndexOf(o) == doc->objs.size()) return;
+    SceneEdit select(*doc, SceneEdit::kNoStep);
     doc->SelectAll(0);
     doc->SelectOnly(o);
-    return true;
 }

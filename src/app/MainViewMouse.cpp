@@ -4,6 +4,7 @@
 
 #include "controls/CtrlMsg.h"
 #include "scene/PqScene.h"
+#include "scene/SceneEdit.h"
 #include "scene/StBase.h"
 
 namespace {
@@ -79,6 +80,9 @@ int MainView::OnMouseUp(unsigned flags, int x, int y)
 {
     PqScene* doc = StBase::gscene;
     if (mode == MODE_IDLE || !doc) return 0;
+    // What is selected changes, or the drag becomes its step; the edit's notice tells the
+    // main window either way.
+    SceneEdit edit(*doc, SceneEdit::kNoStep);
     if (mode == MODE_BAND) {
         Rect r(start.x, start.y, cur.x, cur.y);
         r.NormalizeRect();
@@ -89,11 +93,9 @@ int MainView::OnMouseUp(unsigned flags, int x, int y)
         doc->SelectAt(Point(x, y), Ctrl(flags));
     }
     mode = MODE_IDLE;
-    doc->InvalidateView();
     // An open menu (the edit panel's) is the active window; taking the focus would activate
     // the main window away from it and close it.
     if (!dynamic_cast<SMenu*>(Wnd::GetActive())) SetFocus();
-    PostToMain(WMU_SELECTION, static_cast<WParam>(GetControlId()));
     return 1;
 }
 

@@ -91,6 +91,12 @@ public:
 
     // The project file last opened or saved and the name the title shows.
     void SetProject(const std::string& path, const std::string& name);
+    // The one way a new document takes over (opened, new, a template, recovered work), once
+    // it is in StBase::gscene: it belongs to the project file path (empty: none, saving asks
+    // for a file), the view is back at 100 % from the top, the work counts as saved unless
+    // it is not (recovered work), and one notice redraws the canvas and the panels and sets
+    // the title.
+    void DocumentReplaced(const std::string& path, const std::string& name, bool saved = true);
     const std::string& ProjectPath() const { return projpath; }
     std::string TitleText() const;
 
@@ -147,18 +153,6 @@ public:
     // (the floating panels pass theirs on). True when the key was a shortcut and is consumed.
     bool PreTranslateMsg(Msg& m) override;
     bool Shortcut(unsigned vkey, bool ctrl, bool alt);
-
-    // The editing commands shared by the shortcuts, the canvas menu and the edit panel: each
-    // is one edit of the document (one undo step, one change notice that redraws the canvas
-    // and the panels), running one operation on the selection.
-    static void SceneBringToFront();
-    static void SceneSendToBack();
-    static void SceneBringCloser();
-    static void SceneSendFarther();
-    static void SceneDuplicate();
-    static void SceneGroup();
-    static void SceneUngroup();
-    static void SceneRemove();
 
     // Stores the selection's style in the style library under a name the user types.
     void SaveStyleTemplate();

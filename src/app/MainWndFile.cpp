@@ -14,7 +14,7 @@
 #include "scene/PqScene.h"
 #include "scene/IRound.h"
 #include "scene/RasterExport.h"
-#include "scene/SceneNotice.h"
+#include "scene/SceneEdit.h"
 #include "scene/StBase.h"
 
 #include <cmath>
@@ -76,10 +76,19 @@ void MainWnd::FileNew()
     StBase::gscene->Clear();
     // A new document is not the project that was open: saving it asks for a file instead of
     // writing over that project.
-    SetProject("", "");
-    SendSceneNotice(true);
+    DocumentReplaced("", "");
+}
+
+void MainWnd::DocumentReplaced(const std::string& path, const std::string& name, bool saved)
+{
+    PqScene* doc = StBase::gscene;
+    SetProject(path, name);
+    SceneEdit edit(doc, SceneEdit::kNoStep);
     ResetScale();
-    StBase::gscene->MarkSaved();
+    if (doc && saved) doc->MarkSaved();
+    edit.Replaced();
+    // The recent styles are the new document's.
+    PostMsg(WMU_REFRESHRECENT);
 }
 
 void MainWnd::FileTemplates() { TemplateLibrary(); }
@@ -91,13 +100,8 @@ void MainWnd::FileOpen()
     if (CloseQuery() == IdCancel) return;
     FileDialogResult res;
     if (!RunFileDialog(ProjectDialog(false, Handle(), projpath), res)) return;
-    PqScene* doc = StBase::gscene;
-    if (!ShowOutcome(doc->Read(res.path, this))) return;
-    SetProject(res.path, res.fileTitle);
-    ResetScale();
-    PostMsg(WMU_REFRESHRECENT);
-    SendSceneNotice(true);
-    doc->MarkSaved();
+    if (!ShowOutcome(StBase::gscene->Read(res.path, this))) return;
+    DocumentReplaced(res.path, res.fileTitle);
 }
 
 // A document without a project file yet asks for one; so does a document imported from an
@@ -179,7 +183,10 @@ void MainWnd::FileSaveForPrint()
         return;
     }
     if (!path.empty()) ExportImage(path, PrintScale(d.width, d.dpi, canvasDpi));
-    d.dpi = canvasDpi;
+    // The print resolution served this export only; the canvas keeps its own, as it took no
+    // step when the options set it.
+    SceneEdit edit(d, SceneEdit::kNoStep);
+    d.SetCanvas(d.width, d.height, canvasDpi);
 }
 
 // The canvas rectangle of an export rounds up: the quotient of the resolutions is nudged down

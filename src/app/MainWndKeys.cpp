@@ -23,6 +23,6 @@ bool MainWnd::Shortcut(unsigned vkey, bool ctrl, bool alt)
     if (alt && (vkey == 'R' || vkey == 'T' || vkey == 'U')) return true;
     const CommandRow* row = Commands::FromKey(vkey, ctrl, alt);
     if (!row) return false;
-    row->run(this);
+    Commands::Run(*row, this);
     return !row->key.passOn;
 }

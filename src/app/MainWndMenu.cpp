@@ -105,7 +105,7 @@ void MainWnd::OnMenuCommand(int row, const SMenu* menu)
 // do nothing.
 int MainWnd::RunMenuRow(CommandMenu menu, int row)
 {
-    if (const CommandRow* r = Commands::FromMenu(menu, row)) r->run(this);
+    if (const CommandRow* r = Commands::FromMenu(menu, row)) Commands::Run(*r, this);
     return 1;
 }
 

@@ -3,6 +3,7 @@
 
 #include "imaging/Veri.h"
 #include "scene/PqScene.h"
+#include "scene/SceneEdit.h"
 #include "scene/StBase.h"
 
 #include <algorithm>
@@ -27,15 +28,11 @@ int MainWnd::ScaleClick(int n)
 {
     if (n == nscale) return 1;
     SetScaleText(n);
-    PqScene* doc = StBase::gscene;
-    const float zoom = static_cast<float>(n) / 100.0f;
-    if (doc && zoom != doc->zoom) {
-        doc->zoom = zoom;
-        doc->Invalidate();
-    }
-    view.ResetScroll();
-    view.Redraw();
     nscale = n;
+    view.ResetScroll();
+    // A view change: no step, and the canvas redraws through the notice.
+    SceneEdit edit(StBase::gscene, SceneEdit::kNoStep);
+    if (StBase::gscene) StBase::gscene->SetZoom(static_cast<float>(n) / 100.0f);
     return 1;
 }
 
@@ -43,10 +40,7 @@ void MainWnd::ResetScale()
 {
     nscale = 100;
     SetScaleText(100);
-    PqScene* doc = StBase::gscene;
-    if (doc && doc->zoom != 1.0f) {
-        doc->zoom = 1.0f;
-        doc->Invalidate();
-    }
-    view.UpdateView(1);
+    view.ResetScroll();
+    SceneEdit edit(StBase::gscene, SceneEdit::kNoStep);
+    if (StBase::gscene) StBase::gscene->SetZoom(1.0f);
 }

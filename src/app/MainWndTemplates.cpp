@@ -4,7 +4,7 @@
 #include "app/TzTmpLib.h"
 #include "platform/MessageBox.h"
 #include "scene/PqScene.h"
-#include "scene/SceneNotice.h"
+#include "scene/SceneEdit.h"
 #include "scene/StBase.h"
 
 int MainWnd::TemplateLibrary()
@@ -22,10 +22,13 @@ int MainWnd::TemplateLibrary()
     // A template starts a new project: saving it must not overwrite the file that was open,
     // and a template not changed yet is no work to ask about when the next one replaces it.
     if (opened) {
-        SetProject("", "");
-        StBase::gscene->MarkSaved();
+        DocumentReplaced("", "");
+        return 1;
     }
+    // The document stays; the canvas and the title show it again from the top, as they do
+    // for one that replaced it.
+    SceneEdit edit(StBase::gscene, SceneEdit::kNoStep);
+    edit.Replaced();
     PostMsg(WMU_REFRESHRECENT);
-    SendSceneNotice(true);
     return 1;
 }

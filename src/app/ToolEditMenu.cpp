@@ -112,7 +112,8 @@ int ToolEdit::InitMenuStyles(SMenu* m)
 {
     PqScene& d = Doc();
     const int n = d.CountSelected(PQO_SHAPE) + d.CountSelected(PQO_TEXT);
-    m->AddText(PqScene::kPageGeneral, "General...#Ctrl S", "application_view_detail.png");
+    // The style dialog's first page, which Ctrl+S opens too.
+    Commands::AddToMenu(*m, PqScene::kPageGeneral, Command::EditStyles, "General...#Ctrl S");
     m->Separator();
     for (const StylesRow& e : kStylesEffects) {
         const bool on = e.page == PqScene::kPageFill ? n > 0 : d.GetEffectState(e.page) == 1;
@@ -166,7 +167,7 @@ int ToolEdit::ClickMenuColors(int id)
 
 int ToolEdit::ClickMenuCompose(int id)
 {
-    if (id >= 1 && id <= kComposeCount) Commands::Row(kComposeRows[id - 1]).run(nullptr);
+    if (id >= 1 && id <= kComposeCount) Commands::Run(kComposeRows[id - 1], nullptr);
     return 1;
 }
 

@@ -1,6 +1,7 @@
 #include "app/TzTmpLib.h"
 
 #include "app/AppMsg.h"
+#include "app/Commands.h"
 #include "app/LogoApp.h"
 #include "app/ShowOutcome.h"
 #include "controls/UiEnv.h"
@@ -212,7 +213,7 @@ void TzTmpLib::OnClick(int id)
         const int k = id - IDC_TMP_SCALE1;
         if (!layout[k]->down) SetViewSize(k == 0, k == 1, k == 2, kModes[k]);
     } else if (id == IDC_TMP_LOAD || id == IDC_TMP_NEW) {
-        if (parent_) parent_->PostMsg(WMU_MENUFILE, id == IDC_TMP_LOAD ? FILE_OPEN : FILE_NEW);
+        if (parent_) Commands::Post(*parent_, id == IDC_TMP_LOAD ? Command::FileOpen : Command::FileNew);
         EndDialog(0);
     } else if (id == IDC_TMP_VIEW) {
         if (view.OpenSelected()) {

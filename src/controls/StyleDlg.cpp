@@ -90,17 +90,17 @@ bool StyleDlg::OnInitDialog()
 {
     Dialog::OnInitDialog();
     g_open = Handle();
-    VERI_T("AddForm(&general,PqScene::kPageGeneral,\"General\")", AddForm(&general, PqScene::kPageGeneral, "General"));
-    VERI_T("AddForm(&text,PqScene::kPageText,\"Text\")", AddForm(&text, PqScene::kPageText, "Text"));
-    VERI_T("AddForm(&grad,PqScene::kPageFill,\"Shape Fill\")", AddForm(&grad, PqScene::kPageFill, "Shape Fill"));
-    VERI_T("AddForm(&outshad,PqScene::kPageOutShad,\"Drop Shadow\")", AddForm(&outshad, PqScene::kPageOutShad, "Drop Shadow"));
-    VERI_T("AddForm(&outglow,PqScene::kPageOutGlow,\"Outer Glow\")", AddForm(&outglow, PqScene::kPageOutGlow, "Outer Glow"));
-    VERI_T("AddForm(&inshad,PqScene::kPageInShad,\"Inner Shadow\")", AddForm(&inshad, PqScene::kPageInShad, "Inner Shadow"));
-    VERI_T("AddForm(&inglow,PqScene::kPageInGlow,\"Inner Glow\")", AddForm(&inglow, PqScene::kPageInGlow, "Inner Glow"));
-    VERI_T("AddForm(&emboss,PqScene::kPageEmboss,\"Emboss\")", AddForm(&emboss, PqScene::kPageEmboss, "Emboss"));
-    VERI_T("AddForm(&stroke,PqScene::kPageStroke,\"Stroke\")", AddForm(&stroke, PqScene::kPageStroke, "Stroke"));
-    VERI_T("AddForm(&glitter,PqScene::kPageGlitter,\"Gloss\")", AddForm(&glitter, PqScene::kPageGlitter, "Gloss"));
-    VERI_T("AddForm(&reflect,PqScene::kPageReflect,\"Reflection\")", AddForm(&reflect, PqScene::kPageReflect, "Reflection"));
+    VERI_T("AddForm(&general,fGeneral,\"General\")", AddForm(&general, PqScene::kPageGeneral, "General"));
+    VERI_T("AddForm(&text,fText,\"Text\")", AddForm(&text, PqScene::kPageText, "Text"));
+    VERI_T("AddForm(&grad,fGrad,\"Shape Fill\")", AddForm(&grad, PqScene::kPageFill, "Shape Fill"));
+    VERI_T("AddForm(&outshad,fOutShad,\"Drop Shadow\")", AddForm(&outshad, PqScene::kPageOutShad, "Drop Shadow"));
+    VERI_T("AddForm(&outglow,fOutGlow,\"Outer Glow\")", AddForm(&outglow, PqScene::kPageOutGlow, "Outer Glow"));
+    VERI_T("AddForm(&inshad,fInShad,\"Inner Shadow\")", AddForm(&inshad, PqScene::kPageInShad, "Inner Shadow"));
+    VERI_T("AddForm(&inglow,fInGlow,\"Inner Glow\")", AddForm(&inglow, PqScene::kPageInGlow, "Inner Glow"));
+    VERI_T("AddForm(&emboss,fEmboss,\"Emboss\")", AddForm(&emboss, PqScene::kPageEmboss, "Emboss"));
+    VERI_T("AddForm(&stroke,fStroke,\"Stroke\")", AddForm(&stroke, PqScene::kPageStroke, "Stroke"));
+    VERI_T("AddForm(&glitter,fGlitter,\"Gloss\")", AddForm(&glitter, PqScene::kPageGlitter, "Gloss"));
+    VERI_T("AddForm(&reflect,fReflect,\"Reflection\")", AddForm(&reflect, PqScene::kPageReflect, "Reflection"));
     ComboBox* list = List();
     if (list && list->GetCurSel() < 0 && list->GetCount() > 0) {
         list->SetCurSel(0);

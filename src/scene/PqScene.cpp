@@ -147,8 +147,25 @@ void PqScene::CopyStyles(const PqObj* src)
 
 void PqScene::SetParam(const char* path, intptr_t value)
 {
+    SceneEdit::Require(*this, path);
     PqGroup::SetParam(path, value);
     viewvalid_ = 0;
+}
+
+void PqScene::SetZoom(float z)
+{
+    SceneEdit::Require(*this, "zoom");
+    if (z == zoom) return;
+    zoom = z;
+    Invalidate();
+}
+
+void PqScene::SetCanvas(int w, int h, int canvasDpi)
+{
+    SceneEdit::Require(*this, "canvas size");
+    width = w;
+    height = h;
+    dpi = canvasDpi;
 }
 
 void PqScene::Invalidate()

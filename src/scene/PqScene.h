@@ -137,6 +137,12 @@ public:
         phase_ = p;
         viewvalid_ = 0;
     }
+    // The zoom of the view (1 shows document pixels), within an edit of no step: every cached
+    // rendering goes when it changes.
+    void SetZoom(float z);
+    // The canvas's size in document pixels and its resolution, within an edit.
+    void SetCanvas(int w, int h, int canvasDpi);
+
     // Whether anything is selected (the document's own flag, kept by the selection calls).
     bool IsSel() const { return selected != 0; }
     void SetSelFlag(int on) { selected = on ? 1 : 0; }
@@ -196,8 +202,9 @@ private:
     void ReplaceOne(size_t index, const PqObj* item);
     // The picture ids that the document and the style library use.
     void KeptBitmapIds(StrArray& ids) const;
-    static bool ReadJson(const std::string& path, PqSceneHolder& into, std::string& reason);
-    static bool ReadPacked(const std::string& path, PqSceneHolder& into, std::string& reason, FileProgress& progress);
+    // One file's content read into into; a failure says why.
+    static Outcome ReadJson(const std::string& path, PqSceneHolder& into);
+    static Outcome ReadPacked(const std::string& path, PqSceneHolder& into, FileProgress& progress);
     // false when the user stopped it.
     bool Save(const std::string& path, FileProgress& progress);
     // The objects, group data and header of a document read from a file replace ours.

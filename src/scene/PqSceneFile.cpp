@@ -41,21 +41,22 @@ const char* RefusedPayloadReason(int32_t magic, int32_t version)
     return magic == PqSceneHolder::kMagic && version > PqSceneHolder::kVersion ? kNewer : kDamaged;
 }
 
-// Opens a project file for unpacking as it is read; on failure reason says why (nothing
-// when the user stopped it).
-bool OpenProject(const std::string& path, PackedStream& stream, std::string& reason, FileProgress& progress)
+Outcome CannotOpen(const std::string& path, std::string reason)
+{
+    return Outcome::Failed(kCannotOpen + path, std::move(reason));
+}
+
+// Opens a project file for unpacking as it is read; a failure says why, or is stopped when
+// the user stopped it.
+Outcome OpenProject(const std::string& path, PackedStream& stream, FileProgress& progress)
 {
     std::vector<uint8_t> raw = ReadWholeFile(path);
-    if (!progress.Step(30)) return false;
-    if (raw.empty()) {
-        reason = kEmpty;
-        return false;
-    }
+    if (!progress.Step(30)) return Outcome::Stopped();
+    if (raw.empty()) return CannotOpen(path, kEmpty);
     const size_t size = raw.size();
-    if (stream.Open(std::move(raw), PackKinds::Project)) return true;
+    if (stream.Open(std::move(raw), PackKinds::Project)) return Outcome::Done();
     // A file of another kind shows it in its first word, once unscrambled.
-    reason = size >= kPackHeaderSize && stream.Magic() != PackKinds::Project.magic ? kForeign : kDamaged;
-    return false;
+    return CannotOpen(path, size >= kPackHeaderSize && stream.Magic() != PackKinds::Project.magic ? kForeign : kDamaged);
 }
 
 } // namespace
@@ -98,21 +99,20 @@ Outcome PqScene::Read(const std::string& path, Wnd* owner)
     // Fields that an older layout lacks keep the values of the open document.
     PqSceneHolder fresh;
     CopyHeader(&fresh);
-    std::string reason;
-    bool ok = false, stopped = false;
+    Outcome read;
     {
         FileProgress progress(owner, kOpening);
-        ok = HasExtension(path, "json") ? ReadJson(path, fresh, reason) : ReadPacked(path, fresh, reason, progress);
-        stopped = progress.Stopped();
+        read = HasExtension(path, "json") ? ReadJson(path, fresh) : ReadPacked(path, fresh, progress);
+        if (progress.Stopped()) read = Outcome::Stopped();
     }
-    if (ok && !stopped) {
+    if (read) {
         TakeDocument(fresh);
-        return Outcome::Done();
+        return read;
     }
     fresh.DeleteAll();
     // The pictures the failed read brought into the image store go with it.
     FreeBitmaps();
-    return stopped ? Outcome::Stopped() : Outcome::Failed(kCannotOpen + path, reason);
+    return read;
 }
 
 void PqScene::TakeDocument(PqSceneHolder& fresh)
@@ -128,39 +128,38 @@ void PqScene::TakeDocument(PqSceneHolder& fresh)
     FreeBitmaps();
 }
 
-bool PqScene::ReadPacked(const std::string& path, PqSceneHolder& into, std::string& reason, FileProgress& progress)
+Outcome PqScene::ReadPacked(const std::string& path, PqSceneHolder& into, FileProgress& progress)
 {
     try {
         // The payload is unpacked as the document reads it, so that a document refused by
         // its header or its count of objects is refused before the rest is unpacked.
         PackedStream stream;
-        if (!OpenProject(path, stream, reason, progress) || !progress.Step(60)) return false;
+        if (Outcome opened = OpenProject(path, stream, progress); !opened) return opened;
+        if (!progress.Step(60)) return Outcome::Stopped();
         MemFile mf(stream);
         Archive ar(mf, Archive::Load);
         if (into.Load(ar)) {
             // Only a payload that is whole is taken.
-            if (stream.Whole()) return progress.Step(95);
-            reason = kDamaged;
-            return false;
+            if (!stream.Whole()) return CannotOpen(path, kDamaged);
+            return progress.Step(95) ? Outcome::Done() : Outcome::Stopped();
         }
         // The load read the magic and the version before refusing.
         mf.SeekToBegin();
         const int32_t magic = ar.ReadInt();
-        reason = RefusedPayloadReason(magic, ar.ReadInt());
+        return CannotOpen(path, RefusedPayloadReason(magic, ar.ReadInt()));
     } catch (const FileError& e) {
-        reason = e.reason();
+        return CannotOpen(path, e.reason());
     } catch (const ArchiveError& e) {
         // A payload that ends inside a record is as damaged as one that does not unpack; one
         // of more objects than a document holds is whole, just too large.
-        reason = e.cause() == ArchiveError::TooLarge ? kTooLarge : kDamaged;
+        return CannotOpen(path, e.cause() == ArchiveError::TooLarge ? kTooLarge : kDamaged);
     } catch (const std::bad_alloc&) {
         // A file claiming more objects than memory holds.
-        reason = kNoMemory;
+        return CannotOpen(path, kNoMemory);
     }
-    return false;
 }
 
-bool PqScene::ReadJson(const std::string& path, PqSceneHolder& into, std::string& reason)
+Outcome PqScene::ReadJson(const std::string& path, PqSceneHolder& into)
 {
     std::string text;
     try {
@@ -170,8 +169,7 @@ bool PqScene::ReadJson(const std::string& path, PqSceneHolder& into, std::string
         for (uint8_t c : bytes)
             if (c != '\n' && c != '\r') text.push_back(static_cast<char>(c));
     } catch (const FileError& e) {
-        reason = e.reason();
-        return false;
+        return CannotOpen(path, e.reason());
     }
     Json::CharReaderBuilder builder;
     builder["collectComments"] = false;
@@ -186,7 +184,6 @@ bool PqScene::ReadJson(const std::string& path, PqSceneHolder& into, std::string
         parsed = false;
     }
     // A value of the wrong type part-way is as damaged as text that does not parse.
-    if (parsed && into.LoadJson(root) != 0) return true;
-    reason = kDamaged;
-    return false;
+    if (parsed && into.LoadJson(root) != 0) return Outcome::Done();
+    return CannotOpen(path, kDamaged);
 }

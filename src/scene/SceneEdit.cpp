@@ -3,6 +3,10 @@
 #include "scene/PqScene.h"
 #include "scene/SceneNotice.h"
 
+#include "scene/StBase.h"
+
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 SceneEdit::SceneEdit(PqScene* doc, Kind kind, const void* run) : doc_(doc)
@@ -25,6 +29,27 @@ SceneEdit::~SceneEdit()
 void SceneEdit::Replaced()
 {
     if (doc_) doc_->edit_.replaced = true;
+}
+
+void SceneEdit::Require(const PqScene& doc, const char* what)
+{
+#ifdef QUILLANE_CHECK_EDITS
+    if (doc.editdepth_ > 0 || &doc != StBase::gscene || !GetSceneNotice()) return;
+    std::fprintf(stderr, "The document was changed outside an edit: %s\n", what);
+    std::abort();
+#else
+    (void)doc;
+    (void)what;
+#endif
+}
+
+bool SceneEdit::Checked()
+{
+#ifdef QUILLANE_CHECK_EDITS
+    return true;
+#else
+    return false;
+#endif
 }
 
 void SceneEdit::Open(Kind kind, const void* run)

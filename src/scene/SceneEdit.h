@@ -36,6 +36,14 @@ public:
     // The edit changed the canvas itself: the notice says the view starts again.
     void Replaced();
 
+    // Where the open document is about to change: outside any scope that change would lose
+    // its undo step, its redraw and its modified mark without a word. Checked builds (all but
+    // Release) stop the program there, while the document tells a window of its changes;
+    // documents that tell nobody (tests that build one directly, the data tools) are free.
+    static void Require(const PqScene& doc, const char* what);
+    // Whether this build stops there.
+    static bool Checked();
+
 private:
     void Open(Kind kind, const void* run);
     void Close();

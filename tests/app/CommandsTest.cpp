@@ -5,6 +5,7 @@
 
 #include "app/AppMsg.h"
 #include "app/Commands.h"
+#include "app/MainView.h"
 #include "app/MainWnd.h"
 #include "app/ToolEdit.h"
 #include "controls/MenuButton.h"
@@ -13,6 +14,8 @@
 #include "scene/ShapeLib.h"
 #include "scene/StBase.h"
 
+#include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 
@@ -59,20 +62,36 @@ protected:
         o->matrix = Mat4::Translate(x, 0) * Mat4::Scale(100);
         return o;
     }
-    // Every text row of an open menu against the table; find gives a row's command.
+    // Every text row of an open menu against the table: find gives the command a row id runs
+    // (null: one of the menu's own rows, which local names), labels the texts a menu gives a
+    // command in its own words. A command row shows the command's text (or its label) with
+    // the key that runs it, the command's icon, and is disabled exactly when it cannot run.
     template <typename Find>
-    void ExpectRowsAgree(const SMenu& m, Find find, const std::string& state)
+    void ExpectRowsAgree(const SMenu& m, Find find, const std::set<std::string>& local,
+                         const std::set<std::string>& labels, const std::string& state)
     {
         int rows = 0;
         for (const auto& item : m.items) {
-            if (item->kind != MenuButton::kText || item->text == "Close") continue;
-            const CommandRow* r = find(*item);
-            ASSERT_NE(r, nullptr) << item->text << " is no command";
-            EXPECT_EQ(item->flags == MenuButton::kDisabled, !Commands::Enabled(r->command)) << item->text << ", " << state;
+            if (item->kind != MenuButton::kText || local.count(item->text) || item->id >= MainView::CM_HIT0) continue;
+            const std::string where = item->text + ", " + state;
+            const CommandRow* r = find(item->id);
+            ASSERT_NE(r, nullptr) << where << " is no command";
+            if (item->text != r->text) {
+                EXPECT_TRUE(labels.count(item->text)) << where << ": not " << r->text;
+            }
+            const size_t hash = item->text.find('#');
+            if (hash != std::string::npos) {
+                std::string key = item->text.substr(hash + 1);
+                std::replace(key.begin(), key.end(), ' ', '+');
+                EXPECT_EQ(key, Commands::KeyName(r->key)) << where;
+            }
+            EXPECT_EQ(item->icon.IsValid(), r->icon != nullptr) << where;
+            EXPECT_EQ(item->flags == MenuButton::kDisabled, !Commands::Enabled(r->command)) << where;
             ++rows;
         }
         EXPECT_GT(rows, 0) << state;
     }
+    static const CommandRow* ByCommand(Command c) { return &Commands::Row(c); }
     void ExpectSurfacesAgree(const std::string& state)
     {
         const CommandMenu menus[] = {CommandMenu::File, CommandMenu::Edit, CommandMenu::Help};
@@ -80,20 +99,56 @@ protected:
             Main().MainMenu(MainWnd::IDC_BARBTN0 + n, 0);
             ASSERT_NE(Main().mmenu, nullptr);
             ExpectRowsAgree(
-                *Main().mmenu, [&](const MenuButton& b) { return Commands::FromMenu(menus[n], b.id); }, state);
+                *Main().mmenu, [&](int id) { return Commands::FromMenu(menus[n], id); }, {}, {}, state);
             Main().mmenu->Close();
             ws->PumpUntilIdle();
         }
+
+        // The edit panel's compose menu lists the edits of the selection by place, from 1.
         SMenu compose;
         Main().tedit.InitMenuCompose(&compose);
+        const Command composeRows[] = {Command::SceneBringCloser, Command::SceneSendFarther, Command::SceneBringToFront,
+                                       Command::SceneSendToBack,  Command::SceneGroup,       Command::SceneUngroup,
+                                       Command::SceneRemove,      Command::SceneDuplicate};
         ExpectRowsAgree(
             compose,
-            [](const MenuButton& b) -> const CommandRow* {
-                for (const CommandRow& r : Commands::table())
-                    if (b.text == r.text || (b.text == "Disjoin Shape" && r.command == Command::SceneUngroup)) return &r;
-                return nullptr;
+            [&](int id) { return id >= 1 && id <= 8 ? ByCommand(composeRows[id - 1]) : nullptr; },
+            {"Close"}, {"Disjoin Shape"}, state);
+        // Its styles menu: the first page is the style dialog that Ctrl+S opens; the effect
+        // pages are the menu's own.
+        SMenu styles;
+        Main().tedit.InitMenuStyles(&styles);
+        ExpectRowsAgree(
+            styles, [](int id) { return id == 1 ? ByCommand(Command::EditStyles) : nullptr; },
+            {"Fill Shape...", "Drop Shadow...", "Outer Glow...", "Inner Shadow...", "Inner Glow...", "Stroke...",
+             "Gloss...", "Reflection...", "Close"},
+            {"General...#Ctrl S"}, state);
+
+        // The canvas menu: its rows that the main window runs have the Edit menu's ids.
+        const std::map<int, Command> canvasRows = {
+            {1, Command::EditNewText},        {2, Command::EditNewShape},      {3, Command::EditImport},
+            {4, Command::SceneSelectAll},     {7, Command::EditImageOptions},  {10, Command::SceneDuplicate},
+            {11, Command::SceneRemove},       {12, Command::SceneGroup},       {13, Command::SceneUngroup},
+            {14, Command::SceneBringToFront}, {15, Command::SceneSendToBack},  {16, Command::SceneCenter},
+            {20, Command::EditSelectionStyles}, {21, Command::EditTextStyles}, {22, Command::SaveStyle},
+        };
+        for (const auto& [id, c] : canvasRows) {
+            const CommandRow& r = Commands::Row(c);
+            if (r.menu == CommandMenu::Edit) {
+                EXPECT_EQ(r.menuRow, id) << r.text;
+            }
+        }
+        Main().view.ShowContextMenu(Point(5, 5));
+        ASSERT_NE(Main().view.Menu(), nullptr);
+        ExpectRowsAgree(
+            *Main().view.Menu(),
+            [&](int id) {
+                const auto it = canvasRows.find(id);
+                return it == canvasRows.end() ? nullptr : ByCommand(it->second);
             },
-            state);
+            {}, {"Background..."}, state);
+        Main().view.Menu()->Close();
+        ws->PumpUntilIdle();
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include "../app/DialogShot.h"
 #include "controls/MenuButton.h"
+#include "support/NoticeLog.h"
 
 #include <vector>
 
@@ -94,6 +95,7 @@ TEST_F(MenuTest, CommandsPostedToTheMainWindow)
         {MainView::CM_STYLES, WMU_EDITSTYLES, 1}, {MainView::CM_TEXT, WMU_EDITSTYLES, 11},
         {MainView::CM_SAVESTYLE, WMU_SAVESTYLE, 0},
     };
+    NoticeLog notices;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
         owner->heard.clear();
@@ -101,8 +103,8 @@ TEST_F(MenuTest, CommandsPostedToTheMainWindow)
         Pump();
         ASSERT_EQ(owner->Count(c.msg), 1u);
         EXPECT_EQ(owner->Of(c.msg)[0].w, c.w);
-        // Nothing else: no new selection to tell.
-        EXPECT_EQ(owner->Count(WMU_SELECTION), 0u);
+        // Nothing else: no edit to tell.
+        EXPECT_EQ(notices.Take(), 0u);
     }
 }
 
@@ -111,7 +113,7 @@ TEST_F(MenuTest, EditingCommandsChangeTheDocumentAndTellTheSelection)
     PqShape* s = AddShape(Rect(100, 100, 200, 160));
     doc->SelectOnly(s);
     Redraw();
-    owner->heard.clear();
+    NoticeLog notices;
     // Centre: the selection's box centred on the document origin, one undo step.
     const int undo0 = doc->pundo;
     view->OnMenuCommand(MainView::CM_CENTER);
@@ -120,7 +122,7 @@ TEST_F(MenuTest, EditingCommandsChangeTheDocumentAndTellTheSelection)
     doc->Update();
     const Point c = doc->GetSelRect().CenterPoint();
     EXPECT_LE(std::abs(c.x) + std::abs(c.y), 1);
-    EXPECT_EQ(owner->Count(WMU_SELECTION), 1u);
+    EXPECT_EQ(notices.Take(), 1u);
     view->OnMenuCommand(MainView::CM_DUPLICATE);
     EXPECT_EQ(doc->GetCount(), 2);
     view->OnMenuCommand(MainView::CM_REMOVE);
@@ -129,7 +131,7 @@ TEST_F(MenuTest, EditingCommandsChangeTheDocumentAndTellTheSelection)
     view->OnMenuCommand(MainView::CM_SELECTALL);
     EXPECT_EQ(doc->SelCount(), 1);
     Pump();
-    EXPECT_EQ(owner->Count(WMU_SELECTION), 4u);
+    EXPECT_EQ(notices.Take(), 3u);
 }
 
 TEST_F(MenuTest, ALeftPressClosesTheMenu)

@@ -3,6 +3,7 @@
 #include "MainViewFixture.h"
 
 #include "scene/PqText.h"
+#include "support/NoticeLog.h"
 
 #include <string>
 #include <vector>
@@ -130,14 +131,15 @@ TEST_F(MouseTest, DragShowsTheObjectAtTheCursorAndFreezesThePage)
 
 TEST_F(MouseTest, TheMainWindowHearsThePressAndTheNewSelection)
 {
+    NoticeLog notices;
     owner->heard.clear();
     Down(Point(150, 150));
     ASSERT_EQ(owner->Count(WMU_CANVASDOWN), 1u);
     EXPECT_EQ(owner->Of(WMU_CANVASDOWN)[0].w, WParam(kViewId));
-    EXPECT_EQ(owner->Count(WMU_SELECTION), 0u);
+    EXPECT_EQ(notices.Take(), 0u);
+    // The new selection is told as the document's edit, through the one notice.
     Up(Point(150, 150));
-    ASSERT_EQ(owner->Count(WMU_SELECTION), 1u);
-    EXPECT_EQ(owner->Of(WMU_SELECTION)[0].w, WParam(kViewId));
+    EXPECT_EQ(notices.Take(), 1u);
     // The canvas takes the keyboard focus for typing into texts.
     EXPECT_EQ(Wnd::GetFocus(), view.get());
 }

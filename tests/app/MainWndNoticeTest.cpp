@@ -70,10 +70,10 @@ TEST_F(MainWndNoticeTest, EveryEditCommandTellsTheMainWindowOnceInOneStep)
     for (const auto& c : cases) {
         const char* what = Commands::Row(c.command).text;
         Reset(c.all);
-        if (c.command == Command::SceneUngroup) MainWnd::SceneGroup();
+        if (c.command == Command::SceneUngroup) Commands::Run(Command::SceneGroup, &Main());
         const size_t steps = Steps();
         notices->Take();
-        Commands::Row(c.command).run(&Main());
+        Commands::Run(c.command, &Main());
         EXPECT_EQ(notices->Take(), 1u) << what;
         EXPECT_EQ(Steps(), steps + 1) << what;
         EXPECT_FALSE(Doc().IsViewValid()) << what;
@@ -83,7 +83,7 @@ TEST_F(MainWndNoticeTest, EveryEditCommandTellsTheMainWindowOnceInOneStep)
     // Undo and redo move through the history without a step of their own.
     const size_t steps = Steps();
     for (Command c : {Command::EditUndo, Command::EditRedo}) {
-        Commands::Row(c).run(&Main());
+        Commands::Run(c, &Main());
         EXPECT_EQ(notices->Take(), 1u) << Commands::Row(c).text;
         ws->PumpUntilIdle();
         EXPECT_TRUE(Doc().IsViewValid()) << Commands::Row(c).text;

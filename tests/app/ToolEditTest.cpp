@@ -10,6 +10,7 @@
 #include "imaging/CuShape.h"
 #include "scene/PqScene.h"
 #include "scene/PqShape.h"
+#include "scene/SceneEdit.h"
 #include "scene/StBase.h"
 
 #include <cmath>
@@ -44,13 +45,18 @@ protected:
     PqShape* AddShape(Vec3 color = Vec3(200, 100, 100))
     {
         PqScene* doc = StBase::gscene;
-        PqShape* s = static_cast<PqShape*>(doc->CreateObj(PQO_SHAPE));
-        CuShape sq;
-        sq.MakeRoundRect(500, 100);
-        s->SetOutline(sq);
-        s->matrix = Mat4::Scale(100);
-        doc->SelectOnly(s);
-        doc->SetParam("styles.gradient.color", reinterpret_cast<intptr_t>(&color));
+        PqShape* s = nullptr;
+        {
+            // Made as the program makes a shape: one edit.
+            SceneEdit edit(*doc);
+            s = static_cast<PqShape*>(doc->CreateObj(PQO_SHAPE));
+            CuShape sq;
+            sq.MakeRoundRect(500, 100);
+            s->SetOutline(sq);
+            s->matrix = Mat4::Scale(100);
+            doc->SelectOnly(s);
+            doc->SetParam("styles.gradient.color", reinterpret_cast<intptr_t>(&color));
+        }
         Main().PostMsg(WMU_SELECTION);
         Main().view.UpdateView(1);
         Pump();

@@ -8,6 +8,7 @@
 #include "controls/FcEditLine.h"
 #include "controls/FcSlider.h"
 #include "platform/ui/UiMsg.h"
+#include "scene/SceneEdit.h"
 
 
 namespace {
@@ -98,7 +99,10 @@ TEST_F(FcCtrlTest, ALeftNumberFieldShowsTheValueInForce)
     };
     for (const Case& c : cases) {
         row->SetValue(40);
-        doc->SetParam("text.warp1", 40);
+        {
+            SceneEdit edit(*doc);
+            doc->SetParam("text.warp1", 40);
+        }
         row->edit.SetFocus();
         for (const char* text : c.keystrokes) row->edit.SetText(text);
         Pump();

@@ -435,9 +435,12 @@ TEST_F(StyleDlgLayoutTest, TabKeepsTheFocusedRowInView)
     PqText* t = AddText();
     t->font = FtLib::GetFontName(0);
     // Every effect on, so that every row takes the focus.
-    for (const char* e : {"outshad", "outglow", "inshad", "inglow", "emboss", "stroke", "glitter", "reflect"})
-        doc->SetParam((std::string("styles.") + e + ".enable").c_str(), 1);
-    doc->SetParam("styles.gradient.fill", 1);
+    {
+        SceneEdit edit(*doc);
+        for (const char* e : {"outshad", "outglow", "inshad", "inglow", "emboss", "stroke", "glitter", "reflect"})
+            doc->SetParam((std::string("styles.") + e + ".enable").c_str(), 1);
+        doc->SetParam("styles.gradient.fill", 1);
+    }
     for (int dpi : {96, 150}) {
         AtDpi(dpi);
         StyleDlg* d = Open(PqScene::kPageGeneral);
@@ -467,10 +470,13 @@ TEST_F(StyleDlgLayoutTest, TabKeepsTheFocusedRowInView)
 TEST_F(StyleDlgLayoutTest, AngleCaptionsShowTheFieldsValueInDegreesAfterADrag)
 {
     AddShape();
-    for (const char* e : {"outshad", "inshad", "emboss", "stroke", "glitter"})
-        doc->SetParam((std::string("styles.") + e + ".enable").c_str(), 1);
-    doc->SetParam("styles.gradient.fill", 1);
-    doc->SetParam("styles.stroke.fill", 1);
+    {
+        SceneEdit edit(*doc);
+        for (const char* e : {"outshad", "inshad", "emboss", "stroke", "glitter"})
+            doc->SetParam((std::string("styles.") + e + ".enable").c_str(), 1);
+        doc->SetParam("styles.gradient.fill", 1);
+        doc->SetParam("styles.stroke.fill", 1);
+    }
     StyleDlg* d = Open(PqScene::kPageGeneral);
     ASSERT_NE(d, nullptr);
     int angles = 0;

@@ -4,6 +4,7 @@
 #include "scene/SceneEdit.h"
 #include "support/NoticeLog.h"
 
+#include <functional>
 #include <stdexcept>
 
 class SceneEditTest : public DocTest {
@@ -204,4 +205,41 @@ TEST_F(SceneEditTest, WithoutADocumentOrANoticeNothingHappens)
     EXPECT_EQ(Steps(), 1u);
     SetSceneNotice(&notices);
     EXPECT_EQ(notices.Take(), 0u);
+}
+
+// A change of the open document outside any scope would lose its step, its redraw and its
+// modified mark without a word; a checked build stops right there instead, naming it.
+TEST_F(SceneEditTest, AChangeOutsideAnEditStopsACheckedBuild)
+{
+    if (!SceneEdit::Checked()) GTEST_SKIP() << "a Release build does not check";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    StBase::gscene = doc.get();
+    Vec3 red(0, 240, 120);
+    const struct {
+        const char* what;
+        std::function<void(PqScene&)> change;
+    } cases[] = {
+        {"zoom", [](PqScene& d) { d.SetZoom(2.0f); }},
+        {"canvas size", [](PqScene& d) { d.SetCanvas(400, 300, 150); }},
+        {"styles.gradient.color",
+         [&](PqScene& d) { d.SetParam("styles.gradient.color", reinterpret_cast<intptr_t>(&red)); }},
+    };
+    for (const auto& c : cases) {
+        EXPECT_DEATH(c.change(*doc), std::string("changed outside an edit: ") + c.what) << c.what;
+        // Inside a scope the same change is an edit like any other.
+        {
+            SceneEdit edit(*doc, SceneEdit::kNoStep);
+            c.change(*doc);
+        }
+        EXPECT_EQ(notices.Take(), 1u) << c.what;
+    }
+    EXPECT_FLOAT_EQ(doc->zoom, 2.0f);
+    EXPECT_EQ(doc->width, 400);
+    // A document that is not the open one, or one that tells nobody, is free to change.
+    PqScene other;
+    other.SetZoom(3.0f);
+    SetSceneNotice(nullptr);
+    doc->SetZoom(1.0f);
+    SetSceneNotice(&notices);
+    StBase::gscene = nullptr;
 }
