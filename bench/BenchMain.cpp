@@ -1,5 +1,7 @@
 #include "BenchHooks.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <map>
 #include <string>
@@ -14,9 +16,24 @@ std::vector<Fn>& List()
     return fns;
 }
 
+// Colour only on a terminal, and not when --benchmark_color says no; counters in columns.
+benchmark::ConsoleReporter::OutputOptions Options(int argc, char** argv)
+{
+    bool color = ::isatty(STDOUT_FILENO) != 0;
+    for (int i = 1; i < argc; i++) {
+        const std::string a = argv[i];
+        if (a.rfind("--benchmark_color=", 0) == 0) {
+            const std::string v = a.substr(18);
+            color = v == "true" || v == "yes" || v == "1" || (v == "auto" && color);
+        }
+    }
+    return color ? benchmark::ConsoleReporter::OO_ColorTabular : benchmark::ConsoleReporter::OO_Tabular;
+}
+
 // The console report, keeping every run for the summaries.
 class Collector : public benchmark::ConsoleReporter {
 public:
+    explicit Collector(OutputOptions options) : ConsoleReporter(options) {}
     std::vector<Run> runs;
     void ReportRuns(const std::vector<Run>& r) override
     {
@@ -60,9 +77,9 @@ int main(int argc, char** argv)
     for (ChildFn fn : List<ChildFn>())
         if (const int rc = fn(argc, argv); rc >= 0) return rc;
     for (StartFn fn : List<StartFn>()) fn();
+    Collector report(Options(argc, argv));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    Collector report;
     benchmark::RunSpecifiedBenchmarks(&report);
     for (SummaryFn fn : List<SummaryFn>()) fn(report.runs);
     benchmark::Shutdown();

@@ -21,6 +21,7 @@
 #include <pixman.h>
 #endif
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -291,10 +292,12 @@ void RegisterAll()
 
 void PrintRatios(const std::vector<benchhooks::Run>& runs)
 {
-    if (gEntries.empty()) return;
+    auto find = [&](const std::string& name) { return benchhooks::Figure(runs, name); };
+    const bool any = std::any_of(gEntries.begin(), gEntries.end(),
+                                 [&](const Entry& e) { return find(e.name + "/1t") > 0 || find(e.name + "/threads") > 0; });
+    if (!any) return;
     std::printf("\n%-32s %12s %12s %14s %12s\n", "one thread, as a multiple of", "memcpy", "pixman", "threads (ns)",
                 "x memcpy");
-    auto find = [&](const std::string& name) { return benchhooks::Figure(runs, name); };
     auto wall = [&](const std::string& name) { return benchhooks::Figure(runs, name, "wall_ns"); };
     auto ratio = [](double t, double ref) { return t > 0 && ref > 0 ? std::to_string(t / ref).substr(0, 5) : std::string("-"); };
     for (const Entry& e : gEntries) {
