@@ -8,7 +8,8 @@ MemFile::~MemFile() { Release(); }
 
 void MemFile::Release()
 {
-    std::free(buf_);
+    if (attached_.empty()) std::free(buf_);
+    std::vector<uint8_t>().swap(attached_);
     buf_ = nullptr;
     cap_ = len_ = pos_ = 0;
 }
@@ -16,6 +17,16 @@ void MemFile::Release()
 void MemFile::Reserve(size_t n)
 {
     if (n <= cap_) return;
+    if (!attached_.empty()) {
+        // Written past the bytes taken over: from here on the buffer is our own.
+        void* own = std::malloc(n);
+        if (!own) throw std::bad_alloc();
+        std::memcpy(own, buf_, len_);
+        std::vector<uint8_t>().swap(attached_);
+        buf_ = static_cast<uint8_t*>(own);
+        cap_ = n;
+        return;
+    }
     void* grown = std::realloc(buf_, n);
     if (!grown) throw std::bad_alloc();
     buf_ = static_cast<uint8_t*>(grown);
@@ -28,12 +39,13 @@ void MemFile::Grow(size_t need)
     Reserve(std::max({need, 2 * cap_, size_t(256)}));
 }
 
-void MemFile::Attach(const std::vector<uint8_t>& bytes)
+void MemFile::Attach(std::vector<uint8_t> bytes)
 {
     Release();
-    Reserve(bytes.size());
-    if (!bytes.empty()) std::memcpy(buf_, bytes.data(), bytes.size());
-    len_ = bytes.size();
+    if (bytes.empty()) return;
+    attached_ = std::move(bytes);
+    buf_ = attached_.data();
+    cap_ = len_ = attached_.size();
 }
 
 std::vector<uint8_t> MemFile::Detach()

@@ -15,7 +15,7 @@
 class MemFile {
 public:
     MemFile() = default;
-    explicit MemFile(const std::vector<uint8_t>& bytes) { Attach(bytes); }
+    explicit MemFile(std::vector<uint8_t> bytes) { Attach(std::move(bytes)); }
     MemFile(const MemFile&) = delete;
     MemFile& operator=(const MemFile&) = delete;
     MemFile(MemFile&& o) noexcept { Take(o); }
@@ -55,8 +55,9 @@ public:
     // grows the buffer once. Throws std::bad_alloc when memory is short.
     void Reserve(size_t n);
 
-    // Takes a copy of the bytes (position 0) / hands the bytes back, leaving this file empty.
-    void Attach(const std::vector<uint8_t>& bytes);
+    // Takes over the bytes (position 0), reading them where they are: a file read whole is
+    // not copied again / hands the bytes back, leaving this file empty.
+    void Attach(std::vector<uint8_t> bytes);
     std::vector<uint8_t> Detach();
 
     const uint8_t* Data() const { return buf_; }
@@ -69,15 +70,18 @@ private:
     // Takes o's buffer and place, leaving o empty.
     void Take(MemFile& o) noexcept
     {
+        attached_ = std::move(o.attached_);
         buf_ = o.buf_;
         cap_ = o.cap_;
         len_ = o.len_;
         pos_ = o.pos_;
         o.buf_ = nullptr;
         o.cap_ = o.len_ = o.pos_ = 0;
+        o.attached_.clear();
     }
 
-    uint8_t* buf_ = nullptr;  // the bytes, then room to grow into
+    uint8_t* buf_ = nullptr;  // the bytes, then room to grow into; attached_'s while it holds them
+    std::vector<uint8_t> attached_;
     size_t cap_ = 0;
     size_t len_ = 0;
     size_t pos_ = 0;

@@ -93,6 +93,20 @@ TEST(MemFile, AttachAndDetach)
     std::vector<uint8_t> out = f.Detach();
     EXPECT_EQ(out, (std::vector<uint8_t>{9, 8, 7}));
     EXPECT_EQ(f.GetLength(), 0u);
+
+    // Bytes taken over are written over and past, as the file's own.
+    MemFile g(std::vector<uint8_t>{1, 2, 3, 4});
+    const uint8_t more[] = {5, 6, 7, 8, 9, 10};
+    g.Seek(2);
+    g.Write(more, 1);
+    g.Seek(4);
+    for (int i = 0; i < 300; i++) g.Write(more, sizeof more);
+    std::vector<uint8_t> want = {1, 2, 5, 4};
+    for (int i = 0; i < 300; i++) want.insert(want.end(), more, more + sizeof more);
+    EXPECT_TRUE(g.Bytes() == want);
+    MemFile h(std::move(g));
+    EXPECT_EQ(g.GetLength(), 0u);
+    EXPECT_TRUE(h.Detach() == want);
 }
 
 // Writes of every size, across many growths of the buffer and after seeking back into what is
