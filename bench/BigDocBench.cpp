@@ -1,6 +1,8 @@
 // Documents of many objects: opening and saving a project file of 1,000, 10,000 and 30,000
 // shapes (as the main window does: the file, then the copy that tells whether the work is
-// saved), taking an undo snapshot after a change, and drawing the whole document. Each case
+// saved), taking an undo snapshot after a change, and drawing the whole document. A save
+// follows a change of one object, as a user's saves do; an open reads into a document that
+// has just been made, as at start-up, not into one that already holds the file's objects. Each case
 // reports the cost per object in wall time (us_per_obj), which stays flat when the cost is
 // linear, and the CPU time of the whole process beside it (cpu_us_per_obj: every thread, so
 // work moved to other threads still shows); open and save also give the file's size.
@@ -18,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <string>
 
 namespace {
@@ -102,8 +105,12 @@ void ReportFileSize(benchmark::State& state, int n)
 void BM_Save(benchmark::State& state)
 {
     BigDoc d(int(state.range(0)));
+    d.doc.MarkSaved();
     PerObject per(state, d.n);
+    int step = 0;
     for (auto _ : state) {
+        step++;
+        d.doc.objs[size_t(step) % d.doc.objs.size()]->matrix = Mat4::Translate(float(step % 2), 0);
         per.Start();
         if (!d.doc.Write(ProjectPath(d.n))) state.SkipWithError("not written");
         d.doc.MarkSaved();
@@ -118,10 +125,16 @@ void BM_Open(benchmark::State& state)
     if (!d.doc.Write(ProjectPath(d.n))) state.SkipWithError("not written");
     PerObject per(state, d.n);
     for (auto _ : state) {
+        state.PauseTiming();
+        auto fresh = std::make_unique<PqScene>();
+        state.ResumeTiming();
         per.Start();
-        if (!d.doc.Read(ProjectPath(d.n))) state.SkipWithError("not read");
-        d.doc.MarkSaved();
+        if (!fresh->Read(ProjectPath(d.n))) state.SkipWithError("not read");
+        fresh->MarkSaved();
         per.Stop();
+        state.PauseTiming();
+        fresh.reset();
+        state.ResumeTiming();
     }
     ReportFileSize(state, d.n);
 }
@@ -145,7 +158,7 @@ void BM_UndoSnapshot(benchmark::State& state)
     }
 }
 
-void BM_RenderUncached(benchmark::State& state)
+void BM_DocRenderUncached(benchmark::State& state)
 {
     BigDoc d(int(state.range(0)));
     SImage img;
@@ -170,8 +183,7 @@ void BM_RenderUncached(benchmark::State& state)
 BENCHMARK(BM_Open) BIGDOC_SIZES;
 BENCHMARK(BM_Save) BIGDOC_SIZES;
 BENCHMARK(BM_UndoSnapshot) BIGDOC_SIZES;
-BENCHMARK(BM_RenderUncached) BIGDOC_SIZES;
+BENCHMARK(BM_DocRenderUncached) BIGDOC_SIZES;
 
 } // namespace
 
-BENCHMARK_MAIN();

@@ -134,9 +134,11 @@ void BM_Export(benchmark::State& state, const char* ext)
     state.counters["ns_per_px"] = f.w > 0 && f.h > 0 ? 1e9 * f.seconds / (double(f.w) * f.h) : 0;
 }
 
-// Arguments: width, height, threads (0: one per core).
+// Arguments: width, height, threads (0: one per core). One export is one sample; the figure
+// is the median of three.
 #define EXPORT_CASE(name, ext) \
-    BENCHMARK_CAPTURE(BM_Export, name, ext)->ArgNames({"w", "h", "threads"})->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1)
+    BENCHMARK_CAPTURE(BM_Export, name, ext)->ArgNames({"w", "h", "threads"})->UseManualTime()->Unit(benchmark::kSecond) \
+        ->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)
 // The 400 by 300 cases are the test suite's smoke run.
 EXPORT_CASE(png, "png")->Args({400, 300, 1})->Args({400, 300, 0})->Args({4000, 3000, 1})->Args({4000, 3000, 0})
     ->Args({10000, 10000, 1})->Args({10000, 10000, 0})
@@ -210,4 +212,3 @@ BENCHMARK(BM_EncodeJpeg)->ArgName("threads")->Arg(1)->Unit(benchmark::kMilliseco
 
 }  // namespace
 
-int main(int argc, char** argv) { return threadbench::Main(argc, argv); }

@@ -82,4 +82,3 @@ BENCHMARK(StylesOfZeros)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();

@@ -7,9 +7,13 @@
 // pixels: an operator that writes into one of its sources (over, in, out, a filter in place)
 // would otherwise measure its own earlier output, such as a destination already opaque or
 // already cleared. The copy that puts them back is not timed. After the runs a table gives
-// each primitive's time on one thread as a multiple of its references, and the threaded time.
+// each primitive's time on one thread as a multiple of its references (thread CPU time against
+// thread CPU time), and the threaded time against memcpy's on the wall clock, from the medians
+// when the cases were repeated.
 #include "platform/ThreadPool.h"
 #include "platform/kernels/ImagePrims.h"
+
+#include "BenchHooks.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +21,7 @@
 #include <pixman.h>
 #endif
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -77,13 +82,18 @@ void Timed(benchmark::State& st, Mode mode, const Restore& restore, const Op& op
     const int old = ThreadPool::Get().Threads();
     ThreadPool::Get().SetThreads(mode == Mode::OneThread ? 1 : 0);
     const clockid_t clock = mode == Mode::OneThread ? CLOCK_THREAD_CPUTIME_ID : CLOCK_MONOTONIC;
+    double wall = 0;
     for (auto _ : st) {
         restore();
-        const double t0 = Seconds(clock);
+        const double t0 = Seconds(clock), w0 = Seconds(CLOCK_MONOTONIC);
         op();
-        st.SetIterationTime(Seconds(clock) - t0);
+        const double t1 = Seconds(clock), w1 = Seconds(CLOCK_MONOTONIC);
+        st.SetIterationTime(t1 - t0);
+        wall += w1 - w0;
         benchmark::ClobberMemory();
     }
+    // The wall time beside it, so that a threaded case is set against a copy on the same clock.
+    st.counters["wall_ns"] = benchmark::Counter(1e9 * wall, benchmark::Counter::kAvgIterations);
     ThreadPool::Get().SetThreads(old);
 }
 
@@ -211,7 +221,8 @@ void Box(benchmark::State& st, Size s, int r, bool inPlace, Mode mode)
         if (status != prim::kOk)
             st.SkipWithError("BoxFilter failed");
     });
-    SetBytes(st, size_t(s.w) * s.h);
+    // The filter reads the margin around the region too.
+    SetBytes(st, size_t(mw) * mh);
 }
 
 // A picture turned by `angle` radians and scaled by 0.9 about the centre, destination the same
@@ -279,27 +290,15 @@ void RegisterAll()
     }
 }
 
-// Keeps the time per iteration of every run for the ratio table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (!r.error_occurred && r.aggregate_name.empty())
-                times[r.run_name.function_name] = r.GetAdjustedRealTime();  // the manual time
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
-void PrintRatios(const RatioReporter& rep)
+void PrintRatios(const std::vector<benchhooks::Run>& runs)
 {
+    auto find = [&](const std::string& name) { return benchhooks::Figure(runs, name); };
+    const bool any = std::any_of(gEntries.begin(), gEntries.end(),
+                                 [&](const Entry& e) { return find(e.name + "/1t") > 0 || find(e.name + "/threads") > 0; });
+    if (!any) return;
     std::printf("\n%-32s %12s %12s %14s %12s\n", "one thread, as a multiple of", "memcpy", "pixman", "threads (ns)",
                 "x memcpy");
-    auto find = [&](const std::string& name) {
-        auto it = rep.times.find(name);
-        return it == rep.times.end() ? 0.0 : it->second;
-    };
+    auto wall = [&](const std::string& name) { return benchhooks::Figure(runs, name, "wall_ns"); };
     auto ratio = [](double t, double ref) { return t > 0 && ref > 0 ? std::to_string(t / ref).substr(0, 5) : std::string("-"); };
     for (const Entry& e : gEntries) {
         const double one = find(e.name + "/1t"), threaded = find(e.name + "/threads"), mem = find(e.memcpyRef);
@@ -307,22 +306,11 @@ void PrintRatios(const RatioReporter& rep)
             continue;
         const std::string us = threaded > 0 ? std::to_string(threaded).substr(0, 8) : "-";
         std::printf("%-32s %12s %12s %14s %12s\n", e.name.c_str(), ratio(one, mem).c_str(),
-                    ratio(one, find(e.pixmanRef)).c_str(), us.c_str(), ratio(threaded, mem).c_str());
+                    ratio(one, find(e.pixmanRef)).c_str(), us.c_str(), ratio(wall(e.name + "/threads"), wall(e.memcpyRef)).c_str());
     }
     std::printf("pixel threads: %d\n", ThreadPool::Get().Threads());
 }
 
-} // namespace
+[[maybe_unused]] const bool kRegistered = benchhooks::OnStart(RegisterAll) && benchhooks::OnSummary(PrintRatios);
 
-int main(int argc, char** argv)
-{
-    RegisterAll();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter rep;
-    benchmark::RunSpecifiedBenchmarks(&rep);
-    PrintRatios(rep);
-    benchmark::Shutdown();
-    return 0;
-}
+} // namespace

@@ -91,4 +91,3 @@ BENCHMARK(BM_RenderOutline)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();

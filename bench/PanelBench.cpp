@@ -15,6 +15,8 @@
 #include "platform/window/HeadlessBackend.h"
 #include "platform/window/WindowSystem.h"
 
+#include "BenchHooks.h"
+
 namespace {
 
 struct App {
@@ -24,6 +26,11 @@ struct App {
 
     App()
     {
+        // The program's data lie beside the benchmark; settings and user data go to a folder
+        // of their own.
+        const std::string home = (std::filesystem::temp_directory_path() / "quillane-panel-bench").string();
+        setenv("QUILLANE_SETTINGS_FILE", (home + "/settings.ini").c_str(), 1);
+        setenv("XDG_DATA_HOME", home.c_str(), 1);
         ws = HeadlessBackend::Start(&hb);
         ScreenInfo screen;
         screen.widthPx = 1920;
@@ -75,20 +82,13 @@ void ObjectsResizeStep(benchmark::State& st) { DragSteps(st, Point(25 + 255 - 5,
 
 void StylesResizeStep(benchmark::State& st) { DragSteps(st, Point(1920 - 25 - 5, 400)); }
 
-}  // namespace
-
-int main(int argc, char** argv)
+void Register()
 {
-    // The program's data lie beside the benchmark; settings and user data go to a folder of
-    // their own.
-    const std::string home = (std::filesystem::temp_directory_path() / "quillane-panel-bench").string();
-    setenv("QUILLANE_SETTINGS_FILE", (home + "/settings.ini").c_str(), 1);
-    setenv("XDG_DATA_HOME", home.c_str(), 1);
     benchmark::RegisterBenchmark("TitleDragStep", TitleDragStep)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("ObjectsResizeStep", ObjectsResizeStep)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("StylesResizeStep", StylesResizeStep)->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
 }
+[[maybe_unused]] const bool kRegistered = benchhooks::OnStart(Register);
+
+}  // namespace
+

@@ -47,7 +47,8 @@ void BM_RenderUncached(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * int64_t(kW) * kH);
 }
-BENCHMARK(BM_RenderUncached)->ArgName("threads")->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond);
+// Wall time: the pixel threads work while the caller waits, so its CPU time would overstate the rate.
+BENCHMARK(BM_RenderUncached)->ArgName("threads")->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RenderCached(benchmark::State& state)
 {
@@ -59,8 +60,7 @@ void BM_RenderCached(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * int64_t(kW) * kH);
 }
-BENCHMARK(BM_RenderCached)->ArgName("threads")->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderCached)->ArgName("threads")->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
-int main(int argc, char** argv) { return threadbench::Main(argc, argv); }

@@ -13,6 +13,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +24,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/LogoApp.h"
@@ -32,6 +34,8 @@
 #include "platform/window/HeadlessBackend.h"
 #include "platform/window/WindowSystem.h"
 #include "platform/window/X11Backend.h"
+
+#include "BenchHooks.h"
 
 extern char** environ;
 
@@ -114,25 +118,49 @@ int RunChild(const std::string& mode, int reportFd)
     return 1;
 }
 
-// One start in a child with the given home: the milliseconds to its first paint, or a
-// negative number when it did not paint (its reason went to standard error).
-double TimeOneStart(const std::string& mode, const std::string& home)
+// The child's environment: this one with its settings and data in home.
+std::vector<std::string> ChildEnvironment(const std::string& home)
 {
+    const std::pair<const char*, std::string> own[] = {{"QUILLANE_SETTINGS_FILE", home + "/settings.ini"},
+                                                       {"XDG_DATA_HOME", home + "/data"},
+                                                       {"XDG_CONFIG_HOME", home + "/config"}};
+    std::vector<std::string> env;
+    for (char** e = environ; *e; e++) {
+        bool replaced = false;
+        for (const auto& [name, value] : own)
+            replaced = replaced || (std::strncmp(*e, name, std::strlen(name)) == 0 && (*e)[std::strlen(name)] == '=');
+        if (!replaced) env.emplace_back(*e);
+    }
+    for (const auto& [name, value] : own) env.push_back(std::string(name) + "=" + value);
+    return env;
+}
+
+struct Start {
+    double ms = -1;    // to the first paint; negative when there was none
+    double cpuMs = 0;  // the child's CPU time, user and system, to its end just after it
+};
+
+// One start in a child with the given home (its reason for not painting goes to standard
+// error).
+Start TimeOneStart(const std::string& mode, const std::string& home)
+{
+    Start result;
     int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) return -1;
+    if (::pipe2(fds, O_CLOEXEC) != 0) return result;
     std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     std::string flag = kChildFlag + mode, fdArg = std::to_string(fds[1]);
     std::vector<char*> argv{self.data(), flag.data(), fdArg.data(), nullptr};
-    setenv("QUILLANE_SETTINGS_FILE", (home + "/settings.ini").c_str(), 1);
-    setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+    std::vector<std::string> env = ChildEnvironment(home);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     // The write end must survive the exec: dup2 onto itself clears its close-on-exec flag.
     posix_spawn_file_actions_adddup2(&actions, fds[1], fds[1]);
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(fds[1]);
     char byte = 0;
@@ -140,9 +168,13 @@ double TimeOneStart(const std::string& mode, const std::string& home)
     const auto end = std::chrono::steady_clock::now();
     ::close(fds[0]);
     int status = 0;
-    if (spawned == 0) ::waitpid(pid, &status, 0);
-    if (!painted || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    return std::chrono::duration<double, std::milli>(end - start).count();
+    rusage use{};
+    if (spawned == 0) ::wait4(pid, &status, 0, &use);
+    if (!painted || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return result;
+    const auto ms = [](const timeval& t) { return 1e3 * double(t.tv_sec) + 1e-3 * double(t.tv_usec); };
+    result.cpuMs = ms(use.ru_utime) + ms(use.ru_stime);
+    result.ms = std::chrono::duration<double, std::milli>(end - start).count();
+    return result;
 }
 
 std::string MakeHome()
@@ -155,20 +187,24 @@ void FirstPaint(benchmark::State& st, const std::string& mode, bool fresh)
 {
     // The kept home holds what a first start leaves behind.
     std::string kept = fresh ? std::string() : MakeHome();
-    if (!fresh && (kept.empty() || TimeOneStart(mode, kept) < 0)) {
+    if (!fresh && (kept.empty() || TimeOneStart(mode, kept).ms < 0)) {
         st.SkipWithError("the program did not start");
         return;
     }
+    double cpuMs = 0;
     for (auto _ : st) {
         std::string home = fresh ? MakeHome() : kept;
-        const double ms = home.empty() ? -1 : TimeOneStart(mode, home);
+        const Start s = home.empty() ? Start() : TimeOneStart(mode, home);
         if (fresh && !home.empty()) std::filesystem::remove_all(home);
-        if (ms < 0) {
+        if (s.ms < 0) {
             st.SkipWithError("the program did not paint its main window");
             break;
         }
-        st.SetIterationTime(ms / 1000.0);
+        st.SetIterationTime(s.ms / 1000.0);
+        cpuMs += s.cpuMs;
     }
+    // The CPU the start costs, beside the wait: on a loaded machine the wait grows, this less.
+    st.counters["cpu_ms"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
     if (!kept.empty()) std::filesystem::remove_all(kept);
 }
 
@@ -182,12 +218,14 @@ void Register(const char* name, const std::string& mode, bool fresh)
         ->ReportAggregatesOnly(true);
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+int Child(int argc, char** argv)
 {
-    if (argc == 3 && std::strncmp(argv[1], kChildFlag, std::strlen(kChildFlag)) == 0)
-        return RunChild(argv[1] + std::strlen(kChildFlag), std::atoi(argv[2]));
+    if (argc != 3 || std::strncmp(argv[1], kChildFlag, std::strlen(kChildFlag)) != 0) return -1;
+    return RunChild(argv[1] + std::strlen(kChildFlag), std::atoi(argv[2]));
+}
+
+void RegisterAll()
+{
     Register("FirstPaint/headless/kept", "headless", false);
     Register("FirstPaint/headless/fresh", "headless", true);
     const char* display = std::getenv("DISPLAY");
@@ -195,8 +233,9 @@ int main(int argc, char** argv)
         Register("FirstPaint/x11/kept", "x11", false);
         Register("FirstPaint/x11/fresh", "x11", true);
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
 }
+
+[[maybe_unused]] const bool kRegistered = benchhooks::OnChild(Child) && benchhooks::OnStart(RegisterAll);
+
+}  // namespace
+

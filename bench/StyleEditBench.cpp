@@ -50,11 +50,10 @@ void Step(benchmark::State& state, const char* path, int lo, int hi)
 }
 
 void BM_ShadowSizeStep(benchmark::State& state) { Step(state, "styles.outshad.size", 4, 60); }
-BENCHMARK(BM_ShadowSizeStep)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShadowSizeStep)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_GlossOpacityStep(benchmark::State& state) { Step(state, "styles.glitter.opacity", 10, 90); }
-BENCHMARK(BM_GlossOpacityStep)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlossOpacityStep)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-int main(int argc, char** argv) { return threadbench::Main(argc, argv); }

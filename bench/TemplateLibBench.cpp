@@ -29,6 +29,7 @@ struct Env {
     ResManager res;
     Wnd owner;
     bool ok = false;
+    bool fonts = false;
 
     Env()
     {
@@ -50,17 +51,19 @@ struct Env {
         if (!res.Load(ProgramDir() + "/data/ires.dat")) return;
         UiEnv::SetRes(&res);
         std::string progress;
-        if (!FtLib::InitFt(progress)) return;
+        if (!(fonts = bool(FtLib::InitFt(progress)))) return;
         owner.CreateTopLevel("owner", Rect(0, 0, 1280, 800), {}, true);
         ok = FileExists(ProgramDir() + "/tmpf/bst.dat");
     }
+    // The fonts and resources go with the run, as at the program's end, so that the next run
+    // (or another window's case) starts them again.
+    ~Env()
+    {
+        owner.Destroy();
+        if (fonts) FtLib::FreeFt();
+        UiEnv::SetRes(nullptr);
+    }
 };
-
-Env& Shared()
-{
-    static Env env;
-    return env;
-}
 
 void OpenOnce(Env& env, int category)
 {
@@ -76,7 +79,9 @@ void OpenOnce(Env& env, int category)
 
 void Open(benchmark::State& state)
 {
-    Env& env = Shared();
+    // Each run has a window system of its own: one exists at a time, and the cases of other
+    // windows run in this process too.
+    Env env;
     if (!env.ok) {
         state.SkipWithError("no program folder with the built-in data (set QUILLANE_PROGRAM_DIR)");
         return;
@@ -87,7 +92,9 @@ BENCHMARK(Open)->DenseRange(0, TzTmpLib::kCategories - 1)->Unit(benchmark::kMill
 
 void OpenAll(benchmark::State& state)
 {
-    Env& env = Shared();
+    // Each run has a window system of its own: one exists at a time, and the cases of other
+    // windows run in this process too.
+    Env env;
     if (!env.ok) {
         state.SkipWithError("no program folder with the built-in data (set QUILLANE_PROGRAM_DIR)");
         return;
@@ -99,4 +106,3 @@ BENCHMARK(OpenAll)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();

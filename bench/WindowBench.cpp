@@ -7,7 +7,9 @@
 //     then composition and presentation).
 //   CanvasDrawn: the same when the canvas draws its frame into the window directly (a pixel
 //     stands for the drawing): what the window system itself adds to a full frame.
-// Each runs headless and, when a display is reachable (DISPLAY set, e.g. under Xvfb), on X11.
+// Each runs headless and, when a display is reachable (DISPLAY set, e.g. under Xvfb), on X11;
+// there SmallBareX11 puts the small child's pixels into a window of a bare Xlib program, the
+// peer of SmallX11.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -19,6 +21,9 @@
 #include "platform/window/HeadlessBackend.h"
 #include "platform/window/PaintDc.h"
 #include "platform/window/WindowSystem.h"
+
+#include "BareX11.h"
+#include "BenchHooks.h"
 
 namespace {
 
@@ -80,32 +85,24 @@ struct Scene {
     }
 };
 
-// One scene at a time (one window system exists at a time), kept while the benchmarks that
-// use it run again and again: a display connection is made once.
-std::unique_ptr<Scene> g_scene;
-bool g_sceneOnDisplay = false;
-
-Scene* SceneFor(bool display, benchmark::State& st)
+// A scene of its own for each run of a case: one window system exists at a time, and the
+// cases of other windows run in this process too.
+std::unique_ptr<Scene> SceneFor(bool display, benchmark::State& st)
 {
-    if (g_scene && g_sceneOnDisplay == display) return g_scene.get();
-    g_scene.reset();
-    std::unique_ptr<WindowSystem> ws;
     std::string error;
-    ws = display ? WindowSystem::StartOnDisplay(error) : HeadlessBackend::Start();
+    std::unique_ptr<WindowSystem> ws = display ? WindowSystem::StartOnDisplay(error) : HeadlessBackend::Start();
     if (!ws) {
         st.SkipWithError(("no display: " + error).c_str());
         return nullptr;
     }
-    g_scene = std::make_unique<Scene>(std::move(ws));
-    g_sceneOnDisplay = display;
-    return g_scene.get();
+    return std::make_unique<Scene>(std::move(ws));
 }
 
 void Repaint(benchmark::State& st, bool display, ImageWnd Scene::*which, bool blits = true)
 {
-    Scene* s = SceneFor(display, st);
+    const std::unique_ptr<Scene> s = SceneFor(display, st);
     if (!s) return;
-    ImageWnd& w = s->*which;
+    ImageWnd& w = (*s).*which;
     w.blits = blits;
     uint32_t flip = 0;
     for (auto _ : st) {
@@ -141,6 +138,25 @@ void DrawAndCopy(benchmark::State& st, int w, int h)
     st.SetBytesProcessed(int64_t(st.iterations()) * int64_t(src.pixels.size() * 4));
 }
 
+// The peer of SmallX11 on a display: the same 16x16 pixels put into a window of a bare Xlib
+// program, with nothing of the window system around it.
+void SmallBareX11(benchmark::State& st)
+{
+    std::string error;
+    const std::unique_ptr<BareX11> bare = BareX11::Open(kTopW, kTopH, error);
+    if (!bare) {
+        st.SkipWithError(("no display: " + error).c_str());
+        return;
+    }
+    PixelBuffer small = Pattern(kSmall, kSmall, 3);
+    uint32_t flip = 0;
+    for (auto _ : st) {
+        small.pixels[0] = flip++;
+        bare->Put(small.pixels.data(), kSmall, kSmall, 1540, 40);
+    }
+    st.SetBytesProcessed(int64_t(st.iterations()) * int64_t(small.pixels.size() * 4));
+}
+
 void SmallHeadless(benchmark::State& st) { Repaint(st, false, &Scene::small); }
 void SmallX11(benchmark::State& st) { Repaint(st, true, &Scene::small); }
 void CanvasHeadless(benchmark::State& st) { Repaint(st, false, &Scene::canvas); }
@@ -151,9 +167,9 @@ void SmallCopy(benchmark::State& st) { CopyOnly(st, kSmall, kSmall); }
 void SmallDrawAndCopy(benchmark::State& st) { DrawAndCopy(st, kSmall, kSmall); }
 void CanvasCopy(benchmark::State& st) { CopyOnly(st, kCanvasW, kCanvasH); }
 
-}  // namespace
-
-int main(int argc, char** argv)
+// Each case beside its peer: the copy a repaint cannot do without, and on a display a bare
+// Xlib program's put of the same pixels.
+void RegisterAll()
 {
     benchmark::RegisterBenchmark("SmallCopy", SmallCopy);
     benchmark::RegisterBenchmark("SmallDrawAndCopy", SmallDrawAndCopy);
@@ -163,13 +179,14 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("CanvasDrawnHeadless", CanvasDrawnHeadless);
     const char* display = std::getenv("DISPLAY");
     if (display && *display) {
+        benchmark::RegisterBenchmark("SmallBareX11", SmallBareX11)->UseRealTime();
         benchmark::RegisterBenchmark("SmallX11", SmallX11)->UseRealTime();
         benchmark::RegisterBenchmark("CanvasX11", CanvasX11)->UseRealTime();
         benchmark::RegisterBenchmark("CanvasDrawnX11", CanvasDrawnX11)->UseRealTime();
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    g_scene.reset();
-    benchmark::Shutdown();
-    return 0;
 }
+
+[[maybe_unused]] const bool kRegistered = benchhooks::OnStart(RegisterAll);
+
+}  // namespace
+

@@ -102,8 +102,8 @@ void PackToFile(const void* data, size_t len, const std::string& path, PackKind 
 
 void PackMemFile(MemFile& mf, const std::string& path, PackKind kind)
 {
-    std::vector<uint8_t> bytes = mf.Detach();
-    PackToFile(bytes.data(), bytes.size(), path, kind);
+    PackToFile(mf.Data(), mf.GetLength(), path, kind);
+    mf = MemFile();
 }
 
 uint32_t ClaimedLength(const uint8_t* buf, size_t len, PackKind kind)

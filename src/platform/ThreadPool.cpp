@@ -23,17 +23,28 @@ int ThreadsFromEnvironment()
     return 0;
 }
 
-// One step of a busy wait: a hint to the processor, and now and then the rest of the time
-// slice, so that a waiting thread never holds a core that a piece's thread needs.
-void Relax(unsigned& step)
+// One step of a busy wait: a hint to the processor that the core may go to its other
+// hyperthread. The wait never gives up its time slice (sched_yield): on a loaded machine that
+// is a system call per step that buys nothing, since a waiter sleeps after kSpin anyway.
+inline void Relax()
 {
-    if (++step % 64 == 0) {
-        std::this_thread::yield();
-        return;
-    }
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_ia32_pause();
 #endif
+}
+
+// Spins on value until pred holds or kSpin has passed, then sleeps on it (a futex on Linux)
+// until pred holds; whoever changes value so that pred may hold notifies it.
+template <class T, class Pred>
+void AwaitValue(const std::atomic<T>& value, Pred pred)
+{
+    const Clock::time_point until = Clock::now() + ThreadPool::kSpin;
+    for (unsigned step = 1;; step++) {
+        if (pred(value.load(std::memory_order_acquire))) return;
+        if (step % 64 == 0 && Clock::now() > until) break;
+        Relax();
+    }
+    for (T v; !pred(v = value.load(std::memory_order_acquire));) value.wait(v, std::memory_order_acquire);
 }
 
 } // namespace
@@ -108,15 +119,16 @@ void ThreadPool::Publish(Job& job)
 void ThreadPool::Finish(Job& job)
 {
     job_.store(nullptr);
-    unsigned step = 0;
-    while (job.done.load(std::memory_order_acquire) != job.pieces || busy_.load() != 0) Relax(step);
+    AwaitValue(job.done, [&](int d) { return d == job.pieces; });
+    AwaitValue(busy_, [](int b) { return b == 0; });
 }
 
 void ThreadPool::Work(Job& job)
 {
     for (int i; (i = job.next.fetch_add(1)) < job.pieces;) {
         job.fn(job.ctx, job.n * i / job.pieces, job.n * (i + 1) / job.pieces);
-        job.done.fetch_add(1, std::memory_order_release);
+        // The job outlives this notice: its caller waits for busy_ before it returns.
+        if (job.done.fetch_add(1, std::memory_order_acq_rel) + 1 == job.pieces) job.done.notify_all();
     }
 }
 
@@ -125,12 +137,11 @@ void ThreadPool::Work(Job& job)
 uint64_t ThreadPool::AwaitCall(uint64_t seen)
 {
     const Clock::time_point until = Clock::now() + kSpin;
-    unsigned step = 0;
-    for (;;) {
+    for (unsigned step = 1;; step++) {
         const uint64_t g = generation_.load();
         if (g != seen || stop_) return g;
-        if (step % 64 == 63 && Clock::now() > until) break;
-        Relax(step);
+        if (step % 64 == 0 && Clock::now() > until) break;
+        Relax();
     }
     std::unique_lock lk(mu_);
     sleeping_++;
@@ -152,6 +163,6 @@ void ThreadPool::Worker()
         // Counted before the address is read: Finish waits for this worker if it read it.
         busy_++;
         if (Job* job = job_.load()) Work(*job);
-        busy_--;
+        if (busy_.fetch_sub(1) == 1) busy_.notify_all();
     }
 }

@@ -10,8 +10,10 @@
 // A frame makes hundreds of calls with short serial steps between them (an outline turned into
 // a mask, a small blur). Waking a sleeping thread costs a system call and, on a virtual machine,
 // an interrupt to another processor, which can cost more than the piece itself; so an idle
-// worker first watches for the next call for a moment (kSpin) and only then sleeps, and the
-// caller waits for its pieces the same way.
+// worker first watches for the next call for a moment (kSpin) and only then sleeps on a
+// condition, and the caller waits for its pieces the same way. The watch is short and never
+// gives up the time slice in a loop: on a busy machine a spinning thread takes the core that a
+// piece's thread (or another program) needs.
 #pragma once
 
 #include <atomic>
@@ -27,7 +29,7 @@ public:
     // Work below this many pixels per piece costs less than handing it to a thread.
     static constexpr int64_t kMinPiecePixels = int64_t(1) << 15;
     // How long an idle worker keeps watching for the next call before it sleeps.
-    static constexpr std::chrono::microseconds kSpin{500};
+    static constexpr std::chrono::microseconds kSpin{100};
 
     // The pool of the process, made on first use. Its size comes from QUILLANE_THREADS when
     // that holds a positive number, one thread per usable core otherwise (UsableCores: the

@@ -3,6 +3,7 @@
 
 #include "imaging/Veri.h"
 #include "platform/kernels/ImagePrims.h"
+#include "scene/ObjFactory.h"
 #include "scene/SceneEdit.h"
 
 #include <algorithm>
@@ -61,7 +62,27 @@ int PqScene::IsModified() const
     return IsEqual(&saved, kEqualWork) ? 0 : 1;
 }
 
-void PqScene::MarkSaved() { CopyScene(&saved); }
+// The saved copy is only ever compared with the document; so it keeps every object that still
+// equals the document's at the same place, and copies only the others. Saving a large document
+// after a few changes then costs a comparison of the rest, not a second copy of it.
+void PqScene::MarkSaved()
+{
+    PqObj::CopyTo(&saved);
+    CopyHeader(&saved);
+    for (size_t i = 0; i < objs.size(); i++) {
+        const PqObj* o = objs[i];
+        if (i < saved.objs.size()) {
+            const PqObj* s = saved.objs[i];
+            if (s->type == o->type && s->IsEqual(o, kEqualWork)) continue;
+        }
+        std::unique_ptr<PqObj> copy = NewSceneObj(o->type);
+        if (!VERI_T("copy!=NULL", copy != nullptr)) continue;
+        o->CopyTo(copy.get());
+        if (i < saved.objs.size()) saved.objs.replace(i, std::move(copy));
+        else saved.objs.push_back(std::move(copy));
+    }
+    while (saved.objs.size() > objs.size()) saved.objs.erase(saved.objs.size() - 1);
+}
 
 void PqScene::Clear()
 {

@@ -210,6 +210,9 @@ private:
     // The objects, group data and header of a document read from a file replace ours.
     void TakeDocument(PqSceneHolder& fresh);
 
+    // A typical object's share of a project file's payload, before the first save tells.
+    static constexpr size_t kStoreGuessPerObject = 512;
+    size_t storedbytes_ = 0;  // the payload of the last save
     int32_t phase_ = 0;
     int32_t viewvalid_ = 0;
     PqText* edittext_ = nullptr;  // not owned; only a hint, revalidated on every use

@@ -70,8 +70,12 @@ void PqScene::Save(const std::string& path)
 bool PqScene::Save(const std::string& path, FileProgress& progress)
 {
     MemFile mf;
+    // Room for what the last save stored and a little more, or a guess for a first save, so
+    // that the buffer rarely grows while the objects are stored.
+    mf.Reserve(storedbytes_ ? storedbytes_ + storedbytes_ / 8 : kStoreGuessPerObject * size_t(GetCount() + 1));
     Archive ar(mf, Archive::Store);
     if (!Store(ar)) throw FileError(FileError::Generic, path, "document could not be stored", kDamaged);
+    storedbytes_ = mf.GetLength();
     if (!progress.Step(40)) return false;
     PackMemFile(mf, path, PackKinds::Project);
     progress.Step(100);

@@ -201,7 +201,7 @@ std::string Store(PqOutline& o)
     MemFile f;
     Archive ar(f, Archive::Store);
     o.Write(ar);
-    return std::string(f.Bytes().begin(), f.Bytes().end());
+    return std::string(reinterpret_cast<const char*>(f.Data()), f.GetLength());
 }
 
 std::string LE16(int v) { return {char(v & 255), char((v >> 8) & 255)}; }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 namespace {
 
 std::vector<uint8_t> StoreString(const std::string& s)
@@ -89,4 +93,57 @@ TEST(MemFile, AttachAndDetach)
     std::vector<uint8_t> out = f.Detach();
     EXPECT_EQ(out, (std::vector<uint8_t>{9, 8, 7}));
     EXPECT_EQ(f.GetLength(), 0u);
+
+    // Bytes taken over are written over and past, as the file's own.
+    MemFile g(std::vector<uint8_t>{1, 2, 3, 4});
+    const uint8_t more[] = {5, 6, 7, 8, 9, 10};
+    g.Seek(2);
+    g.Write(more, 1);
+    g.Seek(4);
+    for (int i = 0; i < 300; i++) g.Write(more, sizeof more);
+    std::vector<uint8_t> want = {1, 2, 5, 4};
+    for (int i = 0; i < 300; i++) want.insert(want.end(), more, more + sizeof more);
+    EXPECT_TRUE(g.Bytes() == want);
+    MemFile h(std::move(g));
+    EXPECT_EQ(g.GetLength(), 0u);
+    EXPECT_TRUE(h.Detach() == want);
+}
+
+// Writes of every size, across many growths of the buffer and after seeking back into what is
+// written, keep exactly the bytes a plain vector would hold; reserving room first or midway
+// changes nothing in them.
+TEST(MemFile, GrowingKeepsEveryByteWrittenAndOverwritten)
+{
+    struct Case {
+        size_t reserveFirst, reserveMidway;
+        size_t biggest;  // the longest single write
+    } cases[] = {{0, 0, 7}, {0, 0, 70000}, {1 << 20, 0, 300}, {0, 5 << 20, 5000}, {16, 3, 1 << 21}};
+    for (const Case& c : cases) {
+        MemFile f;
+        f.Reserve(c.reserveFirst);
+        std::vector<uint8_t> model, chunk;
+        uint32_t seed = 12345;
+        const auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+        for (int step = 0; step < 400; step++) {
+            chunk.resize(1 + next() % c.biggest);
+            for (uint8_t& b : chunk) b = uint8_t(next() >> 24);
+            // Now and then the write goes back into the file and may run past its end.
+            const size_t at = step % 7 == 6 && !model.empty() ? next() % model.size() : model.size();
+            f.Seek(at);
+            f.Write(chunk.data(), chunk.size());
+            if (model.size() < at + chunk.size()) model.resize(at + chunk.size());
+            std::copy(chunk.begin(), chunk.end(), model.begin() + ptrdiff_t(at));
+            ASSERT_EQ(f.GetPosition(), at + chunk.size());
+            if (step == 200) f.Reserve(c.reserveMidway);
+        }
+        ASSERT_EQ(f.GetLength(), model.size());
+        EXPECT_TRUE(f.Bytes() == model) << "longest write " << c.biggest;
+        EXPECT_EQ(std::memcmp(f.Data(), model.data(), model.size()), 0);
+        f.SeekToBegin();
+        std::vector<uint8_t> back(model.size());
+        EXPECT_EQ(f.Read(back.data(), back.size()), model.size());
+        EXPECT_TRUE(back == model);
+        EXPECT_TRUE(f.Detach() == model);
+        EXPECT_EQ(f.GetLength(), 0u);
+    }
 }

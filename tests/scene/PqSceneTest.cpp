@@ -4,6 +4,7 @@
 #include "scene/PqText.h"
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 namespace {
@@ -293,6 +294,55 @@ TEST_F(DocTest, ModifiedAgainstTheSavedCopy)
     EXPECT_EQ(doc->IsModified(), 1);
     doc->Clear();
     EXPECT_EQ(doc->IsModified(), 0);
+}
+
+// The saved copy keeps the objects that did not change since the last save; each edit below,
+// made after a save of the same document, must still show as a change, undoing it by hand must
+// show none, and a save after it must take in exactly that edit.
+TEST_F(DocTest, SavedCopyFollowsEveryKindOfEditBetweenSaves)
+{
+    const auto build = [&] {
+        doc->Clear();
+        for (int i = 0; i < 8; i++) AddAt(*doc, "o" + std::to_string(i), Rect(i, 0, i + 10, 10));
+        PqGroup* g = doc->objs.push_back(std::make_unique<PqGroup>());
+        for (const char* n : {"g0", "g1"}) AddAt(*g, n, Rect(0, 0, 5, 5));
+    };
+    const auto group = [&]() -> PqGroup& { return *static_cast<PqGroup*>(doc->objs[8]); };
+    struct Edit {
+        const char* what;
+        std::function<void()> apply, revert;
+    };
+    const Edit edits[] = {
+        {"rename the first", [&] { doc->objs[0]->objname = "x"; }, [&] { doc->objs[0]->objname = "o0"; }},
+        {"rename the last leaf", [&] { doc->objs[7]->objname = "x"; }, [&] { doc->objs[7]->objname = "o7"; }},
+        {"move one", [&] { doc->objs[3]->matrix = Mat4::Translate(1, 0) * doc->objs[3]->matrix; },
+         [&] { doc->objs[3]->matrix = Mat4::Translate(-1, 0) * doc->objs[3]->matrix; }},
+        {"rename inside the group", [&] { group().objs[1]->objname = "x"; }, [&] { group().objs[1]->objname = "g1"; }},
+        {"swap two", [&] { doc->objs.swap(2, 5); }, [&] { doc->objs.swap(2, 5); }},
+        {"remove the last", [&] { doc->objs.erase(doc->objs.size() - 1); }, nullptr},
+        {"append one", [&] { AddAt(*doc, "new", Rect(0, 0, 3, 3)); }, [&] { doc->objs.erase(doc->objs.size() - 1); }},
+        {"remove the first", [&] { doc->objs.erase(0); }, nullptr},
+    };
+    for (const Edit& e : edits) {
+        build();
+        doc->MarkSaved();
+        ASSERT_EQ(doc->IsModified(), 0) << e.what;
+        e.apply();
+        EXPECT_EQ(doc->IsModified(), 1) << e.what;
+        if (e.revert) {
+            e.revert();
+            EXPECT_EQ(doc->IsModified(), 0) << e.what << ", then back";
+            e.apply();
+        }
+        doc->MarkSaved();
+        EXPECT_EQ(doc->IsModified(), 0) << e.what << ", then saved";
+        // The copy is now of the edited document: the state before the edit differs from it.
+        if (e.revert) {
+            e.revert();
+            EXPECT_EQ(doc->IsModified(), 1) << e.what << ", saved, then back";
+        }
+    }
+    EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(DocTest, RecentStylesStartAsFourGreysAndTrimFromTheEnd)

@@ -12,6 +12,22 @@ void PixelBuffer::Create(int w, int h, uint32_t fill)
     pixels.assign(static_cast<size_t>(width) * height, fill);
 }
 
+void PixelBuffer::Reshape(int w, int h)
+{
+    w = std::max(w, 0);
+    h = std::max(h, 0);
+    if (w == width && h == height) return;
+    width = w;
+    height = h;
+    std::vector<uint32_t>().swap(pixels);
+}
+
+void PixelBuffer::Realize()
+{
+    const size_t n = static_cast<size_t>(width) * height;
+    if (pixels.size() != n) pixels.assign(n, 0);
+}
+
 void PixelBuffer::Fill(const Rect& r, uint32_t color)
 {
     Rect c;

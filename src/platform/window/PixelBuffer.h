@@ -17,6 +17,12 @@ struct PixelBuffer {
 
     // Negative sizes count as 0.
     void Create(int w, int h, uint32_t fill = 0);
+    // Takes the size only: the pixels come with Realize. A window is sized several times
+    // before its first paint (made at the work area, then laid out), and only the size it
+    // paints at needs memory.
+    void Reshape(int w, int h);
+    // Gives a reshaped image its pixels, cleared to 0; an image that has them keeps them.
+    void Realize();
     bool Empty() const { return width <= 0 || height <= 0; }
     Rect Bounds() const { return {0, 0, width, height}; }
 

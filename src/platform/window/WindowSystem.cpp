@@ -85,7 +85,7 @@ WndHandle WindowSystem::Create(Wnd* obj, const WndCreate& c)
     n->text = c.text;
     n->cls = c.cls;
     n->keepsPointer = c.keepsPointer;
-    n->surface.Create(n->rect.Width(), n->rect.Height());
+    n->surface.Reshape(n->rect.Width(), n->rect.Height());
     n->invalid = n->surface.Bounds();
     n->erase = true;
     nodes_[n->h] = std::move(node);
@@ -191,7 +191,8 @@ Rect WindowSystem::ScreenRect(WndHandle h) const
 
 void WindowSystem::Resize(Node* n, Size s)
 {
-    n->surface.Create(s.cx, s.cy);
+    // The old pixels are all repainted at the new size; they are not kept.
+    n->surface.Reshape(s.cx, s.cy);
     n->invalid = n->surface.Bounds();
     n->erase = true;
     ListPaint(n);

@@ -113,6 +113,7 @@ PixelBuffer* WindowSystem::BeginPaint(WndHandle h, Rect& dirty, bool& erase)
     n->painting = dirty.IsRectEmpty() ? n->surface.Bounds() : dirty;
     n->invalid.SetRectEmpty();
     n->erase = false;
+    n->surface.Realize();
     return &n->surface;
 }
 
@@ -209,6 +210,8 @@ void WindowSystem::BuildMap(Node* top)
 // n and its shown children in painting order; clip is the part of the frame n shows in.
 void WindowSystem::AddLayers(CompositionMap& map, Node* n, Point origin, const Rect& clip)
 {
+    // A window not painted yet shows as cleared.
+    n->surface.Realize();
     n->layer = map.Add(&n->surface, origin, clip);
     for (Node* c : n->children) {
         if (!c->shown) continue;
