@@ -94,6 +94,9 @@ std::string MakeFontFolder(int families)
 
 void OpenInstallFonts(benchmark::State& st)
 {
+    // The dialog's settings go to a file of the benchmark's own, not the user's.
+    const std::string settings = (fs::temp_directory_path() / "quillane-install-fonts-bench.ini").string();
+    setenv("QUILLANE_SETTINGS_FILE", settings.c_str(), 1);
     HeadlessBackend* hb = nullptr;
     std::unique_ptr<WindowSystem> ws = HeadlessBackend::Start(&hb);
     // The dialog's own face is found on the machine's fonts, before fontconfig is narrowed.
@@ -119,18 +122,10 @@ void OpenInstallFonts(benchmark::State& st)
     unsetenv("FONTCONFIG_FILE");
     FcInitReinitialize();
     std::filesystem::remove_all(home);
+    unsetenv("QUILLANE_SETTINGS_FILE");
+    fs::remove(settings);
 }
 
 }  // namespace
 
 BENCHMARK(OpenInstallFonts)->ArgName("families")->Arg(300)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    const std::string home = (std::filesystem::temp_directory_path() / "quillane-install-fonts-bench").string();
-    setenv("QUILLANE_SETTINGS_FILE", (home + "/settings.ini").c_str(), 1);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -7,6 +7,7 @@
 const char* const kLibDamaged = "The file is damaged";
 const char* const kLibNotRead = "It could not be read, so it is kept as it is for you to recover";
 const char* const kLibTooLarge = "It is too large to be saved";
+const char* const kLibTooManyObjects = "The document is too large";
 
 Outcome OpenFailed(const std::string& path, const std::string& reason)
 {
@@ -25,8 +26,9 @@ Outcome LoadLibFile(const std::string& path, const std::function<bool()>& load)
     } catch (const FileError& e) {
         // A file that could not be read, or a record of a newer version inside an entry.
         return OpenFailed(path, e.reason().empty() ? kLibDamaged : e.reason());
-    } catch (const ArchiveError&) {
-        // A damaged payload.
+    } catch (const ArchiveError& e) {
+        // A damaged payload, or a whole one of more objects than a document may hold.
+        if (e.cause() == ArchiveError::TooLarge) return OpenFailed(path, kLibTooManyObjects);
     }
     // The readers answer only whether the content was whole: a file that could not even be
     // opened says why.

@@ -13,7 +13,8 @@ class MemFile;
 // The reasons a library file gives beside those of the file system.
 extern const char* const kLibDamaged;  // "The file is damaged"
 extern const char* const kLibNotRead;  // why a library that failed to load is not written over
-extern const char* const kLibTooLarge;
+extern const char* const kLibTooLarge;        // a payload beyond the container's limit
+extern const char* const kLibTooManyObjects;  // more objects than a document may hold
 
 // "File could not be opened: " / "File could not be saved: " followed by the path and, on a
 // line of its own, the reason when there is one.

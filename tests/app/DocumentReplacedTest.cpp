@@ -127,7 +127,7 @@ TEST_F(DocumentReplacedTest, OpenNewAndTemplateLeaveTheSameState)
 }
 
 // Work kept when the program last ended without asking comes back unsaved: it belongs to no
-// project, and leaving it asks first.
+// project (its title says it was recovered), and leaving it asks first.
 TEST_F(DocumentReplacedTest, RecoveredWorkIsANewProjectStillToSave)
 {
     {
@@ -138,7 +138,7 @@ TEST_F(DocumentReplacedTest, RecoveredWorkIsANewProjectStillToSave)
     }
     ASSERT_EQ(Start(), 1);
     ASSERT_EQ(Doc().GetCount(), 1);
-    ExpectReplaced("recovery", "Quillane: New Project", 1);
+    ExpectReplaced("recovery", "Quillane: New Project (recovered)", 1);
     EXPECT_EQ(Main().ProjectPath(), "");
 }
 

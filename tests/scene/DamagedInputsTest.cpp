@@ -313,7 +313,7 @@ TEST_F(DamagedInputsTest, PayloadsNearTheirLimitAreRefusedEarly)
             WriteFileAtomic(file, in.collection);
             got = MeasureInChild([&] {
                 TemplateFile t;
-                return t.Load(file).Text() == "File could not be opened: " + file ? 0 : 1;
+                return t.Load(file).Text() == "File could not be opened: " + file + "\n" + in.reason ? 0 : 1;
             });
             ASSERT_TRUE(got.ran);
             EXPECT_EQ(got.result, 0) << "as a template collection";
