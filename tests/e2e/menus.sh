@@ -40,13 +40,7 @@ cp "$saved" "$work/first.ql4"
 # Edit menu, first row: "New Text...". The bar button is at (105, 5) to (205, 35) of the
 # client area; the menu opens under it, twenty pixels a row, and shows on the screen where
 # the canvas was.
-root=$(xwininfo -root | awk '/Window id:/ {print $4}')
-read -r wx wy ww wh < <(geometry "$win")
-before=$("$pixel" "$root" $((wx + 150)) $((wy + 48)))
-click_at "$win" 155 20
-menu_open() { [[ "$("$pixel" "$root" $((wx + 150)) $((wy + 48)))" != "$before" ]]; }
-wait_for menu_open || fail "the Edit menu did not open"
-click_at "$win" 150 48
+edit_menu_row "$win" 48
 
 # Closing asks about the change; Enter answers Yes, which saves and ends the program.
 asked() { find_named "Quillane"; }

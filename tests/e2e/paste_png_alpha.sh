@@ -38,13 +38,7 @@ wait_for white $((cx + 5)) $((cy + 5)) || fail "the canvas page is $(rgb $((cx +
 ch() { local c; c=$(rgb "$1" "$2"); echo $((16#${c:$3:2})); }
 # Edit > Paste: the Edit menu's button at 150, 20; its Paste row below New Text, New Shape,
 # Import Image, Undo, Redo and Copy. The menu is open once the ruler under it is covered.
-root=$(xwininfo -root | awk '/Window id:/ {print $4}')
-read -r wx wy ww wh < <(geometry "$win")
-under=$("$pixel" "$root" $((wx + 150)) $((wy + 50)))
-click_at "$win" 150 20
-menu_open() { [[ "$("$pixel" "$root" $((wx + 150)) $((wy + 50)))" != "$under" ]]; }
-wait_for menu_open || fail "the Edit menu did not open"
-click_at "$win" 150 194
+edit_menu_row "$win" 194
 pasted() { [[ "$(rgb $((cx + 33)) $((cy + 3)))" != ffffff ]]; }
 wait_for pasted || fail "nothing was pasted"
 "$tool" shot "$win" "$build/e2e-paste-png-alpha.png" || true

@@ -17,13 +17,7 @@ wait_for find_main || fail "the main window did not come up"
 white() { [[ "$("$pixel" "$win" 517 409)" == "ffffff" ]]; }
 wait_for white || fail "the canvas did not come up white"
 # Edit menu, first row: New Text..., which opens the style dialog on its Text page.
-root=$(xwininfo -root | awk '/Window id:/ {print $4}')
-read -r wx wy ww wh < <(geometry "$win")
-under=$("$pixel" "$root" $((wx + 150)) $((wy + 50)))
-click_at "$win" 150 20
-menu_open() { [[ "$("$pixel" "$root" $((wx + 150)) $((wy + 50)))" != "$under" ]]; }
-wait_for menu_open || fail "the Edit menu did not open"
-click_at "$win" 150 50
+edit_menu_row "$win" 50
 wait_for window_up "^Shape & Text Styles$" || fail "the style dialog did not open for the new text"
 dlg=$(find_name "^Shape & Text Styles$")
 # The page list has the focus; Tab passes Close and Cancel to the Text field.

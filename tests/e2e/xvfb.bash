@@ -139,6 +139,20 @@ file_menu_row() {
     click_at "$1" 60 "$2"
 }
 
+# Opens the Edit menu of the main window (argument 1; its button at 150, 20 of the client
+# area) and clicks the row at client height y (argument 2): the menu is open once the ruler
+# under its first row is covered. Needs `build` (for e2e_pixel).
+edit_menu_row() {
+    local root before x y w h
+    root=$(xwininfo -root | awk '/Window id:/ {print $4}')
+    read -r x y w h < <(geometry "$1")
+    before=$("$build/e2e_pixel" "$root" $((x + 150)) $((y + 50)))
+    click_at "$1" 150 20
+    menu_open() { [[ "$("$build/e2e_pixel" "$root" $((x + 150)) $((y + 50)))" != "$before" ]]; }
+    wait_for menu_open || fail "the Edit menu did not open"
+    click_at "$1" 150 "$2"
+}
+
 # The runs go through a window manager, as on a user's desktop: openbox, unless
 # QUILLANE_E2E_WM is "none" (the bare runs, as on a display without one) or openbox is not
 # installed. It is up once it announces itself on the root window.
