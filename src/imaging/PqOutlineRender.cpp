@@ -1,6 +1,7 @@
 // Coverage rendering, stroking and offsetting of outlines.
 #include "imaging/PqOutline.h"
 
+#include "imaging/OutlineClip.h"
 #include "imaging/PqAlpha.h"
 #include "imaging/Veri.h"
 #include "platform/ThreadPool.h"
@@ -51,6 +52,13 @@ FT_Error RenderPiece(const FT_Outline& src, PqAlpha& ai, Point pos, const Piece&
     FT_Raster_Params params{};
     params.target = &bm;
     params.flags = FT_RASTER_FLAG_AA;
+    if (!OutlineClip::InRange(o)) {
+        // Too far out for the rasteriser: drawn cut to the piece's surroundings.
+        OutlineClip clip;
+        if (!clip.Cut(o, int(bm.width), int(bm.rows))) return FT_Err_Invalid_Outline;
+        const FT_Outline cut = clip.Result();
+        return FT_Outline_Render(FtLib::library, const_cast<FT_Outline*>(&cut), &params);
+    }
     // Strips may run side by side on the one shared library handle. FreeType asks for a lock only
     // around creating and freeing faces; rendering an outline reads the library's renderer list,
     // which is fixed once the library is set up, and the smooth rasteriser keeps all its working

@@ -387,3 +387,74 @@ TEST_F(PqOutlineRender, CircleWarpWithNoAmountBendsSlightlyAndMovesProbesLikePoi
     EXPECT_NEAR(double(o.ft.points[3].y), -drop, 1.0);
     EXPECT_LT(o.ft.points[3].y, 0);
 }
+
+namespace {
+
+// One contour of points in whole pixels with FreeType tags (on, conic or cubic control).
+PqOutline TaggedContour(const std::vector<std::pair<FT_Vector, char>>& pts)
+{
+    PqOutline c, o;
+    FT_Outline_New(FtLib::library, FT_UInt(pts.size()), 1, &c.ft);
+    for (size_t i = 0; i < pts.size(); i++) {
+        c.ft.points[i] = {pts[i].first.x * 64, pts[i].first.y * 64};
+        c.ft.tags[i] = pts[i].second;
+    }
+    c.ft.contours[0] = PqOutline::ContourT(pts.size() - 1);
+    EXPECT_EQ(o.Merge(c), 0);
+    return o;
+}
+
+constexpr char kOn = FT_CURVE_TAG_ON, kConic = FT_CURVE_TAG_CONIC, kCubic = FT_CURVE_TAG_CUBIC;
+
+} // namespace
+
+// FreeType draws nothing of an outline reaching a quarter of a million pixels from the mask: a
+// gloss over a huge box, an object far off the canvas. Such outlines are cut down first and
+// must draw what the same shape drawn within range draws.
+TEST_F(PqOutlineRender, OutlinesFarBeyondTheMaskDrawLikeTheirNearForm)
+{
+    constexpr int kFar = 300000, kNear = 100;
+    // A bump made by a conic between two long edges, reaching kFar (or kNear) pixels out.
+    auto bump = [](int r) {
+        return TaggedContour({{{-r, 20}, kOn}, {{5, 20}, kOn}, {{10, 0}, kConic}, {{15, 20}, kOn},
+                              {{r, 20}, kOn}, {{r, r}, kOn}, {{-r, r}, kOn}});
+    };
+    // A diagonal edge through the mask.
+    auto diagonal = [](int r) { return TaggedContour({{{-r, -r}, kOn}, {{-r, r}, kOn}, {{r, r}, kOn}}); };
+    const struct { const char* name; PqOutline far, near; Point pos; } cases[] = {
+        {"bump", bump(kFar), bump(kNear), {0, 0}},
+        {"diagonal", diagonal(kFar), diagonal(kNear), {-3, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PqAlpha got, want;
+        got.Init(24, 30);
+        want.Init(24, 30);
+        ASSERT_EQ(const_cast<PqOutline&>(c.far).Render(got, c.pos), 0);
+        ASSERT_EQ(const_cast<PqOutline&>(c.near).Render(want, c.pos), 0);
+        int painted = 0;
+        for (int y = 0; y < got.h; y++)
+            for (int x = 0; x < got.w; x++) {
+                ASSERT_EQ(At(got, x, y), At(want, x, y)) << "at " << x << "," << y;
+                painted += At(want, x, y) != 0;
+            }
+        EXPECT_GT(painted, 100);
+    }
+}
+
+// A curve that itself runs hundreds of thousands of pixels either side of the mask: the part
+// near the mask is split off and drawn as a curve. This one is flat at y = 9 across the mask.
+TEST_F(PqOutlineRender, AFarCurveCrossingTheMaskIsDrawnWhereItRuns)
+{
+    constexpr int kFar = 300000;
+    PqOutline o = TaggedContour({{{-kFar, 12}, kOn}, {{-kFar / 3, 8}, kCubic}, {{kFar / 3, 8}, kCubic},
+                                 {{kFar, 12}, kOn}, {{kFar, kFar}, kOn}, {{-kFar, kFar}, kOn}});
+    PqAlpha m;
+    m.Init(20, 20);
+    ASSERT_EQ(o.Render(m, {-10, 0}), 0);
+    for (int y = 0; y < m.h; y++)
+        for (int x = 0; x < m.w; x++) {
+            const int want = y < 9 ? 0 : 255;
+            ASSERT_NEAR(At(m, x, y), want, 1) << "at " << x << "," << y;
+        }
+}
