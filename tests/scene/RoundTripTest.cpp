@@ -1,4 +1,5 @@
-// Documents built the way users build them, by random runs of the program's own edits (new
+// Documents built the way users build them, from a new blank project, a built-in template of
+// every category or a project an old version wrote, by random runs of the program's own edits (new
 // objects of every kind, every style page through its property paths, composition modes,
 // groups, pictures imported and pasted, texts in several code pages, the header as Image
 // Options leaves it), must come back whole: saved and opened again they are equal and export
@@ -6,18 +7,23 @@
 //
 // CI runs a fixed set of seeds. For longer runs, QUILLANE_ROUNDTRIP_SEEDS=N runs N seeds from
 // QUILLANE_ROUNDTRIP_FIRST (default 1); a failing seed prints the edits that made it.
+#include "OldProjects.h"
 #include "ShapeFixture.h"
 #include "TestFonts.h"
 
+#include "imaging/PackedFile.h"
 #include "imaging/PictureFile.h"
 #include "platform/Clipboard.h"
+#include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
+#include "platform/Paths.h"
 #include "platform/Str.h"
 #include "scene/ClipFormat.h"
 #include "scene/PqBitmap.h"
 #include "scene/PqScene.h"
 #include "scene/PqText.h"
 #include "scene/StBase.h"
+#include "scene/TemplateFile.h"
 #include "support/TempDir.h"
 
 #include <algorithm>
@@ -92,9 +98,12 @@ protected:
         FtLib::FreeFt();
     }
 
-    // Runs the edits of one seed on a new document and checks both round trips; false, with
-    // the edits listed, when something did not come back.
-    void RunSeed(unsigned seed);
+    // How a document starts before the edits; says what it did, for the report.
+    using Entry = std::function<std::string(PqScene&, std::mt19937&)>;
+
+    // Runs the edits of one seed on a document begun by entry and checks both round trips,
+    // with the edits listed when something did not come back.
+    void RunSeed(unsigned seed, const Entry& entry);
 
     TempDir dir;
     std::vector<std::string> reports, messages;
@@ -297,19 +306,53 @@ SImage Drawn(PqSceneHolder& doc)
     return img;
 }
 
+// What differs between the document saved and the one read: the header or the first object.
+std::string Difference(const PqScene& saved, const PqScene& read)
+{
+    if (saved.objs.size() != read.objs.size())
+        return std::to_string(saved.objs.size()) + " objects saved, " + std::to_string(read.objs.size()) + " read";
+    for (size_t i = 0; i < saved.objs.size(); i++)
+        if (!read.objs[i]->IsEqual(saved.objs[i], PqObj::kEqualWork))
+            return "object " + std::to_string(i) + " (type " + std::to_string(saved.objs[i]->type) + ")";
+    std::ostringstream h;
+    auto field = [&](const char* name, double a, double b) {
+        if (a != b) h << " " << name << " " << a << " saved, " << b << " read;";
+    };
+    field("fixed", saved.fixed, read.fixed);
+    field("width", saved.width, read.width);
+    field("height", saved.height, read.height);
+    field("units", saved.units, read.units);
+    field("dpi", saved.dpi, read.dpi);
+    field("transparent", saved.transparent, read.transparent);
+    if (!(saved.bgcolor == read.bgcolor)) h << " the background colour;";
+    field("type", saved.type, read.type);
+    field("blend", saved.blend, read.blend);
+    if (saved.matrix != read.matrix) h << " the matrix;";
+    if (saved.objname != read.objname) h << " the name;";
+    if (!saved.reflect.IsEqual(read.reflect)) h << " the reflection;";
+    if (!saved.glitter.IsEqual(read.glitter)) h << " the gloss;";
+    return "the header:" + h.str();
+}
+
 bool SamePixels(const SImage& a, const SImage& b)
 {
     if (a.w != b.w || a.h != b.h) return false;
     return std::equal(a.buf, a.buf + size_t(a.w) * size_t(a.h), b.buf);
 }
 
-void RoundTripTest::RunSeed(unsigned seed)
+// New Blank Project, with or without Image Options on the empty canvas.
+std::string BlankProject(PqScene& doc, Rng& rng)
+{
+    return Pick(rng, 0, 1) ? Header(doc, rng) : "new blank project";
+}
+
+void RoundTripTest::RunSeed(unsigned seed, const Entry& entry)
 {
     Rng rng(seed);
     PqScene doc;
-    // The entries: New Blank Project with or without Image Options on the empty canvas.
     std::ostringstream did;
-    if (Pick(rng, 0, 1)) did << "  " << Header(doc, rng) << "\n";
+    did << "  " << entry(doc, rng) << "\n";
+    if (HasFatalFailure()) return;
     const int steps = Pick(rng, 4, 24);
     for (int i = 0; i < steps; i++) {
         did << "  " << PickEdit(rng)(doc, rng) << "\n";
@@ -322,7 +365,8 @@ void RoundTripTest::RunSeed(unsigned seed)
     PqScene back;
     const Outcome read = back.Read(path);
     ASSERT_TRUE(read) << read.Text();
-    EXPECT_EQ(back.IsEqual(&doc, PqObj::kEqualWork), 1) << "the document read differs from the one saved";
+    EXPECT_EQ(back.IsEqual(&doc, PqObj::kEqualWork), 1) << "the document read differs from the one saved in "
+                                                        << Difference(doc, back);
     const SImage want = Drawn(doc), got = Drawn(back);
     EXPECT_TRUE(SamePixels(want, got)) << "the document read draws other pixels";
 
@@ -349,8 +393,57 @@ TEST_F(RoundTripTest, EditedDocumentsComeBackFromTheFileAndTheClipboard)
     const unsigned first = EnvNumber("QUILLANE_ROUNDTRIP_FIRST", 1);
     const unsigned count = EnvNumber("QUILLANE_ROUNDTRIP_SEEDS", 40);
     for (unsigned seed = first; seed < first + count && !HasFatalFailure(); seed++) {
-        RunSeed(seed);
+        RunSeed(seed, BlankProject);
         if (HasFailure()) break;  // one seed's report is enough to go on with
+    }
+    EXPECT_TRUE(reports.empty()) << reports[0];
+}
+
+// Every category's templates, one picked by the seed, as the template library opens them.
+TEST_F(RoundTripTest, TemplatesOfEveryCategoryComeBackAfterEdits)
+{
+    std::string names;
+    ASSERT_TRUE(FtLib::ReadLib(0, ProgramDir() + "/data/stdfs.dat", names));
+    const std::string folder = ProgramDir() + "/tmpf";
+    const std::vector<std::string> files = ListFiles(folder);
+    ASSERT_GE(files.size(), 11u) << "the built-in template collections";
+    unsigned seed = 1;
+    for (const std::string& file : files) {
+        TemplateFile t;
+        ASSERT_TRUE(t.Load(folder + "/" + file)) << file;
+        ASSERT_GT(t.Count(), 0) << file;
+        for (int round = 0; round < 2 && !HasFailure(); round++, seed++) {
+            RunSeed(seed, [&](PqScene& doc, Rng& rng) {
+                const int i = Pick(rng, 0, t.Count() - 1);
+                t.scenes[size_t(i)]->CopyScene(&doc);
+                doc.type = PQO_SCENE;  // as the template library leaves the opened copy
+                return file + " template " + std::to_string(i);
+            });
+        }
+    }
+    EXPECT_TRUE(reports.empty()) << reports[0];
+}
+
+// Projects of every old layout, opened and then edited and saved in the current one.
+TEST_F(RoundTripTest, ProjectsOfEveryOldVersionComeBackAfterEdits)
+{
+    OldRecord shape, text;
+    text.objtype = 0;
+    text.text = "Hi";
+    text.outline = false;
+    for (int version = 0; version <= 9 && !HasFailure(); version++) {
+        // The record layouts each version could hold: the oldest write whole numbers.
+        shape.outer = text.outer = version >= 3 ? 1 : 0;
+        shape.base = text.base = version >= 3 ? 3 : version >= 1 ? 1 : 0;
+        const std::string path = dir.file("old-" + std::to_string(version) + ".qlp");
+        const std::vector<uint8_t> payload = OldPayload(version, {shape, text, shape});
+        PackToFile(payload.data(), payload.size(), path, PackKinds::Project);
+        RunSeed(unsigned(100 + version), [&](PqScene& doc, Rng&) {
+            const Outcome read = doc.Read(path);
+            EXPECT_TRUE(read) << read.Text();
+            EXPECT_EQ(doc.GetCount(), 3);
+            return "version " + std::to_string(version) + " project";
+        });
     }
     EXPECT_TRUE(reports.empty()) << reports[0];
 }
