@@ -101,9 +101,29 @@ FT_Orientation PqOutline::GetOrientation() const
     return FT_Outline_Get_Orientation(const_cast<FT_Outline*>(&ft));
 }
 
+void ReverseOutline(FT_Outline& o)
+{
+    FT_Outline_Reverse(&o);
+    int first = 0;
+    for (int c = 0; c < o.n_contours; c++) {
+        const int last = o.contours[c];
+        if (last < first || last >= o.n_points) return;
+        if (FT_CURVE_TAG(o.tags[first]) == FT_CURVE_TAG_CUBIC) {
+            // The same closed path read from its first on-curve point.
+            int k = first;
+            while (k <= last && FT_CURVE_TAG(o.tags[k]) != FT_CURVE_TAG_ON) k++;
+            if (k <= last) {
+                std::rotate(o.points + first, o.points + k, o.points + last + 1);
+                std::rotate(o.tags + first, o.tags + k, o.tags + last + 1);
+            }
+        }
+        first = last + 1;
+    }
+}
+
 void PqOutline::FixOrientation()
 {
-    if (GetOrientation() == FT_ORIENTATION_POSTSCRIPT) FT_Outline_Reverse(&ft);
+    if (GetOrientation() == FT_ORIENTATION_POSTSCRIPT) ReverseOutline(ft);
 }
 
 void PqOutline::Transform(const Mat4& m)

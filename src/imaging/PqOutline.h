@@ -26,6 +26,12 @@ class PqAlpha;
 // way so that rectangles built from them leave room for margins.
 int Ft26ToInt(FT_Pos v);
 
+// Turns the winding of every contour of o over. FreeType's own reversal leaves a contour that
+// ended on a cubic's control points (its closing curve leading back to the first point)
+// starting on one, which it then refuses to draw; each contour here starts on an on-curve
+// point again.
+void ReverseOutline(FT_Outline& o);
+
 class PqOutline {
 public:
     // Counts are at most this (FreeType's limit for the stored record); Merge refuses more.

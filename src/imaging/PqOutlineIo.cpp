@@ -26,6 +26,10 @@ int NoCubic(const FT_Vector*, const FT_Vector*, const FT_Vector*, void*) { retur
 bool IsUsable(FT_Outline* o)
 {
     if (FT_Outline_Check(o) != 0) return false;
+    // Tag 3 is none of FreeType's: its walk takes it as on the curve at a contour's start and
+    // as a cubic control elsewhere, which a reversed contour then breaks.
+    for (int i = 0; i < o->n_points; i++)
+        if (FT_CURVE_TAG(o->tags[i]) == 3) return false;
     const FT_Outline_Funcs funcs = {NoMove, NoLine, NoConic, NoCubic, 0, 0};
     return FT_Outline_Decompose(o, &funcs, nullptr) == 0;
 }

@@ -94,7 +94,7 @@ void TextLayout::AddGlyph(const FT_Outline& g, FT_Pos x)
     }
     // Outer contours must run the TrueType way, as every outline of the program does.
     FT_Outline copy = g;
-    if (FT_Outline_Get_Orientation(&copy) == FT_ORIENTATION_POSTSCRIPT) FT_Outline_Reverse(&copy);
+    if (FT_Outline_Get_Orientation(&copy) == FT_ORIENTATION_POSTSCRIPT) ReverseOutline(copy);
     const int base = static_cast<int>(pts_.size());
     for (size_t i = 0; i < np; i++) {
         pts_.push_back(FT_Vector{copy.points[i].x + x, copy.points[i].y});

@@ -1,5 +1,7 @@
 #include "PqOutlineTestShapes.h"
 
+#include "imaging/Mat4.h"
+
 #include FT_STROKER_H
 
 #include <cmath>
@@ -457,4 +459,30 @@ TEST_F(PqOutlineRender, AFarCurveCrossingTheMaskIsDrawnWhereItRuns)
             const int want = y < 9 ? 0 : 255;
             ASSERT_NEAR(At(m, x, y), want, 1) << "at " << x << "," << y;
         }
+}
+
+// PostScript fonts end a contour on its last curve's control points, the closing point being
+// the first one. Turned over to the stored winding, such a contour must still draw, and
+// cover what it covered before (give or take the rounding of a curve drawn the other way).
+TEST_F(PqOutlineRender, AContourEndingOnCubicControlsDrawsAfterItsWindingIsTurned)
+{
+    // A square with its right side bowed out by a cubic, in both windings; one of them is
+    // turned over by the transform.
+    PqOutline windings[] = {
+        TaggedContour({{{14, 18}, kOn}, {{2, 18}, kOn}, {{2, 2}, kOn}, {{14, 2}, kOn}, {{20, 6}, kCubic},
+                       {{20, 14}, kCubic}}),
+        TaggedContour({{{14, 2}, kOn}, {{2, 2}, kOn}, {{2, 18}, kOn}, {{14, 18}, kOn}, {{20, 14}, kCubic},
+                       {{20, 6}, kCubic}}),
+    };
+    for (PqOutline& c : windings) {
+        PqAlpha want, got;
+        want.Init(24, 24);
+        got.Init(24, 24);
+        ASSERT_EQ(c.Render(want, {0, 0}), 0);
+        EXPECT_EQ(At(want, 17, 10), 255);
+        c.Transform(Mat4());
+        ASSERT_EQ(c.Render(got, {0, 0}), 0);
+        for (int y = 0; y < 24; y++)
+            for (int x = 0; x < 24; x++) ASSERT_NEAR(At(got, x, y), At(want, x, y), 1) << "at " << x << "," << y;
+    }
 }

@@ -268,6 +268,10 @@ TEST_F(PqOutlineCore, DamagedOrNewerRecordsAreRefused)
         {Record(1, 3, 1, three, on3, {-1}), "negative end"},
         {Record(1, 3, 1, three, std::string("\x02\x01\x01", 3), {2}), "starts on a cubic control"},
         {Record(1, 3, 1, three, std::string("\x01\x02\x01", 3), {2}), "lone cubic control"},
+        // FreeType has no tag 3: it reads it as a point on the curve at a contour's start and as
+        // a cubic control elsewhere, so the outline breaks once its winding is turned over.
+        {Record(1, 3, 1, three, std::string("\x73\x01\x01", 3), {2}), "tag 3 at the start"},
+        {Record(1, 3, 1, three, std::string("\x01\x03\x02", 3), {2}), "tag 3 as a control"},
     };
     for (const auto& c : cases) {
         PqOutline o;
