@@ -42,9 +42,12 @@ int SImage::ColorShift(const Vec3& hsl, float opacity)
         VERI_NOMEM();
         return 0;
     }
-    const float e = (hsl.z / 120 - 1) * 255;
-    const float s = (hsl.y - 120) / 120;
-    const float theta = (hsl.x / 119.5f - 1) * 3.14159265f;
+    // A damaged file can hold any number here: each part is held to the range of its slider
+    // (what is no number to the neutral value), so the arithmetic below stays in range.
+    auto held = [](float v, float lo, float hi, float neutral) { return std::isnan(v) ? neutral : std::clamp(v, lo, hi); };
+    const float e = (held(hsl.z, 0, 240, 120) / 120 - 1) * 255;
+    const float s = (held(hsl.y, 0, 240, 120) - 120) / 120;
+    const float theta = (held(hsl.x, 0, 239, 119.5f) / 119.5f - 1) * 3.14159265f;
     float m[3][4];
     TwistCoefficients(s, theta, m);
     const int step = w * 4;

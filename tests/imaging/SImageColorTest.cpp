@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -176,4 +177,25 @@ TEST(SImageExportRow, LayoutsByType)
     si.Create(2, 2);
     EXPECT_EQ(si.ExportRow(2, bg, 0), nullptr);
     EXPECT_EQ(si.ExportRow(-1, bg, 1), nullptr);
+}
+
+// A damaged file can give a picture any colour shift: past a slider's end it shifts as the
+// end does, and what is no number shifts as the neutral value.
+TEST(SImageColorShift, ValuesOutsideTheSlidersActAsTheirEnds)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct { Vec3 given, acts; } cases[] = {
+        {{119.5f, 120, 1.2e24f}, {119.5f, 120, 240}},
+        {{119.5f, 120, -1e30f}, {119.5f, 120, 0}},
+        {{119.5f, 9e9f, 120}, {119.5f, 240, 120}},
+        {{1e30f, 120, 120}, {239, 120, 120}},
+        {{nan, nan, nan}, kNeutral},
+    };
+    for (const auto& c : cases) {
+        SImage got = Mixed(), want = Mixed();
+        ASSERT_EQ(got.ColorShift(c.given, 0.8f), 1);
+        ASSERT_EQ(want.ColorShift(c.acts, 0.8f), 1);
+        EXPECT_EQ(std::memcmp(got.buf, want.buf, size_t(got.w) * size_t(got.h) * 4), 0)
+            << c.given.x << " " << c.given.y << " " << c.given.z;
+    }
 }
