@@ -7,14 +7,17 @@
 # build/fuzz/fuzz-large/<reader>/ (hundreds of thousands of records, payloads just under their
 # kind's limit) are run once each, as they are, under the same bounds, before the fuzzing.
 #   scripts/fuzz.sh [target...]      e.g. scripts/fuzz.sh project png (default: every target)
-# QUILLANE_FUZZ_SECONDS bounds each run (default 60); QUILLANE_FUZZ_SEED fixes libFuzzer's
-# seed (default 1); QUILLANE_JOBS limits the build jobs. A single allocation above
-# QUILLANE_FUZZ_MALLOC_MB (default 512, twice the largest payload any packed kind admits) is a
-# fault: a reader that trusts a size it was told.
+# QUILLANE_FUZZ_SECONDS bounds each run (default 60); QUILLANE_FUZZ_RUNS, when set, bounds it
+# by executions too, so that a run does the same work on a fast and a slow machine;
+# QUILLANE_FUZZ_SEED fixes libFuzzer's seed (default 1); QUILLANE_JOBS limits the build jobs.
+# A single allocation above QUILLANE_FUZZ_MALLOC_MB (default 512, twice the largest payload
+# any packed kind admits) is a fault: a reader that trusts a size it was told.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 secs=${QUILLANE_FUZZ_SECONDS:-60}
 seed=${QUILLANE_FUZZ_SEED:-1}
+run_bound=()
+[[ -n "${QUILLANE_FUZZ_RUNS:-}" ]] && run_bound=(-runs="$QUILLANE_FUZZ_RUNS")
 malloc_mb=${QUILLANE_FUZZ_MALLOC_MB:-512}
 jobs=${QUILLANE_JOBS:-$(nproc)}
 dir="$top/build/fuzz"
@@ -50,13 +53,13 @@ for name in "${targets[@]}"; do
   : > "$log"
   if [[ ${#large[@]} -gt 0 ]] && ! "$dir/fuzz_$name" "${bounds[@]}" "${large[@]}" >> "$log" 2>&1; then
     result=FAULT
-  elif ! "$dir/fuzz_$name" -seed="$seed" -max_total_time="$secs" "${bounds[@]}" -print_final_stats=1 \
+  elif ! "$dir/fuzz_$name" -seed="$seed" -max_total_time="$secs" "${run_bound[@]}" "${bounds[@]}" -print_final_stats=1 \
       "${corpus[@]}" >> "$log" 2>&1; then
     result=FAULT
   fi
   [[ $result == ok ]] || status=1
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
-  echo "$name: ${runs:-0} executions in ${secs} s: $result"
+  echo "$name: ${runs:-0} executions (at most ${QUILLANE_FUZZ_RUNS:-any number} in ${secs} s): $result"
   [[ $result == ok ]] || tail -n 40 "$log"
 done
 exit $status
