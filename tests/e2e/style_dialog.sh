@@ -26,7 +26,7 @@ no_dialog() { ! xdotool search --onlyvisible --name "^Shape & Text Styles$" > /d
 # from the keyboard (Return presses Close, the default button; Shift+Tab from the box reaches
 # Cancel, Space presses it). Writes the ink before, with the shadow and after the dialog.
 run() {
-    local before shadowed after root under last
+    local before shadowed after last
     # An empty project on the command line: the program opens it instead of the template library.
     echo '{"obj":[]}' > "$work/empty.json"
     "$program" "$work/empty.json" > "$work/out" 2> "$work/err" &
@@ -36,14 +36,7 @@ run() {
     white() { [[ "$("$build/e2e_pixel" "$win" 517 409)" == "ffffff" ]]; }
     wait_for white || fail "the canvas did not come up white"
     # Edit menu, first row: "New Text...".
-    local wx wy ww wh
-    root=$(xwininfo -root | awk '/Window id:/ {print $4}')
-    read -r wx wy ww wh < <(geometry "$win")
-    under=$("$build/e2e_pixel" "$root" $((wx + 150)) $((wy + 50)))
-    click_at "$win" 150 20
-    menu_open() { [[ "$("$build/e2e_pixel" "$root" $((wx + 150)) $((wy + 50)))" != "$under" ]]; }
-    wait_for menu_open || fail "the Edit menu did not open"
-    click_at "$win" 150 50
+    edit_menu_row "$win" 50
     wait_for find_dialog || fail "the style dialog did not open for the new text"
     # The canvas is drawn once the count holds still over two looks.
     last=-1

@@ -125,33 +125,25 @@ canvas_origin() {
     echo $((w / 2)) $((20 + h / 2))
 }
 
-# Opens the File menu of the main window (argument 1; its button at 50, 20 of the client
-# area) and clicks the row at client height y (argument 2): the menu is open once the ruler
-# under it is covered. Needs `build` (for e2e_pixel).
-file_menu_row() {
-    local root before x y w h
+# Opens a menu of the main window (argument 1) by its button at client (argument 2, 20) and
+# clicks its row at client (argument 3, argument 5): the menu is open once the ruler or canvas
+# under it at client (argument 3, argument 4) is covered. Argument 6 names the menu for the
+# failure. Needs `build` (for e2e_pixel).
+menu_row() {
+    local root before x y w h px py
     root=$(xwininfo -root | awk '/Window id:/ {print $4}')
     read -r x y w h < <(geometry "$1")
-    before=$("$build/e2e_pixel" "$root" $((x + 60)) $((y + 75)))
-    click_at "$1" 50 20
-    menu_open() { [[ "$("$build/e2e_pixel" "$root" $((x + 60)) $((y + 75)))" != "$before" ]]; }
-    wait_for menu_open || fail "the File menu did not open"
-    click_at "$1" 60 "$2"
+    px=$((x + $3)) py=$((y + $4))
+    before=$("$build/e2e_pixel" "$root" "$px" "$py")
+    click_at "$1" "$2" 20
+    menu_open() { [[ "$("$build/e2e_pixel" "$root" "$px" "$py")" != "$before" ]]; }
+    wait_for menu_open || fail "the $6 menu did not open"
+    click_at "$1" "$3" "$5"
 }
 
-# Opens the Edit menu of the main window (argument 1; its button at 150, 20 of the client
-# area) and clicks the row at client height y (argument 2): the menu is open once the ruler
-# under its first row is covered. Needs `build` (for e2e_pixel).
-edit_menu_row() {
-    local root before x y w h
-    root=$(xwininfo -root | awk '/Window id:/ {print $4}')
-    read -r x y w h < <(geometry "$1")
-    before=$("$build/e2e_pixel" "$root" $((x + 150)) $((y + 50)))
-    click_at "$1" 150 20
-    menu_open() { [[ "$("$build/e2e_pixel" "$root" $((x + 150)) $((y + 50)))" != "$before" ]]; }
-    wait_for menu_open || fail "the Edit menu did not open"
-    click_at "$1" 150 "$2"
-}
+# The File and Edit menus and their row at client height y (argument 2).
+file_menu_row() { menu_row "$1" 50 60 75 "$2" File; }
+edit_menu_row() { menu_row "$1" 150 150 50 "$2" Edit; }
 
 # The runs go through a window manager, as on a user's desktop: openbox, unless
 # QUILLANE_E2E_WM is "none" (the bare runs, as on a display without one) or openbox is not
