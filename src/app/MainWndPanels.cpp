@@ -7,6 +7,14 @@
 
 #include <algorithm>
 
+namespace {
+
+// The side panels open 30 pixels above the client's foot; one whose foot is within this of
+// it reaches down to the foot.
+constexpr int kPanelFootReach = 60;
+
+} // namespace
+
 int MainWnd::CreateTools()
 {
     const Rect client = GetClientRect();
@@ -36,17 +44,22 @@ void MainWnd::FollowClient()
     const Rect client = GetClientRect();
     const Rect rc(ClientToScreen(client.TopLeft()), client.GetSize());
     const Point d = rc.TopLeft() - panelsClient.TopLeft();
-    const int dw = rc.Width() - panelsClient.Width();
+    const int dw = rc.Width() - panelsClient.Width(), dh = rc.Height() - panelsClient.Height();
     // The edit panel goes where the band's layout moves its place (clear of the zoom buttons).
     const Point de = EditPanelRect(rc.Width()).TopLeft() - EditPanelRect(panelsClient.Width()).TopLeft();
+    // Side panels that reach down to the client's foot keep their gap to it, so that a window
+    // restored from maximised does not leave them hanging below it (down to their least height).
+    const int foot = panelsClient.bottom + d.y - kPanelFootReach;
     panelsClient = rc;
-    if (d == Point() && dw == 0) return;
-    const std::pair<BaseToolWnd*, Point> panels[] = {{&tobjs, d}, {&tedit, d + de}, {&tstyles, d + Point(dw, 0)}};
-    for (const auto& [panel, by] : panels) {
-        if (!panel->IsWindow() || by == Point()) continue;
+    if (d == Point() && dw == 0 && dh == 0) return;
+    const struct { BaseToolWnd* panel; Point by; bool side; } panels[] = {
+        {&tobjs, d, true}, {&tedit, d + de, false}, {&tstyles, d + Point(dw, 0), true}};
+    for (const auto& [panel, by, side] : panels) {
+        if (!panel->IsWindow()) continue;
         Rect r = panel->GetWindowRect();
         r.OffsetRect(by);
-        panel->Move(r, false);
+        if (side && dh != 0 && r.bottom >= foot) r.bottom = std::max(r.top + panel->minh, r.bottom + dh);
+        if (r != panel->GetWindowRect()) panel->Move(r, false);
     }
 }
 

@@ -350,7 +350,8 @@ TEST_F(PanelsTest, ADesktopCloseHidesThePanelUntilTheProgramIsActivatedAgain)
 
 // The panels keep their place on the client area: the Objects panel by the left edge, the
 // Styles panel by the right edge, the edit panel by its place in the band (which, narrower
-// than the band needs, is below it).
+// than the band needs, is below it). The side panels reach down to the client's foot as they
+// did, however tall the window becomes, down to their least height; and up again.
 TEST_F(PanelsTest, PanelsFollowTheMainWindowAsItMovesAndResizes)
 {
     const Rect objs = Objs().GetWindowRect(), styles = Styles().GetWindowRect(),
@@ -363,16 +364,26 @@ TEST_F(PanelsTest, PanelsFollowTheMainWindowAsItMovesAndResizes)
         {Rect(main.TopLeft() + Point(30, 40), main.GetSize()), {30, 40}, {30, 40}},
         {Rect(main.TopLeft() + Point(30, 40), Size(main.Width() - 200, main.Height() - 100)), {30, 40}, {-170, 40}},
         {Rect(Point(100, 50), Size(750, 500)), {100, 50}, {100 + 750 - main.Width(), 50}},
+        {main, {0, 0}, {0, 0}},
     };
     for (const auto& c : cases) {
         Main().Move(c.to);
         Pump();
         const Point inBand = MainWnd::EditPanelRect(c.to.Width()).TopLeft() - band;
-        EXPECT_EQ(Objs().GetWindowRect(), Rect(objs.TopLeft() + c.objs, objs.GetSize())) << c.to.left;
+        const int dh = c.to.Height() - main.Height();
+        auto side = [&](const Rect& r, Point by, int minh) {
+            Rect want(r.TopLeft() + by, r.GetSize());
+            want.bottom = std::max(want.top + minh, want.bottom + dh);
+            return want;
+        };
+        EXPECT_EQ(Objs().GetWindowRect(), side(objs, c.objs, Objs().minh)) << c.to.left;
         EXPECT_EQ(Main().tedit.GetWindowRect(), Rect(edit.TopLeft() + c.objs + inBand, edit.GetSize())) << c.to.left;
-        EXPECT_EQ(Styles().GetWindowRect(), Rect(styles.TopLeft() + c.styles, styles.GetSize())) << c.to.left;
+        EXPECT_EQ(Styles().GetWindowRect(), side(styles, c.styles, Styles().minh)) << c.to.left;
+        EXPECT_LE(Objs().GetWindowRect().bottom, Main().GetWindowRect().bottom) << c.to.left;
+        // At 750 pixels the edit panel does not fit in the band: it went below it.
+        if (c.to.Width() == 750) {
+            EXPECT_GE(Main().tedit.GetWindowRect().top - Main().GetWindowRect().top, UiEnv::T(40));
+        }
     }
-    // At 750 pixels the edit panel does not fit in the band: it went below it.
-    EXPECT_GE(Main().tedit.GetWindowRect().top - Main().GetWindowRect().top, UiEnv::T(40));
     EXPECT_TRUE(reports.empty());
 }

@@ -5,8 +5,8 @@
 # active one, the panels stay out of the taskbar and the pager, are of the program's window
 # group, stand above the main window and keep the same place on its client area under every
 # manager. Each dialog gives the activation back to the main window when it closes; a
-# restored main window is smaller than the work area and all on the screen (under the
-# stacking managers); a panel closed by the manager hides and comes back when the program is
+# restored main window is smaller than the work area and all on the screen, with no panel
+# below its foot (under the stacking managers); a panel closed by the manager hides and comes back when the program is
 # activated again from another one, as does a panel the manager iconified alone.
 # Argument: the build folder. Exit 77 when Xvfb, xdotool, xprop or the manager is missing.
 set -euo pipefail
@@ -166,9 +166,18 @@ if ((stacking)); then
         ((ww < aw && wh < ah)) && on_screen && ! maximised
     }
     wait_for restored || fail "restored, the window is $(geometry "$win") in a work area of $aw x $ah"
-    # (A manager may keep a panel taller than the restored window within the work area.)
     beside() { [[ "$(offsets)" == 25,*" "25,* ]]; }
     wait_for beside || fail "after the restore the panels lie at $(offsets), not 25 in from the client's edges"
+    # The side panels kept their gap to the client's foot: none hangs below the window.
+    feet() {
+        local wx wy ww wh ox oy ow oh sx sy sw sh
+        read -r wx wy ww wh < <(geometry "$win")
+        read -r ox oy ow oh < <(geometry "$objects")
+        read -r sx sy sw sh < <(geometry "$styles")
+        echo "$((wy + wh - oy - oh)) $((wy + wh - sy - sh))"
+    }
+    above_foot() { local a b; read -r a b < <(feet); ((a > 0 && b > 0)); }
+    wait_for above_foot || fail "after the restore the panels end $(feet) pixels above the window's foot"
     "$tool" shot root "$build/e2e-wm-$desk-restored.png" || true
 fi
 
