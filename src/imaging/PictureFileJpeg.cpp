@@ -21,6 +21,7 @@ struct JpegError {
     jpeg_error_mgr mgr;
     std::jmp_buf jump;
     bool endedEarly = false;
+    bool ranOut = false;  // the file ended before its end marker
 };
 
 // Every 8 by 8 block of the first component costs at least one bit of entropy-coded data,
@@ -39,13 +40,32 @@ void JpegLimitScans(j_common_ptr c)
 }
 
 [[noreturn]] void JpegErrorExit(j_common_ptr c) { std::longjmp(reinterpret_cast<JpegError*>(c->err)->jump, 1); }
+// Whether every scan a picture has was read: in a sequential picture every row came out; in
+// a progressive one every coefficient of every component reached its last bit.
+bool AllScansRead(j_decompress_ptr d)
+{
+    if (!d->progressive_mode) return d->output_height > 0 && d->output_scanline >= d->output_height;
+    if (!d->coef_bits) return false;
+    for (int c = 0; c < d->num_components; c++)
+        for (int k = 0; k < DCTSIZE2; k++)
+            if (d->coef_bits[c][k] != 0) return false;
+    return true;
+}
+
 // Warnings about slightly damaged data are not shown and the picture is read as far as it
 // goes, except that the data ran out: libjpeg then fills the rest of the picture with grey,
-// which must not pass for the picture.
+// which must not pass for the picture. A file that lacks only its end marker (a download cut
+// at the very end) has all its pixels, and reads whole.
 void JpegNoteWarning(j_common_ptr c, int level)
 {
+    if (level >= 0) return;
     auto* err = reinterpret_cast<JpegError*>(c->err);
-    if (level < 0 && c->err->msg_code == JWRN_JPEG_EOF) err->endedEarly = true;
+    if (c->err->msg_code == JWRN_JPEG_EOF) {
+        err->ranOut = true;
+        if (!AllScansRead(reinterpret_cast<j_decompress_ptr>(c))) err->endedEarly = true;
+    }
+    // The last scan's data stopped at the end of the file before it was whole.
+    if (c->err->msg_code == JWRN_HIT_MARKER && err->ranOut) err->endedEarly = true;
 }
 
 // CMYK JPEG data holds the inks inverted (255 = no ink), as print software writes it; readers

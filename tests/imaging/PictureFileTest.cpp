@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <jpeglib.h>
 
@@ -79,6 +80,7 @@ struct JpegPicture {
     std::vector<uint8_t> pixels;  // w * h * components, row by row
     bool adobeMarker = true;
     std::vector<std::string> app1 = {};
+    bool progressive = false;
 };
 
 void WriteJpeg(const std::string& path, const JpegPicture& p)
@@ -97,6 +99,7 @@ void WriteJpeg(const std::string& path, const JpegPicture& p)
     jpeg_set_defaults(&c);
     jpeg_set_quality(&c, 100, TRUE);
     c.write_Adobe_marker = p.adobeMarker && p.components == 4;
+    if (p.progressive) jpeg_simple_progression(&c);
     jpeg_start_compress(&c, TRUE);
     for (const std::string& block : p.app1)
         jpeg_write_marker(&c, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(block.data()),
@@ -380,31 +383,54 @@ TEST(PictureFile, JpegWithAnUnusableExifBlockComesInAsStored)
 }
 
 // The first bytes of a photo hold its header and a few rows; libjpeg would make up the rest.
+// Where the last scan of a progressive picture starts: its start-of-scan marker.
+size_t LastScanStart(const std::string& jpeg)
+{
+    const size_t at = jpeg.rfind("\xFF\xDA");
+    return at == std::string::npos ? 0 : at;
+}
+
 TEST(PictureFile, JpegThatEndsEarlyIsRefusedAsDamaged)
 {
     TempDir dir;
     MessageLog log;
-    JpegPicture p{96, 96, 3, {}};
-    uint32_t seed = 12345;
-    for (int i = 0; i < 96 * 96 * 3; i++) {
-        seed = seed * 1103515245u + 12345u;
-        p.pixels.push_back(uint8_t(seed >> 24));
-    }
-    WriteJpeg(dir.file("photo.jpg"), p);
-    const std::string whole = ReadTestFile(dir.file("photo.jpg"));
-    ASSERT_GT(whole.size(), 6000u);
-    for (size_t keep : {size_t(600), whole.size() / 2, whole.size() - 40}) {
-        SCOPED_TRACE(keep);
-        WriteTestFile(dir.file("cut.jpg"), whole.substr(0, keep));
+    for (bool progressive : {false, true}) {
+        SCOPED_TRACE(progressive ? "progressive" : "sequential");
+        JpegPicture p{96, 96, 3, {}};
+        p.progressive = progressive;
+        uint32_t seed = 12345;
+        for (int i = 0; i < 96 * 96 * 3; i++) {
+            seed = seed * 1103515245u + 12345u;
+            p.pixels.push_back(uint8_t(seed >> 24));
+        }
+        WriteJpeg(dir.file("photo.jpg"), p);
+        const std::string whole = ReadTestFile(dir.file("photo.jpg"));
+        ASSERT_GT(whole.size(), 6000u);
+        std::vector<size_t> cuts = {600, whole.size() / 2, whole.size() - 40};
+        // A progressive picture cut between two scans has every row, but not every detail.
+        if (progressive) cuts.push_back(LastScanStart(whole));
+        for (size_t keep : cuts) {
+            SCOPED_TRACE(keep);
+            WriteTestFile(dir.file("cut.jpg"), whole.substr(0, keep));
+            SImage si;
+            const Outcome o = PictureFile::Load(si, dir.file("cut.jpg").c_str());
+            EXPECT_FALSE(o);
+            EXPECT_FALSE(si.IsValid());
+            EXPECT_EQ(o.message, "File couldn't be loaded: " + dir.file("cut.jpg"));
+            EXPECT_EQ(o.reason, "The picture is damaged or of a kind that cannot be read");
+        }
         SImage si;
-        const Outcome o = PictureFile::Load(si, dir.file("cut.jpg").c_str());
-        EXPECT_FALSE(o);
-        EXPECT_FALSE(si.IsValid());
-        EXPECT_EQ(o.message, "File couldn't be loaded: " + dir.file("cut.jpg"));
-        EXPECT_EQ(o.reason, "The picture is damaged or of a kind that cannot be read");
+        EXPECT_TRUE(PictureFile::Load(si, dir.file("photo.jpg").c_str()));
+        // Only the end marker missing (a download cut at the very end): every pixel is there,
+        // and the picture reads as the whole one does.
+        WriteTestFile(dir.file("no-end.jpg"), whole.substr(0, whole.size() - 2));
+        SImage noEnd;
+        const Outcome o = PictureFile::Load(noEnd, dir.file("no-end.jpg").c_str());
+        EXPECT_TRUE(o) << o.Text();
+        ASSERT_TRUE(noEnd.IsValid());
+        ASSERT_TRUE(si.IsValid());
+        EXPECT_EQ(std::memcmp(noEnd.buf, si.buf, size_t(si.w) * size_t(si.h) * 4), 0);
     }
-    SImage si;
-    EXPECT_TRUE(PictureFile::Load(si, dir.file("photo.jpg").c_str()));
     EXPECT_TRUE(log.texts.empty());
 }
 
