@@ -18,8 +18,14 @@ if [[ "$desk" == none ]] || ! command -v "$desk" > /dev/null; then
     echo "SKIPPED: no window manager '$desk' to run under"
     exit 77
 fi
-# The helpers start openbox; this run starts the manager it is about itself.
-QUILLANE_E2E_WM=none begin_app_run "$build" 1024x768x24
+# The helpers start openbox; this run starts the manager it is about itself. QUILLANE_E2E_DPI
+# gives the screen's dpi (96 unless told), by which the program lays itself out: the places
+# below are its 96-dpi places, scaled (px).
+dpi=${QUILLANE_E2E_DPI:-96}
+px() { echo $(($1 * dpi / 96)); }
+dpi_tag=""
+((dpi == 96)) || dpi_tag="-${dpi}dpi"
+QUILLANE_E2E_WM=none begin_app_run "$build" 1024x768x24 "$dpi"
 export LC_ALL=C.UTF-8
 
 start_desktop() {
@@ -108,15 +114,23 @@ offsets() {
     read -r sx sy sw sh < <(geometry "$styles")
     echo "$((ox - wx)),$((oy - wy)) $((wx + ww - sx - sw)),$((sy - wy))"
 }
-placed() { [[ "$(offsets)" == "25,65 25,65" ]]; }
-wait_for placed || fail "the panels lie at $(offsets) from the client's left and right edges and top, not 25,65"
+# Both side panels 25 in from their edges and level, below the band (and below the edit panel
+# when the band has no room for it, as at 144 dpi on this screen).
+placed() {
+    local o l r lt rt
+    o=$(offsets)
+    [[ "$o" =~ ^25,([0-9]+)\ 25,([0-9]+)$ ]] || return 1
+    lt=${BASH_REMATCH[1]} rt=${BASH_REMATCH[2]}
+    ((lt == rt && lt >= 25 + $(px 40)))
+}
+wait_for placed || fail "the panels lie at $(offsets) from the client's left and right edges and top, not 25 in and level below the band"
 on_screen() {
     local wx wy ww wh
     read -r wx wy ww wh < <(geometry "$win")
     ((wx >= 0 && wy >= 0 && wx + ww <= 1024 && wy + wh <= 768))
 }
 on_screen || fail "the main window's client area $(geometry "$win") is not all on the screen"
-"$tool" shot root "$build/e2e-wm-$desk-main.png" || true
+"$tool" shot root "$build/e2e-wm-$desk$dpi_tag-main.png" || true
 
 # 4. Each dialog closes back to the main window: the project save dialog (Ctrl+Alt+P) and
 # Install Additional Fonts (the Help menu's second row).
@@ -127,14 +141,14 @@ dialog_active() {
 }
 keys_to "$win" ctrl+alt+p
 wait_for dialog_active || fail "Ctrl+Alt+P did not bring up the project save dialog"
-"$tool" shot root "$build/e2e-wm-$desk-dialog.png" || true
+"$tool" shot root "$build/e2e-wm-$desk$dpi_tag-dialog.png" || true
 keys_to "$(($(active) + 0))" Escape
 expect_active "$win" "after the project save dialog"
 root=$(xwininfo -root | awk '/Window id:/ {print $4}')
 read -r wx wy ww wh < <(geometry "$win")
-under=$("$pixel" "$root" $((wx + 260)) $((wy + 48)))
-help_open() { [[ "$("$pixel" "$root" $((wx + 260)) $((wy + 48)))" != "$under" ]]; }
-click_at "$win" 258 20
+under=$("$pixel" "$root" $((wx + $(px 260))) $((wy + $(px 48))))
+help_open() { [[ "$("$pixel" "$root" $((wx + $(px 260))) $((wy + $(px 48))))" != "$under" ]]; }
+click_at "$win" "$(px 258)" "$(px 20)"
 wait_for help_open || fail "the Help menu did not open"
 keys_to "$win" Down Down Return
 wait_for window_up "^Install Additional Fonts$" || fail "the Help menu did not open Install Additional Fonts"
@@ -148,9 +162,9 @@ done
 
 # Keys reach a panel the user clicked, through the main window that keeps the focus: Right
 # in the Styles panel shows its next category (the first swatch changes).
-swatch() { "$pixel" "$styles" 32 70; }
+swatch() { "$pixel" "$styles" "$(px 32)" "$(px 70)"; }
 before=$(swatch)
-click_at "$styles" 100 10
+click_at "$styles" "$(px 100)" "$(px 10)"
 next_category() { [[ "$(swatch)" != "$before" ]]; }
 keys_to "$win" Right
 wait_for next_category || fail "Right in the clicked Styles panel did not show its next category"
@@ -168,17 +182,22 @@ if ((stacking)); then
     wait_for restored || fail "restored, the window is $(geometry "$win") in a work area of $aw x $ah"
     beside() { [[ "$(offsets)" == 25,*" "25,* ]]; }
     wait_for beside || fail "after the restore the panels lie at $(offsets), not 25 in from the client's edges"
-    # The side panels kept their gap to the client's foot: none hangs below the window.
+    # The side panels kept their gap to the client's foot: none hangs below the window, unless
+    # it is at its least height (300) and the window too short for it.
     feet() {
         local wx wy ww wh ox oy ow oh sx sy sw sh
         read -r wx wy ww wh < <(geometry "$win")
         read -r ox oy ow oh < <(geometry "$objects")
         read -r sx sy sw sh < <(geometry "$styles")
-        echo "$((wy + wh - oy - oh)) $((wy + wh - sy - sh))"
+        echo "$((wy + wh - oy - oh)) $oh $((wy + wh - sy - sh)) $sh"
     }
-    above_foot() { local a b; read -r a b < <(feet); ((a > 0 && b > 0)); }
-    wait_for above_foot || fail "after the restore the panels end $(feet) pixels above the window's foot"
-    "$tool" shot root "$build/e2e-wm-$desk-restored.png" || true
+    above_foot() {
+        local a ah b bh
+        read -r a ah b bh < <(feet)
+        ((a > 0 || ah == 300)) && ((b > 0 || bh == 300))
+    }
+    wait_for above_foot || fail "after the restore the panels end $(feet) (gap, height) above the window's foot"
+    "$tool" shot root "$build/e2e-wm-$desk$dpi_tag-restored.png" || true
 fi
 
 # 6. A panel closed by the manager hides (the window stays); activated again from another
