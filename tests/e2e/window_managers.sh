@@ -107,17 +107,22 @@ maximised() {
     [[ "$s" == *_NET_WM_STATE_MAXIMIZED_VERT* && "$s" == *_NET_WM_STATE_MAXIMIZED_HORZ* ]]
 }
 ((stacking)) && { wait_for maximised || fail "the main window is not maximised: $(props "$win" _NET_WM_STATE)"; }
-offsets() {
-    local wx wy ww wh ox oy ow oh sx sy sw sh
+# Sets wx wy ww wh, ox oy ow oh and sx sy sw sh (the caller's locals) to the geometry of the
+# main window, the Objects panel and the Styles panel.
+read_panels() {
     read -r wx wy ww wh < <(geometry "$win")
     read -r ox oy ow oh < <(geometry "$objects")
     read -r sx sy sw sh < <(geometry "$styles")
+}
+offsets() {
+    local wx wy ww wh ox oy ow oh sx sy sw sh
+    read_panels
     echo "$((ox - wx)),$((oy - wy)) $((wx + ww - sx - sw)),$((sy - wy))"
 }
 # Both side panels 25 in from their edges and level, below the band (and below the edit panel
 # when the band has no room for it, as at 144 dpi on this screen).
 placed() {
-    local o l r lt rt
+    local o lt rt
     o=$(offsets)
     [[ "$o" =~ ^25,([0-9]+)\ 25,([0-9]+)$ ]] || return 1
     lt=${BASH_REMATCH[1]} rt=${BASH_REMATCH[2]}
@@ -186,9 +191,7 @@ if ((stacking)); then
     # it is at its least height (300) and the window too short for it.
     feet() {
         local wx wy ww wh ox oy ow oh sx sy sw sh
-        read -r wx wy ww wh < <(geometry "$win")
-        read -r ox oy ow oh < <(geometry "$objects")
-        read -r sx sy sw sh < <(geometry "$styles")
+        read_panels
         echo "$((wy + wh - oy - oh)) $oh $((wy + wh - sy - sh)) $sh"
     }
     above_foot() {
