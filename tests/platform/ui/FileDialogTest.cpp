@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <utime.h>
@@ -615,4 +616,35 @@ TEST_F(FileDialogTest, HeadingsSortTheListWithFoldersFirst)
     });
     FileDialogResult res;
     EXPECT_FALSE(RunFileDialog(Open(), res));
+}
+
+// Names as users' files have them: UTF-8 beyond Latin-1, spaces, a leading dash, and a name
+// in Latin-1 bytes from an older system (not UTF-8, shown as its letters). Each is listed,
+// and a click on its row and Enter gives back the very bytes of its path.
+TEST_F(FileDialogTest, FilesOfEveryNameAreListedAndChosenByTheirOwnBytes)
+{
+    const std::string names[] = {"Caf\xc3\xa9 \xc5\x81\xc3\xb3\x64\xc5\xba.ql4", "two  spaces.ql4", "-dash.ql4",
+                                 "caf\xe9 latin1.ql4"};
+    for (const std::string& name : names) std::ofstream(dir / name) << "x";
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        FileDialogResult res;
+        hb->Script([&] {
+            ASSERT_TRUE(Active());
+            const std::vector<std::string> rows = Listed();
+            const auto at = std::find(rows.begin(), rows.end(), name);
+            ASSERT_NE(at, rows.end()) << "not listed";
+            auto* list = Active()->Item<ListBox>(FileDialog::ID_LIST);
+            list->EnsureVisible(int(at - rows.begin()));
+            Pump();
+            const int h = list->ItemHeight(), row = int(at - rows.begin()) - list->TopIndex();
+            hb->Click(At(list, {20, 2 + row * h + h / 2}));
+            Pump();
+            Key(VKEY_RETURN);
+        });
+        ASSERT_TRUE(RunFileDialog(Open(), res));
+        EXPECT_EQ(res.path, (dir / name).string());
+        EXPECT_EQ(res.fileName, name);
+    }
+    EXPECT_TRUE(messages.empty());
 }
