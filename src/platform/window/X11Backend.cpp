@@ -12,6 +12,7 @@
 #endif
 #undef Cursor
 
+#include <langinfo.h>
 #include <poll.h>
 #include <time.h>
 #include <unistd.h>
@@ -233,11 +234,14 @@ X11Backend::X11Backend(Display* dpy) : dpy_(dpy)
 // Keyboard text goes through an input method, so that dead keys, compose sequences and the
 // text of an input method server arrive as characters. The input method reads the character
 // set of the locale: a program still in the "C" locale takes its environment's for LC_CTYPE
-// (which formats no numbers). Without an input method, keys are looked up one by one.
+// (which formats no numbers). The program's text is UTF-8 whatever the environment says, and
+// an input method in another set (plain "C", Latin-1) composes only that set's letters, so
+// such a locale gives way to C.UTF-8. Without an input method, keys are looked up one by one.
 void X11Backend::OpenInputMethod()
 {
     const char* ctype = std::setlocale(LC_CTYPE, nullptr);
     if (!ctype || !std::strcmp(ctype, "C") || !std::strcmp(ctype, "POSIX")) std::setlocale(LC_CTYPE, "");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
     if (!XSupportsLocale()) return;
     // XMODIFIERS names a server; when it cannot be reached, the one built into Xlib composes.
     if (XSetLocaleModifiers("")) im_ = XOpenIM(dpy_, nullptr, nullptr, nullptr);
