@@ -21,6 +21,27 @@ int NoLine(const FT_Vector*, void*) { return 0; }
 int NoConic(const FT_Vector*, const FT_Vector*, void*) { return 0; }
 int NoCubic(const FT_Vector*, const FT_Vector*, const FT_Vector*, void*) { return 0; }
 
+// Whether every cubic control of each contour stands in a pair with a point on the curve on
+// either side (going round the contour). FreeType's walk takes whatever follows a pair as its
+// end point and refuses a cubic after a conic, so only such pairs mean the same curve both
+// ways round: an outline turned over to the stored winding must still draw.
+bool CubicsArePaired(const FT_Outline& o)
+{
+    int first = 0;
+    for (int c = 0; c < o.n_contours; c++) {
+        const int last = o.contours[c], n = last - first + 1;
+        auto tag = [&](int i) { return FT_CURVE_TAG(o.tags[first + ((i % n) + n) % n]); };
+        for (int i = 0; i < n; i++) {
+            if (tag(i) != FT_CURVE_TAG_CUBIC) continue;
+            if (tag(i + 1) != FT_CURVE_TAG_CUBIC || tag(i - 1) != FT_CURVE_TAG_ON || tag(i + 2) != FT_CURVE_TAG_ON)
+                return false;
+            i++;
+        }
+        first = last + 1;
+    }
+    return true;
+}
+
 // FreeType's structural check plus a dry decomposition, which refuses tag sequences that no
 // FreeType walker could follow (a contour starting on a cubic control, a lone cubic control).
 bool IsUsable(FT_Outline* o)
@@ -30,6 +51,7 @@ bool IsUsable(FT_Outline* o)
     // as a cubic control elsewhere, which a reversed contour then breaks.
     for (int i = 0; i < o->n_points; i++)
         if (FT_CURVE_TAG(o->tags[i]) == 3) return false;
+    if (!CubicsArePaired(*o)) return false;
     const FT_Outline_Funcs funcs = {NoMove, NoLine, NoConic, NoCubic, 0, 0};
     return FT_Outline_Decompose(o, &funcs, nullptr) == 0;
 }

@@ -254,6 +254,7 @@ TEST_F(PqOutlineCore, ArchiveRecordHasExactBytesAndRoundTrips)
 TEST_F(PqOutlineCore, DamagedOrNewerRecordsAreRefused)
 {
     const std::vector<FT_Vector> three = {{0, 0}, {64, 0}, {64, 64}};
+    const std::vector<FT_Vector> six = {{0, 0}, {64, 0}, {128, 0}, {128, 64}, {64, 128}, {0, 64}};
     const std::string on3("\x01\x01\x01", 3);
     const struct { std::string bytes; const char* what; } cases[] = {
         {Record(2, 3, 1, three, on3, {2}), "newer version"},
@@ -272,6 +273,10 @@ TEST_F(PqOutlineCore, DamagedOrNewerRecordsAreRefused)
         // a cubic control elsewhere, so the outline breaks once its winding is turned over.
         {Record(1, 3, 1, three, std::string("\x73\x01\x01", 3), {2}), "tag 3 at the start"},
         {Record(1, 3, 1, three, std::string("\x01\x03\x02", 3), {2}), "tag 3 as a control"},
+        // What FreeType follows one way round but not the other: a cubic pair ended by a conic
+        // control, or begun after one.
+        {Record(1, 6, 1, six, std::string("\x01\x00\x01\x02\x02\x00", 6), {5}), "cubic pair ended by a conic"},
+        {Record(1, 6, 1, six, std::string("\x01\x00\x02\x02\x01\x01", 6), {5}), "cubic pair after a conic"},
     };
     for (const auto& c : cases) {
         PqOutline o;
