@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -66,6 +67,9 @@ TEST(FiReflectDraw, PlacesTheReflectionBelowTheObject)
         {3.0f, 0, kObj, {10, 100, 60, 200}},         // held at the object's height
         {0.5f, -1.0f, kObj, {10, 75, 60, 125}},      // held at a quarter
         {0.5f, 0, {10, 0, 60, 0}, {}},               // no object, no reflection
+        // An object a billion rows tall (as far as object bounds go): the reflection's rows
+        // are held within what a rectangle can hold.
+        {1.0f, 0.25f, {0, 0, 10, 1 << 30}, {0, (1 << 30) + (1 << 28), 10, INT32_MAX}},
     };
     for (const auto& c : cases) {
         FiReflect rf;
@@ -74,6 +78,21 @@ TEST(FiReflectDraw, PlacesTheReflectionBelowTheObject)
         rf.pos = c.pos;
         rf.Measure(c.r);
         EXPECT_EQ(rf.r2, c.want) << c.size << " " << c.pos;
+    }
+
+    // A window over such a reflection mirrors rows of the object.
+    {
+        FiReflect big;
+        big.enable = 1;
+        big.size = 1.0f;
+        big.pos = 0.25f;
+        const Rect obj(0, 0, 10, 1 << 30);
+        big.Measure(obj);
+        Rect window(0, (1 << 30) + (1 << 29), 10, (1 << 30) + (1 << 29) + 10);
+        big.ExtendWindow(window);
+        EXPECT_GE(window.top, 0);
+        EXPECT_LE(window.bottom, obj.bottom);
+        EXPECT_EQ(window.Height(), 10);
     }
 
     // "pos" -100 from the form is the quarter overlap.

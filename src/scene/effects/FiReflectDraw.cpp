@@ -5,6 +5,9 @@
 #include "scene/PqObj.h"
 #include "scene/SvgEx.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace {
 
 // v held inside lo..hi; no number reads as lo.
@@ -12,6 +15,14 @@ float Held(float v, float lo, float hi) { return v >= lo ? (v <= hi ? v : hi) : 
 
 // The rows between the object's bottom and the reflection's top: negative for an overlap.
 int Gap(const Rect& r, float pos) { return static_cast<int>(float(r.Height()) * Held(pos, -0.25f, 0.25f)); }
+
+// Object rectangles reach a billion pixels either way; one beyond them and its reflection
+// would not fit an int. The reflection's rows are held to twice that.
+int Row(int64_t y)
+{
+    constexpr int64_t kLimit = int64_t(1) << 31;
+    return static_cast<int>(std::clamp<int64_t>(y, -kLimit + 1, kLimit - 1));
+}
 
 } // namespace
 
@@ -24,18 +35,19 @@ void FiReflect::Measure(const Rect& r)
         return;
     }
     r2 = r;
-    r2.top = r.bottom + Gap(r, pos);
-    r2.bottom = r2.top + static_cast<int>(float(r.Height()) * Held(size, 0.0f, 1.0f));
-    if (r2.top >= r2.bottom) r2.bottom = r2.top + 1;
+    r2.top = Row(int64_t(r.bottom) + Gap(r, pos));
+    r2.bottom = Row(int64_t(r2.top) + static_cast<int64_t>(float(r.Height()) * Held(size, 0.0f, 1.0f)));
+    if (r2.top >= r2.bottom) r2.bottom = Row(int64_t(r2.top) + 1);
+    if (r2.top >= r2.bottom) r2.top = r2.bottom - 1;
 }
 
 void FiReflect::ExtendWindow(Rect& window)
 {
     if (!enable) return;
     if (!r2c.IntersectRect(r2, window)) return;
-    Rect up = r2c;
-    up.OffsetRect(0, -Gap(rsrc, pos));
-    r2c_.SetRect(up.left, 2 * rsrc.bottom - up.bottom, up.right, 2 * rsrc.bottom - up.top);
+    // The rows of the object that r2c mirrors: r2c taken up by the gap, turned about the foot.
+    const int64_t gap = Gap(rsrc, pos), foot = 2 * int64_t(rsrc.bottom);
+    r2c_.SetRect(r2c.left, Row(foot - (int64_t(r2c.bottom) - gap)), r2c.right, Row(foot - (int64_t(r2c.top) - gap)));
     VERI_T("r2c_.IsRectEmpty()==0", r2c_.IsRectEmpty() == 0);
     // A window wholly below the object shows none of the object itself, only its reflection:
     // the mirrored rows alone are rendered then, not every row between them and the window
