@@ -59,8 +59,9 @@ struct FiPolar {
 };
 FiPolar FiPolarThrough(const Mat4& s, float dist, float angle);
 
-// min(v, 100); a damaged NaN reads as 0.
-inline float FiCap(float v) { return v < kFiReach ? v : v >= kFiReach ? kFiReach : 0.0f; }
+// v held within ±100 (the controls give 0..100; only damaged data goes below, and its reach
+// in pixels would not fit an int); a damaged NaN reads as 0.
+inline float FiCap(float v) { return v < kFiReach ? (v > -kFiReach ? v : -kFiReach) : v >= kFiReach ? kFiReach : 0.0f; }
 // The whole-pixel offset of a direction and a distance, the distance capped.
 Point FiPixelOffset(float angle, float dist);
 // The unit of the margins: max(1, int(min(radius, 100) + 0.5)).

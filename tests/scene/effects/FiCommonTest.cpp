@@ -186,8 +186,13 @@ TEST(FiCommon, DeviceValuesThroughTransforms)
 TEST(FiCommon, MarginsAreCappedAndNeverZero)
 {
     struct Case { float radius; int n; };
-    const Case cases[] = {{0, 1}, {0.3f, 1}, {1.4f, 1}, {1.5f, 2}, {5, 5}, {150, 100}, {NAN, 1}, {-4, 1}};
+    const Case cases[] = {{0, 1}, {0.3f, 1}, {1.4f, 1}, {1.5f, 2}, {5, 5}, {150, 100}, {NAN, 1}, {-4, 1}, {-1e30f, 1}};
     for (const Case& c : cases) EXPECT_EQ(FiMarginUnit(c.radius), c.n) << c.radius;
+    // Radii and distances are held within ±100, so that a damaged one's reach in pixels (three
+    // radii) fits an int.
+    const struct { float v, held; } caps[] = {{50, 50}, {150, 100}, {-50, -50}, {-1e30f, -100}, {-INFINITY, -100}, {INFINITY, 100}};
+    for (const auto& c : caps) EXPECT_EQ(FiCap(c.v), c.held) << c.v;
+    EXPECT_EQ(FiCap(NAN), 0.0f);
 
     Rect r(10, 10, 20, 20);
     FiInflate(r, 150, 3);
