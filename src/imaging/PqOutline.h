@@ -94,9 +94,10 @@ public:
 
     // Rendering, stroking and warping.
     int Render(PqAlpha& ai, Point pos);
-    // Whether some contour runs through two distinct points. The stroker passes over contours
-    // that stay on one point, so stroking an outline without one is a (traced) failure:
-    // callers with outlines from files ask first.
+    // Whether some contour runs through two points the stroker tells apart: it passes over
+    // steps of less than two units (1/32 pixel) each way, so a contour that stays within them
+    // of its first point strokes to nothing, and stroking an outline without such a contour
+    // is a (traced) failure: callers with outlines from files, or shrunk to nothing, ask first.
     bool HasSegment() const;
     [[nodiscard]] int Stroke(float radius, const PqOutline& src);
     [[nodiscard]] int StrokeBorder(float radius, const PqOutline& src);

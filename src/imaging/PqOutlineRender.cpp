@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -126,6 +127,9 @@ FT_Fixed StrokeRadius(float radius)
     return static_cast<FT_Fixed>(std::fmax(-lim, std::fmin(lim, radius)));
 }
 
+// The least step, each way in 26.6 units, that FreeType's stroker does not pass over.
+constexpr FT_Pos kStrokerStep = 2;
+
 // Owns a stroker for the length of one operation.
 struct StrokerHold {
     FT_Stroker s = nullptr;
@@ -141,7 +145,9 @@ bool PqOutline::HasSegment() const
     for (int c = 0; c < NumContours(); c++) {
         const int last = ContourEnd(c);
         for (int i = first + 1; i <= last; i++)
-            if (ft.points[i].x != ft.points[first].x || ft.points[i].y != ft.points[first].y) return true;
+            if (std::llabs(ft.points[i].x - ft.points[first].x) >= kStrokerStep ||
+                std::llabs(ft.points[i].y - ft.points[first].y) >= kStrokerStep)
+                return true;
         first = last + 1;
     }
     return false;

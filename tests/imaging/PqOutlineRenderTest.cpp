@@ -231,6 +231,34 @@ TEST_F(PqOutlineRender, EmptyStrokeIsReportedAndFailsAfterRetry)
     EXPECT_TRUE(target.IsEmpty());
 }
 
+// HasSegment answers whether the stroker makes anything of an outline: a contour shrunk
+// within a unit or so of one point (an object scaled to nothing, a damaged file) strokes to
+// nothing, and asking first keeps that from being reported as a fault.
+TEST_F(PqOutlineRender, HasSegmentSaysWhetherTheStrokerMakesAnything)
+{
+    auto units = [](std::vector<FT_Vector> pts) {
+        PqOutline o;
+        AddContour(o, pts);
+        return o;
+    };
+    const struct { const char* what; PqOutline o; bool segment; } cases[] = {
+        {"a square", Outline({Square(0, 0, 4, 4)}), true},
+        {"one point", units({{640, 640}, {640, 640}, {640, 640}}), false},
+        {"within a unit", units({{4159, 2048}, {4160, 2048}, {4159, 2049}, {4160, 2049}}), false},
+        {"a step of two units", units({{4159, 2048}, {4161, 2048}, {4161, 2049}}), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.o.HasSegment(), c.segment);
+        if (!c.segment) continue;
+        VeriRecorder veri;
+        PqOutline stroke;
+        EXPECT_EQ(stroke.Stroke(32, c.o), 0);
+        EXPECT_FALSE(stroke.IsEmpty());
+        EXPECT_TRUE(veri.reports.empty());
+    }
+}
+
 TEST_F(PqOutlineRender, StrokeIntoItselfUsesTheFormerOutline)
 {
     PqOutline o = Outline({Square(6, 6, 18, 18)});
