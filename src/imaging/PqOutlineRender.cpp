@@ -176,6 +176,9 @@ int PqOutline::StrokeWith(float radius, const PqOutline& src, bool borderOnly)
         if (VERI_EC(FT_Stroker_GetCounts(st.s, &np, &nc))) return -1;
     }
     if (np > FT_UInt(kMaxStrokeCount) || nc > FT_UInt(kMaxStrokeCount)) return -1;
+    // Curves whose every step is below the stroker's least one (a shape shrunk to nothing)
+    // stroke to nothing too: nothing to draw, and no fault.
+    if ((np == 0 || nc == 0) && src.HasSegment()) return -1;
     if (!VERI_T("(np!=0)&&(nc!=0)", (np != 0) && (nc != 0))) return -1;
     if (Allocate(int(np), int(nc))) return -1;
     // The export appends after the counts already present.

@@ -247,6 +247,24 @@ TEST_F(PqOutlineRender, HasSegmentSaysWhetherTheStrokerMakesAnything)
         {"within a unit", units({{4159, 2048}, {4160, 2048}, {4159, 2049}, {4160, 2049}}), false},
         {"a step of two units", units({{4159, 2048}, {4161, 2048}, {4161, 2049}}), true},
     };
+    // Curves in steps of one unit pass the stroker by as well: their empty stroke fails
+    // without a report.
+    PqOutline steps;
+    FT_Outline_New(FtLib::library, 6, 1, &steps.ft);
+    const FT_Vector pts[6] = {{4159, 2048}, {4160, 2048}, {4161, 2048}, {4161, 2048}, {4160, 2048}, {4159, 2048}};
+    const char tags[6] = {FT_CURVE_TAG_ON, FT_CURVE_TAG_CONIC, FT_CURVE_TAG_ON, FT_CURVE_TAG_CUBIC, FT_CURVE_TAG_CUBIC, FT_CURVE_TAG_ON};
+    for (int i = 0; i < 6; i++) {
+        steps.ft.points[i] = pts[i];
+        steps.ft.tags[i] = tags[i];
+    }
+    steps.ft.contours[0] = 5;
+    {
+        VeriRecorder veri;
+        PqOutline stroke;
+        EXPECT_EQ(stroke.Stroke(32, steps), -1);
+        EXPECT_TRUE(stroke.IsEmpty());
+        EXPECT_TRUE(veri.reports.empty());
+    }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(c.o.HasSegment(), c.segment);
