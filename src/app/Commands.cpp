@@ -6,9 +6,12 @@
 #include "controls/SMenu.h"
 #include "platform/window/VirtualKey.h"
 #include "scene/ClipFormat.h"
+#include "imaging/Mat4.h"
 #include "imaging/Veri.h"
 #include "scene/PqScene.h"
+#include "scene/PqText.h"
 #include "scene/SceneEdit.h"
+#include "scene/ShapeLib.h"
 #include "scene/StBase.h"
 
 #include <algorithm>
@@ -90,6 +93,31 @@ WParam SelectionPage()
     return static_cast<WParam>(n < 1 ? PqScene::kPageGeneral : PqScene::kPageFill);
 }
 WParam TextPage() { return static_cast<WParam>(PqScene::kPageText); }
+WParam FillPage() { return static_cast<WParam>(PqScene::kPageFill); }
+
+// A new text line, selected alone.
+void NewTextLine(PqScene& d)
+{
+    d.Invalidate();
+    PqObj* o = d.CreateObj(PQO_TEXT);
+    if (!o) return;
+    static_cast<PqText*>(o)->text = "New Text";
+    d.SelectOnly(o);
+}
+
+// The library's first shape (item 1 of the first category) at the size of a new shape,
+// selected alone; a library without it adds nothing.
+void NewLibraryShape(PqScene& d)
+{
+    PqObj* shape = StBase::slib.GetShape(0, 1);
+    if (!shape) return;
+    d.Invalidate();
+    PqObj* o = d.CreateObj(PQO_SHAPE);
+    if (!o) return;
+    shape->CopyTo(o);
+    d.SelectOnly(o);
+    o->matrix = Mat4::Scale(100);
+}
 
 template <Command kCommand>
 void PostToSelf(MainWnd& w)
@@ -177,6 +205,11 @@ const CommandRow kRows[] = {
     {C::SceneCenter, M::None, 0, "Center", nullptr, kNoKey, nullptr, OnDoc(&CenterSelection), kNoPost},
     {C::SceneSelectAll, M::None, 0, "Select All...", nullptr, kNoKey, nullptr,
      OnSelection([](PqScene& d) { d.SelectAll(1); }), kNoPost},
+    {C::SceneNewLine, M::None, 0, "New Line", nullptr, kNoKey, nullptr, OnDoc(&NewTextLine), kNoPost},
+    {C::StyleToNewShape, M::None, 0, "Apply to New Shape", "shape_square_key.png", kNoKey, nullptr,
+     OnDoc(&NewLibraryShape), kNoPost},
+    {C::StyleToNewText, M::None, 0, "Apply to New Text", "shape_square_edit.png", kNoKey, nullptr,
+     OnDoc(&NewTextLine), kNoPost},
 
     {C::EditStyles, M::None, 0, "Edit Styles...", "application_view_detail.png", Ctrl('S'), nullptr,
      OnWindow(&PostToSelf<C::EditStyles>), {WMU_EDITSTYLES, &FirstPage}},
@@ -184,6 +217,8 @@ const CommandRow kRows[] = {
      OnWindow(&PostToSelf<C::EditSelectionStyles>), {WMU_EDITSTYLES, &SelectionPage}},
     {C::EditTextStyles, M::None, 0, "Edit Text...", nullptr, kNoKey, nullptr,
      OnWindow(&PostToSelf<C::EditTextStyles>), {WMU_EDITSTYLES, &TextPage}},
+    {C::EditFillStyles, M::None, 0, "Advanced...", "lightning.png", kNoKey, nullptr,
+     OnWindow(&PostToSelf<C::EditFillStyles>), {WMU_EDITSTYLES, &FillPage}},
     // Alt+S wins over Ctrl+S: Ctrl+Alt+S saves a style.
     {C::SaveStyle, M::None, 0, "Save Style...#Alt+S", nullptr, {'S', false, true, false}, nullptr,
      OnWindow([](MainWnd& w) { w.SaveStyleTemplate(); }), {WMU_SAVESTYLE}},
@@ -248,10 +283,10 @@ void Run(const CommandRow& row, MainWnd* wnd)
     }
 }
 
-void AddToMenu(SMenu& menu, int id, Command c, const char* label)
+int AddToMenu(SMenu& menu, int id, Command c, const char* label)
 {
     const CommandRow& r = Row(c);
-    menu.AddText(id, label ? label : r.text, r.icon, Enabled(c) ? 0 : MenuButton::kDisabled);
+    return menu.AddText(id, label ? label : r.text, r.icon, Enabled(c) ? 0 : MenuButton::kDisabled);
 }
 
 bool Post(Wnd& mainWnd, Command c)

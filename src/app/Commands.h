@@ -21,9 +21,13 @@ enum class Command {
     // The edits of the selection.
     SceneBringCloser, SceneSendFarther, SceneBringToFront, SceneSendToBack, SceneGroup, SceneUngroup,
     SceneRemove, SceneDuplicate, SceneCenter, SceneSelectAll,
+    // New objects selected alone: the edit panel's text line, and the ones the Styles gallery
+    // gives the style picked with nothing selected (it applies the style within the same edit).
+    SceneNewLine, StyleToNewShape, StyleToNewText,
     // The style dialog: on the first page it lists, on the page that fits the selection, on
-    // the text page; and a style saved from the selection.
-    EditStyles, EditSelectionStyles, EditTextStyles, SaveStyle,
+    // the text page, on the fill page for the colours beyond the edit panel's sliders; and a
+    // style saved from the selection.
+    EditStyles, EditSelectionStyles, EditTextStyles, EditFillStyles, SaveStyle,
 };
 
 // What a command acts on. An application command needs neither window nor document (help,
@@ -95,8 +99,9 @@ inline void Run(Command c, MainWnd* wnd) { Run(Row(c), wnd); }
 // (the template library, the canvas); false, with nothing posted, for a command that has none.
 bool Post(Wnd& mainWnd, Command c);
 // Adds the command as a row of menu with the row id given: its text (or label, where a menu
-// names the command its own way), its icon, and disabled when it cannot run now.
-void AddToMenu(SMenu& menu, int id, Command c, const char* label = nullptr);
+// names the command its own way), its icon, and disabled when it cannot run now. The menu's
+// AddText result.
+int AddToMenu(SMenu& menu, int id, Command c, const char* label = nullptr);
 // How the menus write a row's key after its '#' ("Ctrl+Z", "Alt+S", "F1"); empty: none.
 std::string KeyName(const CommandKey& key);
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 class PqObj;
+enum class Command;
 
 class ToolEdit : public BaseToolWnd {
 public:
@@ -83,6 +84,7 @@ private:
     // The history's place now is the open menu's: the step its own edit took moved it.
     void KeepMenuValid();
     void OpenStyles(int page);
+    void PostToMain(Command c);
     void SetLabel(int id, const char* fmt, int v);
 
     std::vector<const PqObj*> menusel;

@@ -46,6 +46,8 @@ const StylesRow kStylesEffects[] = {
     {PqScene::kPageGlitter, "Gloss..."},         {PqScene::kPageReflect, "Reflection..."},
 };
 constexpr int kStylesClose = 11;
+// The Colors menu's row past its sliders, and the Text menu's rows around its font list.
+constexpr int kColorsAdvanced = 4, kTextFirst = 1, kTextFonts = 3;
 
 } // namespace
 
@@ -84,7 +86,7 @@ int ToolEdit::InitMenuColors(SMenu* m)
     m->AddSlider(2, "Saturation: 0");
     m->AddSlider(3, "Lightness: 0");
     m->Separator();
-    m->AddText(4, "Advanced...", "lightning.png");
+    Commands::AddToMenu(*m, kColorsAdvanced, Command::EditFillStyles);
     m->AddText(5, "Close", kClose);
     hshift = sshift = lshift = 0;
     clrs.clear();
@@ -127,11 +129,12 @@ int ToolEdit::InitMenuStyles(SMenu* m)
 
 int ToolEdit::InitMenuText(SMenu* m)
 {
-    m->AddText(1, Doc().CountSelected(PQO_TEXT) > 0 ? "Styles..." : "New Line");
+    if (Doc().CountSelected(PQO_TEXT) > 0) Commands::AddToMenu(*m, kTextFirst, Command::EditTextStyles, "Styles...");
+    else Commands::AddToMenu(*m, kTextFirst, Command::SceneNewLine);
     m->Separator();
     m->AddFontList(UiEnv::T(275), UiEnv::T(200));
     m->Separator();
-    m->AddText(3, "Add Fonts...");
+    Commands::AddToMenu(*m, kTextFonts, Command::HelpFonts, "Add Fonts...");
     m->Separator();
     m->AddText(4, "Close", kClose);
     return 1;
@@ -161,7 +164,7 @@ int ToolEdit::ClickMenuRotate(int) { return 1; }
 
 int ToolEdit::ClickMenuColors(int id)
 {
-    if (id == 4) OpenStyles(PqScene::kPageFill);
+    if (id == kColorsAdvanced) PostToMain(Command::EditFillStyles);
     return 1;
 }
 
@@ -181,24 +184,23 @@ int ToolEdit::ClickMenuStyles(int id)
     return 1;
 }
 
+// The first row makes a text line when none is selected; either way the text page opens.
 int ToolEdit::ClickMenuText(int id)
 {
-    PqScene& d = Doc();
-    if (id == 1) {
-        if (d.CountSelected(PQO_TEXT) == 0) {
-            SceneEdit edit(d);
-            d.Invalidate();
-            if (PqObj* o = d.CreateObj(PQO_TEXT)) {
-                static_cast<PqText*>(o)->text = "New Text";
-                d.SelectOnly(o);
-            }
-        }
-        OpenStyles(PqScene::kPageText);
-    } else if (id == 3) {
-        InstallFonts dlg(this);
-        dlg.DoModal();
+    if (id == kTextFirst) {
+        if (Doc().CountSelected(PQO_TEXT) == 0) Commands::Run(Command::SceneNewLine, nullptr);
+        PostToMain(Command::EditTextStyles);
+    } else if (id == kTextFonts) {
+        Commands::Run(Command::HelpFonts, dynamic_cast<MainWnd*>(GetOwner()));
     }
     return 1;
+}
+
+// A window command goes to the main window as the message its other windows post.
+void ToolEdit::PostToMain(Command c)
+{
+    Wnd* prnt = GetOwner();
+    if (VERI_T("prnt!=NULL", prnt != nullptr)) Commands::Post(*prnt, c);
 }
 
 int ToolEdit::ScalePercent(int p)

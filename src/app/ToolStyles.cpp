@@ -1,5 +1,6 @@
 #include "app/ToolStyles.h"
 #include "app/ShowOutcome.h"
+#include "app/Commands.h"
 
 #include "controls/CtrlIds.h"
 #include "controls/UiEnv.h"
@@ -13,6 +14,18 @@
 
 #include <cstdlib>
 
+namespace {
+
+// The gallery's rows that make a new object for the style picked with nothing selected.
+Command NewRowCommand(int row)
+{
+    return row == StyleLibCtrl::ROW_NEWSHAPE ? Command::StyleToNewShape : Command::StyleToNewText;
+}
+int AddNewRow(SMenu& m, int row) { return Commands::AddToMenu(m, row, NewRowCommand(row)); }
+void RunNewRow(int row) { Commands::Run(NewRowCommand(row), nullptr); }
+
+}  // namespace
+
 int ToolStyles::Create(Wnd* p, const Rect& r)
 {
     if (!VERI_T("BaseToolWnd::Create(p,\"Styles Library\",r,BSZ_ALL,\"application_view_gallery.png\")",
@@ -23,6 +36,7 @@ int ToolStyles::Create(Wnd* p, const Rect& r)
     const Rect tr1 = AddAnchor(Rect(0, 0, -1, a), &combo, 0);
     VERI_T("combo.Create(this,tr1,IDC_COMBO_LIST1)", combo.Create(this, tr1, IDC_COMBO_LIST1));
     const Rect tr2 = AddAnchor(Rect(0, a, -1, -1), &stylelib, 0);
+    stylelib.newrows = {&AddNewRow, &RunNewRow};
     VERI_T("stylelib.Create(this,tr2,IDC_STYLE_LIB_CTRL)", stylelib.Create(this, tr2));
     ShowEntry(0);
     return 1;

@@ -128,37 +128,36 @@ int StyleLibCtrl::OnLButtonDown(unsigned, int x, int y)
     return 1;
 }
 
+void StyleLibCtrl::AddMenuRows(SMenu& m) const
+{
+    VERI_T("m.AddText(-1,\"No Shapes Selected\",\"exclamation_2.png\",4)",
+           m.AddText(-1, "No Shapes Selected", "exclamation_2.png", MenuButton::kCaption));
+    if (newrows.add) {
+        VERI_T("m.Separator()", m.Separator());
+        VERI_T("newrows.add(m,ROW_NEWSHAPE)", newrows.add(m, ROW_NEWSHAPE));
+        VERI_T("newrows.add(m,ROW_NEWTEXT)", newrows.add(m, ROW_NEWTEXT));
+    }
+    VERI_T("m.Separator()", m.Separator());
+    VERI_T("m.AddText(3,\"Cancel\")", m.AddText(ROW_CANCEL, "Cancel"));
+}
+
 void StyleLibCtrl::OpenMenu(Point screenPt)
 {
     menu = std::make_unique<SMenu>();
-    VERI_T("menu->AddText(-1,\"No Shapes Selected\",\"exclamation_2.png\",4)",
-           menu->AddText(-1, "No Shapes Selected", "exclamation_2.png", 4));
-    VERI_T("menu->Separator()", menu->Separator());
-    VERI_T("menu->AddText(1,\"Apply to New Shape\",\"shape_square_key.png\")",
-           menu->AddText(ROW_NEWSHAPE, "Apply to New Shape", "shape_square_key.png"));
-    VERI_T("menu->AddText(2,\"Apply to New Text\",\"shape_square_edit.png\")",
-           menu->AddText(ROW_NEWTEXT, "Apply to New Text", "shape_square_edit.png"));
-    VERI_T("menu->Separator()", menu->Separator());
-    VERI_T("menu->AddText(3,\"Cancel\")", menu->AddText(ROW_CANCEL, "Cancel"));
+    AddMenuRows(*menu);
     VERI_T("menu->Create(this,pt)", menu->Create(this, screenPt));
 }
 
-// A new shape (the library's shape 1 of category 0) or text, selected alone, with the
-// pending style: one undo step for the whole change.
+// The row's new object with the pending style: one undo step for the whole change.
 void StyleLibCtrl::ApplyToNew(int row)
 {
     PqScene* doc = StBase::gscene;
-    if (!doc) return;
-    PqObj* shape = row == ROW_NEWSHAPE ? StBase::slib.GetShape(0, 1) : nullptr;
-    if (row == ROW_NEWSHAPE && !shape) return;
+    if (!doc || !newrows.run) return;
     SceneEdit edit(*doc);
-    doc->Invalidate();
-    PqObj* o = doc->CreateObj(row == ROW_NEWSHAPE ? PQO_SHAPE : PQO_TEXT);
-    if (!o) return;
-    if (shape) shape->CopyTo(o);
-    else static_cast<PqText*>(o)->text = "New Text";
-    doc->SelectOnly(o);
-    if (shape) o->matrix = Mat4::Scale(100);
+    const int before = doc->GetCount();
+    newrows.run(row);
+    // A row that made nothing (its library shape is missing) leaves nothing to style.
+    if (doc->GetCount() == before) return;
     // Within this edit the document's own copy of the styles joins its step.
     doc->CopyStyles(pending.get());
     doc->Invalidate();

@@ -17,6 +17,15 @@ public:
     static constexpr int IDC_STYLE_LIB_CTRL = 1341;
     // Rows of the menu shown when nothing is selected.
     enum : int { ROW_NEWSHAPE = 1, ROW_NEWTEXT = 2, ROW_CANCEL = 3 };
+    // The rows that make a new object are commands of the application, which only the window
+    // owning the gallery knows: add puts row ROW_NEWSHAPE or ROW_NEWTEXT into a menu with its
+    // text, icon and state (AddText's result); run makes the row's object, selected alone,
+    // within the edit the gallery holds open, so the style it then applies joins that step.
+    // Without them the menu offers no new object.
+    struct NewRows {
+        int (*add)(SMenu& menu, int row) = nullptr;
+        void (*run)(int row) = nullptr;
+    };
 
     StyleLibCtrl();
     ~StyleLibCtrl() override;
@@ -30,6 +39,9 @@ public:
     int OnMouseMove(unsigned flags, int x, int y) override;
     int OnMouseLeave() override;
     int OnLButtonDown(unsigned flags, int x, int y) override;
+
+    // Fills the menu shown when a style is picked with nothing selected.
+    void AddMenuRows(SMenu& m) const;
 
     // The cell (column, row) holding a client point, or (-1, -1).
     void CellAt(Point p, int& col, int& row) const;
@@ -45,6 +57,7 @@ public:
     SImage img;
     std::unique_ptr<SMenu> menu;
     std::unique_ptr<PqObj> pending;
+    NewRows newrows;
     // How many times the thumbnails were built: lets the tests tell a rebuild from a redraw.
     int builds = 0;
 

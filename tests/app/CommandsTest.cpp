@@ -8,6 +8,7 @@
 #include "app/MainView.h"
 #include "app/MainWnd.h"
 #include "app/ToolEdit.h"
+#include "controls/StyleLibCtrl.h"
 #include "controls/MenuButton.h"
 #include "imaging/Mat4.h"
 #include "scene/PqScene.h"
@@ -72,7 +73,9 @@ protected:
     {
         int rows = 0;
         for (const auto& item : m.items) {
-            if (item->kind != MenuButton::kText || local.count(item->text) || item->id >= MainView::CM_HIT0) continue;
+            // A slider's label names the slider below it, which runs no command.
+            if (item->kind != MenuButton::kText || item->flags == MenuButton::kSliderLabel) continue;
+            if (local.count(item->text) || item->id >= MainView::CM_HIT0) continue;
             const std::string where = item->text + ", " + state;
             const CommandRow* r = find(item->id);
             ASSERT_NE(r, nullptr) << where << " is no command";
@@ -123,6 +126,34 @@ protected:
             {"Fill Shape...", "Drop Shadow...", "Outer Glow...", "Inner Shadow...", "Inner Glow...", "Stroke...",
              "Gloss...", "Reflection...", "Close"},
             {"General...#Ctrl S"}, state);
+        // Its colours menu: past the sliders, the fill page for the rest.
+        SMenu colors;
+        Main().tedit.InitMenuColors(&colors);
+        ExpectRowsAgree(
+            colors, [](int id) { return id == 4 ? ByCommand(Command::EditFillStyles) : nullptr; }, {"Close"}, {},
+            state);
+        // Its text menu: a new line, or the text page when a text is selected; the fonts.
+        SMenu text;
+        Main().tedit.InitMenuText(&text);
+        const Command textFirst = Doc().CountSelected(PQO_TEXT) > 0 ? Command::EditTextStyles : Command::SceneNewLine;
+        ExpectRowsAgree(
+            text,
+            [&](int id) {
+                return id == 1 ? ByCommand(textFirst) : id == 3 ? ByCommand(Command::HelpFonts) : nullptr;
+            },
+            {"Close"}, {"Styles...", "Add Fonts..."}, state);
+        EXPECT_EQ(text.GetItem(1)->text, textFirst == Command::SceneNewLine ? "New Line" : "Styles...") << state;
+        // The Styles gallery's menu for a style picked with nothing selected.
+        SMenu gallery;
+        Main().tstyles.stylelib.AddMenuRows(gallery);
+        ExpectRowsAgree(
+            gallery,
+            [](int id) {
+                return id == StyleLibCtrl::ROW_NEWSHAPE ? ByCommand(Command::StyleToNewShape)
+                       : id == StyleLibCtrl::ROW_NEWTEXT ? ByCommand(Command::StyleToNewText)
+                                                          : nullptr;
+            },
+            {"No Shapes Selected", "Cancel"}, {}, state);
 
         // The canvas menu: its rows that the main window runs have the Edit menu's ids.
         const std::map<int, Command> canvasRows = {
@@ -165,5 +196,9 @@ TEST_F(CommandsTest, MenusShowARowEnabledWhenTheTableSaysItCanRun)
     Main().MenuEdit(EDIT_NEWSHAPE);
     Main().MenuEdit(EDIT_UNDO);
     ExpectSurfacesAgree("after an undo");
+    PqObj* t = Doc().CreateObj(PQO_TEXT);
+    Doc().SaveUndo();
+    Doc().SelectOnly(t);
+    ExpectSurfacesAgree("a text selected");
     EXPECT_TRUE(reports.empty());
 }

@@ -315,6 +315,57 @@ TEST_F(PanelsTest, StylePickWithNothingSelectedOpensTheMenuAndCancelKeepsTheDocu
     EXPECT_TRUE(reports.empty());
 }
 
+// The gallery's rows for a style picked with nothing selected: the new object, alone
+// selected, wears the picked style, and the whole change is one undo step that marks the
+// document modified.
+TEST_F(PanelsTest, StylePickWithNothingSelectedMakesANewObjectWithTheStyle)
+{
+    const struct {
+        int row;
+        int type;
+    } cases[] = {{StyleLibCtrl::ROW_NEWSHAPE, PQO_SHAPE}, {StyleLibCtrl::ROW_NEWTEXT, PQO_TEXT}};
+    StyleLibCtrl& g = Styles().stylelib;
+    PqScene& doc = *StBase::gscene;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        const Point p = g.ClientToScreen(Point(20, 20));
+        hb->MoveMouse(p);
+        Pump();
+        hb->Click(p);
+        Pump();
+        ASSERT_TRUE(g.menu && g.menu->open);
+        ASSERT_TRUE(g.pending);
+        intptr_t want = 0;
+        g.pending->SetSelected(1);
+        ASSERT_TRUE(g.pending->GetParam("styles.gradient.color", &want));
+        const Vec3 color = *reinterpret_cast<Vec3*>(want);
+        const int count = doc.GetCount(), undo = doc.pundo;
+        doc.MarkSaved();
+        MenuButton* row = g.menu->GetItem(c.row);
+        ASSERT_NE(row, nullptr);
+        hb->Click(row->ClientToScreen(Point(20, 5)));
+        Pump();
+        ASSERT_EQ(doc.GetCount(), count + 1);
+        PqObj* o = doc.objs[doc.GetCount() - 1];
+        EXPECT_EQ(o->type, c.type);
+        EXPECT_EQ(doc.SelCount(), 1);
+        EXPECT_EQ(o->selected, 1);
+        if (c.type == PQO_SHAPE) {
+            EXPECT_FLOAT_EQ(o->matrix.m[0][0], 100.0f);
+        }
+        intptr_t got = 0;
+        ASSERT_TRUE(o->GetParam("styles.gradient.color", &got));
+        EXPECT_EQ(*reinterpret_cast<Vec3*>(got), color);
+        EXPECT_EQ(doc.pundo, undo + 1);
+        EXPECT_EQ(doc.IsModified(), 1);
+        EXPECT_FALSE(g.pending);
+        // Undo takes the object and its style away together.
+        ASSERT_TRUE(doc.Undo());
+        EXPECT_EQ(doc.GetCount(), count);
+    }
+    EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(PanelsTest, PanelsComeUpWithoutTakingTheActivationFromTheMainWindow)
 {
     EXPECT_EQ(ws->Active(), Main().Handle());

@@ -7,9 +7,11 @@
 #include "controls/ObjLibCtrl.h"
 #include "controls/StyleLibCtrl.h"
 #include "imaging/CuShape.h"
+#include "imaging/Mat4.h"
 #include "scene/PqScene.h"
 #include "scene/PqShape.h"
 #include "scene/PqStyleLib.h"
+#include "scene/SceneEdit.h"
 #include "scene/ShapeLib.h"
 #include "scene/StBase.h"
 
@@ -239,11 +241,35 @@ TEST_F(GalleryTest, StyleGoesToTheSelectedShapesAsOneUndoStep)
     EXPECT_FALSE(g.pending);
 }
 
+namespace {
+
+// What the window owning the gallery hands it for the rows that make a new object, as the
+// application's commands do: the library's shape 1 of category 0 at scale 100, or a text.
+int AddNewRow(SMenu& m, int row)
+{
+    return row == StyleLibCtrl::ROW_NEWSHAPE ? m.AddText(row, "Apply to New Shape", "shape_square_key.png")
+                                             : m.AddText(row, "Apply to New Text", "shape_square_edit.png");
+}
+void RunNewRow(int row)
+{
+    PqScene& doc = *StBase::gscene;
+    PqObj* shape = row == StyleLibCtrl::ROW_NEWSHAPE ? StBase::slib.GetShape(0, 1) : nullptr;
+    if (row == StyleLibCtrl::ROW_NEWSHAPE && !shape) return;
+    SceneEdit edit(doc);
+    PqObj* o = doc.CreateObj(shape ? PQO_SHAPE : PQO_TEXT);
+    if (shape) shape->CopyTo(o);
+    doc.SelectOnly(o);
+    if (shape) o->matrix = Mat4::Scale(100);
+}
+
+}  // namespace
+
 class StyleMenuTest : public GalleryTest {
 protected:
     void SetUp() override
     {
         GalleryTest::SetUp();
+        g.newrows = {&AddNewRow, &RunNewRow};
         ASSERT_TRUE(g.Create(owner.get(), Rect(10, 10, 170, 130)));
         g.category = 1;
         Pump();
