@@ -4,12 +4,16 @@
 #include "controls/CtrlMsg.h"
 #include "imaging/Veri.h"
 #include "scene/PqScene.h"
+#include "scene/SceneEdit.h"
 #include "scene/StBase.h"
 
 MainView::MainView() = default;
 
 MainView::~MainView()
 {
+    // A gesture still open leaves no live edit behind in the document, which outlives the canvas.
+    if (gesture && StBase::gscene) StBase::gscene->CancelSel();
+    gesture.reset();
     menu.reset();
     Destroy();
 }

@@ -25,6 +25,7 @@
 class PqObj;
 class PqScene;
 class PqText;
+class SceneEdit;
 
 class MainView : public Wnd {
 public:
@@ -66,6 +67,9 @@ public:
     int OnMouseMove(unsigned flags, int x, int y);
     int OnMouseUp(unsigned flags, int x, int y);
     void OnDoubleClick();
+    // Abandons the press or drag under way (Escape, the capture lost): the document is left as
+    // the press found it. false when no gesture was under way.
+    bool CancelGesture();
     // The context menu at a client point, and what its rows do.
     void ShowContextMenu(Point p);
     void OnMenuCommand(int id);
@@ -144,6 +148,12 @@ private:
     int phase = 0;
     int mode = MODE_IDLE;
     Point start, cur;
+    // A gesture's writes, from the press to the release, are one edit: the drag's moves go
+    // into it without a notice each (the frames keep up with the mouse), and the release's
+    // commit takes its one step; the notice comes once, when the gesture ends.
+    std::unique_ptr<SceneEdit> gesture;
+    // The objects selected at the press, which a cancelled gesture selects again.
+    std::vector<PqObj*> presssel;
     SImage si, bi;
     Rect page;
     float gridstep = 0, gridx = 0, gridy = 0;

@@ -52,6 +52,8 @@ void MainView::EndTyping(PqScene& doc, const PqText* t, uint64_t now)
 LResult MainView::OnKey(unsigned msg, WParam w, LParam l)
 {
     PqScene* doc = StBase::gscene;
+    // Escape gives up the drag under way.
+    if (msg == MSG_KEYDOWN && w == VKEY_ESCAPE && CancelGesture()) return 0;
     // Control characters arrive as keys as well; as characters they mean nothing here.
     if (msg == MSG_CHAR && w < 32) return 0;
     PqText* t = doc ? doc->GetEditText() : nullptr;

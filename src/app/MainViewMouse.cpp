@@ -36,19 +36,49 @@ void MainView::OnLeftUp(unsigned flags, Point p)
     if (OnMouseUp(flags, p.x, p.y)) RequestFrame(true);
 }
 
-// A capture taken away in the middle of a gesture (another window grabbed the mouse) ends
-// the gesture where it stands, so that no live edit is left pending.
+// A capture taken away in the middle of a gesture (another window grabbed the mouse) gives
+// the gesture up, so that no live edit is left pending and no half-made move is kept.
 void MainView::OnCaptureLost()
 {
     if (!captured) return;
     captured = false;
     buttondown = false;
-    if (OnMouseUp(0, cur.x, cur.y)) RequestFrame(true);
+    CancelGesture();
+}
+
+bool MainView::CancelGesture()
+{
+    if (mode == MODE_IDLE) return false;
+    if (PqScene* doc = StBase::gscene) {
+        doc->CancelSel();
+        // The selection the press found, of the objects still there.
+        doc->SelectAll(0);
+        bool any = false;
+        for (PqObj* o : presssel) {
+            if (doc->objs.IndexOf(o) == doc->objs.size()) continue;
+            o->SetSelected(1);
+            any = true;
+        }
+        doc->SetSelFlag(any);
+    }
+    mode = MODE_IDLE;
+    presssel.clear();
+    gesture.reset();
+    RequestFrame(true);
+    return true;
 }
 
 void MainView::OnMouseDown(unsigned, int x, int y)
 {
+    // A press while a gesture is still open (its release never came) ends that one first.
+    CancelGesture();
     menu.reset();
+    if (PqScene* doc = StBase::gscene) {
+        presssel.clear();
+        for (PqObj* o : doc->objs)
+            if (o->selected) presssel.push_back(o);
+        gesture = std::make_unique<SceneEdit>(*doc, SceneEdit::kNoStep);
+    }
     PostToMain(WMU_CANVASDOWN, static_cast<WParam>(GetControlId()));
     start = Point(x, y);
     // A release before any move stored a point must not use the last gesture's.
@@ -80,19 +110,23 @@ int MainView::OnMouseUp(unsigned flags, int x, int y)
 {
     PqScene* doc = StBase::gscene;
     if (mode == MODE_IDLE || !doc) return 0;
-    // What is selected changes, or the drag becomes its step; the edit's notice tells the
-    // main window either way.
-    SceneEdit edit(*doc, SceneEdit::kNoStep);
-    if (mode == MODE_BAND) {
-        Rect r(start.x, start.y, cur.x, cur.y);
-        r.NormalizeRect();
-        doc->SelectRect(r);
-    } else if (mode == MODE_MOVING) {
-        doc->CommitSel();
-    } else {
-        doc->SelectAt(Point(x, y), Ctrl(flags));
+    {
+        // What is selected changes, or the drag becomes its step; the gesture's notice tells
+        // the main window either way.
+        SceneEdit edit(*doc, SceneEdit::kNoStep);
+        if (mode == MODE_BAND) {
+            Rect r(start.x, start.y, cur.x, cur.y);
+            r.NormalizeRect();
+            doc->SelectRect(r);
+        } else if (mode == MODE_MOVING) {
+            doc->CommitSel();
+        } else {
+            doc->SelectAt(Point(x, y), Ctrl(flags));
+        }
     }
     mode = MODE_IDLE;
+    presssel.clear();
+    gesture.reset();
     // An open menu (the edit panel's) is the active window; taking the focus would activate
     // the main window away from it and close it.
     if (!dynamic_cast<SMenu*>(Wnd::GetActive())) SetFocus();

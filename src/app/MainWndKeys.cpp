@@ -10,6 +10,8 @@
 bool MainWnd::PreTranslateMsg(Msg& m)
 {
     if (m.id != MSG_KEYDOWN) return Wnd::PreTranslateMsg(m);
+    // Escape gives up the canvas's drag, wherever the focus is.
+    if (m.wParam == VKEY_ESCAPE && view.CancelGesture()) return true;
     const bool ctrl = (m.lParam & MF_CONTROL) != 0;
     const bool alt = (m.lParam & MF_ALT) != 0;
     if (Shortcut(static_cast<unsigned>(m.wParam), ctrl, alt)) return true;

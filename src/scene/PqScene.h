@@ -91,6 +91,8 @@ public:
     // rot in the picture plane; kx and ky skew.
     void RotateSel(float fh, float fv, Point pivot, float rot, float kx, float ky);
     void CommitSel();
+    // Drops the live transform: the selection shows where its objects are, unchanged.
+    void CancelSel();
 
     // Editing.
     // Replaces every selected top-level object by a copy of item that keeps the object's

@@ -77,6 +77,7 @@ double MeanSize(const Rect& box)
 
 void PqScene::MoveSel(Point d)
 {
+    SceneEdit::Require(*this, "live transform");
     VERI_T("selected!=0", selected != 0);
     transforming = 1;
     // From one whole-pixel move to another the images only go elsewhere.
@@ -88,6 +89,7 @@ void PqScene::MoveSel(Point d)
 
 void PqScene::ScaleSel(float sx, float sy, Point pivot, int alsoscene)
 {
+    SceneEdit::Require(*this, "live transform");
     VERI_T("selected!=0", selected != 0);
     transforming = 1;
     mlive = AboutPivot(Mat4::Scale(sx, sy), pivot);
@@ -97,6 +99,7 @@ void PqScene::ScaleSel(float sx, float sy, Point pivot, int alsoscene)
 
 void PqScene::RotateSel(float fh, float fv, Point pivot, float rot, float kx, float ky)
 {
+    SceneEdit::Require(*this, "live transform");
     VERI_T("selected!=0", selected != 0);
     transforming = 1;
     mlive = AboutPivot(RotateMatrix(fh, fv, rot, kx, ky), pivot);
@@ -120,6 +123,19 @@ void PqScene::CommitSel()
     // their images stay wherever the placements measure to the same outlines.
     if (move) ShiftSelected(Point());
     else InvalidateSelected();
+}
+
+void PqScene::CancelSel()
+{
+    if (!transforming) return;
+    SceneEdit::Require(*this, "live transform");
+    // A whole-pixel move only took the images elsewhere: they come back.
+    Point was;
+    if (WholeMove(mlive, &was) && !(mscene != Mat4::Identity())) ShiftSelected(Point() - was);
+    else InvalidateSelected();
+    mscene = Mat4::Identity();
+    mlive = Mat4::Identity();
+    transforming = 0;
 }
 
 void PqScene::ReplaceSel(const PqObj* item)

@@ -2,9 +2,11 @@
 // rubber bands, as a table of gestures; what the canvas tells the main window.
 #include "MainViewFixture.h"
 
+#include "platform/window/VirtualKey.h"
 #include "scene/PqText.h"
 #include "support/NoticeLog.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -99,6 +101,90 @@ TEST_F(MouseTest, Gestures)
         while (doc->pundo > undo0) doc->Undo();
         a = static_cast<PqShape*>(doc->objs[0]);
         b = static_cast<PqShape*>(doc->objs[1]);
+    }
+    EXPECT_TRUE(reports.empty());
+}
+
+// A drag is one edit from the press to the release: its moves are writes of the open document
+// that the edit check sees inside it, no notice goes out per move, and the release leaves one
+// undo step, the document modified and one notice.
+TEST_F(MouseTest, ADragIsOneEditFromPressToRelease)
+{
+    NoticeLog notices;
+    Select(kA);
+    doc->MarkSaved();
+    const Point a0 = Offset(a);
+    const int undo0 = doc->pundo;
+    Down(Point(150, 150));
+    for (Point p : {Point(160, 150), Point(170, 160), Point(180, 170)}) MoveTo(p);
+    EXPECT_EQ(view->Mode(), MainView::MODE_MOVING);
+    EXPECT_EQ(notices.Take(), 0u);
+    EXPECT_EQ(doc->pundo, undo0);
+    // The frames keep up with the drag, drawn only where it changed.
+    EXPECT_EQ(Shown(Point(205, 215)), 0xFF0000u);
+    EXPECT_FALSE(view->LastDamage().IsRectEmpty());
+    EXPECT_LT(view->LastDamage().Width(), kW);
+    Up(Point(180, 170));
+    EXPECT_EQ(notices.Take(), 1u);
+    EXPECT_EQ(doc->pundo - undo0, 1);
+    EXPECT_EQ(doc->IsModified(), 1);
+    EXPECT_EQ(Offset(a) - a0, Point(30, 20));
+    ASSERT_TRUE(doc->Undo());
+    EXPECT_EQ(Offset(doc->objs[0]), a0);
+    EXPECT_TRUE(reports.empty());
+}
+
+// A drag given up, by Escape or by the capture going to another window, leaves the document
+// as the press found it: nothing moved, the selection the press found, no step, not modified,
+// and the canvas shows the objects where they are.
+TEST_F(MouseTest, ACancelledDragLeavesTheDocumentAsItWas)
+{
+    const struct {
+        const char* name;
+        std::function<void()> cancel;
+    } cases[] = {
+        {"Escape",
+         [&] {
+             hb->KeyDown(VKEY_ESCAPE);
+             Pump();
+         }},
+        {"capture lost",
+         [&] {
+             owner->SetCapture();
+             Pump();
+             owner->ReleaseCapture();
+             Pump();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NoticeLog notices;
+        hb->Advance(WindowSystem::kDoubleClickMs + 1);
+        Select(kA);
+        view->SetFocus();
+        doc->MarkSaved();
+        const Point a0 = Offset(a), b0 = Offset(b);
+        const uint32_t onB = Shown(Point(400, 150)), belowB = Shown(Point(400, 300));
+        const int undo0 = doc->pundo;
+        // The first move, still on B, selects it; the drag takes it down.
+        Down(Point(400, 150));
+        MoveTo(Point(400, 160));
+        MoveTo(Point(400, 300));
+        ASSERT_EQ(SelectedMask(), kB);
+        ASSERT_NE(Shown(Point(400, 300)), belowB);
+        c.cancel();
+        EXPECT_EQ(view->Mode(), MainView::MODE_IDLE);
+        EXPECT_EQ(doc->transforming, 0);
+        // The release that follows finds no gesture to end.
+        Up(Point(400, 300));
+        EXPECT_EQ(Offset(a), a0);
+        EXPECT_EQ(Offset(b), b0);
+        EXPECT_EQ(SelectedMask(), kA);
+        EXPECT_EQ(doc->pundo, undo0);
+        EXPECT_EQ(doc->IsModified(), 0);
+        EXPECT_EQ(Shown(Point(400, 150)), onB);
+        EXPECT_EQ(Shown(Point(400, 300)), belowB);
+        EXPECT_GE(notices.Take(), 1u);
     }
     EXPECT_TRUE(reports.empty());
 }

@@ -223,6 +223,12 @@ TEST_F(SceneEditTest, AChangeOutsideAnEditStopsACheckedBuild)
         {"canvas size", [](PqScene& d) { d.SetCanvas(400, 300, 150); }},
         {"styles.gradient.color",
          [&](PqScene& d) { d.SetParam("styles.gradient.color", reinterpret_cast<intptr_t>(&red)); }},
+        // A drag's moves: the canvas holds one scope open from the press to the release.
+        {"live transform",
+         [](PqScene& d) {
+             d.SelectAll(1);
+             d.MoveSel(Point(5, 0));
+         }},
     };
     for (const auto& c : cases) {
         EXPECT_DEATH(c.change(*doc), std::string("changed outside an edit: ") + c.what) << c.what;
