@@ -62,9 +62,7 @@ void BuildDocument(PqSceneHolder& doc, int w, int h)
     reference::BuildReference(doc);
     Shift(doc, -960.0f, -540.0f);
     doc.fixed = 1;
-    doc.width = 2000;
-    doc.height = 2000 * h / w;
-    doc.dpi = 300;
+    doc.SetCanvas(2000, 2000 * h / w, 300);
 }
 
 Figures ExportOnce(const char* ext, int w, int h)

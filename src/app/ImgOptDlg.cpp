@@ -135,27 +135,27 @@ bool ImgOptDlg::OnInitDialog()
 
     Item<Button>(IDC_FIXED)->SetCheck(d.fixed == 1);
     units->SetCurSel(d.units >= 0 && d.units <= 2 ? d.units : 0);
-    edpi = d.dpi;
-    dpi->SetText(std::to_string(d.dpi) + " dpi");
+    edpi = d.Dpi();
+    dpi->SetText(std::to_string(d.Dpi()) + " dpi");
     bg->SetCurSel(d.transparent ? kTransparent : kSolid);
 
     MeasureContent();
     if (d.fixed == 1) {
-        ew = static_cast<float>(d.width);
-        eh = static_cast<float>(d.height);
+        ew = static_cast<float>(d.Width());
+        eh = static_cast<float>(d.Height());
     } else {
         ew = static_cast<float>(cw);
         eh = static_cast<float>(ch);
         // A canvas that follows its content takes the content's size as the dialog opens;
         // no step, as the dialog's Cancel keeps it too.
         SceneEdit edit(d, SceneEdit::kNoStep);
-        d.SetCanvas(cw, ch, d.dpi);
+        d.SetCanvas(cw, ch, d.Dpi());
         edit.Replaced();
     }
     UpdateControls();
 
     if (printmode) {
-        if (d.dpi < 150) {
+        if (d.Dpi() < 150) {
             dpi->SetText("300 dpi");
             edpi = 300;
         }
@@ -180,7 +180,7 @@ void ImgOptDlg::MeasureContent()
     d.SetZoom(zoom);
 }
 
-int ImgOptDlg::SizeDpi() const { return printmode && Fixed() ? doc_->dpi : edpi; }
+int ImgOptDlg::SizeDpi() const { return printmode && Fixed() ? doc_->Dpi() : edpi; }
 
 int ImgOptDlg::Units() const { return Item<ComboBox>(IDC_UNITS)->GetCurSel(); }
 int ImgOptDlg::Fixed() const { return Item<Button>(IDC_FIXED)->GetCheck(); }
@@ -332,11 +332,11 @@ void ImgOptDlg::OnOK()
     d.bgcolor = cbtn.clr;
     d.units = unt;
     d.fixed = fixed;
-    if (edpi != d.dpi && !fixed &&
+    if (edpi != d.Dpi() && !fixed &&
         AskRescale("Image resolution has changed. Canvas will be resized for print quality",
                    "You've changed image resolution. Would you like to resize image to reflect resolution change?"))
-        Rescale(d.dpi > 0 ? static_cast<float>(edpi) / static_cast<float>(d.dpi) : 1.0f);
-    d.dpi = edpi;
+        Rescale(d.Dpi() > 0 ? static_cast<float>(edpi) / static_cast<float>(d.Dpi()) : 1.0f);
+    d.SetCanvas(d.Width(), d.Height(), edpi);
 
     const int bg = Item<ComboBox>(IDC_BACKGROUND)->GetCurSel();
     d.transparent = bg == kTransparent ? 1 : 0;
@@ -345,10 +345,10 @@ void ImgOptDlg::OnOK()
 
     // A size within a pixel of the one held is kept, unless the one held is no canvas at all
     // (the 0 by 0 an empty free canvas remembers): a fixed canvas is never left without a size.
-    const bool keep = d.width >= 1 && d.height >= 1 && W - d.width >= 0 && W - d.width <= 1 &&
-                      H - d.height >= 0 && H - d.height <= 1;
+    const bool keep = d.Width() >= 1 && d.Height() >= 1 && W - d.Width() >= 0 && W - d.Width() <= 1 &&
+                      H - d.Height() >= 0 && H - d.Height() <= 1;
     if (fixed && !keep) {
-        d.SetCanvas(W, H, d.dpi);
+        d.SetCanvas(W, H, d.Dpi());
         // The canvas shows its new size behind the question.
         SendSceneNotice(true);
         if (AskRescale("Canvas size has been changed. The image will be resized to fit new canvas",

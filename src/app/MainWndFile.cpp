@@ -175,18 +175,18 @@ void MainWnd::FileSaveAs()
 void MainWnd::FileSaveForPrint()
 {
     PqScene& d = *StBase::gscene;
-    const int canvasDpi = d.dpi;
+    const int canvasDpi = d.Dpi();
     if (ImgOptDlg::RunForPrint(this) != ID_OK) return;
     const std::string path = AskImagePath(Handle(), kRasterFormats, projpath);
     if (d.fixed != 1 || canvasDpi <= 0) {
         if (!path.empty()) ExportImage(path, 1.0f);
         return;
     }
-    if (!path.empty()) ExportImage(path, PrintScale(d.width, d.dpi, canvasDpi));
+    if (!path.empty()) ExportImage(path, PrintScale(d.Width(), d.Dpi(), canvasDpi));
     // The print resolution served this export only; the canvas keeps its own, as it took no
     // step when the options set it.
     SceneEdit edit(d, SceneEdit::kNoStep);
-    d.SetCanvas(d.width, d.height, canvasDpi);
+    d.SetCanvas(d.Width(), d.Height(), canvasDpi);
 }
 
 // The canvas rectangle of an export rounds up: the quotient of the resolutions is nudged down

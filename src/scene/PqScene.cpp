@@ -184,9 +184,7 @@ void PqScene::SetZoom(float z)
 void PqScene::SetCanvas(int w, int h, int canvasDpi)
 {
     SceneEdit::Require(*this, "canvas size");
-    width = w;
-    height = h;
-    dpi = canvasDpi;
+    PqSceneHolder::SetCanvas(w, h, canvasDpi);
 }
 
 void PqScene::Invalidate()

@@ -143,7 +143,7 @@ public:
     // rendering goes when it changes.
     void SetZoom(float z);
     // The canvas's size in document pixels and its resolution, within an edit.
-    void SetCanvas(int w, int h, int canvasDpi);
+    void SetCanvas(int w, int h, int canvasDpi) override;
 
     // Whether anything is selected (the document's own flag, kept by the selection calls).
     bool IsSel() const { return selected != 0; }

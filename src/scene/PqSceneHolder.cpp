@@ -33,6 +33,13 @@ int PqSceneHolder::IsEqual(const PqObj* o, EqualBy by) const
            dpi == h->dpi && bgcolor == h->bgcolor && transparent == h->transparent;
 }
 
+void PqSceneHolder::SetCanvas(int w, int h, int canvasDpi)
+{
+    width = w;
+    height = h;
+    dpi = canvasDpi;
+}
+
 void PqSceneHolder::CopyHeader(PqSceneHolder* dst) const
 {
     dst->fixed = fixed;

@@ -48,13 +48,23 @@ public:
     // drawn, from that reach.
     int StripRows(int w, float scale);
 
+    // The canvas: its size in document pixels and its resolution. The open document changes
+    // them only within an edit, through PqScene's SetCanvas, which overrides this one; any
+    // other holder (a template, clipboard data, an undo snapshot, a reader's result) is free.
+    int32_t Width() const { return width; }
+    int32_t Height() const { return height; }
+    int32_t Dpi() const { return dpi; }
+    virtual void SetCanvas(int w, int h, int canvasDpi);
+
     int32_t fixed = 0;
-    int32_t width = 800;
-    int32_t height = 600;
     int32_t units = 0;   // shown in 0 pixels, 1 inches, 2 centimetres
-    int32_t dpi = 72;
     Vec3 bgcolor{0, 0, 240};
     int32_t transparent = 0;
+
+private:
+    int32_t width = 800;
+    int32_t height = 600;
+    int32_t dpi = 72;
 
 protected:
     // Brings every object up to date at the scale, from scratch.

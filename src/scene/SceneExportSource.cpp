@@ -24,4 +24,4 @@ int SceneExportSource::Transparent() const { return holder_.transparent; }
 
 uint32_t SceneExportSource::Background() const { return RgbFromHsl(holder_.bgcolor); }
 
-int SceneExportSource::Dpi() const { return holder_.dpi; }
+int SceneExportSource::Dpi() const { return holder_.Dpi(); }

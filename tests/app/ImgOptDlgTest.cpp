@@ -28,9 +28,7 @@ protected:
     void Header(int fixed, int w, int h, int dpi, int units = 0)
     {
         doc->fixed = fixed;
-        doc->width = w;
-        doc->height = h;
-        doc->dpi = dpi;
+        doc->SetCanvas(w, h, dpi);
         doc->units = units;
     }
     static ComboBox& Combo(ImgOptDlg& d, int id) { return *d.Item<ComboBox>(id); }
@@ -95,7 +93,7 @@ TEST_F(ImgOptDlgTest, TypedResolutionsBetween11And9999CountAndOkTakes72To1200)
         EXPECT_TRUE(d.IsWindow());
         Key(VKEY_ESCAPE);
     });
-    EXPECT_EQ(doc->dpi, 150);
+    EXPECT_EQ(doc->Dpi(), 150);
     for (int dpi : {72, 1200}) {
         messages.clear();
         EXPECT_EQ(Run([dpi](ImgOptDlg& d) {
@@ -103,7 +101,7 @@ TEST_F(ImgOptDlgTest, TypedResolutionsBetween11And9999CountAndOkTakes72To1200)
                       Ok(d);
                   }),
                   ID_OK);
-        EXPECT_EQ(doc->dpi, dpi);
+        EXPECT_EQ(doc->Dpi(), dpi);
         EXPECT_TRUE(messages.empty());  // a fixed canvas keeps its size: nothing to ask
     }
 }
@@ -116,7 +114,7 @@ TEST_F(ImgOptDlgTest, AResolutionChosenFromTheListCounts)
         EXPECT_EQ(Width(d), "2.50");
         Ok(d);
     });
-    EXPECT_EQ(doc->dpi, 600);
+    EXPECT_EQ(doc->Dpi(), 600);
 }
 
 TEST_F(ImgOptDlgTest, AFixedSizeRoundsUpAndOnePixelMoreCountsAsUnchanged)
@@ -138,8 +136,8 @@ TEST_F(ImgOptDlgTest, AFixedSizeRoundsUpAndOnePixelMoreCountsAsUnchanged)
                   }),
                   ID_OK)
             << c.typed;
-        EXPECT_EQ(doc->width, c.width) << c.docWidth << " " << c.typed;
-        EXPECT_EQ(doc->height, 600);
+        EXPECT_EQ(doc->Width(), c.width) << c.docWidth << " " << c.typed;
+        EXPECT_EQ(doc->Height(), 600);
         EXPECT_EQ(messages.size(), c.asked ? 1u : 0u) << c.docWidth << " " << c.typed;
     }
 }
@@ -167,8 +165,8 @@ TEST_F(ImgOptDlgTest, AnEmptyFreeCanvasMeasuresNothingAndAFixedOneAlwaysGetsItsS
                   }),
                   ID_OK);
         EXPECT_EQ(doc->fixed, c.fixed);
-        EXPECT_EQ(doc->width, c.width);
-        EXPECT_EQ(doc->height, c.height);
+        EXPECT_EQ(doc->Width(), c.width);
+        EXPECT_EQ(doc->Height(), c.height);
     }
 }
 
@@ -194,7 +192,7 @@ TEST_F(ImgOptDlgTest, ARefusedOkThenCancelKeepsTheDocumentAsItWas)
         EXPECT_EQ(messages, std::vector<std::string>{"The image size is invalid"}) << size;
         EXPECT_EQ(doc->units, 0);
         EXPECT_EQ(doc->transparent, 1);
-        EXPECT_EQ(doc->height, 600);
+        EXPECT_EQ(doc->Height(), 600);
     }
 }
 
@@ -224,8 +222,8 @@ TEST_F(ImgOptDlgTest, AbsurdSizesAndTextsThatAreNoNumberAreRefusedWithTheDocumen
                   ID_CANCEL)
             << c.typed;
         EXPECT_EQ(messages, std::vector<std::string>{c.large ? tooLarge : "The image size is invalid"}) << c.typed;
-        EXPECT_EQ(doc->width, 800) << c.typed;
-        EXPECT_EQ(doc->height, 600) << c.typed;
+        EXPECT_EQ(doc->Width(), 800) << c.typed;
+        EXPECT_EQ(doc->Height(), 600) << c.typed;
         EXPECT_EQ(doc->CanUndo(), 0) << c.typed;
     }
     EXPECT_TRUE(reports.empty());
@@ -246,7 +244,7 @@ TEST_F(ImgOptDlgTest, AResolutionTextThatIsNoWholeNumberIsNeverTakenForAnother)
                   ID_CANCEL);
         EXPECT_EQ(messages, std::vector<std::string>{"Resolution should be a value between 72 and 1200 dpi (dots per inch)"})
             << typed;
-        EXPECT_EQ(doc->dpi, 150);
+        EXPECT_EQ(doc->Dpi(), 150);
     }
 }
 
@@ -261,12 +259,12 @@ TEST_F(ImgOptDlgTest, AVeryLargeCanvasAsksFirstAndCancelKeepsTheDialog)
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0], "The image can be too large for raster export. Are you sure you wish to continue?");
         EXPECT_TRUE(d.IsWindow());
-        EXPECT_EQ(doc->width, 800);
+        EXPECT_EQ(doc->Width(), 800);
         answers = {IdOk, IdNo};
         Ok(d);
     });
-    EXPECT_EQ(doc->width, 12000);
-    EXPECT_EQ(doc->height, 9000);
+    EXPECT_EQ(doc->Width(), 12000);
+    EXPECT_EQ(doc->Height(), 9000);
     EXPECT_EQ(messages.back(), "You've changed canvas size. Would you like to resize image to fit new canvas?");
 }
 
@@ -376,8 +374,8 @@ TEST_F(ImgOptDlgTest, AResolutionChangeOnAFixedCanvasNeverRescales)
         Ok(d);
     });
     EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(doc->dpi, 1200);
-    EXPECT_EQ(doc->width, 800);
+    EXPECT_EQ(doc->Dpi(), 1200);
+    EXPECT_EQ(doc->Width(), 800);
     EXPECT_FLOAT_EQ(Centre(a).x, 60);
     EXPECT_FLOAT_EQ(Side(a), 100);
 }
@@ -402,8 +400,8 @@ TEST_F(ImgOptDlgTest, AResolutionChangeWithoutAFixedCanvasRescalesOnYes)
         });
         EXPECT_EQ(messages,
                   std::vector<std::string>{"You've changed image resolution. Would you like to resize image to reflect resolution change?"});
-        EXPECT_EQ(doc->dpi, 144);
-        EXPECT_EQ(doc->width, 100);  // the content's size, set at opening
+        EXPECT_EQ(doc->Dpi(), 144);
+        EXPECT_EQ(doc->Width(), 100);  // the content's size, set at opening
         EXPECT_FLOAT_EQ(Side(a), c.side) << c.answer;
         EXPECT_FLOAT_EQ(Centre(a).x, c.centre) << c.answer;
         // Centring and scaling are one step.
@@ -426,7 +424,7 @@ TEST_F(ImgOptDlgTest, ThePrintFormRaisesTheResolutionAndRescalesWithoutAsking)
         },
         true);
     EXPECT_EQ(messages, std::vector<std::string>{"Image resolution has changed. Canvas will be resized for print quality"});
-    EXPECT_EQ(doc->dpi, 300);
+    EXPECT_EQ(doc->Dpi(), 300);
     EXPECT_EQ(doc->units, 2);
     EXPECT_NEAR(Side(a), 300, 0.01);
 }
@@ -461,7 +459,7 @@ TEST_F(ImgOptDlgTest, ContentOfNoAreaAndAResolutionOfZeroStayFinite)
         d.SetItemText(ImgOptDlg::IDC_WIDTH, "400");
         Ok(d);
     });
-    EXPECT_EQ(doc->width, 400);
+    EXPECT_EQ(doc->Width(), 400);
     for (const PqObj* o : doc->objs)
         for (int i = 0; i < 4; i++)
             for (int j = 0; j < 4; j++) EXPECT_TRUE(std::isfinite(o->matrix.m[i][j]));

@@ -101,14 +101,12 @@ TEST_F(BackgroundTest, PageAtTheImageEdgeIsDrawnWithinTheImage)
 {
     // A fixed canvas larger than the view: the page's rim and its corners lie outside.
     doc->fixed = 1;
-    doc->width = 620;
-    doc->height = 470;
+    doc->SetCanvas(620, 470, doc->Dpi());
     Redraw();
     EXPECT_TRUE(view->PageRect().left < 0 && view->PageRect().right > kW);
     // Exactly at the edge and a rim's width beyond it.
     for (int w : {kW, kW + 10, kW + 40}) {
-        doc->width = w;
-        doc->height = kH + (w - kW);
+        doc->SetCanvas(w, kH + (w - kW), doc->Dpi());
         Redraw();
     }
     EXPECT_EQ(Shown(Point(kW / 2 + 5, 7)), 0xFFFFFFu);

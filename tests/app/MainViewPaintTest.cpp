@@ -73,8 +73,7 @@ TEST_F(PaintTest, DragFramesEqualARepaintAtRest)
         SCOPED_TRACE(transparent);
         doc->DeleteAll();
         doc->fixed = 1;  // the page stays where it is, whatever the objects' extent
-        doc->width = 400;
-        doc->height = 300;
+        doc->SetCanvas(400, 300, doc->Dpi());
         doc->transparent = transparent;
         view->UpdateView(1);
         Pump();

@@ -12,6 +12,7 @@
 #include "scene/PqScene.h"
 #include "scene/PqShape.h"
 #include "scene/PqStyleLib.h"
+#include "scene/SceneEdit.h"
 #include "scene/ShapeLib.h"
 #include "scene/StBase.h"
 
@@ -428,13 +429,16 @@ TEST_F(MainWndDialogTest, NewAsksThenClearsTheDocumentAndForgetsTheProjectFile)
 TEST_F(MainWndDialogTest, SaveForPrintSetsThePrintResolutionAndWritesARasterImage)
 {
     AddShape();
-    Doc().dpi = 72;
+    {
+        SceneEdit header(Doc(), SceneEdit::kNoStep);
+        Doc().SetCanvas(Doc().Width(), Doc().Height(), 72);
+    }
     Answer(ID_OK);
     filePath = home.file("print");
     filterIndex = 1;
     Run(FILE_SAVEPRINT);
     EXPECT_EQ(dialogs, (std::vector<std::string>{"Save for High-Resolution Printing"}));
-    EXPECT_EQ(Doc().dpi, 300);
+    EXPECT_EQ(Doc().Dpi(), 300);
     ASSERT_EQ(requests.size(), 1u);
     // Only the raster types: a vector file has no resolution to print at.
     EXPECT_EQ(requests[0].filter.find("svg"), std::string::npos);
@@ -470,9 +474,10 @@ TEST_F(MainWndDialogTest, SaveForPrintOfAFixedCanvasKeepsThePrintedSizeAndAddsPi
 {
     AddShape(400);
     Doc().fixed = 1;
-    Doc().width = 800;
-    Doc().height = 600;
-    Doc().dpi = 72;
+    {
+        SceneEdit header(Doc(), SceneEdit::kNoStep);
+        Doc().SetCanvas(800, 600, 72);
+    }
     hb->Script([this] {
         auto* d = dynamic_cast<ImgOptDlg*>(Wnd::GetActive());
         ASSERT_NE(d, nullptr);
@@ -489,9 +494,9 @@ TEST_F(MainWndDialogTest, SaveForPrintOfAFixedCanvasKeepsThePrintedSizeAndAddsPi
     EXPECT_EQ(png.h, 2500u);
     EXPECT_EQ(png.ppm, 11811u);  // 300 dpi
     // The canvas keeps its pixels and resolution: the next print comes out the same.
-    EXPECT_EQ(Doc().width, 800);
-    EXPECT_EQ(Doc().height, 600);
-    EXPECT_EQ(Doc().dpi, 72);
+    EXPECT_EQ(Doc().Width(), 800);
+    EXPECT_EQ(Doc().Height(), 600);
+    EXPECT_EQ(Doc().Dpi(), 72);
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(reports.empty());
 }

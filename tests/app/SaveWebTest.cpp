@@ -46,8 +46,7 @@ protected:
         DlgTestOn<DocTest>::SetUp();
         SetClipboardBackend(nullptr);
         doc->fixed = 1;
-        doc->width = 400;
-        doc->height = 300;
+        doc->SetCanvas(400, 300, doc->Dpi());
         AddAt(*doc, "box", Rect(-50, -50, 50, 50));
         SetFileDialogPresenter([this](const FileDialogRequest& req, FileDialogResult& res) {
             requests.push_back(req);
@@ -250,7 +249,7 @@ TEST_F(SaveWebTest, AnExistingFallbackIsReplacedOnlyWhenTheUserSaysSo)
 
 TEST_F(SaveWebTest, TheSizeIsTheWrittenSizeDividedByTheFactor)
 {
-    doc->width = 267;  // 801 pixels at three times
+    doc->SetCanvas(267, doc->Height(), doc->Dpi());  // 801 pixels at three times
     chosen = home.file("logo.png");
     Settings::WriteInt("saveweb", "ext", SaveWeb::kPng);
     Settings::WriteInt("saveweb", "dpi", 3);
@@ -294,7 +293,7 @@ TEST_F(SaveWebTest, AFailedExportKeepsTheDialogOpen)
 TEST_F(SaveWebTest, APictureTooLargeForItsFormatIsRefusedBeforeAFileIsNamed)
 {
     // 4000 pixels at three times are 12000: more than WebP holds, well within PNG.
-    doc->width = 4000;
+    doc->SetCanvas(4000, doc->Height(), doc->Dpi());
     chosen = home.file("big.webp");
     Settings::WriteInt("saveweb", "ext", SaveWeb::kWebp);
     Settings::WriteInt("saveweb", "dpi", 3);

@@ -225,13 +225,13 @@ TEST_F(TzTmpLibTest, AClickOnATemplateCopiesItAndCloses)
         ws->PumpUntilIdle();
         ClickAt(d.view, Point(5, 5));  // the margin: nothing chosen, the library stays
         ASSERT_TRUE(d.IsWindow());
-        width = d.view.templates.scenes[1]->width;
+        width = d.view.templates.scenes[1]->Width();
         ClickAt(d.view, d.view.ViewRect(1).CenterPoint());
     });
     EXPECT_EQ(d.DoModal(), 0);
     EXPECT_EQ(d.Opened(), 1);
     EXPECT_GT(StBase::gscene->GetCount(), 0);
-    EXPECT_EQ(StBase::gscene->width, width);
+    EXPECT_EQ(StBase::gscene->Width(), width);
     EXPECT_TRUE(owner.files.empty());
     EXPECT_TRUE(reports.empty());
 }
@@ -285,12 +285,12 @@ TEST_F(TzTmpLibTest, TheArrowsFrameATemplateAndEnterOpensIt)
         EXPECT_LE(framed.bottom, v.GetClientRect().Height());
         Key(VKEY_UP);
         EXPECT_LT(v.ViewRect(v.hovered).top, framed.top);
-        width = v.templates.scenes[size_t(v.hovered)]->width;
+        width = v.templates.scenes[size_t(v.hovered)]->Width();
         Key(VKEY_RETURN);
     });
     EXPECT_EQ(d.DoModal(), 0);
     EXPECT_EQ(d.Opened(), 1);
-    EXPECT_EQ(StBase::gscene->width, width);
+    EXPECT_EQ(StBase::gscene->Width(), width);
     EXPECT_TRUE(reports.empty());
 }
 
@@ -341,14 +341,14 @@ TEST_F(MainWndLibraryTest, StartUpShowsTheLibraryAndAPickedTemplateIsTheNewDocum
                   TzTmpLib* d = dynamic_cast<TzTmpLib*>(lib);
                   ASSERT_NE(d, nullptr);
                   EXPECT_FALSE(Main().view.IsEnabled()) << "the canvas waits while the library is open";
-                  width = d->view.templates.scenes[0]->width;
+                  width = d->view.templates.scenes[0]->Width();
                   hb->Click(d->view.ClientToScreen(d->view.ViewRect(0).CenterPoint()));
                   ws->PumpUntilIdle();
               }),
               1);
     EXPECT_TRUE(Main().view.IsEnabled());
     EXPECT_GT(StBase::gscene->GetCount(), 0);
-    EXPECT_EQ(StBase::gscene->width, width);
+    EXPECT_EQ(StBase::gscene->Width(), width);
     EXPECT_EQ(Title(), "Quillane: New Project");
     EXPECT_TRUE(reports.empty());
 }

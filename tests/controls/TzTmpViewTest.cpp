@@ -17,8 +17,7 @@ std::unique_ptr<TmpScene> Template(int w, int h, bool grouped = false)
 {
     auto s = std::make_unique<TmpScene>();
     s->fixed = 1;
-    s->width = w;
-    s->height = h;
+    s->SetCanvas(w, h, s->Dpi());
     PqGroup* into = grouped ? static_cast<PqGroup*>(s->CreateObj(PQO_GROUP)) : s.get();
     into->objs.push_back(ShapeAt(Rect(-w / 4, -h / 4, w / 4, h / 4)));
     s->Measure();
@@ -48,7 +47,7 @@ std::string WidthsOnDisk(const std::string& code)
     TemplateFile f;
     EXPECT_TRUE(f.Load(TemplateFile::CodeName(code)));
     std::string s;
-    for (const TmpScene* t : f.scenes) s += (s.empty() ? "" : " ") + std::to_string(t->width);
+    for (const TmpScene* t : f.scenes) s += (s.empty() ? "" : " ") + std::to_string(t->Width());
     return s;
 }
 
@@ -221,7 +220,7 @@ TEST_F(TzTmpViewTest, OpeningTakesTheTemplateUnderThePressNotAStaleHover)
     Press(c.x, c.y);
     Release(c.x, c.y);
     EXPECT_EQ(view.OpenSelected(), 1);
-    EXPECT_EQ(doc->width, 103);
+    EXPECT_EQ(doc->Width(), 103);
     EXPECT_EQ(doc->type, PQO_SCENE);
     // The press is used once; a press between thumbnails opens nothing.
     EXPECT_EQ(view.OpenSelected(), 0);
@@ -245,7 +244,7 @@ TEST_F(TzTmpViewTest, AnOpenedTemplateLosesItsLoneGroupsAndIsCentred)
     ASSERT_EQ(view.OpenSelected(), 1);
     ASSERT_EQ(doc->GetCount(), 1);
     EXPECT_EQ(doc->objs[0]->type, PQO_SHAPE) << "a group of one object is only its object";
-    EXPECT_EQ(doc->width, 200);
+    EXPECT_EQ(doc->Width(), 200);
     Press(Centre(1).x, Centre(1).y);
     ASSERT_EQ(view.OpenSelected(), 1);
     ASSERT_EQ(doc->GetCount(), 2);

@@ -75,8 +75,7 @@ TEST_F(ClipTest, NothingSelectedCopiesTheWholeDocumentWithoutItsHeaderOnPaste)
 {
     FiveBoxes("00000");
     doc->fixed = 1;
-    doc->width = 200;
-    doc->height = 100;
+    doc->SetCanvas(200, 100, doc->Dpi());
     doc->bgcolor = HslFromRgb(0xff0000);
     ASSERT_TRUE(CopyToClipboard(*doc));
     std::optional<PixelBuffer> pb = clip->Image();
@@ -87,10 +86,10 @@ TEST_F(ClipTest, NothingSelectedCopiesTheWholeDocumentWithoutItsHeaderOnPaste)
     EXPECT_EQ(pb->At(105, 55), 0xff0000ffu);     // box a at the canvas centre
 
     PqScene other;
-    other.width = 300;
+    other.SetCanvas(300, other.Height(), other.Dpi());
     ASSERT_TRUE(PasteFromClipboard(other));
     EXPECT_EQ(Order(other), "ABCDE");
-    EXPECT_EQ(other.width, 300);
+    EXPECT_EQ(other.Width(), 300);
     EXPECT_EQ(other.fixed, 0);
 }
 
@@ -98,7 +97,7 @@ TEST_F(ClipTest, HugeCanvasCopiesTheObjectsWithoutAPicture)
 {
     FiveBoxes("00000");
     doc->fixed = 1;
-    doc->width = doc->height = PqSceneHolder::kMaxSide;
+    doc->SetCanvas(PqSceneHolder::kMaxSide, PqSceneHolder::kMaxSide, doc->Dpi());
     ASSERT_TRUE(CopyToClipboard(*doc));
     EXPECT_FALSE(clip->Image());
     ASSERT_TRUE(PasteFromClipboard(*doc));

@@ -29,8 +29,7 @@ TEST_F(DocTest, CanvasRectIsCentredAndPutsTheOddPixelRightAndBelow)
     };
     for (const CanvasCase& c : cases) {
         doc->fixed = c.fixed;
-        doc->width = c.width;
-        doc->height = c.height;
+        doc->SetCanvas(c.width, c.height, doc->Dpi());
         doc->rect = Rect(-7, 3, 20, 40);
         EXPECT_EQ(doc->GetCanvasRect(c.scale), c.expect) << c.width << "x" << c.height << " at " << c.scale;
     }
@@ -278,13 +277,13 @@ TEST_F(DocTest, EffectStateFollowsTheSelection)
 TEST_F(DocTest, ModifiedAgainstTheSavedCopy)
 {
     EXPECT_EQ(doc->IsModified(), 0);
-    doc->dpi = 300;
+    doc->SetCanvas(doc->Width(), doc->Height(), 300);
     EXPECT_EQ(doc->IsModified(), 0);  // an empty document is never modified
     AddAt(*doc, "a", Rect(0, 0, 10, 10));
     EXPECT_EQ(doc->IsModified(), 1);
     doc->MarkSaved();
     EXPECT_EQ(doc->IsModified(), 0);
-    doc->dpi = 72;
+    doc->SetCanvas(doc->Width(), doc->Height(), 72);
     EXPECT_EQ(doc->IsModified(), 1);
     doc->MarkSaved();
     doc->bgcolor.z = 100;

@@ -143,10 +143,9 @@ TEST_F(ProjectFileTest, CurrentVersionRoundTripsHeaderObjectsAndPictures)
     text->matrix = Mat4::Translate(-20, 9) * Mat4::Scale(30);
     doc->objs[0]->objname = "first";
     doc->fixed = 1;
-    doc->width = 801;
-    doc->height = 601;
+    doc->SetCanvas(801, 601, doc->Dpi());
     doc->units = 2;
-    doc->dpi = 300;
+    doc->SetCanvas(doc->Width(), doc->Height(), 300);
     doc->bgcolor = Vec3(10, 20, 30);
     doc->transparent = 1;
     const std::string path = dir.file("logo.ql4");
@@ -193,18 +192,16 @@ TEST_F(ProjectFileTest, FreeCanvasOpensWhateverSizeItRemembers)
         PqScene d;
         ASSERT_EQ(d.LoadJson(ParseJson("{\"obj\":[" + ShapeItem(5, 5) + "]}")), 1);
         d.fixed = 0;
-        d.width = c.width;
-        d.height = c.height;
-        d.dpi = 150;
+        d.SetCanvas(c.width, c.height, 150);
         d.units = 1;
         const std::string path = dir.file("free.ql4");
         ASSERT_TRUE(d.Write(path));
         PqScene back;
         ASSERT_TRUE(back.Read(path));
         EXPECT_EQ(back.fixed, 0);
-        EXPECT_EQ(back.width, c.readw);
-        EXPECT_EQ(back.height, c.readh);
-        EXPECT_EQ(back.dpi, 150);
+        EXPECT_EQ(back.Width(), c.readw);
+        EXPECT_EQ(back.Height(), c.readh);
+        EXPECT_EQ(back.Dpi(), 150);
         EXPECT_EQ(back.units, 1);
         ASSERT_EQ(back.GetCount(), 1);
         if (c.readw == c.width) {
@@ -384,7 +381,7 @@ TEST_F(ProjectFileTest, DamagedFilesAreReportedWithTheReasonAndLeaveTheDocumentA
     // The open work, with a step to undo: a file that fails must leave all of it.
     doc->LoadJson(ParseJson("{\"obj\":[" + ShapeItem(40, 40) + "]}"));
     doc->SaveUndo();
-    doc->width = 123;
+    doc->SetCanvas(123, doc->Height(), doc->Dpi());
     const Mat4 placed = doc->objs[0]->matrix;
 
     for (const Case& c : cases) {
@@ -399,7 +396,7 @@ TEST_F(ProjectFileTest, DamagedFilesAreReportedWithTheReasonAndLeaveTheDocumentA
         EXPECT_EQ(read.Text(), "File could not be opened: " + path + "\n" + c.reason);
         EXPECT_EQ(doc->GetCount(), 1);
         EXPECT_FALSE(doc->objs[0]->matrix != placed);
-        EXPECT_EQ(doc->width, 123);
+        EXPECT_EQ(doc->Width(), 123);
         EXPECT_EQ(doc->CanUndo(), 1);
     }
     // The reader only says why; the application shows it.
@@ -479,17 +476,16 @@ TEST_F(ProjectFileTest, OldVersionsConvertTheirObjectsAndKeepWhatTheyLack)
         text.base = c.base;
         WritePacked(path, OldPayload(c.version, {emptytext, shape, picture, text}));
         doc->fixed = 0;
-        doc->width = 640;
-        doc->height = 480;
+        doc->SetCanvas(640, 480, doc->Dpi());
         doc->units = 1;
-        doc->dpi = 150;
+        doc->SetCanvas(doc->Width(), doc->Height(), 150);
         doc->transparent = 1;
         ASSERT_TRUE(doc->Read(path));
         EXPECT_EQ(doc->fixed, c.fixed);
-        EXPECT_EQ(doc->width, c.width);
-        EXPECT_EQ(doc->height, c.height);
+        EXPECT_EQ(doc->Width(), c.width);
+        EXPECT_EQ(doc->Height(), c.height);
         EXPECT_EQ(doc->units, 1);
-        EXPECT_EQ(doc->dpi, 150);
+        EXPECT_EQ(doc->Dpi(), 150);
         EXPECT_EQ(doc->transparent, 1);
         EXPECT_TRUE(doc->bgcolor == Vec3(1, 2, 200));
         // Only the shape and the text are imported, the shape centred where its record put it.
@@ -616,8 +612,7 @@ TEST_F(ProjectFileTest, VectorExportIsTheCanvasOverItsBackground)
 {
     doc->LoadJson(ParseJson("{\"obj\":[" + ShapeItem(0, 0) + "]}"));
     doc->fixed = 1;
-    doc->width = 100;
-    doc->height = 50;
+    doc->SetCanvas(100, 50, doc->Dpi());
     for (int transparent : {0, 1}) {
         doc->transparent = transparent;
         const std::string path = dir.file("logo.svg");

@@ -70,10 +70,9 @@ void BuildDocument(PqScene& doc, const std::string& picId)
     text->font = "DejaVu Sans Book";
     text->matrix = Mat4::Translate(-20, 9) * Mat4::Scale(30);
     doc.fixed = 1;
-    doc.width = 320;
-    doc.height = 200;
+    doc.SetCanvas(320, 200, doc.Dpi());
     doc.units = 2;
-    doc.dpi = 300;
+    doc.SetCanvas(doc.Width(), doc.Height(), 300);
     doc.bgcolor = Vec3(10, 20, 30);
     doc.transparent = 1;
 }
@@ -136,8 +135,8 @@ TEST_F(ProjectFixture, CheckedInFileReadsAsItsDocumentAndWritesBackTheSameBytes)
     PqSceneHolder want;
     expected.CopyScene(&want);
     EXPECT_EQ(back.IsEqual(&want), 1);
-    EXPECT_EQ(back.width, 320);
-    EXPECT_EQ(back.dpi, 300);
+    EXPECT_EQ(back.Width(), 320);
+    EXPECT_EQ(back.Dpi(), 300);
     const PqShape* first = static_cast<const PqShape*>(back.objs[0]);
     EXPECT_EQ(first->objname, "star");
     EXPECT_EQ(first->stroke.style, FiStroke::kCenter);

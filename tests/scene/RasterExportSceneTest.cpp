@@ -21,9 +21,7 @@ namespace {
 void BuildSeamDocument(PqSceneHolder& doc)
 {
     doc.fixed = 1;
-    doc.width = 2500;
-    doc.height = 2000;
-    doc.dpi = 150;
+    doc.SetCanvas(2500, 2000, 150);
     doc.bgcolor = Vec3(40, 200, 160);
     PqShape* disc = doc.objs.push_back(ShapeAt(Rect(-400, -300, 200, 300), Vec3(0, 240, 120)));
     disc->SetOutline(RingOutline());
@@ -52,8 +50,7 @@ void BuildSeamDocument(PqSceneHolder& doc)
 void BuildWideMarginDocument(PqSceneHolder& doc)
 {
     doc.fixed = 1;
-    doc.width = 1500;
-    doc.height = 700;
+    doc.SetCanvas(1500, 700, doc.Dpi());
     doc.transparent = 1;
     PqShape* ring = doc.objs.push_back(ShapeAt(Rect(-100, -150, 100, 50), Vec3(0, 240, 120)));
     ring->SetOutline(RingOutline());

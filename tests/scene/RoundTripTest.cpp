@@ -250,20 +250,19 @@ std::string Header(PqScene& doc, Rng& rng)
 {
     doc.fixed = Pick(rng, 0, 1);
     if (doc.fixed) {
-        doc.width = Pick(rng, 1, 600);
-        doc.height = Pick(rng, 1, 600);
+        doc.SetCanvas(Pick(rng, 1, 600), doc.Height(), doc.Dpi());
+        doc.SetCanvas(doc.Width(), Pick(rng, 1, 600), doc.Dpi());
     } else {
         doc.Update();
         const Rect r = doc.GetRect(1);
-        doc.width = r.Width();
-        doc.height = r.Height();
+        doc.SetCanvas(r.Width(), r.Height(), doc.Dpi());
     }
     doc.units = Pick(rng, 0, 2);
-    doc.dpi = std::array{72, 150, 300, 600}[size_t(Pick(rng, 0, 3))];
+    doc.SetCanvas(doc.Width(), doc.Height(), std::array{72, 150, 300, 600}[size_t(Pick(rng, 0, 3))]);
     doc.transparent = Pick(rng, 0, 1);
     doc.bgcolor = Vec3(float(Pick(rng, 0, 239)), float(Pick(rng, 0, 240)), float(Pick(rng, 0, 240)));
-    return "header " + std::string(doc.fixed ? "fixed " : "free ") + std::to_string(doc.width) + "x" +
-           std::to_string(doc.height);
+    return "header " + std::string(doc.fixed ? "fixed " : "free ") + std::to_string(doc.Width()) + "x" +
+           std::to_string(doc.Height());
 }
 
 std::string CopyPaste(PqScene& doc, Rng&)
@@ -319,10 +318,10 @@ std::string Difference(const PqScene& saved, const PqScene& read)
         if (a != b) h << " " << name << " " << a << " saved, " << b << " read;";
     };
     field("fixed", saved.fixed, read.fixed);
-    field("width", saved.width, read.width);
-    field("height", saved.height, read.height);
+    field("width", saved.Width(), read.Width());
+    field("height", saved.Height(), read.Height());
     field("units", saved.units, read.units);
-    field("dpi", saved.dpi, read.dpi);
+    field("dpi", saved.Dpi(), read.Dpi());
     field("transparent", saved.transparent, read.transparent);
     if (!(saved.bgcolor == read.bgcolor)) h << " the background colour;";
     field("type", saved.type, read.type);

@@ -221,6 +221,8 @@ TEST_F(SceneEditTest, AChangeOutsideAnEditStopsACheckedBuild)
     } cases[] = {
         {"zoom", [](PqScene& d) { d.SetZoom(2.0f); }},
         {"canvas size", [](PqScene& d) { d.SetCanvas(400, 300, 150); }},
+        // The setter any other holder uses is the open document's checked one all the same.
+        {"canvas size", [](PqScene& d) { static_cast<PqSceneHolder&>(d).SetCanvas(400, 300, 150); }},
         {"styles.gradient.color",
          [&](PqScene& d) { d.SetParam("styles.gradient.color", reinterpret_cast<intptr_t>(&red)); }},
         // A drag's moves: the canvas holds one scope open from the press to the release.
@@ -240,7 +242,7 @@ TEST_F(SceneEditTest, AChangeOutsideAnEditStopsACheckedBuild)
         EXPECT_EQ(notices.Take(), 1u) << c.what;
     }
     EXPECT_FLOAT_EQ(doc->zoom, 2.0f);
-    EXPECT_EQ(doc->width, 400);
+    EXPECT_EQ(doc->Width(), 400);
     // A document that is not the open one, or one that tells nobody, is free to change.
     PqScene other;
     other.SetZoom(3.0f);

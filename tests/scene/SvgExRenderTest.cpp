@@ -301,8 +301,7 @@ TEST_F(SvgAgainstPng, InsideStrokeOfATranslucentShapeKeepsTheFillsCoverage)
     if (!Have("rsvg-convert")) GTEST_SKIP() << "rsvg-convert is not installed";
     PqScene doc;
     doc.fixed = 1;
-    doc.width = 140;
-    doc.height = 140;
+    doc.SetCanvas(140, 140, doc.Dpi());
     doc.bgcolor = Vec3(160, 240, 120);
     PqShape* s = doc.objs.push_back(ShapeAt(Rect(-50, -50, 50, 50), Vec3(0, 240, 120)));
     s->opacity = 0.5f;
@@ -372,8 +371,7 @@ TEST_F(SvgAgainstPng, EffectsKeepTheOutlineAndDrawAsThePngExport)
         SCOPED_TRACE(c.what);
         PqScene doc;
         doc.fixed = 1;
-        doc.width = 200;
-        doc.height = 200;
+        doc.SetCanvas(200, 200, doc.Dpi());
         doc.bgcolor = Vec3(150, 160, 90);  // a light blue, so that an addition shows
         PqShape* s = doc.objs.push_back(ShapeAt(Rect(-61, -53, 57, 63), Vec3(20, 200, 110)));
         s->SetOutline(RingOutline());

@@ -16,8 +16,7 @@ std::unique_ptr<TmpScene> Template(int id)
 {
     auto s = std::make_unique<TmpScene>();
     s->fixed = 1;
-    s->width = 100 + id;
-    s->height = 50;
+    s->SetCanvas(100 + id, 50, s->Dpi());
     return s;
 }
 
@@ -33,7 +32,7 @@ void MakeCollection(const std::string& code, int count, int first = 0)
 std::string Order(const TemplateFile& f)
 {
     std::string s;
-    for (const TmpScene* t : f.scenes) s += (s.empty() ? "" : " ") + std::to_string(t->width - 100);
+    for (const TmpScene* t : f.scenes) s += (s.empty() ? "" : " ") + std::to_string(t->Width() - 100);
     return s;
 }
 

@@ -337,8 +337,7 @@ TEST_F(LibTools, TemplatesBuildFromProjectFiles)
     TempDir dir;
     for (int i = 0; i < 3; i++) {
         PqScene doc;
-        doc.width = 300 + i;
-        doc.height = 100;
+        doc.SetCanvas(300 + i, 100, doc.Dpi());
         doc.fixed = 1;
         ASSERT_TRUE(doc.Write(dir.file("logo" + std::to_string(i) + ".prj")));
     }

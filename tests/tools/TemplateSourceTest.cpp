@@ -58,8 +58,8 @@ TEST_F(TemplateSource, ObjectsFillOrFitTheirRectangles)
     ASSERT_EQ(read.size(), 2u);
     TmpScene& t = *read[0];
     EXPECT_EQ(t.fixed, 1);
-    EXPECT_EQ(t.width, 600);
-    EXPECT_EQ(t.height, 300);
+    EXPECT_EQ(t.Width(), 600);
+    EXPECT_EQ(t.Height(), 300);
     EXPECT_EQ(t.transparent, 0);
     EXPECT_EQ(RgbFromHsl(t.bgcolor), 0x102030u);
     ASSERT_EQ(t.GetCount(), 3);
@@ -258,7 +258,7 @@ TEST_F(TemplateSource, EveryBuiltInCollectionLoadsAndDraws)
             TmpScene& t = *f.scenes[size_t(i)];
             EXPECT_EQ(t.fixed, 1);
             int texts = 0;
-            const Rect canvas(0, 0, t.width, t.height);
+            const Rect canvas(0, 0, t.Width(), t.Height());
             for (PqObj* o : t.objs) {
                 if (auto* text = dynamic_cast<PqText*>(o)) {
                     texts += !text->text.empty();
@@ -273,8 +273,8 @@ TEST_F(TemplateSource, EveryBuiltInCollectionLoadsAndDraws)
             EXPECT_GE(texts, 1);
             SImage img;
             ASSERT_EQ(RenderTemplate(t, img, true), 0);
-            ASSERT_EQ(img.w, t.width);
-            ASSERT_EQ(img.h, t.height);
+            ASSERT_EQ(img.w, t.Width());
+            ASSERT_EQ(img.h, t.Height());
             int inked = 0;
             for (int p = 0; p < img.w * img.h; p++) inked += (img.buf[p] >> 24) > 128;
             EXPECT_GT(inked, img.w * img.h / 100);

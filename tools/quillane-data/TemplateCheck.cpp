@@ -22,8 +22,7 @@ std::unique_ptr<TmpScene> Part(const TmpScene& t, size_t from, size_t to)
 {
     auto p = std::make_unique<TmpScene>();
     p->fixed = 1;
-    p->width = t.width;
-    p->height = t.height;
+    p->SetCanvas(t.Width(), t.Height(), p->Dpi());
     p->bgcolor = t.bgcolor;
     p->transparent = t.transparent;
     for (size_t i = from; i < to && i < t.objs.size(); i++) {
@@ -93,7 +92,7 @@ std::vector<uint8_t> Mask(const TmpScene& t, std::unique_ptr<PqObj> o)
     auto only = Part(t, 0, 0);
     only->objs.push_back(std::move(o));
     const SImage img = Draw(*only, 0);
-    std::vector<uint8_t> mask(size_t(t.width) * size_t(t.height));
+    std::vector<uint8_t> mask(size_t(t.Width()) * size_t(t.Height()));
     for (size_t i = 0; i < mask.size() && img.IsValid(); i++) mask[i] = uint8_t(img.buf[i] >> 24);
     return mask;
 }
@@ -207,7 +206,7 @@ void CheckTexts(const CheckedTemplate& c, const CheckRules& rules, Report& repor
         if (tc.ratio < tc.needed)
             report.Problem(c, line, Quoted(text) + " stands out at " + Fixed1(tc.ratio) + ":1 (needs " + Fixed1(tc.needed) + ":1)");
         const Rect r = LetterBounds(t, *text);
-        if (r.left < 0 || r.top < 0 || r.right > t.width || r.bottom > t.height)
+        if (r.left < 0 || r.top < 0 || r.right > t.Width() || r.bottom > t.Height())
             report.Problem(c, line, Quoted(text) + " leaves the page");
         masks.push_back(LetterMask(t, *text));
         at.push_back(i);
@@ -269,8 +268,8 @@ struct Layout {
 Layout LayoutOf(const CheckedTemplate& c)
 {
     Layout l;
-    l.w = c.scene->width;
-    l.h = c.scene->height;
+    l.w = c.scene->Width();
+    l.h = c.scene->Height();
     for (const ObjectNote& o : c.note->objects) {
         if (o.item.empty()) l.texts.push_back(BoxOf(o));
         else if (!IsBackdrop(BoxOf(o), *c.scene) && !IsRule(BoxOf(o))) l.mark.Unite(BoxOf(o));
@@ -351,7 +350,7 @@ void CheckKinds(const std::vector<CheckedTemplate>& all, const CheckRules& rules
 
 bool IsBackdrop(const Box& b, const TmpScene& t)
 {
-    return b.Area() >= 0.6f * float(t.width) * float(t.height);
+    return b.Area() >= 0.6f * float(t.Width()) * float(t.Height());
 }
 
 bool IsRule(const Box& b)

@@ -258,7 +258,7 @@ Box ReadBox(Words& w, const TmpScene& t)
     b.y1 = w.Number("rectangle bottom", -kMaxSide, kMaxSide);
     if (b.x1 <= b.x0 || b.y1 <= b.y0) Fail("an empty rectangle");
     // Documents have their origin at the canvas's centre.
-    const float dx = float(t.width / 2), dy = float(t.height / 2);
+    const float dx = float(t.Width() / 2), dy = float(t.Height() / 2);
     return {b.x0 - dx, b.y0 - dy, b.x1 - dx, b.y1 - dy, dx, dy};
 }
 
@@ -422,7 +422,7 @@ std::unique_ptr<PqObj> ReadTextLine(Words& w, const TmpScene& t, const TemplateL
     if (w.Next("'font'") != "font") Fail("expected 'font \"FACE\"' after the text");
     o->font = w.Next("font name");
     if (!FtLib::IsFontLoaded(o->font)) Fail("unknown font '" + o->font + "'");
-    const float dx = float(t.width / 2), dy = float(t.height / 2);
+    const float dx = float(t.Width() / 2), dy = float(t.Height() / 2);
     Box b{};
     float ring[3] = {0, 0, 0};
     const bool onRing = w.More() && w.Peek() == "ring";
@@ -453,8 +453,8 @@ std::unique_ptr<TmpScene> ReadTemplateLine(Words& w)
 {
     auto t = std::make_unique<TmpScene>();
     t->fixed = 1;
-    t->width = int32_t(w.Number("canvas width", 16, kMaxSide));
-    t->height = int32_t(w.Number("canvas height", 16, kMaxSide));
+    const int cw = int32_t(w.Number("canvas width", 16, kMaxSide));
+    t->SetCanvas(cw, int32_t(w.Number("canvas height", 16, kMaxSide)), t->Dpi());
     t->bgcolor = HslFromRgb(0xFFFFFF);
     t->marked = 1;
     while (w.More()) {

@@ -36,7 +36,7 @@ int List(const TemplateFile& f, std::ostream& out)
 {
     for (int i = 0; i < f.Count(); i++) {
         const TmpScene* s = f.scenes[size_t(i)];
-        out << i << " " << s->width << "x" << s->height << (s->fixed ? " fixed" : "") << ", "
+        out << i << " " << s->Width() << "x" << s->Height() << (s->fixed ? " fixed" : "") << ", "
             << s->GetCount() << " objects" << (s->marked ? ", marked" : "") << "\n";
     }
     return 0;
@@ -115,7 +115,7 @@ int Render(const TemplateFile& f, int n, const std::string& png, const std::stri
     ContactSheet sheet(3, kCellW, kCellH, 0);
     for (int i = 0; i < f.Count(); i++) {
         TmpScene& t = *f.scenes[size_t(i)];
-        const float scale = std::min(float(kCellW) / float(t.width), float(kCellH) / float(t.height));
+        const float scale = std::min(float(kCellW) / float(t.Width()), float(kCellH) / float(t.Height()));
         SImage img;
         if (RenderTemplate(t, img, false, scale) != 0) {
             err << "template " << i << " does not render\n";
