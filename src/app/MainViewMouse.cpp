@@ -36,14 +36,15 @@ void MainView::OnLeftUp(unsigned flags, Point p)
     if (OnMouseUp(flags, p.x, p.y)) RequestFrame(true);
 }
 
-// A capture taken away in the middle of a gesture (another window grabbed the mouse) gives
-// the gesture up, so that no live edit is left pending and no half-made move is kept.
+// A capture taken away in the middle of a gesture (another window grabbed the mouse) ends
+// the gesture where it stands, as a release there would: the move made so far is kept as one
+// step rather than thrown away behind the user's back. Escape is the way to give it up.
 void MainView::OnCaptureLost()
 {
     if (!captured) return;
     captured = false;
     buttondown = false;
-    CancelGesture();
+    if (OnMouseUp(0, cur.x, cur.y)) RequestFrame(true);
 }
 
 bool MainView::CancelGesture()

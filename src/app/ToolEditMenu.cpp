@@ -191,7 +191,9 @@ int ToolEdit::ClickMenuText(int id)
         if (Doc().CountSelected(PQO_TEXT) == 0) Commands::Run(Command::SceneNewLine, nullptr);
         PostToMain(Command::EditTextStyles);
     } else if (id == kTextFonts) {
-        Commands::Run(Command::HelpFonts, dynamic_cast<MainWnd*>(GetOwner()));
+        // The font dialog's own command, but over the panel the row was chosen in.
+        InstallFonts dlg(this);
+        dlg.DoModal();
     }
     return 1;
 }

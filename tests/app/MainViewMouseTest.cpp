@@ -134,8 +134,7 @@ TEST_F(MouseTest, ADragIsOneEditFromPressToRelease)
     EXPECT_TRUE(reports.empty());
 }
 
-// A drag given up, by Escape or by the capture going to another window, leaves the document
-// as the press found it: nothing moved, the selection the press found, no step, not modified,
+// A drag given up with Escape leaves the document as the press found it: nothing moved, the selection the press found, no step, not modified,
 // and the canvas shows the objects where they are.
 TEST_F(MouseTest, ACancelledDragLeavesTheDocumentAsItWas)
 {
@@ -146,13 +145,6 @@ TEST_F(MouseTest, ACancelledDragLeavesTheDocumentAsItWas)
         {"Escape",
          [&] {
              hb->KeyDown(VKEY_ESCAPE);
-             Pump();
-         }},
-        {"capture lost",
-         [&] {
-             owner->SetCapture();
-             Pump();
-             owner->ReleaseCapture();
              Pump();
          }},
     };
@@ -186,6 +178,33 @@ TEST_F(MouseTest, ACancelledDragLeavesTheDocumentAsItWas)
         EXPECT_EQ(Shown(Point(400, 300)), belowB);
         EXPECT_GE(notices.Take(), 1u);
     }
+    EXPECT_TRUE(reports.empty());
+}
+
+// A capture taken by another window in the middle of a drag ends it where it stands, as a
+// release would: the move is kept as one step, not lost, and the release that follows finds
+// no gesture to end.
+TEST_F(MouseTest, ALostCaptureEndsTheDragWhereItStands)
+{
+    NoticeLog notices;
+    Select(kA);
+    doc->MarkSaved();
+    const Point a0 = Offset(a);
+    const int undo0 = doc->pundo;
+    Down(Point(150, 150));
+    MoveTo(Point(160, 150));
+    MoveTo(Point(180, 170));
+    owner->SetCapture();
+    Pump();
+    owner->ReleaseCapture();
+    Pump();
+    EXPECT_EQ(view->Mode(), MainView::MODE_IDLE);
+    EXPECT_EQ(doc->transforming, 0);
+    Up(Point(300, 300));
+    EXPECT_EQ(Offset(a) - a0, Point(30, 20));
+    EXPECT_EQ(doc->pundo - undo0, 1);
+    EXPECT_EQ(doc->IsModified(), 1);
+    EXPECT_EQ(notices.Take(), 1u);
     EXPECT_TRUE(reports.empty());
 }
 
