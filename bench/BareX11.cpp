@@ -35,6 +35,8 @@ std::unique_ptr<BareX11> BareX11::Open(int w, int h, std::string& error)
     impl->visual = DefaultVisual(dpy, screen);
     impl->win = XCreateSimpleWindow(dpy, RootWindow(dpy, screen), 0, 0, unsigned(w), unsigned(h), 0, 0, 0);
     impl->gc = XCreateGC(dpy, impl->win, 0, nullptr);
+    // Like the program's windows: nothing is drawn into the window before its first put.
+    XSetWindowBackgroundPixmap(dpy, impl->win, None);
     XSelectInput(dpy, impl->win, ExposureMask);
     XMapWindow(dpy, impl->win);
     // Mapped and drawable before the first put is timed.

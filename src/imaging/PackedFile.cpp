@@ -7,6 +7,10 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+
+#include <cstring>
+#include <memory>
 #include <new>
 
 namespace {
@@ -60,6 +64,59 @@ size_t Deflate(const Bytef* data, size_t len, Bytef* out, uLongf cap)
     deflateEnd(&z);
     if (rc != Z_STREAM_END) throw std::bad_alloc();  // the room always suffices; only memory can fail
     return packed;
+}
+
+// Files from this size on are mapped instead of read: the built-in font, shape and picture
+// libraries, which are not copied into fresh memory first. Smaller ones cost less to read, and
+// a user's file of that size is read whole before it is used.
+constexpr size_t kMapFrom = size_t(64) << 10;
+// The part of a mapped block unscrambled at a time, small enough to stay in the cache.
+constexpr size_t kChunk = size_t(64) << 10;
+
+// Unpacks the scrambled block buf of len bytes, which is left as it is, into out; the same
+// checks as UnpackBuffer: the header's kind and claim, a whole stream of exactly the claimed
+// length, and nothing after it.
+size_t UnpackConst(const uint8_t* buf, size_t len, PackKind kind, std::vector<uint8_t>& out)
+{
+    if (!buf || len < kPackHeaderSize) return 0;
+    uint8_t head[kPackHeaderSize];
+    std::memcpy(head, buf, kPackHeaderSize);
+    Scrambler::Unscramble(head, kPackHeaderSize, kind.step);
+    const uint32_t claimed = ClaimedLength(head, len, kind);
+    if (claimed == 0) return 0;
+    std::vector<uint8_t> payload;
+    std::unique_ptr<uint8_t[]> chunk;
+    try {
+        payload.resize(claimed);
+        chunk.reset(new uint8_t[kChunk]);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return 0;
+    z.next_out = payload.data();
+    z.avail_out = claimed;
+    bool ended = false, failed = false;
+    for (size_t pos = kPackHeaderSize; pos < len && !ended && !failed; pos += kChunk) {
+        const size_t n = std::min(kChunk, len - pos);
+        std::memcpy(chunk.get(), buf + pos, n);
+        Scrambler::Unscramble(chunk.get(), n, kind.step, pos);
+        z.next_in = chunk.get();
+        z.avail_in = static_cast<uInt>(n);
+        while (z.avail_in > 0 && !ended && !failed) {
+            const int rc = inflate(&z, Z_NO_FLUSH);
+            ended = rc == Z_STREAM_END;
+            // No room left for a stream that goes on is a claim shorter than the stream.
+            failed = rc != Z_OK && !ended;
+        }
+        // The stream ends with the block: nothing may follow it.
+        if (ended && (z.avail_in > 0 || pos + n < len)) failed = true;
+    }
+    const bool whole = ended && !failed && z.total_out == claimed;
+    inflateEnd(&z);
+    if (!whole) return 0;
+    out = std::move(payload);
+    return claimed;
 }
 
 } // namespace
@@ -153,6 +210,15 @@ bool ReadPackedFile(const std::string& path, PackKind kind, std::vector<uint8_t>
 
 size_t UnpackFileBuffer(const std::string& path, PackKind kind, std::vector<uint8_t>& out)
 {
+    const FileStat st = Stat(path);
+    if (st.ok && st.size >= kMapFrom && st.size <= MaxPackedSize(kind)) {
+        try {
+            const MappedFile mapped(path);
+            return UnpackConst(mapped.Data(), mapped.Size(), kind, out);
+        } catch (const FileError&) {
+            return 0;
+        }
+    }
     std::vector<uint8_t> raw;
     if (!ReadPackedFile(path, kind, raw)) return 0;
     return UnpackBuffer(raw.data(), raw.size(), kind, out);

@@ -28,5 +28,7 @@ inline uint8_t KeyByte(uint32_t s)
 // byte 0 for every buffer; the key of byte i depends only on i, the seed and the step.
 void Scramble(uint8_t* buf, size_t len, uint32_t step);
 void Unscramble(uint8_t* buf, size_t len, uint32_t step);
+// The same for a part of a block: buf holds its bytes from offset on.
+void Unscramble(uint8_t* buf, size_t len, uint32_t step, size_t offset);
 
 } // namespace Scrambler

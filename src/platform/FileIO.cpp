@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,6 +60,29 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path)
     ::close(fd);
     out.resize(used);
     return out;
+}
+
+MappedFile::MappedFile(const std::string& path)
+{
+    struct stat st;
+    const int fd = OpenRegularFile(path, st);
+    if (st.st_size > 0) {
+        void* p = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (p == MAP_FAILED) {
+            const int err = errno;
+            ::close(fd);
+            throw FileError::FromErrno(err, path, "cannot read", false);
+        }
+        data_ = static_cast<const uint8_t*>(p);
+        size_ = static_cast<size_t>(st.st_size);
+    }
+    // The mapping keeps the file; the descriptor is not needed for it.
+    ::close(fd);
+}
+
+MappedFile::~MappedFile()
+{
+    if (data_) ::munmap(const_cast<uint8_t*>(data_), size_);
 }
 
 std::string UnreadableReason(const std::string& path)

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <functional>
 #include <set>
 
 namespace {
@@ -158,6 +159,51 @@ TEST(PackedFile, DamagedOrShortFilesAreRefused)
     EXPECT_EQ(UnpackFile(dir.file("missing.dat"), mf, PackKinds::Templates), 0u);
 }
 
+// A file large enough to be mapped instead of read unpacks to what the block unpacks to in
+// memory, and every damage that refuses the block refuses the file: cuts and flips anywhere,
+// bytes after the stream (within the last part unscrambled and across a part), lying claims.
+TEST(PackedFile, MappedFileUnpacksAndRefusesAsTheBlockDoes)
+{
+    TempDir dir;
+    const std::vector<uint8_t> payload = SamplePayload(600000, 7);
+    const uint32_t n = static_cast<uint32_t>(payload.size());
+    const PackKind kind = PackKinds::FontLib;
+    const std::vector<uint8_t> good = PackBuffer(payload.data(), payload.size(), kind);
+    ASSERT_GE(good.size(), size_t(200000)) << "the file must be large enough to be mapped";
+    const auto changed = [&](const std::function<void(std::vector<uint8_t>&)>& change) {
+        std::vector<uint8_t> v = good;
+        change(v);
+        return v;
+    };
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool whole;
+    } cases[] = {
+        {"the good file", good, true},
+        {"one flipped byte in the middle", changed([](auto& v) { v[v.size() / 2] ^= 0x10; }), false},
+        {"one flipped byte at the end", changed([](auto& v) { v.back() ^= 0x01; }), false},
+        {"the header's claim flipped", changed([](auto& v) { v[5] ^= 0x01; }), false},
+        {"three bytes cut off", changed([](auto& v) { v.resize(v.size() - 3); }), false},
+        {"cut within the first part", changed([](auto& v) { v.resize(70000); }), false},
+        {"a byte after the stream", changed([](auto& v) { v.push_back(0); }), false},
+        {"a part of zeros after the stream", changed([](auto& v) { v.resize(v.size() + 65536 + 5); }), false},
+        {"a claim one byte short", HandPacked(payload, n - 1, kind), false},
+        {"a claim one byte long", HandPacked(payload, n + 1, kind), false},
+        {"another kind's file", PackBuffer(payload.data(), payload.size(), PackKinds::ShapeLib), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir.file("big.dat");
+        WriteFileAtomic(path, c.bytes);
+        std::vector<uint8_t> fromFile, fromBlock;
+        const size_t got = UnpackFileBuffer(path, kind, fromFile);
+        EXPECT_EQ(got, UnpackCopy(c.bytes, kind, fromBlock));
+        EXPECT_EQ(got, c.whole ? payload.size() : 0u);
+        EXPECT_EQ(fromFile, c.whole ? payload : std::vector<uint8_t>());
+    }
+}
+
 TEST(PackedFile, HeaderLengthMustMatchTheStream)
 {
     const std::vector<uint8_t> payload = SamplePayload(2048);
@@ -289,6 +335,13 @@ TEST(Scrambler, KeystreamDependsOnlyOnPositionAndStepAndInverts)
     Scrambler::Scramble(keysA.data(), keysA.size(), Scrambler::kStepA);
     EXPECT_EQ(keysA, std::vector<uint8_t>({0x57, 0x1D, 0xF2, 0xCF, 0x9E, 0x7D}));
 
+    // A block unscrambled part by part, each from its offset, comes out as unscrambled whole.
+    std::vector<uint8_t> parts = scrambled;
+    for (size_t from : {size_t(0), size_t(1), size_t(200), size_t(511)}) {
+        const size_t to = from == 0 ? 1 : from == 1 ? 200 : from == 200 ? 511 : parts.size();
+        Scrambler::Unscramble(parts.data() + from, to - from, Scrambler::kStepC, from);
+    }
+    EXPECT_EQ(parts, data);
     Scrambler::Unscramble(scrambled.data(), scrambled.size(), Scrambler::kStepC);
     EXPECT_EQ(scrambled, data);
 

@@ -51,6 +51,39 @@ TEST(FileIO, ReadWholeFileRefusesWhatIsNotAFileAtOnce)
     }
 }
 
+// A mapped file holds the very bytes a read gives, and what a read refuses it refuses with the
+// same reason: a pipe, a device, a folder, a missing file.
+TEST(FileIO, MappedFileHoldsWhatAReadGivesAndRefusesTheSame)
+{
+    TempDir dir;
+    for (size_t n : {size_t(0), size_t(1), size_t(4096), size_t(65537), size_t(300001)}) {
+        const std::string path = dir.file("m" + std::to_string(n));
+        WriteFileAtomic(path, Pattern(n));
+        const MappedFile mapped(path);
+        EXPECT_EQ(std::vector<uint8_t>(mapped.Data(), mapped.Data() + mapped.Size()), ReadWholeFile(path))
+            << n << " bytes";
+    }
+    const std::string fifo = dir.file("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, std::string("/dev/zero"), dir.path(), dir.file("missing.dat")}) {
+        std::string readReason, mapReason;
+        try {
+            ReadWholeFile(path);
+        } catch (const FileError& e) {
+            readReason = e.reason();
+        }
+        try {
+            const MappedFile mapped(path);
+            ADD_FAILURE() << path << " was mapped";
+        } catch (const FileError& e) {
+            mapReason = e.reason();
+            EXPECT_EQ(e.path(), path);
+        }
+        EXPECT_FALSE(readReason.empty()) << path;
+        EXPECT_EQ(mapReason, readReason) << path;
+    }
+}
+
 TEST(FileIO, AtomicWriteReplacesTheFile)
 {
     TempDir dir;

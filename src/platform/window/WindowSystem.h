@@ -259,6 +259,7 @@ private:
     WndHandle nextHandle_ = 1;
     std::vector<WndHandle> stacking_;  // native windows, bottom to top; owned above owners
     std::vector<WndHandle> paintPending_, paintParked_;  // invalid windows; parked: hidden
+    int paintDepth_ = 0;  // paints under way, one inside another when a paint redraws a window
     MsgQueue queue_;
     Timers timers_;
     std::list<ModalFrame> modal_;

@@ -94,12 +94,14 @@ void WindowSystem::PaintOne(WndHandle h)
         WndHandle h;
         ~Validate()
         {
+            ws->paintDepth_--;
             if (Node* n = ws->Find(h)) {
                 n->invalid.SetRectEmpty();
                 n->erase = false;
             }
         }
     } validate{this, h};
+    paintDepth_++;
     Send(h, MSG_PAINT, 0, 0);
 }
 
@@ -126,11 +128,14 @@ void WindowSystem::EndPaint(WndHandle h)
     Damage(n, painted, h);
 }
 
+// A window redrawn from within a paint (a scroll bar the canvas sets up as it draws) reaches
+// the screen with the frame of that paint: composed at once, the frame would show the paint
+// half done, and a window's first frame every window in it not painted yet, as cleared.
 void WindowSystem::UpdateNow(WndHandle h)
 {
     if (!IsVisible(h)) return;
     PaintPending(h);
-    ComposeAndPresent();
+    if (paintDepth_ == 0) ComposeAndPresent();
 }
 
 // r is in the client pixels of from; what of it shows through its parents joins the damage

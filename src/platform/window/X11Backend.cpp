@@ -35,6 +35,11 @@
 
 namespace {
 
+// What every window of the program listens to (an input method may ask for more).
+constexpr long kWindowEvents = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
+                               ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask |
+                               FocusChangeMask;
+
 int g_lastXError = 0;
 
 int RecordXError(Display*, XErrorEvent* e)
@@ -128,7 +133,12 @@ public:
     ScreenInfo Screen() override;
     void PollEvents() override;
     bool WaitEvents(uint64_t deadlineMs) override;
-    bool HasInputMethod() const override { return im_ != nullptr; }
+    // Opens the input method when nothing has yet.
+    bool HasInputMethod() const override
+    {
+        const_cast<X11Backend*>(this)->EnsureInputMethod();
+        return im_ != nullptr;
+    }
 
     Display* GetDisplay() { return dpy_; }
     // The clipboard whose windows' events go to it first.
@@ -144,7 +154,9 @@ private:
     void HandleEvent(XEvent& e);
     void HandleKey(XKeyEvent& e, bool down);
     KeySym LookUpText(Native* n, XKeyEvent& e, std::u32string& text);
-    void OpenInputMethod();
+    void PrepareLocale();
+    void EnsureInputMethod();
+    void CreateInputContext(Native& n);
     void AwaitPut(Native& n);
     void HandleConfigure(Native& n, const XConfigureEvent& e);
     void CheckFocus();
@@ -192,6 +204,7 @@ private:
     bool focusCheck_ = false;
     X11Clipboard* clip_ = nullptr;
     XIM im_ = nullptr;
+    bool imTried_ = false;  // the input method has been opened, or failed to open
     int shmCompletion_ = -1;  // the event type of a finished shared-memory put
     std::unique_ptr<X11WindowManager> wm_;
 };
@@ -225,7 +238,7 @@ X11Backend::X11Backend(Display* dpy) : dpy_(dpy)
     shm_ = XShmQueryExtension(dpy_) && !std::getenv("QUILLANE_NO_SHM");
     if (shm_) shmCompletion_ = XShmGetEventBase(dpy_) + ShmCompletion;
 #endif
-    OpenInputMethod();
+    PrepareLocale();
     wm_ = std::make_unique<X11WindowManager>(dpy_, root_);
     leader_ = XCreateSimpleWindow(dpy_, root_, 0, 0, 1, 1, 0, 0, 0);
     XSelectInput(dpy_, leader_, PropertyChangeMask);
@@ -237,11 +250,20 @@ X11Backend::X11Backend(Display* dpy) : dpy_(dpy)
 // (which formats no numbers). The program's text is UTF-8 whatever the environment says, and
 // an input method in another set (plain "C", Latin-1) composes only that set's letters, so
 // such a locale gives way to C.UTF-8. Without an input method, keys are looked up one by one.
-void X11Backend::OpenInputMethod()
+void X11Backend::PrepareLocale()
 {
     const char* ctype = std::setlocale(LC_CTYPE, nullptr);
     if (!ctype || !std::strcmp(ctype, "C") || !std::strcmp(ctype, "POSIX")) std::setlocale(LC_CTYPE, "");
     if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+// The input method opens with the first key, not at start-up: the one built into Xlib reads
+// and parses the locale's whole compose table as it opens, a good part of the time to the
+// first frame, for a window that may never be typed into.
+void X11Backend::EnsureInputMethod()
+{
+    if (imTried_) return;
+    imTried_ = true;
     if (!XSupportsLocale()) return;
     // XMODIFIERS names a server; when it cannot be reached, the one built into Xlib composes.
     if (XSetLocaleModifiers("")) im_ = XOpenIM(dpy_, nullptr, nullptr, nullptr);
@@ -257,7 +279,18 @@ void X11Backend::OpenInputMethod()
     if (!plain) {
         XCloseIM(im_);
         im_ = nullptr;
+        return;
     }
+    for (auto& [h, n] : natives_) CreateInputContext(*n);
+}
+
+void X11Backend::CreateInputContext(Native& n)
+{
+    n.ic = XCreateIC(im_, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, n.xw, XNFocusWindow,
+                     n.xw, nullptr);
+    long filtered = 0;
+    if (n.ic && !XGetICValues(n.ic, XNFilterEvents, &filtered, nullptr) && filtered)
+        XSelectInput(dpy_, n.xw, kWindowEvents | filtered);
 }
 
 X11Backend::~X11Backend()
@@ -309,8 +342,7 @@ void X11Backend::CreateNative(const NativeWindow& w)
     a.background_pixmap = None;  // every paint covers the window; no flash of a colour
     a.bit_gravity = NorthWestGravity;
     a.override_redirect = n->overrideRedirect;
-    a.event_mask = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
-                   ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask | FocusChangeMask;
+    a.event_mask = kWindowEvents;
     a.border_pixel = BlackPixel(dpy_, DefaultScreen(dpy_));
     unsigned long mask = CWBackPixmap | CWBitGravity | CWOverrideRedirect | CWEventMask | CWBorderPixel;
     n->xw = XCreateWindow(dpy_, root_, w.rect.left - n->border, w.rect.top - n->border, std::max(w.rect.Width(), 1),
@@ -348,13 +380,7 @@ void X11Backend::CreateNative(const NativeWindow& w)
         XChangeProperty(dpy_, n->xw, netWmUserTime_, XA_CARDINAL, 32, PropModeReplace,
                         reinterpret_cast<unsigned char*>(&never), 1);
     }
-    if (im_) {
-        n->ic = XCreateIC(im_, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, n->xw, XNFocusWindow,
-                          n->xw, nullptr);
-        long filtered = 0;
-        if (n->ic && !XGetICValues(n->ic, XNFilterEvents, &filtered, nullptr) && filtered)
-            XSelectInput(dpy_, n->xw, a.event_mask | filtered);
-    }
+    if (im_) CreateInputContext(*n);
     natives_[w.wnd] = std::move(n);
     SetNativeTitle(w.wnd, w.title);
 }
@@ -1126,6 +1152,11 @@ void X11Backend::PollEvents()
     while (XPending(dpy_)) {
         XEvent e;
         XNextEvent(dpy_, &e);
+        if ((e.type == KeyPress || e.type == KeyRelease) && !imTried_) {
+            EnsureInputMethod();
+            // The window this key is for has had the focus since before its context was made.
+            if (Native* n = FindX(e.xkey.window); n && n->ic) XSetICFocus(n->ic);
+        }
         if (XFilterEvent(&e, None)) continue;  // a step of a compose sequence
         HandleEvent(e);
         // One key at a time: keys typed ahead (on a loaded machine they all wait here at once)

@@ -127,3 +127,33 @@ TEST_F(DamageTest, TheLatestPresentsAreKeptInOrder)
     Pump();
     EXPECT_EQ(Presented(), std::vector<Rect>{Rect(60, 50, 62, 52)});
 }
+
+// A window redrawn at once from within another window's paint (as a scroll bar the canvas
+// sets up while it draws) is presented with the frame of that paint, not halfway through it:
+// a frame composed then would show the outer window's paint undone.
+TEST_F(DamageTest, RedrawWithinAPaintWaitsForTheFrameOfThatPaint)
+{
+    std::vector<Rect> midway;
+    bool inPaint = false;
+    panel->on = [&](unsigned msg, WParam, LParam, LResult&) {
+        if (msg != MSG_PAINT || inPaint) return false;
+        inPaint = true;
+        field->color = 0xff505050;
+        field->Redraw();
+        midway = Presented();
+        PaintDc dc(panel.get());
+        dc.FillRect(dc.Client(), 0xff606060);
+        inPaint = false;
+        return true;
+    };
+    panel->Invalidate();
+    panel->UpdateNow();
+    EXPECT_EQ(midway, std::vector<Rect>{}) << "a frame was presented before the panel had painted";
+    EXPECT_EQ(Presented(), std::vector<Rect>{Rect(50, 40, 250, 190)});
+    EXPECT_EQ(At({55, 45}), 0xff606060u);   // the panel's new paint
+    EXPECT_EQ(At({70, 55}), 0xff505050u);   // the field redrawn within it
+    // Outside any paint a redraw is presented at once.
+    field->color = 0xff707070;
+    field->Redraw();
+    EXPECT_EQ(Presented(), std::vector<Rect>{Rect(60, 50, 160, 70)});
+}
