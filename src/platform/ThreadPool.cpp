@@ -74,11 +74,13 @@ void ThreadPool::SetThreads(int n)
 }
 
 // Workers are started when a call first needs them and kept to the end; callers on two
-// threads may ask at once.
+// threads may ask at once. A worker starts from the generation before the call that started
+// it is handed out, so that it takes pieces of that call however late its thread first runs.
 void ThreadPool::Start(int workers)
 {
     std::lock_guard lk(start_);
-    while (int(workers_.size()) < workers) workers_.emplace_back([this] { Worker(); });
+    const uint64_t before = generation_.load();
+    while (int(workers_.size()) < workers) workers_.emplace_back([this, before] { Worker(before); });
     started_.store(int(workers_.size()), std::memory_order_release);
 }
 
@@ -179,10 +181,9 @@ void ThreadPool::WorkOnOpenCalls()
     }
 }
 
-void ThreadPool::Worker()
+void ThreadPool::Worker(uint64_t seen)
 {
     tInsideCall = true;
-    uint64_t seen = generation_.load();
     while (!stop_) {
         seen = AwaitCall(seen);
         if (stop_) return;

@@ -86,7 +86,7 @@ private:
     void Publish(Slot& slot, Job& job);
     void Finish(Slot& slot, Job& job);
     static void Work(Job& job);
-    void Worker();
+    void Worker(uint64_t seen);
     void WorkOnOpenCalls();
     uint64_t AwaitCall(uint64_t seen);
     void Start(int workers);

@@ -158,7 +158,8 @@ TEST(ThreadPool, ACallBesideAnotherThreadsCallSharesTheWorkers)
             if (!Eventually([&] { return secondDone.load(); })) firstSawSecond = false;
         });
     });
-    ASSERT_TRUE(Eventually([&] { return firstEntered.load() == 2; })) << "the first call runs in two pieces";
+    // Fresh workers take pieces of the call that started them, however late they first run.
+    EXPECT_TRUE(Eventually([&] { return firstEntered.load() == 2; })) << "the first call runs in two pieces";
 
     std::mutex mu;
     std::set<std::thread::id> threads;
