@@ -69,14 +69,19 @@ ThreadPool::~ThreadPool()
 
 void ThreadPool::SetThreads(int n)
 {
-    std::lock_guard call(submit_);
+    std::lock_guard lk(start_);
     threads_ = n > 0 ? std::min(n, 256) : std::min(UsableCores(), 256);
 }
 
-// Workers are started when a call first needs them and kept to the end.
+// Workers are started when a call first needs them and kept to the end; callers on two
+// threads may ask at once. A worker starts from the generation before the call that started
+// it is handed out, so that it takes pieces of that call however late its thread first runs.
 void ThreadPool::Start(int workers)
 {
-    while (int(workers_.size()) < workers) workers_.emplace_back([this] { Worker(); });
+    std::lock_guard lk(start_);
+    const uint64_t before = generation_.load();
+    while (int(workers_.size()) < workers) workers_.emplace_back([this, before] { Worker(before); });
+    started_.store(int(workers_.size()), std::memory_order_release);
 }
 
 void ThreadPool::Run(int64_t n, int64_t grain, PieceFn fn, const void* ctx)
@@ -84,25 +89,34 @@ void ThreadPool::Run(int64_t n, int64_t grain, PieceFn fn, const void* ctx)
     if (n <= 0) return;
     const int64_t most = std::max<int64_t>(1, n / std::max<int64_t>(grain, 1));
     const int pieces = int(std::min<int64_t>(threads_, most));
-    std::unique_lock call(submit_, std::defer_lock);
-    if (pieces < 2 || tInsideCall || !call.try_lock()) {
+    Slot* slot = pieces < 2 || tInsideCall ? nullptr : TakeSlot();
+    if (!slot) {
         fn(ctx, 0, n);
         return;
     }
     Job job{fn, ctx, n, pieces};
-    Start(pieces - 1);
-    Publish(job);
+    if (started_.load(std::memory_order_acquire) < pieces - 1) Start(pieces - 1);
+    Publish(*slot, job);
     tInsideCall = true;
     Work(job);
     tInsideCall = false;
-    Finish(job);
+    Finish(*slot, job);
+}
+
+ThreadPool::Slot* ThreadPool::TakeSlot()
+{
+    for (Slot& s : slots_) {
+        bool free = false;
+        if (!s.taken.load(std::memory_order_relaxed) && s.taken.compare_exchange_strong(free, true)) return &s;
+    }
+    return nullptr;
 }
 
 // Hands the call out: watching workers see the new generation at once; sleeping ones are
 // woken only as many as there are pieces left for them.
-void ThreadPool::Publish(Job& job)
+void ThreadPool::Publish(Slot& slot, Job& job)
 {
-    job_.store(&job);
+    slot.job.store(&job);
     generation_.fetch_add(1);
     const int asleep = sleeping_.load();
     if (asleep == 0) return;
@@ -115,19 +129,20 @@ void ThreadPool::Publish(Job& job)
 
 // Every piece has been taken when the caller's own Work returns. The job lives on the
 // caller's stack, so after it is withdrawn the caller waits for the last piece and for every
-// worker that may still have read its address.
-void ThreadPool::Finish(Job& job)
+// worker that may still have read its address; only then may another call take the slot.
+void ThreadPool::Finish(Slot& slot, Job& job)
 {
-    job_.store(nullptr);
+    slot.job.store(nullptr);
     AwaitValue(job.done, [&](int d) { return d == job.pieces; });
-    AwaitValue(busy_, [](int b) { return b == 0; });
+    AwaitValue(slot.busy, [](int b) { return b == 0; });
+    slot.taken.store(false, std::memory_order_release);
 }
 
 void ThreadPool::Work(Job& job)
 {
     for (int i; (i = job.next.fetch_add(1)) < job.pieces;) {
         job.fn(job.ctx, job.n * i / job.pieces, job.n * (i + 1) / job.pieces);
-        // The job outlives this notice: its caller waits for busy_ before it returns.
+        // The job outlives this notice: its caller waits for the slot's workers before it returns.
         if (job.done.fetch_add(1, std::memory_order_acq_rel) + 1 == job.pieces) job.done.notify_all();
     }
 }
@@ -153,16 +168,25 @@ uint64_t ThreadPool::AwaitCall(uint64_t seen)
     return g;
 }
 
-void ThreadPool::Worker()
+// Takes pieces of every open call that has some left. A call handed out after its slot was
+// looked at has moved the generation on, so the worker's next AwaitCall returns at once.
+void ThreadPool::WorkOnOpenCalls()
+{
+    for (Slot& s : slots_) {
+        // Counted before the address is read: Finish waits for this worker if it read it.
+        s.busy++;
+        Job* job = s.job.load();
+        if (job && job->next.load(std::memory_order_relaxed) < job->pieces) Work(*job);
+        if (s.busy.fetch_sub(1) == 1) s.busy.notify_all();
+    }
+}
+
+void ThreadPool::Worker(uint64_t seen)
 {
     tInsideCall = true;
-    uint64_t seen = generation_.load();
     while (!stop_) {
         seen = AwaitCall(seen);
         if (stop_) return;
-        // Counted before the address is read: Finish waits for this worker if it read it.
-        busy_++;
-        if (Job* job = job_.load()) Work(*job);
-        if (busy_.fetch_sub(1) == 1) busy_.notify_all();
+        WorkOnOpenCalls();
     }
 }

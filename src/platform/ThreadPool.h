@@ -14,6 +14,11 @@
 // condition, and the caller waits for its pieces the same way. The watch is short and never
 // gives up the time slice in a loop: on a busy machine a spinning thread takes the core that a
 // piece's thread (or another program) needs.
+//
+// A few threads may call at once (kCallers): a banded export encodes one strip on a thread of
+// its own while the program's thread draws the next, and each side's calls fill the cores the
+// other's serial steps leave idle. The workers take pieces of whichever calls are open; a
+// call's pieces are the same however many calls share the workers, so its result is too.
 #pragma once
 
 #include <atomic>
@@ -30,6 +35,9 @@ public:
     static constexpr int64_t kMinPiecePixels = int64_t(1) << 15;
     // How long an idle worker keeps watching for the next call before it sleeps.
     static constexpr std::chrono::microseconds kSpin{100};
+    // Calls from different threads that share the workers at once; a further one runs whole
+    // on its caller.
+    static constexpr int kCallers = 4;
 
     // The pool of the process, made on first use. Its size comes from QUILLANE_THREADS when
     // that holds a positive number, one thread per usable core otherwise (UsableCores: the
@@ -47,7 +55,7 @@ public:
 
     // Runs fn(begin, end) over [0, n) split into at most Threads() consecutive pieces of at
     // least grain items, and returns when all are done. Calls from inside a piece, or while
-    // another thread runs a call, run whole on the calling thread.
+    // kCallers other threads run calls, run whole on the calling thread.
     template <class Fn>
     void For(int64_t n, int64_t grain, const Fn& fn)
     {
@@ -65,20 +73,29 @@ private:
         std::atomic<int> done{0};
     };
 
+    // Where one open call stands: its job, and the workers that may hold its address.
+    struct alignas(64) Slot {
+        std::atomic<bool> taken{false};  // by a caller, from before its job is out until it returns
+        std::atomic<Job*> job{nullptr};
+        std::atomic<int> busy{0};
+    };
+
     ThreadPool();
     void Run(int64_t n, int64_t grain, PieceFn fn, const void* ctx);
-    void Publish(Job& job);
-    void Finish(Job& job);
+    Slot* TakeSlot();
+    void Publish(Slot& slot, Job& job);
+    void Finish(Slot& slot, Job& job);
     static void Work(Job& job);
-    void Worker();
+    void Worker(uint64_t seen);
+    void WorkOnOpenCalls();
     uint64_t AwaitCall(uint64_t seen);
     void Start(int workers);
 
     int threads_ = 1;
-    std::mutex submit_;  // one call at a time
-    std::atomic<Job*> job_{nullptr};
+    std::mutex start_;  // starting workers and resizing
+    Slot slots_[kCallers];
+    std::atomic<int> started_{0};          // workers started, as far as callers need to know
     std::atomic<uint64_t> generation_{0};  // counts the calls handed out
-    std::atomic<int> busy_{0};             // workers that may hold job_
     std::atomic<int> sleeping_{0};         // workers waiting on wake_
     std::atomic<bool> stop_{false};
     std::mutex mu_;  // guards the sleep on wake_

@@ -3,3 +3,5 @@
 #include "scene/ExportSlices.h"
 
 int ExportSource::StripRows(int w, float) { return ExportSlices::FullRows(w); }
+
+int ExportSource::Reach(float) { return 0; }

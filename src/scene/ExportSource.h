@@ -20,6 +20,10 @@ public:
     // Rows of the strips a banded export of a target w pixels wide draws at once; by default
     // pieces of a few million pixels in whole rows.
     virtual int StripRows(int w, float scale);
+    // How far beyond a window, in pixels at scale, the document's effects work: every strip
+    // draws that margin above and below it again, so strips are made several margins tall
+    // where memory allows. None by default.
+    virtual int Reach(float scale);
     // Marks the document's cached view stale.
     virtual void InvalidateView() = 0;
 

@@ -24,6 +24,12 @@
 namespace {
 
 constexpr int kBandPixels = 10000000;
+// Strips this many reaches tall draw at most (1 + 2 / 3) times their rows' mask work.
+constexpr int kReachesPerStrip = 3;
+// The most two strips made tall for the reach may hold together (56 MB): the drawing's own
+// masks grow with a strip's rows too, by their margins' width, and together they keep a
+// 40000 by 40000 export under 200 MB.
+constexpr long long kStripPairPixels = 14000000;
 constexpr int kMaxWebp = 10000;
 constexpr int kMaxBanded = 60000;
 
@@ -66,10 +72,40 @@ int RasterExport::MaxSize(int imt) { return imt == IMT_WEBP_ALPHA || imt == IMT_
 
 int RasterExport::BandCount(int bw, int bh) { return MulDiv(bw, bh, kBandPixels) + 1; }
 
-int RasterExport::StripRows(int wanted, int bands) const
+int RasterExport::StripRows(int wanted, int bands, int reach) const
 {
     const int band = (h + bands - 1) / bands;
-    return std::max(1, std::min({h, wanted, (band + 1) / 2}));
+    const long long most = std::max<long long>(1, kStripPairPixels / (2LL * std::max(w, 1)));
+    const int forReach = static_cast<int>(std::min<long long>(most, static_cast<long long>(kReachesPerStrip) * std::max(reach, 0)));
+    return std::max(1, std::min({h, wanted, std::max((band + 1) / 2, forReach)}));
+}
+
+std::vector<RasterExport::Strip> RasterExport::Strips(int n, int rows) const
+{
+    std::vector<Strip> out;
+    int y0, y1;
+    const int band = (h + n - 1) / n;
+    if (rows > (band + 1) / 2) {
+        // Across the bands, in strips of equal heights so that the last is no sliver that is
+        // all margin; a band is drawn once the strip holding its last row is.
+        const int count = (h + rows - 1) / rows;
+        int done = 0;
+        for (int i = 0; i < count; i++) {
+            const int top = r1.top + static_cast<int>(static_cast<long long>(h) * i / count);
+            const int bottom = r1.top + static_cast<int>(static_cast<long long>(h) * (i + 1) / count);
+            for (; done < n; done++) {
+                BandRows(r1.top, r1.bottom, n, done, y0, y1);
+                if (y1 > bottom) break;
+            }
+            out.push_back({top, bottom - top, done});
+        }
+        return out;
+    }
+    for (int i = 0; i < n; i++) {
+        BandRows(r1.top, r1.bottom, n, i, y0, y1);
+        for (int top = y0; top < y1; top += rows) out.push_back({top, std::min(rows, y1 - top), top + rows >= y1 ? i + 1 : i});
+    }
+    return out;
 }
 
 void RasterExport::BandRows(int top, int bottom, int n, int i, int& y0, int& y1)
@@ -175,33 +211,31 @@ int RasterExport::ExportBanded(ExportSource& scene, Wnd* mw, int imt, float scal
     const int n = BandCount(w, h);
     ProgressScope progress(mw, n >= 2);
     // A band is drawn a strip at a time into one of two images, had once: while one strip is
-    // encoded the next is drawn into the other. Two strips hold about a band's pixels, and
+    // encoded the next is drawn into the other. Two strips hold about a band's pixels (or
+    // more, across the bands, where the effects' margins would make short strips draw
+    // mostly margin), and
     // their memory is not mapped and cleared by the system again for each band. The
     // strips are declared before the encoder so that a strip still being encoded outlives
     // its encoder.
-    const int rows = StripRows(scene.StripRows(w, scale), n);
+    const int rows = StripRows(scene.StripRows(w, scale), n, scene.Reach(scale));
     SImage strips[2];
     BandEncoder enc;
     if (!enc.Begin(file.Stream(), w, h, imt, scene.Dpi(), bg)) return kEncoderError;
-    int drawn = 0;
-    for (int i = 0; i < n; i++) {
-        int y0, y1;
-        BandRows(r1.top, r1.bottom, n, i, y0, y1);
-        for (int top = y0; top < y1; top += rows, drawn++) {
-            SImage& strip = strips[drawn & 1];
-            if (!strip.IsValid() && !VERI_T("img.Create(r1.Width(),r1.Height())", strip.Create(w, rows, 0, 0)))
-                return kStopped;
-            const int stripRows = std::min(rows, y1 - top);
-            SImageRows part(strip, 0, stripRows);
-            SImage& img = part.Image();
-            img.Fill(0);
-            scene.InvalidateView();
-            if (VERI_EC_T("scene->ExportRender(img,-r1.TopLeft(),scale)",
-                          scene.ExportRender(img, Point(-r1.left, -top), scale)) != 0)
-                return kStopped;
-            if (!enc.Put(strip, stripRows)) return kEncoderError;
-        }
-        if (!progress.Step(100 * (i + 1) / n)) return kStopped;
+    int drawn = 0, done = 0;
+    for (const Strip& s : Strips(n, rows)) {
+        SImage& strip = strips[drawn++ & 1];
+        if (!strip.IsValid() && !VERI_T("img.Create(r1.Width(),r1.Height())", strip.Create(w, rows, 0, 0)))
+            return kStopped;
+        SImageRows part(strip, 0, s.rows);
+        SImage& img = part.Image();
+        img.Fill(0);
+        scene.InvalidateView();
+        if (VERI_EC_T("scene->ExportRender(img,-r1.TopLeft(),scale)",
+                      scene.ExportRender(img, Point(-r1.left, -s.top), scale)) != 0)
+            return kStopped;
+        if (!enc.Put(strip, s.rows)) return kEncoderError;
+        while (done < s.bandsDone)
+            if (!progress.Step(100 * ++done / n)) return kStopped;
     }
     return enc.End() ? kWritten : kEncoderError;
 }

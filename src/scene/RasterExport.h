@@ -3,7 +3,8 @@
 //
 // PNG and JPEG are rendered in horizontal bands of about ten million pixels, each in two or
 // more strips, one encoded while the next is drawn: about a band's pixels are held however
-// large the file, with a progress dialog when there are two bands or more. WebP is encoded
+// large the file, with a progress dialog when there are two bands or more. Where the effects
+// reach far beyond a strip, strips are made several reaches tall instead, across the bands. WebP is encoded
 // from one whole image and is therefore limited to 10000 pixels a side. The file is written
 // beside the target under a temporary name and renamed into place only when complete.
 #pragma once
@@ -14,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class ExportSource;
 class Wnd;
@@ -66,8 +68,10 @@ public:
     // Band i of n over rows top..bottom covers rows y0 to y1 (exclusive).
     static void BandRows(int top, int bottom, int n, int i, int& y0, int& y1);
     // Rows of the strips of an export in bands, when the document wants strips of wanted
-    // rows: two strips, one drawn while the other is encoded, hold about a band's rows.
-    int StripRows(int wanted, int bands) const;
+    // rows and its effects reach that far beyond a strip: two strips, one drawn while the
+    // other is encoded, hold about a band's rows, or several reaches where that is more and
+    // two such strips fit the memory a pair of strips may take.
+    int StripRows(int wanted, int bands, int reach = 0) const;
 
 private:
     // An empty rectangle (an empty canvas, a damaged header) cannot be written either.
@@ -75,6 +79,14 @@ private:
     static Outcome TooLarge() { return Outcome::Severe(kTooLargeText); }
     // The failed write of path, with the reason for errno err.
     static Outcome WriteFailed(const std::string& path, int err);
+    // One strip of a banded export: its first row, its rows, and how many bands are drawn
+    // once it is.
+    struct Strip {
+        int top, rows, bandsDone;
+    };
+    // The strips of at most rows rows over n bands: within every band while a strip is at
+    // most half a band, across them in strips of equal heights otherwise.
+    std::vector<Strip> Strips(int n, int rows) const;
     int ExportWebp(ExportSource& scene, int imt, float scale);
     int ExportBanded(ExportSource& scene, Wnd* mw, int imt, float scale);
 };

@@ -15,6 +15,8 @@ int SceneExportSource::ExportRender(SImage& img, Point offset, float scale)
 
 int SceneExportSource::StripRows(int w, float scale) { return holder_.StripRows(w, scale); }
 
+int SceneExportSource::Reach(float scale) { return holder_.EffectReach(scale); }
+
 void SceneExportSource::InvalidateView()
 {
     if (scene_) scene_->InvalidateView();

@@ -16,6 +16,7 @@ public:
     Rect GetExportRect(float scale) override;
     int ExportRender(SImage& img, Point offset, float scale) override;
     int StripRows(int w, float scale) override;
+    int Reach(float scale) override;
     void InvalidateView() override;
     int Transparent() const override;
     uint32_t Background() const override;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <set>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -127,6 +129,58 @@ TEST(ThreadPool, CallsAfterPausesAndFromTwoThreadsDoEveryItemOnce)
         if (sum(999) != 999 * 1000 / 2) wrong = true;
     other.join();
     EXPECT_FALSE(wrong);
+}
+
+// Polls until done holds, for at most a few seconds: whether it then holds is the answer.
+template <class Done>
+bool Eventually(Done done)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+// A banded export encodes on a thread of its own while the program's thread draws: a call
+// made while another thread's call is still running is split across the idle workers too,
+// instead of running whole on its caller.
+TEST(ThreadPool, ACallBesideAnotherThreadsCallSharesTheWorkers)
+{
+    PoolSize size(4);
+    std::atomic<bool> secondDone{false};
+    std::atomic<int> firstEntered{0};
+    std::atomic<bool> firstSawSecond{true};
+    std::thread first([&] {
+        ThreadPool::Get().For(2, 1, [&](int64_t, int64_t) {
+            firstEntered++;
+            if (!Eventually([&] { return secondDone.load(); })) firstSawSecond = false;
+        });
+    });
+    // Fresh workers take pieces of the call that started them, however late they first run.
+    EXPECT_TRUE(Eventually([&] { return firstEntered.load() == 2; })) << "the first call runs in two pieces";
+
+    std::mutex mu;
+    std::set<std::thread::id> threads;
+    std::atomic<int64_t> sum{0};
+    ThreadPool::Get().For(4, 1, [&](int64_t b, int64_t e) {
+        {
+            std::lock_guard lk(mu);
+            threads.insert(std::this_thread::get_id());
+        }
+        for (int64_t i = b; i < e; i++) sum += i + 1;
+        // Each piece holds its thread until another thread has a piece too.
+        Eventually([&] {
+            std::lock_guard lk(mu);
+            return threads.size() >= 2;
+        });
+    });
+    secondDone = true;
+    first.join();
+    EXPECT_GE(threads.size(), 2u);
+    EXPECT_EQ(sum, 10);
+    EXPECT_TRUE(firstSawSecond);
 }
 
 } // namespace

@@ -34,6 +34,7 @@ public:
     uint32_t flatPixel = 0x80402000u;
     int renderResult = 0;
     int stripRows = 0;              // rows of the export's strips; 0: the default
+    int reach = 0;                  // how far its effects would work beyond a strip
     std::vector<Point> offsets;     // of every ExportRender call
     std::vector<int> bandHeights;
 
@@ -53,6 +54,7 @@ public:
         return renderResult;
     }
     int StripRows(int w, float scale) override { return stripRows > 0 ? stripRows : ExportSource::StripRows(w, scale); }
+    int Reach(float) override { return reach; }
     void InvalidateView() override {}
     int Transparent() const override { return transparent; }
     uint32_t Background() const override { return bgRgb; }

@@ -86,6 +86,38 @@ void BuildWideMarginDocument(PqSceneHolder& doc)
     doc.objs.push_back(std::move(group));
 }
 
+// The document's export rows at scale from one drawing of the whole target, no piece, strip
+// or band cutting it.
+std::vector<uint8_t> OneDrawingRows(PqSceneHolder& doc, float scale, int imt, int channels)
+{
+    const Rect r = doc.GetExportRect(scale);
+    SImage whole;
+    std::vector<uint8_t> out;
+    if (!whole.Create(r.Width(), r.Height())) return out;
+    doc.Invalidate();
+    const Mat4 m = Mat4::Scale(scale);
+    doc.PqGroup::Update(m, m, m);
+    if (doc.PqGroup::Render(whole, Point(-r.left, -r.top)) != 0) return out;
+    doc.Invalidate();
+    for (int y = 0; y < whole.h; y++) {
+        const uint8_t* row = whole.ExportRow(y, RgbFromHsl(doc.bgcolor), imt);
+        out.insert(out.end(), row, row + size_t(whole.w) * channels);
+    }
+    return out;
+}
+
+// A document whose export records the heights of the strips it is drawn in.
+class StripRecorder : public SceneExportSource {
+public:
+    using SceneExportSource::SceneExportSource;
+    std::vector<int> heights;
+    int ExportRender(SImage& img, Point offset, float scale) override
+    {
+        heights.push_back(img.h);
+        return SceneExportSource::ExportRender(img, offset, scale);
+    }
+};
+
 }  // namespace
 
 using RasterExportScene = ShapeTest;
@@ -227,4 +259,52 @@ TEST_F(RasterExportScene, TilesOfAWideExportWithLargeMarginsEqualOneDrawing)
     }
     EXPECT_EQ(FirstDifference(got.px, want, got.w, 4), "");
     EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(RasterExportScene, StripsAsTallAsTheMarginsAskWriteWhatOneDrawingDoes)
+{
+    // Shadows, glows, emboss and blur reaching hundreds of pixels make strips three reaches
+    // tall, crossing the ends of the bands; small margins leave strips of half a band. Either
+    // way the file holds the pixels of one drawing of the whole target.
+    struct Case {
+        const char* name;
+        void (*build)(PqSceneHolder&);
+        int height, transparent;
+        float scale;
+        std::vector<int> strips, steps;
+    } cases[] = {
+        // 4500 by 3300: two bands of 1650 rows, drawn in three strips of 1100 that cross row
+        // 1650 (the document's row 0, which the ring and the group cross).
+        {"wide margins", BuildWideMarginDocument, 1100, 1, 3.0f, {1100, 1100, 1100}, {50, 100}},
+        // 5000 by 4000: bands of 1333, 1334 and 1333 rows, each in two strips of at most half
+        // of 1334.
+        {"small margins", BuildSeamDocument, 2000, 0, 2.0f, {667, 666, 667, 667, 667, 666}, {33, 66, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        ScriptedUi ui;
+        PqSceneHolder doc;
+        c.build(doc);
+        doc.height = c.height;
+        doc.transparent = c.transparent;
+        const int imt = c.transparent ? IMT_PNG_ALPHA : IMT_PNG;
+        const int channels = c.transparent ? 4 : 3;
+        const std::vector<uint8_t> want = OneDrawingRows(doc, c.scale, imt, channels);
+        ASSERT_FALSE(want.empty());
+
+        StripRecorder src(doc);
+        RasterExport job(dir.file("logo.png"));
+        const Outcome exported = job.Export(src, nullptr, c.scale);
+        ASSERT_TRUE(exported) << exported.Text();
+        EXPECT_EQ(src.heights, c.strips);
+        EXPECT_EQ(ui.steps, c.steps);
+        const DecodedImage got = DecodePngFile(job.path);
+        ASSERT_TRUE(got.ok);
+        EXPECT_EQ(FirstDifference(got.px, want, got.w, channels), "");
+        size_t drawn = 0;
+        for (size_t i = channels - 1; i < want.size(); i += channels) drawn += want[i] != want[channels - 1];
+        EXPECT_GT(drawn, 1000u) << "the document draws something";
+        EXPECT_TRUE(reports.empty());
+    }
 }

@@ -171,7 +171,8 @@ TEST(RasterExport, WideBandsAreDrawnInStripsAndDecodeLikeOneRender)
 
 // With several pixel threads a strip is encoded while the next one is drawn; with one it is
 // encoded before. Either way, and whatever the strips' heights (bands of 1000 rows cut into
-// strips that end short of a band's end, or one strip a band), the file holds the same bytes.
+// strips that end short of a band's end, or one strip a band, or strips three reaches tall
+// across the bands' ends), the file holds the same bytes.
 TEST(RasterExport, StripsEncodedBesideTheDrawingWriteTheSameFile)
 {
     struct Case {
@@ -181,18 +182,24 @@ TEST(RasterExport, StripsEncodedBesideTheDrawingWriteTheSameFile)
     struct Run {
         int threads, stripRows;
         std::vector<int> heights;
+        int reach = 0;
     } runs[] = {
         {1, 0, {500, 500, 500, 500}},
         {4, 0, {500, 500, 500, 500}},
         {4, 300, {300, 300, 300, 100, 300, 300, 300, 100}},
         {3, 37, {}},
         {1, 300, {300, 300, 300, 100, 300, 300, 300, 100}},
+        {4, 0, {666, 667, 667}, 300},  // strips of 900 rows at most, evened out
+        {1, 0, {666, 667, 667}, 300},
+        {4, 0, {2000}, 700},           // one strip holds both bands
+        {4, 300, {300, 300, 300, 100, 300, 300, 300, 100}, 700},  // what the document wants first
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.name << (c.transparent ? " transparent" : " opaque"));
         std::string first;
         for (const Run& run : runs) {
-            SCOPED_TRACE(testing::Message() << run.threads << " threads, strips of " << run.stripRows);
+            SCOPED_TRACE(testing::Message() << run.threads << " threads, strips of " << run.stripRows << ", reach "
+                                            << run.reach);
             PoolSize pool(run.threads);
             TempDir dir;
             ScriptedUi ui;
@@ -200,6 +207,7 @@ TEST(RasterExport, StripsEncodedBesideTheDrawingWriteTheSameFile)
             MakeTwoBandDocument(src);
             src.transparent = c.transparent;
             src.stripRows = run.stripRows;
+            src.reach = run.reach;
             RasterExport job(dir.file(c.name));
             ASSERT_TRUE(job.Export(src, nullptr, 1.0f));
             if (run.heights.empty()) {
