@@ -9,7 +9,6 @@
 #include "platform/Str.h"
 #include "scene/BitmapIds.h"
 #include "scene/LibFile.h"
-#include "scene/PqShape.h"
 #include "scene/StBase.h"
 
 PqStyleLib StBase::stlib;
