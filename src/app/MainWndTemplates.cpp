@@ -3,7 +3,6 @@
 
 #include "app/TzTmpLib.h"
 #include "platform/MessageBox.h"
-#include "scene/PqScene.h"
 #include "scene/SceneEdit.h"
 #include "scene/StBase.h"
 

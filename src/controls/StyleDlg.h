@@ -20,7 +20,6 @@
 #include "controls/FoStroke.h"
 #include "controls/FoText.h"
 #include "platform/ui/Dialog.h"
-#include "scene/PqScene.h"
 
 class ComboBox;
 

@@ -1,5 +1,6 @@
 #include "scene/ClipFormat.h"
 
+#include "imaging/BitmapMan.h"
 #include "imaging/PackedFile.h"
 #include "imaging/PackedStream.h"
 #include "imaging/SImage.h"

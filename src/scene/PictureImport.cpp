@@ -1,5 +1,6 @@
 #include "scene/PictureImport.h"
 
+#include "imaging/BitmapMan.h"
 #include "platform/FileSystem.h"
 #include "scene/PqBitmap.h"
 #include "scene/PqScene.h"

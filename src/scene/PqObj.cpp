@@ -3,6 +3,7 @@
 #include "imaging/PqOutline.h"
 #include "imaging/Veri.h"
 #include "platform/Archive.h"
+#include "platform/BlockPool.h"
 #include "platform/Str.h"
 
 
@@ -20,6 +21,9 @@ Rect Moved(Rect r, Point d, int unit)
 }
 
 } // namespace
+
+void* PqObj::operator new(size_t n) { return blockpool::Allocate(n); }
+void PqObj::operator delete(void* p, size_t n) noexcept { blockpool::Free(p, n); }
 
 PqObj::~PqObj()
 {

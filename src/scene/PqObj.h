@@ -6,7 +6,6 @@
 #include "imaging/Mat4.h"
 #include "imaging/PqOutline.h"
 #include "imaging/SImage.h"
-#include "platform/BlockPool.h"
 #include "platform/Rect.h"
 #include "scene/effects/FiGlitter.h"
 #include "scene/effects/FiReflect.h"
@@ -54,8 +53,8 @@ public:
     PqObj& operator=(const PqObj&) = delete;
 
     // Objects are made and freed by the thousand in large documents (see BlockPool.h).
-    static void* operator new(size_t n) { return blockpool::Allocate(n); }
-    static void operator delete(void* p, size_t n) noexcept { blockpool::Free(p, n); }
+    static void* operator new(size_t n);
+    static void operator delete(void* p, size_t n) noexcept;
 
     // The interface. Property values that may carry an address are pointer-sized; strings
     // travel as the address of a std::string, colours of a Vec3.

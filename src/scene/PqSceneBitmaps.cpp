@@ -2,6 +2,7 @@
 // style library or a snapshot uses, and the history goes when snapshots alone hold too much.
 #include "scene/PqScene.h"
 
+#include "imaging/BitmapMan.h"
 #include "imaging/Veri.h"
 #include "platform/Str.h"
 #include "scene/BitmapIds.h"

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "imaging/BitmapMan.h"
 #include "imaging/Veri.h"
 #include "platform/Archive.h"
 #include "platform/Str.h"

@@ -1,6 +1,7 @@
 // The style library's file: magic, version, the picture section of the entries, the entries.
 #include "scene/PqStyleLib.h"
 
+#include "imaging/BitmapMan.h"
 #include "platform/Archive.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderLock.h"
@@ -9,7 +10,6 @@
 #include "platform/Str.h"
 #include "scene/BitmapIds.h"
 #include "scene/LibFile.h"
-#include "scene/PqShape.h"
 #include "scene/StBase.h"
 
 PqStyleLib StBase::stlib;

@@ -10,7 +10,6 @@
 #include "scene/ExportSource.h"
 #include "scene/ExportUi.h"
 #include "scene/MulDiv.h"
-#include "scene/PqScene.h"
 #include "scene/SceneExportSource.h"
 #include "scene/StBase.h"
 

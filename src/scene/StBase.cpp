@@ -1,4 +1,6 @@
 #include "scene/StBase.h"
 
+#include "imaging/BitmapMan.h"
+
 PqScene* StBase::gscene = nullptr;
 BitmapMan StBase::bitman;

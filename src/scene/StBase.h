@@ -1,8 +1,7 @@
 // The process-wide objects of the scene layer.
 #pragma once
 
-#include "imaging/BitmapMan.h"
-
+class BitmapMan;
 class PqScene;
 class PqStyleLib;
 class ShapeLib;

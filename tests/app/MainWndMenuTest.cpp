@@ -10,7 +10,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/FileDialog.h"
 #include "scene/PqScene.h"
-#include "scene/PqShape.h"
 #include "scene/PqStyleLib.h"
 #include "scene/SceneEdit.h"
 #include "scene/ShapeLib.h"

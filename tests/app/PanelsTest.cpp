@@ -8,7 +8,6 @@
 #include "platform/window/VirtualKey.h"
 #include "scene/PqScene.h"
 #include "scene/PqStyleLib.h"
-#include "scene/PqShape.h"
 #include "scene/ShapeLib.h"
 #include "scene/StBase.h"
 

@@ -11,7 +11,6 @@
 #include "platform/ui/ComboBox.h"
 #include "support/CutTexts.h"
 #include "platform/window/VirtualKey.h"
-#include "scene/PqBitmap.h"
 #include "scene/PqGroup.h"
 #include "scene/SceneEdit.h"
 

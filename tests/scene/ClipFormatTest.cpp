@@ -1,5 +1,6 @@
 #include "DocFixture.h"
 
+#include "imaging/BitmapMan.h"
 #include "imaging/PackedFile.h"
 #include "imaging/PictureFile.h"
 #include "platform/Clipboard.h"

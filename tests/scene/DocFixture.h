@@ -5,6 +5,7 @@
 
 #include "SceneFixture.h"
 
+#include "imaging/BitmapMan.h"
 #include "scene/PqBitmap.h"
 #include "scene/PqScene.h"
 #include "scene/PqStyleLib.h"

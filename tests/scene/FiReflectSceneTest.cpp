@@ -2,6 +2,7 @@
 #include "ShapeFixture.h"
 #include "TestFonts.h"
 
+#include "imaging/BitmapMan.h"
 #include "platform/Str.h"
 #include "scene/PqBitmap.h"
 #include "scene/PqText.h"

@@ -5,6 +5,7 @@
 #include "ReferenceLogo.h"
 #include "ShapeFixture.h"
 #include "TestFonts.h"
+#include "imaging/BitmapMan.h"
 #include "imaging/TestPictures.h"
 #include "platform/Process.h"
 #include "scene/PqBitmap.h"

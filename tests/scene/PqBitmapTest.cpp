@@ -1,5 +1,6 @@
 #include "scene/PqBitmap.h"
 
+#include "imaging/BitmapMan.h"
 #include "imaging/TestPictures.h"
 #include "imaging/Veri.h"
 #include "platform/Archive.h"

@@ -1,5 +1,6 @@
 #include "LibFixture.h"
 
+#include "imaging/BitmapMan.h"
 #include "imaging/PackedFile.h"
 #include "platform/Archive.h"
 #include "platform/FileIO.h"

@@ -1,3 +1,4 @@
+#include "imaging/BitmapMan.h"
 #include "imaging/FtLib.h"
 #include "imaging/PackedFile.h"
 #include "imaging/Veri.h"

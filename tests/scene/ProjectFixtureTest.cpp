@@ -2,6 +2,7 @@
 // the source tree (see fixtures/README.md): reading it must give the document it was made
 // from, and saving that document again must give the same bytes. A change to the reader and
 // the writer together, which every round trip of a fresh document passes, fails here.
+#include "imaging/BitmapMan.h"
 #include "imaging/FtLib.h"
 #include "imaging/Veri.h"
 #include "platform/FileIO.h"

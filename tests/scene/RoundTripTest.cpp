@@ -11,6 +11,7 @@
 #include "ShapeFixture.h"
 #include "TestFonts.h"
 
+#include "imaging/BitmapMan.h"
 #include "imaging/PackedFile.h"
 #include "imaging/PictureFile.h"
 #include "platform/Clipboard.h"

@@ -1,5 +1,7 @@
 #include "DocFixture.h"
 
+#include "imaging/BitmapMan.h"
+
 // The history through one script: each edit takes a snapshot and appends an object named by
 // its letter; after each step the history and the document are compared with the expected.
 TEST_F(DocTest, UndoHistoryFollowsTheWorkedSequence)
