@@ -286,7 +286,7 @@ TEST_F(RasterExportScene, StripsAsTallAsTheMarginsAskWriteWhatOneDrawingDoes)
         ScriptedUi ui;
         PqSceneHolder doc;
         c.build(doc);
-        doc.height = c.height;
+        doc.SetCanvas(doc.Width(), c.height, doc.Dpi());
         doc.transparent = c.transparent;
         const int imt = c.transparent ? IMT_PNG_ALPHA : IMT_PNG;
         const int channels = c.transparent ? 4 : 3;
