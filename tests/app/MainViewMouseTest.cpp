@@ -105,32 +105,56 @@ TEST_F(MouseTest, Gestures)
     EXPECT_TRUE(reports.empty());
 }
 
-// A drag is one edit from the press to the release: its moves are writes of the open document
-// that the edit check sees inside it, no notice goes out per move, and the release leaves one
-// undo step, the document modified and one notice.
-TEST_F(MouseTest, ADragIsOneEditFromPressToRelease)
+// A drag is one edit from the press to its end: its moves are writes of the open document
+// that the edit check sees inside it, no notice goes out per move, and the end leaves one
+// undo step, the document modified and one notice. A capture taken by another window ends it
+// where it stands as a release does: the move is kept, not lost, and the release that follows
+// finds no gesture to end.
+TEST_F(MouseTest, ADragIsOneEditFromPressToItsEnd)
 {
-    NoticeLog notices;
-    Select(kA);
-    doc->MarkSaved();
-    const Point a0 = Offset(a);
-    const int undo0 = doc->pundo;
-    Down(Point(150, 150));
-    for (Point p : {Point(160, 150), Point(170, 160), Point(180, 170)}) MoveTo(p);
-    EXPECT_EQ(view->Mode(), MainView::MODE_MOVING);
-    EXPECT_EQ(notices.Take(), 0u);
-    EXPECT_EQ(doc->pundo, undo0);
-    // The frames keep up with the drag, drawn only where it changed.
-    EXPECT_EQ(Shown(Point(205, 215)), 0xFF0000u);
-    EXPECT_FALSE(view->LastDamage().IsRectEmpty());
-    EXPECT_LT(view->LastDamage().Width(), kW);
-    Up(Point(180, 170));
-    EXPECT_EQ(notices.Take(), 1u);
-    EXPECT_EQ(doc->pundo - undo0, 1);
-    EXPECT_EQ(doc->IsModified(), 1);
-    EXPECT_EQ(Offset(a) - a0, Point(30, 20));
-    ASSERT_TRUE(doc->Undo());
-    EXPECT_EQ(Offset(doc->objs[0]), a0);
+    const struct {
+        const char* name;
+        std::function<void()> end;
+    } cases[] = {
+        {"release", [&] { Up(Point(180, 170)); }},
+        {"capture lost",
+         [&] {
+             owner->SetCapture();
+             Pump();
+             owner->ReleaseCapture();
+             Pump();
+             EXPECT_EQ(view->Mode(), MainView::MODE_IDLE);
+             Up(Point(300, 300));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NoticeLog notices;
+        hb->Advance(WindowSystem::kDoubleClickMs + 1);
+        Select(kA);
+        doc->MarkSaved();
+        const Point a0 = Offset(a);
+        const int undo0 = doc->pundo;
+        Down(Point(150, 150));
+        for (Point p : {Point(160, 150), Point(170, 160), Point(180, 170)}) MoveTo(p);
+        EXPECT_EQ(view->Mode(), MainView::MODE_MOVING);
+        EXPECT_EQ(notices.Take(), 0u);
+        EXPECT_EQ(doc->pundo, undo0);
+        // The frames keep up with the drag, drawn only where it changed.
+        EXPECT_EQ(Shown(Point(205, 215)), 0xFF0000u);
+        EXPECT_FALSE(view->LastDamage().IsRectEmpty());
+        EXPECT_LT(view->LastDamage().Width(), kW);
+        c.end();
+        EXPECT_EQ(doc->transforming, 0);
+        EXPECT_EQ(notices.Take(), 1u);
+        EXPECT_EQ(doc->pundo - undo0, 1);
+        EXPECT_EQ(doc->IsModified(), 1);
+        EXPECT_EQ(Offset(a) - a0, Point(30, 20));
+        ASSERT_TRUE(doc->Undo());
+        EXPECT_EQ(Offset(doc->objs[0]), a0);
+        a = static_cast<PqShape*>(doc->objs[0]);
+        b = static_cast<PqShape*>(doc->objs[1]);
+    }
     EXPECT_TRUE(reports.empty());
 }
 
@@ -178,33 +202,6 @@ TEST_F(MouseTest, ACancelledDragLeavesTheDocumentAsItWas)
         EXPECT_EQ(Shown(Point(400, 300)), belowB);
         EXPECT_GE(notices.Take(), 1u);
     }
-    EXPECT_TRUE(reports.empty());
-}
-
-// A capture taken by another window in the middle of a drag ends it where it stands, as a
-// release would: the move is kept as one step, not lost, and the release that follows finds
-// no gesture to end.
-TEST_F(MouseTest, ALostCaptureEndsTheDragWhereItStands)
-{
-    NoticeLog notices;
-    Select(kA);
-    doc->MarkSaved();
-    const Point a0 = Offset(a);
-    const int undo0 = doc->pundo;
-    Down(Point(150, 150));
-    MoveTo(Point(160, 150));
-    MoveTo(Point(180, 170));
-    owner->SetCapture();
-    Pump();
-    owner->ReleaseCapture();
-    Pump();
-    EXPECT_EQ(view->Mode(), MainView::MODE_IDLE);
-    EXPECT_EQ(doc->transforming, 0);
-    Up(Point(300, 300));
-    EXPECT_EQ(Offset(a) - a0, Point(30, 20));
-    EXPECT_EQ(doc->pundo - undo0, 1);
-    EXPECT_EQ(doc->IsModified(), 1);
-    EXPECT_EQ(notices.Take(), 1u);
     EXPECT_TRUE(reports.empty());
 }
 
