@@ -99,6 +99,8 @@ void PqObj::Transform(const Mat4& m) { matrix = m * matrix; }
 
 void PqObj::Invalidate() { cached = 0; }
 
+void PqObj::InvalidateLayer(int) { Invalidate(); }
+
 void PqObj::InvalidateSelected()
 {
     if (selected) cached = 0;

@@ -1,0 +1,42 @@
+#include "scene/PqShapeLayers.h"
+
+PqShapeLayers::PqShapeLayers(int layer, const Source& src)
+    : layer_(layer), window_(src.window), rclip_(src.rclip), blur_(src.blur), opacity_(src.opacity),
+      whole_(Holds(src.window, src.bounds))
+{
+    src.ol.CopyTo(&ol_);
+}
+
+bool PqShapeLayers::Serves(int layer, const Source& src) const
+{
+    // Exact comparisons: a blur or opacity a hair apart draws other pixels.
+    if (layer != layer_ || src.rclip != rclip_ || src.blur != blur_ || src.opacity != opacity_) return false;
+    // A window that holds the whole shape cuts nothing of any layer, so another such window
+    // draws the same layers below: a group sizes its children's window by their bounds, which
+    // the effect being changed may have grown or shrunk.
+    const bool sameCut = src.window == window_ || (whole_ && Holds(src.window, src.bounds));
+    return sameCut && src.ol.IsOffsetOf(ol_, 0, 0);
+}
+
+bool PqShapeLayers::Holds(const Rect& window, const Rect& bounds)
+{
+    Rect both;
+    return both.IntersectRect(window, bounds) && both == bounds;
+}
+
+int PqShapeLayers::KeepBelow(const SImage& gimg, const Rect& grect)
+{
+    at_ = grect;
+    return gimg.Copy(&below_);
+}
+
+int PqShapeLayers::DrawBelow(SImage& gimg, const Rect& grect) const
+{
+    if (!below_.IsValid()) return 1;
+    return below_.Copy(gimg, at_.TopLeft() - grect.TopLeft());
+}
+
+size_t PqShapeLayers::MemSize() const
+{
+    return (below_.IsValid() ? below_.GetMemSize() : 0) + size_t(mask_.w) * size_t(mask_.h);
+}
