@@ -14,11 +14,10 @@ class PqShapeLayers {
 public:
     // What the kept parts were drawn from besides the settings of the layers below (whose
     // every change drops them): the device outline, the shape's bounds (every effect but the
-    // reflection), the window and mask area of the build, the mask's blur and the layer
-    // opacity.
+    // reflection), the window of the build, the mask's blur and the layer opacity.
     struct Source {
         const PqOutline& ol;
-        Rect bounds, window, rclip;
+        Rect bounds, window;
         float blur, opacity;
     };
 
@@ -26,9 +25,9 @@ public:
     PqShapeLayers(int layer, const Source& src);
 
     int Layer() const { return layer_; }
-    // Whether a build from layer on from src may start from the kept parts: the same layer,
-    // the same outline placed the same way, the same mask, and a window that cuts the shape
-    // as the kept one did.
+    // Whether a build from layer on from src may start from the layers kept below: the same
+    // layer, the same outline placed the same way, and a window that cuts the shape as the
+    // kept one did.
     bool Serves(int layer, const Source& src) const;
 
     // The image of the layers below, taken from gimg lying over grect.
@@ -37,8 +36,13 @@ public:
     // (an effect's size grows or shrinks them): the layers below drew nothing outside the old
     // bounds, so what lies outside the kept image stays clear.
     int DrawBelow(SImage& gimg, const Rect& grect) const;
-    // The mask moves between the build that draws with it and these parts.
-    void SwapMask(PqAlpha& ai) { mask_.Swap(ai); }
+    // The mask moves between the build that draws with it and these parts. It serves only a
+    // build of the same mask area: where the window cuts the shape, an effect's size changes
+    // how much of the mask the effect reads. The layers below are the same either way, as
+    // the mask is built to give the same pixels inside the window however far it reaches
+    // beyond it (the bands of an export meet without seams).
+    bool TakeMask(PqAlpha& ai, const Rect& rclip);
+    void KeepMask(PqAlpha& ai, const Rect& rclip);
 
     // Bytes held, for telling what a run of changes costs.
     size_t MemSize() const;
@@ -48,7 +52,7 @@ private:
 
     int layer_;
     PqOutline ol_;
-    Rect window_, rclip_;
+    Rect window_, rclip_;  // rclip_: the mask's area
     float blur_, opacity_;
     bool whole_;  // whether the window held the whole shape
     SImage below_;

@@ -166,18 +166,14 @@ void PqShape::RebuildImage(const Rect& window)
     const int from = redrawFrom;
     redrawFrom = PQL_FILL;
     MaskArea(window);
-    const PqShapeLayers::Source source{ol, rect, window, rclip, blur, opacity};
+    const PqShapeLayers::Source source{ol, rect, window, blur, opacity};
     const bool resume = from != PQL_FILL && kept && kept->Serves(from, source);
+    // Parts kept for another layer do not serve this run; a run of changes to one layer
+    // keeps its own from this build on.
+    if (!resume) kept.reset();
+    if (!resume && from != PQL_FILL) kept = std::make_unique<PqShapeLayers>(from, source);
     ai.Free();
-    if (resume) {
-        kept->SwapMask(ai);
-    } else {
-        // Parts kept for another layer do not serve this run; a run of changes to one layer
-        // keeps its own from this build on.
-        kept.reset();
-        if (from != PQL_FILL) kept = std::make_unique<PqShapeLayers>(from, source);
-        if (!rclip.IsRectEmpty()) BuildMask();
-    }
+    if (!(resume && kept->TakeMask(ai, rclip)) && !rclip.IsRectEmpty()) BuildMask();
 
     gimg.Recreate(grect.Width(), grect.Height());
     const Point p(-grect.left, -grect.top);
@@ -189,7 +185,7 @@ void PqShape::RebuildImage(const Rect& window)
         DrawLayer(layer, p);
     }
     // The mask only serves the effects of this build, or of the next ones of the run.
-    if (kept) kept->SwapMask(ai);
+    if (kept) kept->KeepMask(ai, rclip);
     ai.Free();
     cached = 1;
     stamp = NewStamp();

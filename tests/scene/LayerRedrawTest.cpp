@@ -66,6 +66,12 @@ std::vector<Kind> Kinds()
         {"blurred shape", [](PqScene& d) { return ShapeWithNeighbour(d, Rect(60, 30, 150, 110), 2); }},
         {"shape cut by the window's left edge",
          [](PqScene& d) { return ShapeWithNeighbour(d, Rect(-140, 20, -20, 110), 1); }, true},
+        // A backdrop past the image's edges holds the window of the shape to the image, so
+        // that only how much of the mask the effect reads changes with its size.
+        {"blurred shape cut by the window's edge over a backdrop", [](PqScene& d) {
+             d.objs.push_back(ShapeAt(Rect(-200, -200, kW, kH), Vec3(120, 100, 200)));
+             return ShapeWithNeighbour(d, Rect(-120, 60, 0, 150), 2);
+         }},
         {"text", [](PqScene& d) {
              PqText* t = static_cast<PqText*>(d.CreateObj(PQO_TEXT));
              t->font = "Poppins Regular";
