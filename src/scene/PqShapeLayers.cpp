@@ -49,6 +49,12 @@ int PqShapeLayers::DrawBelow(SImage& gimg, const Rect& grect) const
     return below_.Copy(gimg, at_.TopLeft() - grect.TopLeft());
 }
 
+bool PqShapeLayers::Covers(const Rect& grect) const
+{
+    Rect both;
+    return below_.IsValid() && both.IntersectRect(at_, grect) && both == grect;
+}
+
 size_t PqShapeLayers::MemSize() const
 {
     return (below_.IsValid() ? below_.GetMemSize() : 0) + size_t(mask_.w) * size_t(mask_.h);

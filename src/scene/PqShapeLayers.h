@@ -36,6 +36,8 @@ public:
     // (an effect's size grows or shrinks them): the layers below drew nothing outside the old
     // bounds, so what lies outside the kept image stays clear.
     int DrawBelow(SImage& gimg, const Rect& grect) const;
+    // Whether DrawBelow writes every pixel of an image over grect.
+    bool Covers(const Rect& grect) const;
     // The mask moves between the build that draws with it and these parts. It serves only a
     // build of the same mask area: where the window cuts the shape, an effect's size changes
     // how much of the mask the effect reads. The layers below are the same either way, as

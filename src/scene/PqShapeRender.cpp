@@ -175,10 +175,13 @@ void PqShape::RebuildImage(const Rect& window)
     ai.Free();
     if (!(resume && kept->TakeMask(ai, rclip)) && !rclip.IsRectEmpty()) BuildMask();
 
-    gimg.Recreate(grect.Width(), grect.Height());
+    // Layers kept over all of the image leave nothing to clear.
+    const bool covered = resume && kept->Covers(grect);
+    if (!covered) gimg.Recreate(grect.Width(), grect.Height());
+    else if (gimg.w != grect.Width() || gimg.h != grect.Height()) gimg.Create(grect.Width(), grect.Height(), 0, 0);
     const Point p(-grect.left, -grect.top);
     int layer = PQL_FILL;
-    if (resume && kept->DrawBelow(gimg, grect)) layer = from;
+    if (resume && gimg.IsValid() && kept->DrawBelow(gimg, grect)) layer = from;
     drawnFrom = layer;
     for (; layer < PQL_COUNT; ++layer) {
         if (kept && !resume && layer == from && !kept->KeepBelow(gimg, grect)) kept.reset();
