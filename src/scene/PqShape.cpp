@@ -56,6 +56,8 @@ void PqShape::CopyShapeTo(PqShape* d) const
     d->rclip.SetRectEmpty();
     d->rbounds.SetRectEmpty();
     d->ol.Free();
+    // What d kept for redrawing one of its effects was drawn from its old settings.
+    d->DropKept();
 }
 
 void PqShape::CopyTo(PqObj* dst) const

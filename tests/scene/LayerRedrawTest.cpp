@@ -217,6 +217,12 @@ TEST_F(LayerRedrawTest, WhatARunKeepsGoesWhenItNoLongerServes)
         {"zoomed", [](PqScene& d, PqShape&) { d.SetZoom(1.5f); }},
         {"images freed", [](PqScene& d, PqShape&) { d.FreeImages(); }},
         {"outline replaced", [](PqScene&, PqShape& s) { s.SetOutline(RingOutline()); }},
+        {"another shape copied over it", [](PqScene&, PqShape& s) {
+             std::unique_ptr<PqShape> other = ShapeAt(Rect(50, 50, 130, 140), Vec3(200, 240, 90));
+             AllEffects(*other);
+             other->stroke.size = 12;
+             other->CopyTo(&s);
+         }},
     };
     for (const auto& end : ends) {
         PqShape* s = Start(*live, kind);
