@@ -66,11 +66,11 @@ void PqGroup::SetParam(const char* path, intptr_t value)
         switch (route) {
         case Reflect:
             o->reflect.SetParam(key, value);
-            o->Invalidate();
+            o->InvalidateLayer(PQL_REFLECT);
             break;
         case Glitter:
             o->glitter.SetParam(key, value);
-            o->Invalidate();
+            o->InvalidateLayer(PQL_GLOSS);
             break;
         case Blend:
             o->blend = static_cast<int32_t>(value);

@@ -103,6 +103,8 @@ void PqObj::Transform(const Mat4& m) { matrix = m * matrix; }
 
 void PqObj::Invalidate() { cached = 0; }
 
+void PqObj::InvalidateLayer(int) { Invalidate(); }
+
 void PqObj::InvalidateSelected()
 {
     if (selected) cached = 0;

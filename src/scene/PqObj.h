@@ -42,6 +42,13 @@ constexpr int kBlendCount = 5;
 // The names the user sees, indexed by composition code.
 extern const char* const kBlendNames[kBlendCount];
 
+// The layers of an object's image in their drawing order (a shape draws all of them, other
+// objects some): a change to one layer's settings leaves the layers before it as they were.
+enum PqLayer : int {
+    PQL_FILL, PQL_GLOSS, PQL_INSHAD, PQL_INGLOW, PQL_STROKE, PQL_EMBOSS, PQL_OUTGLOW, PQL_OUTSHAD, PQL_REFLECT,
+    PQL_COUNT
+};
+
 class PqObj {
 public:
     static constexpr int32_t kVersion = 1;
@@ -88,6 +95,9 @@ public:
     virtual void TransformSelected(const Mat4& a, const Mat4& m);
     virtual void Transform(const Mat4& m);
     virtual void Invalidate();
+    // Invalidates after a change to the settings of one layer (PqLayer) alone: a class that
+    // keeps what lies below that layer may draw only from it on; the others draw anew.
+    virtual void InvalidateLayer(int layer);
     // Invalidates and frees the images kept for redrawing (recursively for groups): what an
     // export does after each slice, so that its memory is that of one slice.
     virtual void FreeImages();

@@ -1,5 +1,6 @@
 // The shape's copies, comparisons, records and outline operations.
 #include "scene/PqShape.h"
+#include "scene/PqShapeLayers.h"
 
 #include "imaging/Veri.h"
 #include "platform/Archive.h"
@@ -55,6 +56,8 @@ void PqShape::CopyShapeTo(PqShape* d) const
     d->rclip.SetRectEmpty();
     d->rbounds.SetRectEmpty();
     d->ol.Free();
+    // What d kept for redrawing one of its effects was drawn from its old settings.
+    d->DropKept();
 }
 
 void PqShape::CopyTo(PqObj* dst) const
@@ -85,7 +88,7 @@ int PqShape::Load(Archive& ar)
     blur = Clamped(blur, 0.0f, kMaxBlur, 0.0f);
     embolden = Clamped(embolden, -kMaxEmbolden, kMaxEmbolden, 0.0f);
     outline.Free();
-    cached = 0;
+    Invalidate();
     if (!outline.Read(ar)) return 0;
     return ForEachRecord([&](const char*, auto rec) { return (this->*rec).Load(ar) != 0; });
 }
@@ -106,7 +109,7 @@ int PqShape::LoadJson(const Json::Value& value)
 {
     if (!value.isObject()) return 0;
     outline.Free();
-    cached = 0;
+    Invalidate();
     if (!outline.LoadJson(value["d"]) || !grad.LoadJson(value)) return 0;
     // The JSON outline is in the coordinates that "m" maps into the document; through the
     // unit frame the stored placement reproduces that mapping.

@@ -20,7 +20,10 @@
 #include "scene/effects/FiOutShad.h"
 #include "scene/effects/FiStroke.h"
 
+#include <memory>
 #include <vector>
+
+class PqShapeLayers;
 
 class PqShape : public PqObj {
 public:
@@ -49,6 +52,13 @@ public:
     int Update(const Mat4& m0, const Mat4& ms, const Mat4& mo) override;
     int Render(SImage& img, Point zpos) override;
     void ShiftSelected(Point d) override;
+    // Any change but one to a single effect drops what the shape kept for redrawing that
+    // effect (see PqShapeLayers); so does losing the selection, which ends a run of changes.
+    void Invalidate() override;
+    void InvalidateLayer(int layer) override;
+    void InvalidateSelected() override;
+    void FreeImages() override;
+    void SetSelected(int v) override;
     int Load(Archive& ar) override;
     int Store(Archive& ar) override;
     // "d" the outline, "clr" the solid fill, "m" the affine that maps the outline into the
@@ -75,6 +85,10 @@ public:
     // Whether the blurred shape is drawn closely enough by a blur filter over its fill; otherwise
     // the vector export writes its picture.
     bool BlursAsFilter() const;
+    // Bytes kept for redrawing the effect being changed; 0 when nothing is kept.
+    size_t KeptBytes() const;
+    // The first layer that the last build drew (PqLayer): PQL_FILL when it drew whole.
+    int DrawnFrom() const { return drawnFrom; }
 
     PqOutline outline;  // base outline, 26.6, in its own coordinates
     FiGradient grad;
@@ -127,7 +141,11 @@ protected:
 private:
     Rect TargetWindow(const SImage& img, Point zpos);
     void RebuildImage(const Rect& window);
+    // rclip for a build of window: what the effects need of the mask.
+    void MaskArea(const Rect& window);
     void BuildMask();
+    void DrawLayer(int layer, Point p);
+    void DropKept();
     int ExportBlurred(SvgEx* svg);
     // The fill's own alpha, 0..1, without the layer opacity.
     float FillAlpha() const;
@@ -139,4 +157,13 @@ private:
     int ExportEnd(SvgEx* svg, bool clip, bool base);
     bool GetStyleParam(const std::string parts[], int n, intptr_t* value);
     void SetStyleParam(const std::string parts[], int n, intptr_t value);
+    // The layer that a "styles" path's effect word sets.
+    static int LayerOf(const std::string& word);
+
+    // The first layer that the next build must draw: PQL_FILL draws everything anew; later
+    // ones come from a run of changes to that layer's effect alone, and the build may start
+    // from the parts kept below it.
+    int redrawFrom = PQL_FILL;
+    std::unique_ptr<PqShapeLayers> kept;
+    int drawnFrom = PQL_FILL;
 };

@@ -22,8 +22,28 @@ void PqShape::SetParam(const char* path, intptr_t value)
     std::string parts[kMaxPathParts];
     const int n = SplitPath(path, parts);
     if (!EqualsNoCase(parts[0], "styles")) return;
-    if (n >= 2) SetStyleParam(parts, n, value);
-    Invalidate();
+    if (n < 2) {
+        Invalidate();
+        return;
+    }
+    SetStyleParam(parts, n, value);
+    InvalidateLayer(LayerOf(parts[1]));
+}
+
+int PqShape::LayerOf(const std::string& word)
+{
+    // The fill, the general settings and anything unknown change what every layer is drawn
+    // from (the mask, the opacity): those draw everything anew.
+    static const struct {
+        const char* word;
+        int layer;
+    } kLayers[] = {
+        {"inshad", PQL_INSHAD}, {"inglow", PQL_INGLOW},   {"stroke", PQL_STROKE},
+        {"emboss", PQL_EMBOSS}, {"outglow", PQL_OUTGLOW}, {"outshad", PQL_OUTSHAD},
+    };
+    for (const auto& l : kLayers)
+        if (EqualsNoCase(word, l.word)) return l.layer;
+    return PQL_FILL;
 }
 
 bool PqShape::GetStyleParam(const std::string parts[], int n, intptr_t* value)

@@ -5,6 +5,7 @@
 
 #include "imaging/Veri.h"
 #include "scene/IRound.h"
+#include "scene/PqShapeLayers.h"
 #include "scene/effects/FiCommon.h"
 #include "scene/effects/FiDraw.h"
 
@@ -120,6 +121,7 @@ int PqShape::Render(SImage& img, Point zpos)
     if (empty || !vis.IntersectRect(window, GetRect(0))) {
         // Nothing below survives a clipping mask that is not there.
         if (!empty && blend == PQB_CLIP) img.Fill(0);
+        DropKept();
         cached = 1;
         if (gimg.buf || !grect.IsRectEmpty()) stamp = NewStamp();
         grect.SetRectEmpty();
@@ -135,7 +137,7 @@ int PqShape::Render(SImage& img, Point zpos)
     return 0;
 }
 
-void PqShape::RebuildImage(const Rect& window)
+void PqShape::MaskArea(const Rect& window)
 {
     // A blurred mask is built over the window grown by three blur radii, so that the blur
     // at the window's edge reads the same coverage as in an unclipped render (a banded
@@ -157,24 +159,55 @@ void PqShape::RebuildImage(const Rect& window)
         rclip.InflateRect(reach, reach);
         rclip.IntersectRect(rclip, rbounds);
     }
-    ai.Free();
-    if (!rclip.IsRectEmpty()) BuildMask();
+}
 
-    gimg.Recreate(grect.Width(), grect.Height());
+void PqShape::RebuildImage(const Rect& window)
+{
+    const int from = redrawFrom;
+    redrawFrom = PQL_FILL;
+    MaskArea(window);
+    const PqShapeLayers::Source source{ol, rect, window, blur, opacity};
+    const bool resume = from != PQL_FILL && kept && kept->Serves(from, source);
+    // Parts kept for another layer do not serve this run; a run of changes to one layer
+    // keeps its own from this build on.
+    if (!resume) kept.reset();
+    if (!resume && from != PQL_FILL) kept = std::make_unique<PqShapeLayers>(from, source);
+    ai.Free();
+    if (!(resume && kept->TakeMask(ai, rclip)) && !rclip.IsRectEmpty()) BuildMask();
+
+    // Layers kept over all of the image leave nothing to clear.
+    const bool covered = resume && kept->Covers(grect);
+    if (!covered) gimg.Recreate(grect.Width(), grect.Height());
+    else if (gimg.w != grect.Width() || gimg.h != grect.Height()) gimg.Create(grect.Width(), grect.Height(), 0, 0);
     const Point p(-grect.left, -grect.top);
-    grad.Render(gimg, p, ai, rclip, opacity);
-    glitter.Render(opacity, gimg, p);
-    inshad.Render(gimg, p, ai, rclip, opacity);
-    inglow.Render(gimg, p, ai, rclip, opacity);
-    stroke.Render(opacity, gimg, p);
-    emboss.Render(gimg, p, ai, rclip, opacity);
-    outglow.Render(opacity, gimg, p, 0);
-    outshad.Render(gimg, p, ai, rclip, opacity);
-    reflect.Render(gimg, p);
-    // The mask only serves the effects of this build.
+    int layer = PQL_FILL;
+    if (resume && gimg.IsValid() && kept->DrawBelow(gimg, grect)) layer = from;
+    drawnFrom = layer;
+    for (; layer < PQL_COUNT; ++layer) {
+        if (kept && !resume && layer == from && !kept->KeepBelow(gimg, grect)) kept.reset();
+        DrawLayer(layer, p);
+    }
+    // The mask only serves the effects of this build, or of the next ones of the run.
+    if (kept) kept->KeepMask(ai, rclip);
     ai.Free();
     cached = 1;
     stamp = NewStamp();
+}
+
+void PqShape::DrawLayer(int layer, Point p)
+{
+    switch (layer) {
+    case PQL_FILL: grad.Render(gimg, p, ai, rclip, opacity); break;
+    case PQL_GLOSS: glitter.Render(opacity, gimg, p); break;
+    case PQL_INSHAD: inshad.Render(gimg, p, ai, rclip, opacity); break;
+    case PQL_INGLOW: inglow.Render(gimg, p, ai, rclip, opacity); break;
+    case PQL_STROKE: stroke.Render(opacity, gimg, p); break;
+    case PQL_EMBOSS: emboss.Render(gimg, p, ai, rclip, opacity); break;
+    case PQL_OUTGLOW: outglow.Render(opacity, gimg, p, 0); break;
+    case PQL_OUTSHAD: outshad.Render(gimg, p, ai, rclip, opacity); break;
+    case PQL_REFLECT: reflect.Render(gimg, p); break;
+    default: break;
+    }
 }
 
 void PqShape::BuildMask()
@@ -200,3 +233,44 @@ int PqShape::Reach() const
         r = std::max(r, MaskReach(FiEmbossRadius(emboss.dblur, emboss.depth, emboss.contour), emboss.dsize, emboss.dangle));
     return r;
 }
+
+void PqShape::InvalidateLayer(int layer)
+{
+    // A change on top of one not yet drawn must also draw what that one changed.
+    const int from = cached ? layer : std::min(redrawFrom, layer);
+    PqObj::Invalidate();
+    redrawFrom = std::clamp(from, int(PQL_FILL), int(PQL_REFLECT));
+    if (redrawFrom == PQL_FILL) DropKept();
+}
+
+void PqShape::Invalidate()
+{
+    DropKept();
+    PqObj::Invalidate();
+}
+
+void PqShape::InvalidateSelected()
+{
+    if (selected) DropKept();
+    PqObj::InvalidateSelected();
+}
+
+void PqShape::FreeImages()
+{
+    DropKept();
+    PqObj::FreeImages();
+}
+
+void PqShape::SetSelected(int v)
+{
+    if (!v) DropKept();
+    PqObj::SetSelected(v);
+}
+
+void PqShape::DropKept()
+{
+    redrawFrom = PQL_FILL;
+    kept.reset();
+}
+
+size_t PqShape::KeptBytes() const { return kept ? kept->MemSize() : 0; }
