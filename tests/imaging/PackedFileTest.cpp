@@ -184,7 +184,7 @@ TEST(PackedFile, MappedFileUnpacksAndRefusesAsTheBlockDoes)
         {"one flipped byte in the middle", changed([](auto& v) { v[v.size() / 2] ^= 0x10; }), false},
         {"one flipped byte at the end", changed([](auto& v) { v.back() ^= 0x01; }), false},
         {"the header's claim flipped", changed([](auto& v) { v[5] ^= 0x01; }), false},
-        {"three bytes cut off", changed([](auto& v) { v.resize(v.size() - 3); }), false},
+        {"three bytes cut off", changed([](auto& v) { v.erase(v.end() - 3, v.end()); }), false},
         {"cut within the first part", changed([](auto& v) { v.resize(70000); }), false},
         {"a byte after the stream", changed([](auto& v) { v.push_back(0); }), false},
         {"a part of zeros after the stream", changed([](auto& v) { v.resize(v.size() + 65536 + 5); }), false},
