@@ -15,9 +15,6 @@ namespace {
 constexpr size_t kHeader = 64;
 // Smaller buffers come from the heap's own free lists and are not worth keeping.
 constexpr size_t kKeepMin = size_t(1) << 20;
-// The most the kept buffers hold together: beyond it a freed buffer goes back to the system,
-// so that buffers kept unused never add more than this to the memory.
-constexpr size_t kKeepMost = size_t(24) << 20;
 // Cleared in pieces of this many bytes on the pixel threads.
 constexpr size_t kClearPiece = size_t(1) << 18;
 
@@ -26,22 +23,38 @@ struct Kept {
     size_t bytes;
 };
 
-// The kept buffers; the count of live scopes.
+// The kept buffers; the figures of the live scopes. Beyond the largest figure a freed buffer
+// goes back to the system, so that buffers kept unused never add more than it to the memory.
 struct Keeper {
     std::mutex mu;
-    int scopes = 0;
+    std::vector<size_t> scopes;
     std::vector<Kept> kept;
     size_t keptBytes = 0;
 
-    void ReleaseAll() { ReleaseSmaller(SIZE_MAX); }
-    void ReleaseSmaller(size_t bytes)
+    size_t Most() const { return scopes.empty() ? 0 : *std::max_element(scopes.begin(), scopes.end()); }
+
+    // Returns kept buffers smaller than bytes, the smallest first, until the kept ones and
+    // room beside them hold no more than the scopes allow; room SIZE_MAX returns them all.
+    void ReleaseSmaller(size_t bytes, size_t room)
     {
-        auto small = std::partition(kept.begin(), kept.end(), [&](const Kept& k) { return k.bytes >= bytes; });
-        for (auto it = small; it != kept.end(); ++it) {
-            keptBytes -= it->bytes;
-            std::free(it->base);
+        std::sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) { return a.bytes > b.bytes; });
+        const size_t most = Most();
+        while (!kept.empty() && kept.back().bytes < bytes && (room > most || keptBytes > most - room)) {
+            keptBytes -= kept.back().bytes;
+            std::free(kept.back().base);
+            kept.pop_back();
         }
-        kept.erase(small, kept.end());
+    }
+    void ReleaseAll() { ReleaseSmaller(SIZE_MAX, SIZE_MAX); }
+    // Returns the largest kept buffers until the kept ones fit in what the scopes allow.
+    void ReleaseOverMost()
+    {
+        std::sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) { return a.bytes < b.bytes; });
+        while (!kept.empty() && keptBytes > Most()) {
+            keptBytes -= kept.back().bytes;
+            std::free(kept.back().base);
+            kept.pop_back();
+        }
     }
 };
 
@@ -63,18 +76,19 @@ void Clear(unsigned char* p, size_t bytes)
 }
 
 // The smallest kept buffer of at least bytes and at most twice that; null when none. Kept
-// buffers too small for the request go back to the system: the drawing's images are growing,
-// and holding them beside the new one would add to the memory at its most.
+// buffers too small for the request then go back to the system, as many as the new one needs
+// room for once it is freed: the drawing's images are growing, and holding them beside the new
+// one would add to the memory at its most.
 unsigned char* TakeKept(size_t bytes)
 {
     Keeper& k = TheKeeper();
     std::lock_guard lock(k.mu);
-    if (k.scopes == 0 || k.kept.empty()) return nullptr;
+    if (k.scopes.empty() || k.kept.empty()) return nullptr;
     auto best = k.kept.end();
     for (auto it = k.kept.begin(); it != k.kept.end(); ++it)
         if (it->bytes >= bytes && it->bytes / 2 <= bytes && (best == k.kept.end() || it->bytes < best->bytes)) best = it;
     if (best == k.kept.end()) {
-        k.ReleaseSmaller(bytes);
+        k.ReleaseSmaller(bytes, bytes);
         return nullptr;
     }
     unsigned char* base = best->base;
@@ -109,7 +123,7 @@ void SImageMemory::Free(void* p)
     if (SizeOf(base) >= kKeepMin) {
         Keeper& k = TheKeeper();
         std::lock_guard lock(k.mu);
-        if (k.scopes > 0 && k.keptBytes + SizeOf(base) <= kKeepMost) {
+        if (!k.scopes.empty() && k.keptBytes + SizeOf(base) <= k.Most()) {
             k.kept.push_back({base, SizeOf(base)});
             k.keptBytes += SizeOf(base);
             return;
@@ -118,16 +132,27 @@ void SImageMemory::Free(void* p)
     std::free(base);
 }
 
-SImageMemory::KeepScope::KeepScope()
+SImageMemory::KeepScope::KeepScope(size_t most) : most_(most)
 {
     Keeper& k = TheKeeper();
     std::lock_guard lock(k.mu);
-    k.scopes++;
+    k.scopes.push_back(most_);
 }
 
 SImageMemory::KeepScope::~KeepScope()
 {
     Keeper& k = TheKeeper();
     std::lock_guard lock(k.mu);
-    if (--k.scopes == 0) k.ReleaseAll();
+    k.scopes.erase(std::find(k.scopes.begin(), k.scopes.end(), most_));
+    if (k.scopes.empty())
+        k.ReleaseAll();
+    else
+        k.ReleaseOverMost();
+}
+
+size_t SImageMemory::KeptBytes()
+{
+    Keeper& k = TheKeeper();
+    std::lock_guard lock(k.mu);
+    return k.keptBytes;
 }
