@@ -9,14 +9,50 @@
 #include <mutex>
 #include <vector>
 
+#include <sys/mman.h>
+
 namespace {
 
 // The header keeps the alignment malloc gives, to the cache line.
 constexpr size_t kHeader = 64;
-// Smaller buffers come from the heap's own free lists and are not worth keeping.
+// Smaller buffers come from the heap's own free lists and are not worth keeping; larger ones
+// are mapped from the system directly.
 constexpr size_t kKeepMin = size_t(1) << 20;
+constexpr size_t kPage = 4096;
 // Cleared in pieces of this many bytes on the pixel threads.
 constexpr size_t kClearPiece = size_t(1) << 18;
+
+size_t& SizeOf(unsigned char* base) { return *reinterpret_cast<size_t*>(base); }
+
+// A large buffer is a mapping of its own rather than heap memory: the heap hands buffers below
+// its own threshold (tens of megabytes) from the free memory of earlier ones, where a freed
+// buffer that is not kept stays resident as a hole that only a buffer of its size fills again,
+// and an export's assorted images and masks pile such holes up beside the kept buffers. A
+// mapping goes back to the system when freed. It asks for huge pages, so that touching its
+// pages the first time faults them in 2 MB at a time instead of 4 KB; fresh, it reads as zero.
+size_t MappedLength(size_t bytes) { return (bytes + kHeader + kPage - 1) / kPage * kPage; }
+
+unsigned char* MapLarge(size_t bytes)
+{
+    if (bytes > SIZE_MAX - kHeader - kPage) return nullptr;
+    const size_t length = MappedLength(bytes);
+    void* m = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED) return nullptr;
+#ifdef MADV_HUGEPAGE
+    ::madvise(m, length, MADV_HUGEPAGE);  // a hint only: without it the pages are small
+#endif
+    unsigned char* base = static_cast<unsigned char*>(m);
+    SizeOf(base) = bytes;
+    return base;
+}
+
+void Release(unsigned char* base)
+{
+    if (SizeOf(base) >= kKeepMin)
+        ::munmap(base, MappedLength(SizeOf(base)));
+    else
+        std::free(base);
+}
 
 struct Kept {
     unsigned char* base;
@@ -41,7 +77,7 @@ struct Keeper {
         const size_t most = Most();
         while (!kept.empty() && kept.back().bytes < bytes && (room > most || keptBytes > most - room)) {
             keptBytes -= kept.back().bytes;
-            std::free(kept.back().base);
+            Release(kept.back().base);
             kept.pop_back();
         }
     }
@@ -52,7 +88,7 @@ struct Keeper {
         std::sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) { return a.bytes < b.bytes; });
         while (!kept.empty() && keptBytes > Most()) {
             keptBytes -= kept.back().bytes;
-            std::free(kept.back().base);
+            Release(kept.back().base);
             kept.pop_back();
         }
     }
@@ -63,8 +99,6 @@ Keeper& TheKeeper()
     static Keeper k;
     return k;
 }
-
-size_t& SizeOf(unsigned char* base) { return *reinterpret_cast<size_t*>(base); }
 
 void Clear(unsigned char* p, size_t bytes)
 {
@@ -109,6 +143,8 @@ void* SImageMemory::Alloc(size_t bytes, bool zero)
             if (zero) Clear(p, bytes);
             return p;
         }
+        unsigned char* base = MapLarge(bytes);
+        return base ? base + kHeader : nullptr;
     }
     unsigned char* base = static_cast<unsigned char*>(zero ? std::calloc(1, bytes + kHeader) : std::malloc(bytes + kHeader));
     if (!base) return nullptr;
@@ -129,7 +165,7 @@ void SImageMemory::Free(void* p)
             return;
         }
     }
-    std::free(base);
+    Release(base);
 }
 
 SImageMemory::KeepScope::KeepScope(size_t most) : most_(most)
