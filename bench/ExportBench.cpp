@@ -3,6 +3,8 @@
 // the peak resident memory of each export (peak_MB) beside the memory held before it started
 // (base_MB), and the time per pixel (ns_per_px), which stays flat while the cost is linear in
 // the pixels: banding keeps the difference near what one band needs, whatever the image's size.
+// It counts the page faults of the export too (faults): memory mapped and touched afresh for
+// each piece costs a fault per page, and every one is time in the system.
 // JPEG is written at quality 95, the setting of a file meant to be kept.
 //
 // The encoder cases time the PNG and JPEG writers alone on the export's own 4000 by 3000 RGB
@@ -29,6 +31,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,11 +51,19 @@ void Shift(PqGroup& g, float dx, float dy)
 
 // What one export measured, sent back from the process that ran it.
 struct Figures {
-    double seconds = 0, baseMb = 0, peakMb = 0;
+    double seconds = 0, baseMb = 0, peakMb = 0, faults = 0;
     int w = 0, h = 0, ok = 0;
 };
 
 constexpr int kJpegQuality = 95;
+
+// Page faults of this process so far that the system served without reading a file.
+double Faults()
+{
+    rusage ru{};
+    ::getrusage(RUSAGE_SELF, &ru);
+    return double(ru.ru_minflt);
+}
 
 // The reference logo on a fixed canvas of 2000 pixels across (so that the scales are exact)
 // and of the export's proportions.
@@ -81,10 +92,12 @@ Figures ExportOnce(const char* ext, int w, int h)
     const std::string path = std::string(folder) + "/logo." + ext;
     f.baseMb = MemoryMb("VmRSS");
     ResetPeak();
+    const double faults0 = Faults();
     const auto t0 = std::chrono::steady_clock::now();
     RasterExport job(path);
     f.ok = static_cast<bool>(job.Export(src, nullptr, scale));
     f.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    f.faults = Faults() - faults0;
     f.peakMb = MemoryMb("VmHWM");
     f.w = job.w;
     f.h = job.h;
@@ -129,6 +142,7 @@ void BM_Export(benchmark::State& state, const char* ext)
     state.counters["base_MB"] = f.baseMb;
     state.counters["peak_MB"] = f.peakMb;
     state.counters["extra_MB"] = f.peakMb - f.baseMb;
+    state.counters["faults"] = f.faults;
     state.counters["ns_per_px"] = f.w > 0 && f.h > 0 ? 1e9 * f.seconds / (double(f.w) * f.h) : 0;
 }
 

@@ -10,9 +10,10 @@
 // the pixel threads, and only where the image asks to be cleared.
 //
 // A kept buffer serves a request of at least half its size; a request that none serves first
-// returns the kept buffers too small for it to the system, so that buffers the drawing has
-// outgrown are not held beside the fresh one; and the kept buffers never hold more than a
-// few tens of megabytes together.
+// returns kept buffers too small for it to the system, as many as the fresh one needs room for
+// among the kept, so that buffers the drawing has outgrown are not held beside it; and the kept
+// buffers never hold more together than the live scopes allow: a few tens of megabytes for the
+// program's own drawing, more while an export draws pieces whose images together are larger.
 #pragma once
 
 #include <cstddef>
@@ -25,13 +26,23 @@ void* Alloc(size_t bytes, bool zero);
 // Frees or keeps memory from Alloc; null is ignored.
 void Free(void* p);
 
-// While one lives, large freed buffers are kept for reuse; the last to end returns them.
+// What the kept buffers may hold together while only scopes of the default size live.
+constexpr size_t kKeepDefault = size_t(24) << 20;
+
+// While one lives, large freed buffers are kept for reuse, up to the most bytes that any live
+// scope allows; a scope that ends returns what the others do not allow, the last all of it.
 class KeepScope {
 public:
-    KeepScope();
+    explicit KeepScope(size_t most = kKeepDefault);
     ~KeepScope();
     KeepScope(const KeepScope&) = delete;
     KeepScope& operator=(const KeepScope&) = delete;
+
+private:
+    size_t most_;
 };
+
+// What the kept buffers hold now, for the export's memory checks.
+size_t KeptBytes();
 
 }  // namespace SImageMemory

@@ -29,6 +29,12 @@ constexpr int kReachesPerStrip = 3;
 // masks grow with a strip's rows too, by their margins' width, and together they keep a
 // 40000 by 40000 export under 200 MB.
 constexpr long long kStripPairPixels = 14000000;
+// What the two strips and the buffers the image memory keeps while they are drawn may hold
+// together (96 MB). A strip's pieces make the objects' images and masks afresh, a few tens of
+// megabytes together; kept, the buffers of one piece serve the next instead of being mapped
+// and faulted in again by the system, and those of one strip serve the next strip. Beside the
+// pieces' own images this keeps a 40000 by 40000 export under 200 MB.
+constexpr size_t kStripsAndKept = size_t(96) << 20;
 constexpr int kMaxWebp = 10000;
 constexpr int kMaxBanded = 60000;
 
@@ -173,12 +179,20 @@ Outcome RasterExport::CheckSize(ExportSource& scene, int imt, float scale)
     return SizeFits(scene.GetExportRect(scale), imt) ? Outcome::Done() : TooLarge();
 }
 
+size_t RasterExport::KeptBytes(int rows) const
+{
+    const size_t strips = 2 * size_t(w) * size_t(rows) * 4;
+    return std::max(SImageMemory::kKeepDefault, strips < kStripsAndKept ? kStripsAndKept - strips : 0);
+}
+
 int RasterExport::ExportLarge(ExportSource& scene, Wnd* mw, int imt, float scale)
 {
     if (!file.Stream() || w <= 0 || h <= 0) return kEncoderError;
-    // The objects' images of one piece serve the next instead of being mapped afresh.
-    SImageMemory::KeepScope keep;
-    if (imt == IMT_WEBP_ALPHA || imt == IMT_WEBP) return ExportWebp(scene, imt, scale);
+    if (imt == IMT_WEBP_ALPHA || imt == IMT_WEBP) {
+        // The objects' images of one piece serve the next instead of being mapped afresh.
+        SImageMemory::KeepScope keep;
+        return ExportWebp(scene, imt, scale);
+    }
     return ExportBanded(scene, mw, imt, scale);
 }
 
@@ -217,6 +231,7 @@ int RasterExport::ExportBanded(ExportSource& scene, Wnd* mw, int imt, float scal
     // strips are declared before the encoder so that a strip still being encoded outlives
     // its encoder.
     const int rows = StripRows(scene.StripRows(w, scale), n, scene.Reach(scale));
+    SImageMemory::KeepScope keep(KeptBytes(rows));
     SImage strips[2];
     BandEncoder enc;
     if (!enc.Begin(file.Stream(), w, h, imt, scene.Dpi(), bg)) return kEncoderError;

@@ -13,6 +13,7 @@
 #include "platform/Rect.h"
 #include "platform/Result.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -72,6 +73,9 @@ public:
     // other is encoded, hold about a band's rows, or several reaches where that is more and
     // two such strips fit the memory a pair of strips may take.
     int StripRows(int wanted, int bands, int reach = 0) const;
+    // What the image memory may keep while strips of rows rows are drawn: what the two strips
+    // leave of the memory they share with the kept buffers, never less than the default.
+    size_t KeptBytes(int rows) const;
 
 private:
     // An empty rectangle (an empty canvas, a damaged header) cannot be written either.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -98,4 +99,58 @@ TEST(SImageMemory, ImagesOutsideAScopeAndShiftedImagesKeepTheirPixels)
     ASSERT_TRUE(d.Create(1000, 1000));
     EXPECT_EQ(d.buf, before);
     EXPECT_TRUE(AllZero(d.buf, size_t(d.w) * d.h));
+}
+
+// A scope may let the memory keep more than the default, as an export does for its pieces'
+// images; what it kept beyond the others' figure goes back when it ends, and the rest when the
+// last scope ends.
+TEST(SImageMemory, AScopeKeepsUpToItsFigureAndGivesTheRestBackWhenItEnds)
+{
+    constexpr size_t kMb = size_t(1) << 20;
+    const size_t each = size_t(1000) * 1000 * 4;
+    ASSERT_EQ(SImageMemory::KeptBytes(), 0u);
+    SImageMemory::KeepScope small;
+    {
+        SImageMemory::KeepScope large(64 * kMb);
+        std::vector<SImage> images(12);  // 48 MB, twice what the default keeps
+        for (SImage& si : images) MakeDirty(si);
+        for (SImage& si : images) si.Free();
+        EXPECT_EQ(SImageMemory::KeptBytes(), images.size() * each);
+
+        // A request none serves returns the smaller kept buffers only as far as it needs room
+        // beside them: here there is room, so they all stay and serve the next images.
+        SImage big;
+        ASSERT_TRUE(big.Create(3000, 1000));
+        EXPECT_EQ(SImageMemory::KeptBytes(), images.size() * each);
+        SImage again;
+        ASSERT_TRUE(again.Create(1000, 1000));
+        EXPECT_TRUE(AllZero(again.buf, size_t(again.w) * again.h));
+        EXPECT_EQ(SImageMemory::KeptBytes(), (images.size() - 1) * each);
+        again.Free();
+        big.Free();
+    }
+    EXPECT_LE(SImageMemory::KeptBytes(), SImageMemory::kKeepDefault);
+    EXPECT_GT(SImageMemory::KeptBytes(), SImageMemory::kKeepDefault - 2 * each);
+}
+
+// Under the default figure a request none serves makes room for itself among the kept
+// buffers by returning the smallest, and the kept ones never pass the figure.
+TEST(SImageMemory, KeptBuffersMakeRoomForALargerOneWithinTheDefault)
+{
+    {
+        SImageMemory::KeepScope keep;
+        std::vector<SImage> images(5);  // 20 MB of the 24 that are kept
+        for (SImage& si : images) MakeDirty(si);
+        for (SImage& si : images) si.Free();
+        ASSERT_EQ(SImageMemory::KeptBytes(), images.size() * size_t(4000000));
+
+        SImage big;
+        ASSERT_TRUE(big.Create(2500, 1000));  // 10 MB: room for it takes two of the kept
+        EXPECT_TRUE(AllZero(big.buf, size_t(big.w) * big.h));
+        EXPECT_EQ(SImageMemory::KeptBytes(), size_t(3) * 4000000);
+        big.Free();
+        EXPECT_EQ(SImageMemory::KeptBytes(), size_t(3) * 4000000 + size_t(10000000));
+        EXPECT_LE(SImageMemory::KeptBytes(), SImageMemory::kKeepDefault);
+    }
+    EXPECT_EQ(SImageMemory::KeptBytes(), 0u);
 }

@@ -2,6 +2,8 @@
 // seam between two bands.
 #include "scene/RasterExport.h"
 
+#include "imaging/PqAlpha.h"
+#include "imaging/SImageMemory.h"
 #include "platform/FileSystem.h"
 #include "scene/ExportDecode.h"
 #include "scene/ExportFakes.h"
@@ -12,6 +14,9 @@
 #include "scene/StBase.h"
 #include "support/TempDir.h"
 #include "DrawnView.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -106,17 +111,37 @@ std::vector<uint8_t> OneDrawingRows(PqSceneHolder& doc, float scale, int imt, in
     return out;
 }
 
-// A document whose export records the heights of the strips it is drawn in.
+// A document whose export records the heights of the strips it is drawn in, and where.
 class StripRecorder : public SceneExportSource {
 public:
     using SceneExportSource::SceneExportSource;
     std::vector<int> heights;
+    std::vector<const void*> pixels;
     int ExportRender(SImage& img, Point offset, float scale) override
     {
         heights.push_back(img.h);
+        pixels.push_back(img.buf);
         return SceneExportSource::ExportRender(img, offset, scale);
     }
 };
+
+// Fills the image memory, inside a scope that keeps them, with freed images and masks of every
+// size from 1 to 32 MB, full of a colour and a coverage that no document here draws; dirty
+// gets the images' addresses.
+void PaintOverKeptBuffers(std::vector<const void*>& dirty)
+{
+    std::vector<SImage> images;
+    std::vector<PqAlpha> masks(6);
+    for (int mb = 1; mb <= 32; mb = mb * 3 / 2 + (mb < 2)) {
+        images.emplace_back();
+        ASSERT_TRUE(images.back().Create(1024, mb * 256, 0xC0A01080u));
+        dirty.push_back(images.back().buf);
+    }
+    for (size_t i = 0; i < masks.size(); i++) {
+        ASSERT_NE(masks[i].Init(1024, 1024 << i), nullptr);
+        std::fill(masks[i].buf, masks[i].buf + size_t(masks[i].w) * masks[i].h, uint8_t(0x9D));
+    }
+}
 
 }  // namespace
 
@@ -307,4 +332,38 @@ TEST_F(RasterExportScene, StripsAsTallAsTheMarginsAskWriteWhatOneDrawingDoes)
         EXPECT_GT(drawn, 1000u) << "the document draws something";
         EXPECT_TRUE(reports.empty());
     }
+}
+
+TEST_F(RasterExportScene, KeptBuffersOfEarlierDrawingNeverShowInTheFile)
+{
+    // The export's strips, objects' images and masks may land in buffers that earlier drawing
+    // left painted over: images and masks of every size from 1 to 32 MB, full of a colour and
+    // a coverage that the document never draws. The file still holds one drawing's pixels.
+    PqSceneHolder doc;
+    BuildWideMarginDocument(doc);
+    doc.SetCanvas(doc.Width(), 1100, doc.Dpi());
+    const float scale = 3.0f;
+    const std::vector<uint8_t> want = OneDrawingRows(doc, scale, IMT_PNG_ALPHA, 4);
+    ASSERT_FALSE(want.empty());
+
+    TempDir dir;
+    ScriptedUi ui;
+    StripRecorder src(doc);
+    RasterExport job(dir.file("logo.png"));
+    std::vector<const void*> dirty;
+    {
+        SImageMemory::KeepScope keep(size_t(160) << 20);
+        PaintOverKeptBuffers(dirty);
+        ASSERT_GT(SImageMemory::KeptBytes(), size_t(100) << 20);
+        ASSERT_TRUE(job.Export(src, nullptr, scale));
+    }
+    // The export's memory and the scope give back every kept buffer once they end.
+    EXPECT_EQ(SImageMemory::KeptBytes(), 0u);
+    EXPECT_TRUE(std::any_of(src.pixels.begin(), src.pixels.end(), [&](const void* p) {
+        return std::find(dirty.begin(), dirty.end(), p) != dirty.end();
+    })) << "a strip was drawn in a painted-over buffer";
+    const DecodedImage got = DecodePngFile(job.path);
+    ASSERT_TRUE(got.ok);
+    EXPECT_EQ(FirstDifference(got.px, want, got.w, 4), "");
+    EXPECT_TRUE(reports.empty());
 }
