@@ -96,7 +96,7 @@ int LogoApp::InitInstance(const std::vector<std::string>& args)
     // The window is on the screen before the floating panels are made: they are windows of
     // their own, and no input is handled before they are there.
     mwnd.UpdateNow();
-    // The font library unpacked meanwhile; the panels list its fonts.
+    // The fonts the first frame did not need; the panels list them.
     {
         std::string str;
         VeriScope scope("FtLib::InitFt(&mwnd,str)", __FILE__, __LINE__);
@@ -112,10 +112,10 @@ int LogoApp::InitInstance(const std::vector<std::string>& args)
     return 1;
 }
 
-// Resources, main window, the user's fonts and the shapes, styles; the font library goes on
-// unpacking. A damaged resource file or shape library ends the program after its message (a
-// damaged font library does once the main window is up); a damaged style library is
-// reported and the program goes on with what was read.
+// Resources, main window, the shapes, the user's fonts and the styles; the font library is
+// read as the first frame needs it. A damaged resource file or shape library ends the program
+// after its message (a damaged font library does once the main window is up); a damaged style
+// library is reported and the program goes on with what was read.
 int LogoApp::LoadData()
 {
     // The program cannot run without its pictures.
@@ -129,10 +129,9 @@ int LogoApp::LoadData()
     InstallShapeLibLoader();
     std::string str;
     {
-        // Fonts that could not be taken are told of one by one. The font library unpacks while
-        // the styles load and the main window is shown; the first paint waits for it where the
-        // rulers label their ticks, and InitInstance finishes it. A damaged shape library has
-        // been reported and ends the program.
+        // Fonts that could not be taken are told of one by one. The first paint unpacks the
+        // font library as far as the faces it shows (the rulers' labels); InitInstance
+        // finishes it. A damaged shape library has been reported and ends the program.
         VeriScope scope("FtLib::InitFt(&mwnd,str)", __FILE__, __LINE__);
         std::vector<Outcome> notices;
         const Outcome fonts = FtLib::StartInitFt(str, {}, &notices);
