@@ -27,6 +27,9 @@ const char kBadLibMessage[] =
 
 std::function<int(const std::string&)> g_shapeLibLoad;
 std::function<void()> g_shapeLibFree;
+// Between StartInitFt and FinishInitFt: nothing the first frame shows comes from the shape
+// library, so it is read after that frame.
+bool g_shapesPending = false;
 
 // A font library being opened: its stream, where the walk through its entries stands, and
 // what opening it gave. The faces of its entries read its bytes, so it lives until FreeFt.
@@ -272,7 +275,7 @@ Outcome FtLib::StartInitFt(std::string& istr, const Redraw& redraw, std::vector<
     FreeEntry(fonts[TMP_FONT], "FT_Done_Face(fonts[TMP_FONT].face)");
     for (FtFont& fd : fonts) ResetEntry(fd);
     VERI_EC_T("FT_Init_FreeType(&library)", InitLibrary());
-    if (g_shapeLibLoad) VERI_EC_T("slib.LoadLib(str+\"\\\\data\\\\out7.dat\")", g_shapeLibLoad(ProgramPath("\\data\\out7.dat")));
+    g_shapesPending = true;
     VERI_EC_T("LoadUFonts(str+\"\\\\fonts\\\\*.*\",iwnd,istr)", LoadUFonts(ProgramPath("\\fonts"), istr, redraw, notices));
     g_libs.push_back(OpenLibFile(ProgramPath("\\data\\stdfs.dat")));
     g_startLib = g_libs.back().get();
@@ -281,6 +284,10 @@ Outcome FtLib::StartInitFt(std::string& istr, const Redraw& redraw, std::vector<
 
 Outcome FtLib::FinishInitFt(std::string& istr, const Redraw& redraw, std::vector<Outcome>* notices)
 {
+    if (g_shapesPending) {
+        g_shapesPending = false;
+        if (g_shapeLibLoad) VERI_EC_T("slib.LoadLib(str+\"\\\\data\\\\out7.dat\")", g_shapeLibLoad(ProgramPath("\\data\\out7.dat")));
+    }
     if (!g_startLib) return Outcome::Done();
     if (!g_startLib->done) SetProgress(istr, "Loading FontLib 2...", redraw);
     OpenStartLib();
@@ -294,6 +301,7 @@ int FtLib::FreeFt()
 {
     for (int n = 0; n < n_fonts; ++n) FreeEntry(fonts[n], "FT_Done_Face(fonts[n].face)");
     FreeEntry(fonts[TMP_FONT], "FT_Done_Face(fonts[TMP_FONT].face)");
+    g_shapesPending = false;
     // After the faces that read them; a library never needed goes unopened.
     g_startLib = nullptr;
     g_libs.clear();

@@ -55,9 +55,9 @@ public:
     // without stopping it (a font file that doesn't open, a full table) goes to notices.
     static Outcome InitFt(std::string& istr, const Redraw& redraw = {}, std::vector<Outcome>* notices = nullptr);
     // The same in two steps, so that the first frame pays only for the fonts it shows:
-    // StartInitFt loads the shape library and the user's fonts and opens the font library's
-    // file; FinishInitFt unpacks and opens the rest of its faces after the user's and returns
-    // what InitFt would. In between, a look-up by name unpacks and opens the library's faces
+    // StartInitFt loads the user's fonts and opens the font library's file; FinishInitFt
+    // loads the shape library, unpacks and opens the rest of the font library's faces after
+    // the user's and returns what InitFt would. In between, a look-up by name unpacks and opens the library's faces
     // in order up to the first of that name (all of them for a name none has); every other
     // look-up opens them all, so no caller sees an entry out of its place. A look-up that
     // finds the library damaged shows nothing and goes on with the table as it is, and
