@@ -96,13 +96,14 @@ int LogoApp::InitInstance(const std::vector<std::string>& args)
     // The window is on the screen before the floating panels are made: they are windows of
     // their own, and no input is handled before they are there.
     mwnd.UpdateNow();
-    // The font library unpacked meanwhile; the panels list its fonts.
+    // The shapes and the fonts the first frame did not need; the panels list them. A damaged
+    // shape library has been reported and ends the program.
     {
         std::string str;
         VeriScope scope("FtLib::InitFt(&mwnd,str)", __FILE__, __LINE__);
         std::vector<Outcome> notices;
         const Outcome fonts = FtLib::FinishInitFt(str, {}, &notices);
-        if (!ShowFontOutcome(notices, fonts)) return 0;
+        if (g_shapeLibFailed || !ShowFontOutcome(notices, fonts)) return 0;
     }
     VERI_T("CreateTools()", mwnd.CreateTools());
     // A file named on the command line is what the user asked for; a copy waiting for an
@@ -112,10 +113,10 @@ int LogoApp::InitInstance(const std::vector<std::string>& args)
     return 1;
 }
 
-// Resources, main window, the user's fonts and the shapes, styles; the font library goes on
-// unpacking. A damaged resource file or shape library ends the program after its message (a
-// damaged font library does once the main window is up); a damaged style library is
-// reported and the program goes on with what was read.
+// Resources, main window, the user's fonts and the styles; the shapes and the font library
+// are read once the main window is up. A damaged resource file ends the program after its
+// message (a damaged shape or font library does once the main window is up); a damaged style
+// library is reported and the program goes on with what was read.
 int LogoApp::LoadData()
 {
     // The program cannot run without its pictures.
@@ -129,14 +130,13 @@ int LogoApp::LoadData()
     InstallShapeLibLoader();
     std::string str;
     {
-        // Fonts that could not be taken are told of one by one. The font library unpacks while
-        // the styles load and the main window is shown; the first paint waits for it where the
-        // rulers label their ticks, and InitInstance finishes it. A damaged shape library has
-        // been reported and ends the program.
+        // Fonts that could not be taken are told of one by one. The first paint unpacks the
+        // font library as far as the faces it shows (the rulers' labels); InitInstance
+        // finishes it.
         VeriScope scope("FtLib::InitFt(&mwnd,str)", __FILE__, __LINE__);
         std::vector<Outcome> notices;
         const Outcome fonts = FtLib::StartInitFt(str, {}, &notices);
-        if (!ShowFontOutcome(notices, fonts) || g_shapeLibFailed) return 0;
+        if (!ShowFontOutcome(notices, fonts)) return 0;
     }
     ShowOutcome(StBase::stlib.LoadLib());
     return 1;

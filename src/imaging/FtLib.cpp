@@ -2,6 +2,7 @@
 
 #include "imaging/FontLibFile.h"
 #include "imaging/PackedFile.h"
+#include "imaging/PackedBytes.h"
 #include "imaging/Veri.h"
 #include "platform/FileError.h"
 #include "platform/FileSystem.h"
@@ -11,8 +12,7 @@
 #include "platform/Str.h"
 
 #include <algorithm>
-#include <future>
-#include <system_error>
+#include <memory>
 
 FtFont FtLib::fonts[FtLib::kTableSize];
 int FtLib::n_fonts = 0;
@@ -27,34 +27,25 @@ const char kBadLibMessage[] =
 
 std::function<int(const std::string&)> g_shapeLibLoad;
 std::function<void()> g_shapeLibFree;
+// Between StartInitFt and FinishInitFt: nothing the first frame shows comes from the shape
+// library, so it is read after that frame.
+bool g_shapesPending = false;
 
-// The font library's entries as read from its file; ok is false when the file is missing or
-// damaged. Reading touches neither FreeType nor the table, so it may run on another thread.
-struct UnpackedLib {
-    bool ok = false;
-    std::vector<FontLibEntry> entries;
+// A font library being opened: its stream, where the walk through its entries stands, and
+// what opening it gave. The faces of its entries read its bytes, so it lives until FreeFt.
+struct LibReader {
+    PackedBytes stream;
+    FontLibCursor cursor{0};
+    bool done = false;  // every entry seen or the library found damaged: result is final
+    bool full = false;  // the table filled up: the rest is only checked
+    Outcome result = Outcome::Done();
+    std::vector<Outcome> notices;
 };
 
-UnpackedLib UnpackLib(const std::string& path)
-{
-    UnpackedLib lib;
-    std::vector<uint8_t> payload;
-    if (!UnpackFileBuffer(path, PackKinds::FontLib, payload)) return lib;
-    try {
-        lib.entries = ReadFontLib(payload.data(), payload.size());
-    } catch (const ArchiveError&) {
-        return lib;
-    }
-    lib.ok = true;
-    return lib;
-}
-
-// The start-up's font library while it unpacks, between StartInitFt and FinishInitFt, and
-// what opening it gave: a look-up may have opened it before the start-up finishes, and
-// keeps the result and the notices for FinishInitFt to return.
-std::future<UnpackedLib> g_pendingLib;
-Outcome g_libResult;
-std::vector<Outcome> g_libNotices;
+std::vector<std::unique_ptr<LibReader>> g_libs;
+// The start-up's library between StartInitFt and FreeFt; a look-up may open part of it before
+// FinishInitFt, which returns the result and the notices kept here.
+LibReader* g_startLib = nullptr;
 
 void ResetEntry(FtFont& fd)
 {
@@ -80,14 +71,15 @@ bool UsableFace(FT_Face face)
     return FT_IS_SCALABLE(face) && face->bbox.yMax > face->bbox.yMin;
 }
 
-// Opens a face from fd.fdt; on failure the bytes are dropped.
+// Opens a face from fd.bytes; on failure the bytes are dropped.
 bool OpenMemoryFace(FtFont& fd, int index)
 {
     FT_Face face = nullptr;
-    if (FT_New_Memory_Face(FtLib::library, fd.fdt.data(), static_cast<FT_Long>(fd.fdt.size()), index,
+    if (FT_New_Memory_Face(FtLib::library, fd.bytes.data(), static_cast<FT_Long>(fd.bytes.size()), index,
                            &face) != 0 || !UsableFace(face)) {
         if (face) FT_Done_Face(face);
         fd.fdt = {};
+        fd.bytes = {};
         return false;
     }
     fd.face = face;
@@ -134,6 +126,7 @@ Outcome LoadFromFile(FtFont& fd, const std::string& path, bool to_tmp)
     fd.name = FaceName(face);
     fd.src = path.substr(begin, dot - begin);
     fd.fdt = {};
+    fd.bytes = {};
     if (!to_tmp) ++FtLib::n_fonts;
     return Outcome::Done();
 }
@@ -144,55 +137,116 @@ Outcome LoadInstalled(FtFont& fd, const FontRequest& request, bool to_tmp)
     if (!MatchInstalledFont(request, m)) return Outcome::Stopped();
     if (m.bytes.size() < kMinFontFileSize || m.bytes.size() > kMaxFontFileSize) return Outcome::Stopped();
     fd.fdt = std::move(m.bytes);
+    fd.bytes = fd.fdt;
     if (!OpenMemoryFace(fd, m.index)) return Outcome::Stopped();
     fd.src = request.family;
     if (!to_tmp) ++FtLib::n_fonts;
     return Outcome::Done();
 }
 
-// The library's faces after the entries already in the table; fails when the file was
-// missing or damaged or a face does not open, a full table is a notice.
-Outcome OpenLib(UnpackedLib& lib, std::vector<Outcome>* notices)
+bool Fail(LibReader& lib)
 {
-    if (!lib.ok) return BadLibrary();
-    for (FontLibEntry& e : lib.entries) {
-        if (FtLib::n_fonts >= FtLib::kMaxFonts) {
-            Notice(notices, TableFull());
+    lib.result = BadLibrary();
+    lib.done = true;
+    return false;
+}
+
+// The file's header is checked at once; a library that does not open is damaged.
+std::unique_ptr<LibReader> OpenLibFile(const std::string& path)
+{
+    auto lib = std::make_unique<LibReader>();
+    if (lib->stream.Open(path, PackKinds::FontLib)) lib->cursor = FontLibCursor(lib->stream.Length());
+    else Fail(*lib);
+    return lib;
+}
+
+// The next entry of the library into span, unpacking as far as it needs; false at the end or
+// on damage, after which the library is done.
+bool NextEntry(LibReader& lib, FontLibSpan& span)
+{
+    while (!lib.done) {
+        switch (lib.cursor.Next(lib.stream.Data(), lib.stream.Ready(), span)) {
+        case FontLibCursor::Entry:
+            return true;
+        case FontLibCursor::More:
+            if (lib.stream.FillTo(lib.cursor.Need()) < lib.cursor.Need()) return Fail(lib);
             break;
+        case FontLibCursor::End:
+            if (!lib.stream.Whole()) return Fail(lib);
+            lib.done = true;
+            return false;
+        case FontLibCursor::Damaged:
+            return Fail(lib);
         }
-        FtFont& fd = FtLib::fonts[FtLib::n_fonts];
-        fd.fdt = std::move(e.data);
-        if (!OpenMemoryFace(fd, 0)) return BadLibrary();
-        fd.src = std::move(e.src);
-        fd.charset = -1;
-        ++FtLib::n_fonts;
     }
-    return Outcome::Done();
+    return false;
 }
 
-// Opens the start-up's library once it has unpacked. Nothing is shown here: a damaged one
-// is kept for FinishInitFt, and the look-ups go on with what the table holds.
-void OpenPendingLib()
+// Opens the library's next face after the entries in the table; false once there is none
+// to open: the library is done, or the table is full (a notice) and the rest is left for
+// FinishLib to check.
+bool OpenNext(LibReader& lib)
 {
-    if (!g_pendingLib.valid()) return;
-    UnpackedLib lib = g_pendingLib.get();
-    VeriScope scope("ReadLib(0,str+\"\\\\data\\\\stdfs.dat\",iwnd,istr)", __FILE__, __LINE__);
-    g_libResult = OpenLib(lib, &g_libNotices);
-    // Text needs at least entry 0 to fall back on.
-    if (g_libResult && FtLib::n_fonts == 0) g_libResult = BadLibrary();
+    FontLibSpan span;
+    if (lib.full || !NextEntry(lib, span)) return false;
+    if (FtLib::n_fonts >= FtLib::kMaxFonts) {
+        Notice(&lib.notices, TableFull());
+        lib.full = true;
+        return false;
+    }
+    FtFont& fd = FtLib::fonts[FtLib::n_fonts];
+    fd.bytes = std::span<const uint8_t>(lib.stream.Data() + span.offset, span.size);
+    if (!OpenMemoryFace(fd, 0)) return Fail(lib);
+    fd.src = std::move(span.src);
+    fd.charset = -1;
+    ++FtLib::n_fonts;
+    return true;
 }
 
-// Entry of the name, the temporary slot for its reserved name, or null. A look-up while
-// the start-up's library unpacks waits for it, so that its fonts and the indexes after them
-// are there.
+// Opens the rest of the library's faces and checks the rest of its file.
+void FinishLib(LibReader& lib)
+{
+    while (OpenNext(lib)) {
+    }
+    FontLibSpan span;
+    while (NextEntry(lib, span)) {
+    }
+}
+
+// The start-up's library, all of it, once. Nothing is shown here: a damaged one is kept for
+// FinishInitFt, and the look-ups go on with what the table holds.
+void OpenStartLib()
+{
+    if (!g_startLib) return;
+    if (!g_startLib->done) {
+        VeriScope scope("ReadLib(0,str+\"\\\\data\\\\stdfs.dat\",iwnd,istr)", __FILE__, __LINE__);
+        FinishLib(*g_startLib);
+    }
+    // Text needs at least entry 0 to fall back on.
+    if (g_startLib->result && FtLib::n_fonts == 0) g_startLib->result = BadLibrary();
+}
+
+// The start-up's library up to its first face of the name; null when none has it.
+FtFont* OpenStartLibUpTo(const std::string& name)
+{
+    if (!g_startLib) return nullptr;
+    VeriScope scope("ReadLib(0,str+\"\\\\data\\\\stdfs.dat\",iwnd,istr)", __FILE__, __LINE__);
+    while (OpenNext(*g_startLib))
+        if (FtLib::fonts[FtLib::n_fonts - 1].name == name) return &FtLib::fonts[FtLib::n_fonts - 1];
+    return nullptr;
+}
+
+// Entry of the name, the temporary slot for its reserved name, or null. The first entry of
+// the name wins: the entries in the table come before every face the library has left.
 FtFont* Lookup(const std::string& name)
 {
-    OpenPendingLib();
     if (name == FtLib::kTmpFontName) return &FtLib::fonts[FtLib::TMP_FONT];
     for (int i = 0; i < FtLib::n_fonts; ++i)
         if (FtLib::fonts[i].name == name) return &FtLib::fonts[i];
-    return nullptr;
+    return OpenStartLibUpTo(name);
 }
+
+Outcome StartResult() { return g_startLib ? g_startLib->result : Outcome::Done(); }
 
 } // namespace
 
@@ -221,38 +275,36 @@ Outcome FtLib::StartInitFt(std::string& istr, const Redraw& redraw, std::vector<
     FreeEntry(fonts[TMP_FONT], "FT_Done_Face(fonts[TMP_FONT].face)");
     for (FtFont& fd : fonts) ResetEntry(fd);
     VERI_EC_T("FT_Init_FreeType(&library)", InitLibrary());
-    if (g_shapeLibLoad) VERI_EC_T("slib.LoadLib(str+\"\\\\data\\\\out7.dat\")", g_shapeLibLoad(ProgramPath("\\data\\out7.dat")));
+    g_shapesPending = true;
     VERI_EC_T("LoadUFonts(str+\"\\\\fonts\\\\*.*\",iwnd,istr)", LoadUFonts(ProgramPath("\\fonts"), istr, redraw, notices));
-    const std::string lib = ProgramPath("\\data\\stdfs.dat");
-    g_libResult = Outcome::Done();
-    g_libNotices.clear();
-    try {
-        g_pendingLib = std::async(std::launch::async, UnpackLib, lib);
-    } catch (const std::system_error&) {
-        g_pendingLib = std::async(std::launch::deferred, UnpackLib, lib);  // no thread to spare: read when needed
-    }
+    g_libs.push_back(OpenLibFile(ProgramPath("\\data\\stdfs.dat")));
+    g_startLib = g_libs.back().get();
     return Outcome::Done();
 }
 
 Outcome FtLib::FinishInitFt(std::string& istr, const Redraw& redraw, std::vector<Outcome>* notices)
 {
-    if (g_pendingLib.valid()) SetProgress(istr, "Loading FontLib 2...", redraw);
-    OpenPendingLib();
-    for (Outcome& n : g_libNotices)
+    if (g_shapesPending) {
+        g_shapesPending = false;
+        if (g_shapeLibLoad) VERI_EC_T("slib.LoadLib(str+\"\\\\data\\\\out7.dat\")", g_shapeLibLoad(ProgramPath("\\data\\out7.dat")));
+    }
+    if (!g_startLib) return Outcome::Done();
+    if (!g_startLib->done) SetProgress(istr, "Loading FontLib 2...", redraw);
+    OpenStartLib();
+    for (Outcome& n : g_startLib->notices)
         if (notices) notices->push_back(std::move(n));
-    g_libNotices.clear();
-    return g_libResult;
+    g_startLib->notices.clear();
+    return g_startLib->result;
 }
 
 int FtLib::FreeFt()
 {
-    // A library still unpacking is dropped unopened: its thread only reads the file.
-    if (g_pendingLib.valid()) g_pendingLib.wait();
-    g_pendingLib = {};
-    g_libResult = Outcome::Done();
-    g_libNotices.clear();
     for (int n = 0; n < n_fonts; ++n) FreeEntry(fonts[n], "FT_Done_Face(fonts[n].face)");
     FreeEntry(fonts[TMP_FONT], "FT_Done_Face(fonts[TMP_FONT].face)");
+    g_shapesPending = false;
+    // After the faces that read them; a library never needed goes unopened.
+    g_startLib = nullptr;
+    g_libs.clear();
     n_fonts = 0;
     if (g_shapeLibFree) g_shapeLibFree();
     if (library) {
@@ -284,7 +336,7 @@ int FtLib::LoadUFonts(const std::string& folder, std::string& istr, const Redraw
 
 Outcome FtLib::LoadFont(int to_tmp, int charset, const FontRequest* request, const char* path)
 {
-    OpenPendingLib();
+    OpenStartLib();
     FtFont* fd = &fonts[n_fonts];
     if (to_tmp) {
         fd = &fonts[TMP_FONT];
@@ -307,8 +359,20 @@ Outcome FtLib::ReadLib(int, const std::string& path, std::string& istr, const Re
     SetProgress(istr, "Loading FontLib 2...", redraw);
     // A traced failure, which has been reported.
     if (VERI_EC_T("FT_Init_FreeType(&library)", InitLibrary()) != 0) return Outcome::Stopped();
-    UnpackedLib lib = UnpackLib(path);
-    return OpenLib(lib, notices);
+    // Whole or not at all: a damaged file leaves the table as it was.
+    std::unique_ptr<LibReader> lib = OpenLibFile(path);
+    if (lib->done || !lib->stream.Whole()) return BadLibrary();
+    FontLibCursor check(lib->stream.Length());
+    FontLibSpan span;
+    FontLibCursor::Step step;
+    while ((step = check.Next(lib->stream.Data(), lib->stream.Ready(), span)) == FontLibCursor::Entry) {
+    }
+    if (step != FontLibCursor::End) return BadLibrary();
+    FinishLib(*lib);
+    for (Outcome& n : lib->notices) Notice(notices, std::move(n));
+    const Outcome result = lib->result;
+    g_libs.push_back(std::move(lib));
+    return result;
 }
 
 int FtLib::FindFace(const std::string& name, FT_Face* face, int* charset)
@@ -328,7 +392,7 @@ int FtLib::IsFontLoaded(const std::string& name)
 
 std::string FtLib::FindSrcName(const std::string& name)
 {
-    OpenPendingLib();
+    OpenStartLib();
     for (int i = 0; i < n_fonts; ++i)
         if (fonts[i].name == name) return fonts[i].src;
     return {};
@@ -336,22 +400,22 @@ std::string FtLib::FindSrcName(const std::string& name)
 
 int FtLib::GetFontCount()
 {
-    OpenPendingLib();
+    OpenStartLib();
     // An empty table after a damaged library is the start-up's to report, not a trace's.
-    if (g_libResult) VERI_T("nf>0", n_fonts > 0);
+    if (StartResult()) VERI_T("nf>0", n_fonts > 0);
     return n_fonts;
 }
 
 std::string FtLib::GetFontName(int i)
 {
-    OpenPendingLib();
+    OpenStartLib();
     if (i == TMP_FONT || (i >= 0 && i < n_fonts)) return fonts[i].name;
     return {};
 }
 
 Outcome FtLib::InstallTmpFont()
 {
-    OpenPendingLib();
+    OpenStartLib();
     FtFont& tmp = fonts[TMP_FONT];
     // A traced failure, which has been reported.
     if (!VERI_T("fonts[TMP_FONT].face!=NULL", tmp.face != nullptr)) return Outcome::Stopped();

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,8 @@ struct FtFont {
     FT_Face face = nullptr;     // null for an empty entry
     std::string name;           // family, a blank and style: the look-up and display name
     std::string src;            // file title, installed face name or library entry name
-    std::vector<uint8_t> fdt;   // the file's bytes for a face opened from memory, else empty
+    std::vector<uint8_t> fdt;   // the bytes of an installed font, which the entry owns, else empty
+    std::span<const uint8_t> bytes;  // what a face opened from memory reads: fdt or a part of the font library
     int charset = -1;           // code page of the text's 8-bit characters; -1 the default
 };
 
@@ -52,12 +54,14 @@ public:
     // is missing or damaged, which the program cannot run without. What went wrong on the way
     // without stopping it (a font file that doesn't open, a full table) goes to notices.
     static Outcome InitFt(std::string& istr, const Redraw& redraw = {}, std::vector<Outcome>* notices = nullptr);
-    // The same in two steps, so that the start-up goes on while the font library unpacks:
-    // StartInitFt loads the shape library and the user's fonts and starts unpacking the font
-    // library on another thread; FinishInitFt waits for that, opens the library's faces after
-    // the user's and returns what InitFt would. Every look-up in the table opens the library
-    // first, so no caller sees the table without it; a look-up that finds it damaged shows
-    // nothing and goes on with the table as it is, and FinishInitFt fails then.
+    // The same in two steps, so that the first frame pays only for the fonts it shows:
+    // StartInitFt loads the user's fonts and opens the font library's file; FinishInitFt
+    // loads the shape library, unpacks and opens the rest of the font library's faces after
+    // the user's and returns what InitFt would. In between, a look-up by name unpacks and opens the library's faces
+    // in order up to the first of that name (all of them for a name none has); every other
+    // look-up opens them all, so no caller sees an entry out of its place. A look-up that
+    // finds the library damaged shows nothing and goes on with the table as it is, and
+    // FinishInitFt fails then.
     static Outcome StartInitFt(std::string& istr, const Redraw& redraw = {}, std::vector<Outcome>* notices = nullptr);
     static Outcome FinishInitFt(std::string& istr, const Redraw& redraw = {}, std::vector<Outcome>* notices = nullptr);
     static int FreeFt();

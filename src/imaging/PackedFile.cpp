@@ -25,13 +25,6 @@ void PutLE32(uint8_t* p, uint32_t v)
     for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-// The room PackBuffer gives the stream of the kind's largest payload: no packed file of the
-// kind is longer, so a longer one is refused before it is read.
-uint64_t MaxPackedSize(PackKind kind)
-{
-    return kPackHeaderSize + uint64_t(kind.limit) + kind.limit / 100 + 20;
-}
-
 uint32_t GetLE32(const uint8_t* p)
 {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
@@ -66,10 +59,6 @@ size_t Deflate(const Bytef* data, size_t len, Bytef* out, uLongf cap)
     return packed;
 }
 
-// Files from this size on are mapped instead of read: the built-in font, shape and picture
-// libraries, which are not copied into fresh memory first. Smaller ones cost less to read, and
-// a user's file of that size is read whole before it is used.
-constexpr size_t kMapFrom = size_t(64) << 10;
 // The part of a mapped block unscrambled at a time, small enough to stay in the cache.
 constexpr size_t kChunk = size_t(64) << 10;
 
@@ -120,6 +109,11 @@ size_t UnpackConst(const uint8_t* buf, size_t len, PackKind kind, std::vector<ui
 }
 
 } // namespace
+
+uint64_t MaxPackedSize(PackKind kind)
+{
+    return kPackHeaderSize + uint64_t(kind.limit) + kind.limit / 100 + 20;
+}
 
 const std::vector<NamedPackKind>& AllPackKinds()
 {

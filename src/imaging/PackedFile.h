@@ -52,6 +52,13 @@ const NamedPackKind* FindPackKind(const std::string& name);
 
 // The header is followed by the zlib stream; nothing follows the stream.
 inline constexpr size_t kPackHeaderSize = 8;
+// The room PackBuffer gives the stream of the kind's largest payload: no packed file of the
+// kind is longer, so a longer one is refused before it is read.
+uint64_t MaxPackedSize(PackKind kind);
+// Files from this size on are mapped instead of read: the built-in font, shape and picture
+// libraries, which are not copied into fresh memory first. Smaller ones cost less to read, and
+// a user's file of that size is read whole before it is used.
+inline constexpr size_t kMapFrom = size_t(64) << 10;
 // A new packed block of len bytes of data. Throws ArchiveError for a payload above the kind's
 // limit, which no reader would take back.
 std::vector<uint8_t> PackBuffer(const void* data, size_t len, PackKind kind);

@@ -273,6 +273,12 @@ void SImage::GradientRect(int x, int y, int rw, int rh, uint32_t c1, uint32_t c2
     const int v0 = std::max(0, -y), v1 = int(std::min<int64_t>(rh, int64_t(h) - y));
     for (int v = v0; v < v1; ++v) {
         uint32_t* row = buf + size_t(y + v) * w;
+        // A ramp straight up or down is one colour a row: an opaque one is a plain fill, which
+        // the large backgrounds behind the canvas are.
+        if (cx == 0 && ramp[size_t(((sy * v) >> 16) - lo)] >> 24 == 255) {
+            std::fill(row + x + u0, row + x + u1, ramp[size_t(((sy * v) >> 16) - lo)]);
+            continue;
+        }
         for (int u = u0; u < u1; ++u) {
             const uint32_t f = ramp[size_t(((cx * u + sy * v) >> 16) - lo)];
             const uint32_t a = f >> 24;

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -238,7 +239,9 @@ TEST_F(FtLibTest, FontLibraryEntriesLoadInOrder)
         EXPECT_EQ(Names(), c.names);
         for (size_t i = 0; i < c.entries.size(); ++i) {
             EXPECT_EQ(FtLib::fonts[i].src, c.entries[i].src);
-            EXPECT_EQ(FtLib::fonts[i].fdt, c.entries[i].data);  // the face reads from these bytes
+            // The face reads these bytes where the library holds them.
+            EXPECT_TRUE(std::ranges::equal(FtLib::fonts[i].bytes, c.entries[i].data));
+            EXPECT_TRUE(FtLib::fonts[i].fdt.empty());
             EXPECT_EQ(FtLib::fonts[i].charset, -1);
         }
         FtLib::FreeFt();
@@ -329,6 +332,7 @@ TEST_F(FtLibTest, ProfileFontsMapStyleToWeightAndItalic)
         EXPECT_EQ(FtLib::fonts[i].src, "Installed Sans");
         EXPECT_EQ(FtLib::fonts[i].name, "Poppins Black Regular");
         EXPECT_FALSE(FtLib::fonts[i].fdt.empty());
+        EXPECT_EQ(FtLib::fonts[i].bytes.data(), FtLib::fonts[i].fdt.data());
     }
     EXPECT_TRUE(messages_.empty());
 }
@@ -406,8 +410,8 @@ TEST_F(FtLibTest, StartUpWithoutAnyFontIsFatal)
 }
 
 // Split in two, the start-up leaves the table to the user's fonts until the library is
-// needed: the first look-up of any kind opens the library's faces after them, in the order a
-// single start-up gives.
+// needed: a look-up by name opens the library's faces after them up to the first of that
+// name, every other look-up opens them all, in the order a single start-up gives.
 TEST_F(FtLibTest, SplitStartUpOpensTheLibraryAtTheFirstLookUp)
 {
     Settings::WriteInt("wFonts", "num", 1);
@@ -421,12 +425,26 @@ TEST_F(FtLibTest, SplitStartUpOpensTheLibraryAtTheFirstLookUp)
         const char* what;
         std::function<void()> run;
         std::vector<std::string> names;  // the table after it
+        std::vector<std::string> finished = {};  // after the finish, when it differs
     };
+    const std::vector<std::string> upToRegular = {whole[0], whole[1], whole[2]};
     const LookUp lookUps[] = {
         {"count", [] { EXPECT_EQ(FtLib::GetFontCount(), 4); }, whole},
         {"name", [] { EXPECT_EQ(FtLib::GetFontName(2), "Poppins Regular"); }, whole},
         {"face", [] { EXPECT_EQ(FtLib::FindSrcName("Poppins Regular"), "Poppins-Regular"); }, whole},
-        {"loaded", [] { EXPECT_EQ(FtLib::IsFontLoaded("Poppins Regular"), 1); }, whole},
+        {"loaded", [] { EXPECT_EQ(FtLib::IsFontLoaded("Poppins Regular"), 1); }, upToRegular, whole},
+        {"face of a name",
+         [] {
+             FT_Face face = nullptr;
+             FtLib::FindFace("Poppins Regular", &face, nullptr);
+             EXPECT_EQ(face, FtLib::fonts[2].face);
+         },
+         upToRegular, whole},
+        // The user's font of the name comes first: the library stays as it is.
+        {"a user's name", [] { EXPECT_EQ(FtLib::IsFontLoaded("Poppins Black Regular"), 1); },
+         {whole[0], whole[1]}, whole},
+        {"unknown name", [] { EXPECT_EQ(FtLib::IsFontLoaded("Nobody"), 0); }, whole},
+        {"preview slot", [] { EXPECT_EQ(FtLib::IsFontLoaded("TMP_FONT"), 0); }, {whole[0], whole[1]}, whole},
         {"install", [&] { EXPECT_TRUE(FtLib::LoadFont(0, -1, nullptr, file.c_str())); },
          {whole[0], whole[1], whole[2], whole[3], "Poppins Regular"}},
     };
@@ -438,8 +456,9 @@ TEST_F(FtLibTest, SplitStartUpOpensTheLibraryAtTheFirstLookUp)
         EXPECT_EQ(Names(), (std::vector<std::string>{"Poppins Black Regular", "Bebas Neue Regular"}));
         l.run();
         EXPECT_EQ(Names(), l.names);
-        EXPECT_TRUE(FtLib::FinishInitFt(progress, {}, &notices_));  // nothing left to do
-        EXPECT_EQ(Names(), l.names);
+        EXPECT_TRUE(FtLib::FinishInitFt(progress, {}, &notices_));
+        const std::vector<std::string>& finished = l.finished.empty() ? l.names : l.finished;
+        EXPECT_EQ(Names(), finished);
         EXPECT_EQ(shown, std::vector<std::string>{"Loading Installed Fonts..."});
         FtLib::FreeFt();
     }
@@ -481,6 +500,39 @@ TEST_F(FtLibTest, SplitStartUpKeepsADamagedLibraryForItsFinish)
     EXPECT_EQ(FtLib::n_fonts, 0);
     ASSERT_TRUE(FtLib::InitFt(progress));
     EXPECT_EQ(Names(), std::vector<std::string>{"Poppins Regular"});
+}
+
+// A library damaged past its first faces gives those to the look-ups of the first paint,
+// which unpack no further; the finish finds the damage and fails.
+TEST_F(FtLibTest, SplitStartUpFindsDamageAfterTheFacesItOpened)
+{
+    const std::vector<uint8_t> payload =
+        WriteFontLib({Entry("a", kRegular), Entry("b", kBlack), Entry("c", kOpenType), Entry("d", kOpenType)});
+    const std::vector<uint8_t> packed = PackBuffer(payload.data(), payload.size(), PackKinds::FontLib);
+    std::vector<uint8_t> cutPayload(payload.begin(), payload.end() - 100);
+    std::vector<uint8_t> flippedEnd = packed;
+    flippedEnd[packed.size() - 2] ^= 1;  // the stream's checksum
+    std::vector<uint8_t> cutFile(packed.begin(), packed.end() - 50);
+    const struct {
+        const char* what;
+        std::vector<uint8_t> file;
+    } cases[] = {
+        {"the last font cut short", PackBuffer(cutPayload.data(), cutPayload.size(), PackKinds::FontLib)},
+        {"a wrong checksum", flippedEnd},
+        {"the file cut short", cutFile},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFileAtomic(LibPath(), c.file);
+        std::string progress;
+        ASSERT_TRUE(FtLib::StartInitFt(progress, {}, &notices_));
+        EXPECT_EQ(FtLib::IsFontLoaded("Poppins Regular"), 1);
+        EXPECT_EQ(Names(), std::vector<std::string>{"Poppins Regular"});
+        EXPECT_EQ(FtLib::FinishInitFt(progress, {}, &notices_).Text(), kBadLib);
+        EXPECT_TRUE(messages_.empty());
+        FtLib::FreeFt();
+    }
+    EXPECT_TRUE(notices_.empty());
 }
 
 // The table filling up while a look-up opens the library is said once, by the finish.

@@ -1,4 +1,5 @@
 #include "imaging/PackedFile.h"
+#include "imaging/PackedBytes.h"
 
 #include "platform/FileError.h"
 #include "platform/FileIO.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -349,4 +351,66 @@ TEST(Scrambler, KeystreamDependsOnlyOnPositionAndStepAndInverts)
     const std::set<uint32_t> steps = {Scrambler::kStepA, Scrambler::kStepB, Scrambler::kStepC,
                                       Scrambler::kStepD, Scrambler::kStepE, Scrambler::kStepF};
     EXPECT_EQ(steps.size(), 6u);
+}
+
+// A stream unpacks only as far as it is asked, with the bytes the whole read gives, and ends
+// refusing every file the whole read refuses; a large file is mapped, a small one read.
+TEST(PackedBytes, UnpacksAsFarAsAskedAndRefusesAsTheWholeReadDoes)
+{
+    TempDir dir;
+    const PackKind kind = PackKinds::FontLib;
+    for (const size_t size : {size_t(600000), size_t(3000)}) {
+        SCOPED_TRACE(size);
+        const std::vector<uint8_t> payload = SamplePayload(size, 11);
+        const uint32_t n = static_cast<uint32_t>(payload.size());
+        const std::vector<uint8_t> good = PackBuffer(payload.data(), payload.size(), kind);
+        const auto changed = [&](const std::function<void(std::vector<uint8_t>&)>& change) {
+            std::vector<uint8_t> v = good;
+            change(v);
+            return v;
+        };
+        const struct {
+            const char* what;
+            std::vector<uint8_t> bytes;
+            bool whole;
+        } cases[] = {
+            {"the good file", good, true},
+            {"one flipped byte in the middle", changed([](auto& v) { v[v.size() / 2] ^= 0x10; }), false},
+            {"one flipped byte at the end", changed([](auto& v) { v.back() ^= 0x01; }), false},
+            {"three bytes cut off", changed([](auto& v) { v.resize(v.size() - 3); }), false},
+            {"a byte after the stream", changed([](auto& v) { v.push_back(0); }), false},
+            {"a part of zeros after the stream", changed([](auto& v) { v.resize(v.size() + 65536 + 5); }), false},
+            {"a claim one byte short", HandPacked(payload, n - 1, kind), false},
+            {"a claim one byte long", HandPacked(payload, n + 1, kind), false},
+            {"another kind's file", PackBuffer(payload.data(), payload.size(), PackKinds::ShapeLib), false},
+            {"a header alone", changed([](auto& v) { v.resize(kPackHeaderSize); }), false},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            const std::string path = dir.file("stream.dat");
+            WriteFileAtomic(path, c.bytes);
+            std::vector<uint8_t> whole;
+            EXPECT_EQ(UnpackFileBuffer(path, kind, whole) != 0, c.whole);
+            PackedBytes s;
+            const bool opened = s.Open(path, kind);
+            if (!c.whole) {
+                EXPECT_FALSE(opened && s.Whole());
+                continue;
+            }
+            ASSERT_TRUE(opened);
+            EXPECT_EQ(s.Length(), payload.size());
+            const size_t first = s.FillTo(1000);
+            ASSERT_GE(first, 1000u);
+            if (size > 200000) {
+                EXPECT_LT(first, payload.size() / 2);  // the rest is still packed
+            }
+            EXPECT_TRUE(std::equal(s.Data(), s.Data() + first, payload.begin()));
+            EXPECT_TRUE(s.Whole());
+            EXPECT_EQ(s.FillTo(payload.size() + 1), payload.size());
+            EXPECT_TRUE(std::equal(s.Data(), s.Data() + s.Ready(), payload.begin(), payload.end()));
+            EXPECT_FALSE(s.Failed());
+        }
+    }
+    PackedBytes missing;
+    EXPECT_FALSE(missing.Open(dir.file("nothing.dat"), kind));
 }

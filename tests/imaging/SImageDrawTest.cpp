@@ -255,6 +255,20 @@ TEST(SImageDraw, GradientRectBlendsClipsAndSkipsEmptyRectangles)
     img.GradientRect(0, 0, 4, 4, 0x00FF0000u, 0x00FF0000u, 0.0f, 1.0f);  // transparent: left
     EXPECT_EQ(*img.Pixel(0, 3), 0xFF0000FFu);
 
+    // Straight down, where each row is one colour: clipped at every side, blended when
+    // translucent, written when opaque.
+    const float down = float(M_PI / 2);
+    SImage rows = Filled(4, 4, 0xFF0000FFu);
+    rows.GradientRect(-1, 2, 3, 5, 0x80FF0000u, 0x80FF0000u, down, 1.0f);
+    rows.GradientRect(3, -2, 10, 3, 0xFF00FF00u, 0xFF00FF00u, down, 1.0f);
+    for (int yy = 0; yy < 4; ++yy)
+        for (int xx = 0; xx < 4; ++xx) {
+            uint32_t want = 0xFF0000FFu;
+            if (xx < 2 && yy >= 2) want = 0xFF80007Fu;
+            if (xx == 3 && yy == 0) want = 0xFF00FF00u;
+            EXPECT_EQ(*rows.Pixel(xx, yy), want) << xx << "," << yy;
+        }
+
     SImage same = Filled(3, 3, 9);
     same.GradientRect(0, 0, 0, 3, W, W, 0, 1);
     same.GradientRect(0, 0, 3, -1, W, W, 0, 1);
