@@ -90,19 +90,20 @@ int MainView::DrawToBuf(int dx, int dy)
     return 1;
 }
 
-// A drag changes the canvas only where the moved objects were and are: the rest of the image
-// keeps the last frame, and the document is composited over the background only there.
-// The damage is foretold from the objects as measured; should the drawing change more than
-// that (an object drawn anew elsewhere), the frame is drawn whole after all.
+// A drag, or a change to some objects' styles, changes the canvas only where those objects
+// were and are: the rest of the image keeps the last frame, and the document is composited
+// over the background only there. The damage is foretold from the objects as measured; should
+// the drawing change more than that (an object drawn anew elsewhere), the frame is drawn whole
+// after all.
 bool MainView::DrawPart(const std::vector<const PqObj*>& changed, Point zpos, ViewFrame& now)
 {
     PqScene* doc = StBase::gscene;
     const bool fits = si.IsValid() && si.w == bi.w && si.h == bi.h;
-    if (!fits || !doc->transforming || mode == MODE_BAND || !shown.valid) return false;
+    if (!fits || mode == MODE_BAND || !shown.valid) return false;
     const Rect all(0, 0, si.w, si.h);
     const Rect part = FrameDamage(shown, Snapshot(changed, zpos));
     if (part == all) return false;
-    if (!doc->RenderPart(si, bi, zpos, part)) return false;
+    if (!doc->RenderPart(si, bi, zpos, part, GetFocus() == this)) return false;
     now = Snapshot(changed, zpos);
     Rect drawn;
     drawn.UnionRect(part, FrameDamage(shown, now));

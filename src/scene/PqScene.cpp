@@ -128,15 +128,17 @@ int PqScene::Render(SImage& img, Point offset, int focus)
     return 0;
 }
 
-bool PqScene::RenderPart(SImage& img, const SImage& under, Point offset, const Rect& part)
+bool PqScene::RenderPart(SImage& img, const SImage& under, Point offset, const Rect& part, int focus)
 {
-    // The selection frames and the caret are not drawn during a transform (DrawOverlay).
-    if (!transforming || reflect.enable || blend != PQB_OVERLAY || !img.IsValid() || under.w != img.w ||
-        under.h != img.h)
+    if (reflect.enable || blend != PQB_OVERLAY || !img.IsValid() || under.w != img.w || under.h != img.h)
         return false;
+    // The caret is blended over the objects: drawn again outside part it would darken what
+    // the last frame already shows. The selection frames are plain pixels, the same each time.
+    if (!transforming && phase_ > 5 && focus && GetEditText()) return false;
     zpos = offset;
     const bool drawn = ComposeIn(DrawWindow(img)) > 0;
     OverPart(img, under, drawn ? &gimg : nullptr, grect.TopLeft() + zpos, part);
+    DrawOverlay(img, focus);
     viewvalid_ = 1;
     return true;
 }
