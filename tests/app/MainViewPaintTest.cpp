@@ -117,7 +117,8 @@ TEST_F(PaintTest, DragFramesEqualARepaintAtRest)
 // frame. After each change the canvas must equal the same document drawn from nothing, byte
 // for byte: the object's rectangle growing (a shadow coming and widening), shrinking and
 // kept (a colour, an opacity), between an object below it and one over it, with the selection frame
-// drawn, for each way it meets what lies below and with a reflection of its own.
+// drawn, for each way it meets what lies below and with a reflection of its own. Only the
+// damage reaches the screen.
 TEST_F(PaintTest, StyleFramesEqualAWholeRedraw)
 {
     struct Case {
@@ -160,8 +161,17 @@ TEST_F(PaintTest, StyleFramesEqualAWholeRedraw)
         for (const Step& st : steps) {
             SCOPED_TRACE(st.path);
             const std::vector<uint32_t> was(view->Image().buf, view->Image().buf + size_t(kW) * kH);
+            hb->TakePresented(owner->Handle());
             doc->SetParam(st.path, st.value);
             Redraw();
+            // Only the damage reaches the screen, not what asked for the frame.
+            Rect damage = view->LastDamage();
+            damage.OffsetRect(view->ClientToScreen(Point()) - owner->ClientToScreen(Point()));
+            for (const Rect& p : hb->TakePresented(owner->Handle())) {
+                Rect both;
+                both.UnionRect(damage, p);
+                EXPECT_EQ(both, damage);
+            }
             const SImage& part = view->Image();
             ASSERT_EQ(part.w * part.h, kW * kH);
             const std::vector<uint32_t> drawn(part.buf, part.buf + size_t(kW) * kH);
