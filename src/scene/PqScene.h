@@ -198,6 +198,11 @@ private:
     // The window the objects are drawn in for img: img's, or during a live transform the
     // objects' whole extent with it.
     Rect DrawWindow(const SImage& img);
+    // RenderPart at rest: the objects over under inside part of img; false when an object
+    // could not be drawn so (img then untouched).
+    bool ComposePart(SImage& img, const SImage& under, const Rect& part);
+    // The objects composited inside part, kept from frame to frame at its size.
+    SImage partimg_;
     Rect ObjRect(const PqObj* o) const;
     void DrawOverlay(SImage& img, int focus);
     void DrawCaret(SImage& img);
