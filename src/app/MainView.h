@@ -169,6 +169,9 @@ private:
     ViewFrame shown;
     Rect lastdamage;
     int frames = 0;
+    // A frame was asked for by invalidating this one pixel since the last paint.
+    static constexpr Rect kRequestPixel{0, 0, 1, 1};
+    bool requested = false;
     // The run of typing under way (the document's run named by its text) and the time of its
     // last key. A click ends it.
     struct TypingRun {

@@ -4,6 +4,7 @@
 
 #include "imaging/Veri.h"
 #include "platform/window/PaintDc.h"
+#include "platform/window/WindowSystem.h"
 #include "scene/PqScene.h"
 #include "scene/PqText.h"
 #include "scene/StBase.h"
@@ -17,7 +18,8 @@
 // damage it finds.
 void MainView::RequestFrame(bool now)
 {
-    InvalidateRect(Rect(0, 0, 1, 1), false);
+    requested = true;
+    InvalidateRect(kRequestPixel, false);
     if (now) UpdateNow();
 }
 
@@ -26,18 +28,27 @@ void MainView::Paint()
     VERI_T("::IsWindow(GetSafeHwnd())", IsWindow());
     PqScene* doc = StBase::gscene;
     const Rect client = GetClientRect();
+    PaintDc dc(this);
+    // The pixel that asked for the frame is no part of what changed: joined to the frame's
+    // damage it would stretch it to the corner, and the whole of that would reach the screen.
+    const bool asked = requested && dc.Dirty() == kRequestPixel;
+    requested = false;
+    bool drawn = false;
     if (!client.IsRectEmpty() && IsEnabled() && doc &&
         (!doc->IsCached() || si.w != client.Width() || si.h != client.Height())) {
         VERI_T("DrawToBuf(rect.Width(),rect.Height())", DrawToBuf(client.Width(), client.Height()));
-        // The paint presents what it was asked to plus what the new frame changed.
-        InvalidateRect(lastdamage, false);
+        drawn = true;
     }
-    PaintDc dc(this);
     if (client.IsRectEmpty() || !IsEnabled() || !doc || !si.IsValid()) return;
-    const Rect& d = dc.Dirty();
+    // The paint presents what it was asked to plus what the new frame changed.
+    Rect want = dc.Dirty().IsRectEmpty() ? client : dc.Dirty();
+    if (drawn && asked) want = lastdamage;
+    else if (drawn) want.UnionRect(want, lastdamage);
     Rect part;
-    if (!part.IntersectRect(d.IsRectEmpty() ? client : d, Rect(0, 0, si.w, si.h))) return;
-    // Only the dirty part of the image goes to the window.
+    if (!part.IntersectRect(want, Rect(0, 0, si.w, si.h))) part.SetRectEmpty();
+    WindowSystem::Get()->SetPainted(Handle(), part);
+    if (part.IsRectEmpty()) return;
+    // Only that part of the image goes to the window.
     const uint32_t* from = si.buf + static_cast<size_t>(part.top) * si.w + part.left;
     dc.Blit(from, part.Width(), part.Height(), si.w, part.left, part.top);
 }
@@ -90,19 +101,20 @@ int MainView::DrawToBuf(int dx, int dy)
     return 1;
 }
 
-// A drag changes the canvas only where the moved objects were and are: the rest of the image
-// keeps the last frame, and the document is composited over the background only there.
-// The damage is foretold from the objects as measured; should the drawing change more than
-// that (an object drawn anew elsewhere), the frame is drawn whole after all.
+// A drag, or a change to some objects' styles, changes the canvas only where those objects
+// were and are: the rest of the image keeps the last frame, and the document is composited
+// over the background only there. The damage is foretold from the objects as measured; should
+// the drawing change more than that (an object drawn anew elsewhere), the frame is drawn whole
+// after all.
 bool MainView::DrawPart(const std::vector<const PqObj*>& changed, Point zpos, ViewFrame& now)
 {
     PqScene* doc = StBase::gscene;
     const bool fits = si.IsValid() && si.w == bi.w && si.h == bi.h;
-    if (!fits || !doc->transforming || mode == MODE_BAND || !shown.valid) return false;
+    if (!fits || mode == MODE_BAND || !shown.valid) return false;
     const Rect all(0, 0, si.w, si.h);
     const Rect part = FrameDamage(shown, Snapshot(changed, zpos));
     if (part == all) return false;
-    if (!doc->RenderPart(si, bi, zpos, part)) return false;
+    if (!doc->RenderPart(si, bi, zpos, part, GetFocus() == this)) return false;
     now = Snapshot(changed, zpos);
     Rect drawn;
     drawn.UnionRect(part, FrameDamage(shown, now));

@@ -145,7 +145,12 @@ int PqBitmap::WarpInto(SImage& dst, Point origin) const
 
 int PqBitmap::Render(SImage& img, Point zpos)
 {
-    Rect win(-zpos.x, -zpos.y, img.w - zpos.x, img.h - zpos.y);
+    return RenderWithin(img, zpos, Rect(-zpos.x, -zpos.y, img.w - zpos.x, img.h - zpos.y));
+}
+
+int PqBitmap::RenderWithin(SImage& img, Point zpos, const Rect& area)
+{
+    Rect win = area;
     reflect.ExtendWindow(win);
     Rect r;
     r.IntersectRect(win, GetRect(0));

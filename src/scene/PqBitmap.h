@@ -29,6 +29,7 @@ public:
     void SetParam(const char* path, intptr_t value) override;
     int Update(const Mat4& m0, const Mat4& ms, const Mat4& mo) override;
     int Render(SImage& img, Point zpos) override;
+    int RenderWithin(SImage& img, Point zpos, const Rect& area) override;
     void ShiftSelected(Point d) override;
     int Load(Archive& ar) override;
     int Store(Archive& ar) override;

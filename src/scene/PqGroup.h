@@ -59,6 +59,7 @@ public:
     // clipping and masks of the vector export.
     int Update(const Mat4& m0, const Mat4& ms, const Mat4& mo) override;
     int Render(SImage& img, Point zpos) override;
+    int RenderWithin(SImage& img, Point zpos, const Rect& area) override;
     // 1 for a pattern group: shapes only, one base with code 0, the rest intersections.
     int IsMaskGroup(int* index) const override;
     int Export(SvgEx* svg) override;
@@ -129,6 +130,7 @@ public:
     // them at once keeps one child's images alive at a time instead of all of them. Applies to
     // the nested groups too.
     void DropChildImages(bool drop);
+    bool DropsChildImages() const { return dropChildImages_; }
 
     OwnedList<PqObj> objs;
 

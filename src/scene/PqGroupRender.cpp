@@ -55,6 +55,13 @@ void PqGroup::FollowChildren(const Placed& before, bool moved, const Mat4& wasvi
 
 int PqGroup::Render(SImage& img, Point zpos) { return RenderIn(img, zpos, WindowOf(img, zpos)); }
 
+int PqGroup::RenderWithin(SImage& img, Point zpos, const Rect& area)
+{
+    Rect window = area;
+    reflect.ExtendWindow(window);
+    return RenderIn(img, zpos, window);
+}
+
 int PqGroup::RenderIn(SImage& img, Point zpos, const Rect& window)
 {
     const int composed = ComposeIn(window);

@@ -94,6 +94,8 @@ int PqObj::Update(const Mat4&, const Mat4&, const Mat4&) { return 1; }
 
 int PqObj::Render(SImage&, Point) { return 1; }
 
+int PqObj::RenderWithin(SImage&, Point, const Rect&) { return 1; }
+
 void PqObj::TransformSelected(const Mat4&, const Mat4& m)
 {
     if (selected) matrix = m * matrix;

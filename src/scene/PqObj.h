@@ -92,6 +92,10 @@ public:
     virtual int Update(const Mat4& m0, const Mat4& ms, const Mat4& mo);
     // Composites into img, zpos being added to device coordinates. Returns 0 or an error code.
     virtual int Render(SImage& img, Point zpos);
+    // As Render into an image of the whole of area (device pixels, before the object's own
+    // reflection widens it), when img holds only part of it: the object keeps the images it
+    // would keep for the whole, and composites only what falls in img.
+    virtual int RenderWithin(SImage& img, Point zpos, const Rect& area);
     virtual void TransformSelected(const Mat4& a, const Mat4& m);
     virtual void Transform(const Mat4& m);
     virtual void Invalidate();

@@ -128,16 +128,45 @@ int PqScene::Render(SImage& img, Point offset, int focus)
     return 0;
 }
 
-bool PqScene::RenderPart(SImage& img, const SImage& under, Point offset, const Rect& part)
+bool PqScene::RenderPart(SImage& img, const SImage& under, Point offset, const Rect& part, int focus)
 {
-    // The selection frames and the caret are not drawn during a transform (DrawOverlay).
-    if (!transforming || reflect.enable || blend != PQB_OVERLAY || !img.IsValid() || under.w != img.w ||
-        under.h != img.h)
+    if (reflect.enable || blend != PQB_OVERLAY || !img.IsValid() || under.w != img.w || under.h != img.h)
         return false;
+    // The caret is blended over the objects: drawn again outside part it would darken what
+    // the last frame already shows. The selection frames are plain pixels, the same each time.
+    if (!transforming && phase_ > 5 && focus && GetEditText()) return false;
     zpos = offset;
-    const bool drawn = ComposeIn(DrawWindow(img)) > 0;
-    OverPart(img, under, drawn ? &gimg : nullptr, grect.TopLeft() + zpos, part);
+    if (transforming || glitter.enable || DropsChildImages()) {
+        // A drag places whole images: the document's own image, composed once, is moved.
+        const bool drawn = ComposeIn(DrawWindow(img)) > 0;
+        OverPart(img, under, drawn ? &gimg : nullptr, grect.TopLeft() + zpos, part);
+    } else if (!ComposePart(img, under, part)) {
+        return false;
+    }
+    DrawOverlay(img, focus);
     viewvalid_ = 1;
+    return true;
+}
+
+// At rest the objects are composited only inside part, in an image of part alone, each with
+// the window and the images a whole render gives it: the same pixels there as composing the
+// document's image anew, at the cost of part instead of the whole document. The document's
+// image stays as it was composed; its record of what it was composed from tells the next
+// whole render that it is out of date.
+bool PqScene::ComposePart(SImage& img, const SImage& under, const Rect& part)
+{
+    const Rect window = DrawWindow(img);
+    Rect vis, area = part, in;
+    area.OffsetRect(-zpos.x, -zpos.y);
+    if (!vis.IntersectRect(window, GetRect(0)) || !in.IntersectRect(area, vis)) {
+        OverPart(img, under, nullptr, Point(), part);
+        return true;
+    }
+    if (!partimg_.Recreate(in.Width(), in.Height())) return false;
+    const Point p(-in.left, -in.top);
+    for (PqObj* c : objs)
+        if (c->RenderWithin(partimg_, p, vis) != 0) return false;
+    OverPart(img, under, &partimg_, in.TopLeft() + zpos, part);
     return true;
 }
 

@@ -54,12 +54,12 @@ public:
     // Render draws the objects, then the selection frames and, with focus, the caret.
     int Update();
     int Render(SImage& img, Point offset, int focus);
-    // Render during a live transform for a frame that changes only part (image pixels): inside
-    // part img becomes the objects over under (the background, img's size); outside it img
-    // keeps the last frame's pixels. The objects are composed as Render composes them. false,
-    // with img untouched, when the document cannot be drawn in part (its reflection, its
-    // code, no transform under way): Render draws it whole.
-    bool RenderPart(SImage& img, const SImage& under, Point offset, const Rect& part);
+    // Render for a frame that changes only part (image pixels): inside part img becomes the
+    // objects over under (the background, img's size); outside it img keeps the last frame's
+    // pixels. The objects are composed as Render composes them, and the selection frames are
+    // drawn as Render draws them. false, with img untouched, when the document cannot be drawn
+    // in part (its reflection, its code, a caret to show): Render draws it whole.
+    bool RenderPart(SImage& img, const SImage& under, Point offset, const Rect& part, int focus);
     // Writes the document as an SVG file of the canvas's size; a failure says why.
     Outcome ExportVector(const std::string& path);
 
@@ -198,6 +198,11 @@ private:
     // The window the objects are drawn in for img: img's, or during a live transform the
     // objects' whole extent with it.
     Rect DrawWindow(const SImage& img);
+    // RenderPart at rest: the objects over under inside part of img; false when an object
+    // could not be drawn so (img then untouched).
+    bool ComposePart(SImage& img, const SImage& under, const Rect& part);
+    // The objects composited inside part, kept from frame to frame at its size.
+    SImage partimg_;
     Rect ObjRect(const PqObj* o) const;
     void DrawOverlay(SImage& img, int focus);
     void DrawCaret(SImage& img);

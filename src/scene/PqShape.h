@@ -51,6 +51,7 @@ public:
     void SetParam(const char* path, intptr_t value) override;
     int Update(const Mat4& m0, const Mat4& ms, const Mat4& mo) override;
     int Render(SImage& img, Point zpos) override;
+    int RenderWithin(SImage& img, Point zpos, const Rect& area) override;
     void ShiftSelected(Point d) override;
     // Any change but one to a single effect drops what the shape kept for redrawing that
     // effect (see PqShapeLayers); so does losing the selection, which ends a run of changes.
@@ -139,7 +140,6 @@ protected:
     void CopyShapeTo(PqShape* dst) const;
 
 private:
-    Rect TargetWindow(const SImage& img, Point zpos);
     void RebuildImage(const Rect& window);
     // rclip for a build of window: what the effects need of the mask.
     void MaskArea(const Rect& window);

@@ -107,16 +107,15 @@ void PqShape::Measure(const Mat4& d, const Mat4& v, const Mat4& s, Point w)
     rect = r;
 }
 
-Rect PqShape::TargetWindow(const SImage& img, Point zpos)
-{
-    Rect w(-zpos.x, -zpos.y, img.w - zpos.x, img.h - zpos.y);
-    reflect.ExtendWindow(w);
-    return w;
-}
-
 int PqShape::Render(SImage& img, Point zpos)
 {
-    const Rect window = TargetWindow(img, zpos);
+    return RenderWithin(img, zpos, Rect(-zpos.x, -zpos.y, img.w - zpos.x, img.h - zpos.y));
+}
+
+int PqShape::RenderWithin(SImage& img, Point zpos, const Rect& area)
+{
+    Rect window = area;
+    reflect.ExtendWindow(window);
     Rect vis;
     if (empty || !vis.IntersectRect(window, GetRect(0))) {
         // Nothing below survives a clipping mask that is not there.

@@ -113,6 +113,93 @@ TEST_F(PaintTest, DragFramesEqualARepaintAtRest)
     }
 }
 
+// A style change at rest draws only where the changed object was and is, over the last
+// frame. After each change the canvas must equal the same document drawn from nothing, byte
+// for byte: the object's rectangle growing (a shadow coming and widening), shrinking and
+// kept (a colour, an opacity), between an object below it and one over it, with the selection frame
+// drawn, for each way it meets what lies below and with a reflection of its own. Only the
+// damage reaches the screen.
+TEST_F(PaintTest, StyleFramesEqualAWholeRedraw)
+{
+    struct Case {
+        const char* name;
+        int32_t blend;
+        bool reflect;
+        bool grouped;  // the objects below it and far from it are one group
+    };
+    const Case cases[] = {
+        {"over", PQB_OVERLAY, false, false},
+        {"added", PQB_ADD, false, false},
+        {"knocked out", PQB_KNOCKOUT, false, false},
+        {"reflected", PQB_OVERLAY, true, false},
+        {"over a group", PQB_OVERLAY, false, true},
+    };
+    const Vec3 blue(160, 240, 120);
+    struct Step {
+        const char* path;
+        intptr_t value;
+    };
+    const Step steps[] = {
+        {"styles.outshad.enable", 1},
+        {"styles.outshad.size", 24},
+        {"styles.outshad.distance", 30},
+        {"styles.outshad.size", 6},
+        {"styles.outshad.distance", 4},
+        {"styles.gradient.color", reinterpret_cast<intptr_t>(&blue)},
+        {"styles.general.opacity", 60},
+        {"styles.outshad.enable", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc->DeleteAll();
+        PqShape* below = AddShape(Rect(120, 120, 220, 220), Vec3(80, 240, 120));
+        PqShape* far = AddShape(Rect(450, 80, 520, 150), Vec3(0, 120, 60));
+        PqShape* t = AddShape(Rect(180, 160, 280, 260));
+        AddShape(Rect(250, 200, 330, 280), Vec3(40, 200, 140));
+        if (c.grouped) {
+            doc->SelectOnly(below);
+            far->SetSelected(1);
+            doc->GroupSelected(doc->zoom);
+            ASSERT_EQ(doc->objs[0]->type, PQO_GROUP);
+        }
+        doc->SelectOnly(t);
+        doc->SetParam("styles.general.blend", c.blend);
+        if (c.reflect) doc->SetParam("styles.reflect.enable", 1);
+        Redraw();
+        for (const Step& st : steps) {
+            SCOPED_TRACE(st.path);
+            const std::vector<uint32_t> was(view->Image().buf, view->Image().buf + size_t(kW) * kH);
+            hb->TakePresented(owner->Handle());
+            doc->SetParam(st.path, st.value);
+            Redraw();
+            // Only the damage reaches the screen, not what asked for the frame.
+            Rect damage = view->LastDamage();
+            damage.OffsetRect(view->ClientToScreen(Point()) - owner->ClientToScreen(Point()));
+            for (const Rect& p : hb->TakePresented(owner->Handle())) {
+                Rect both;
+                both.UnionRect(damage, p);
+                EXPECT_EQ(both, damage);
+            }
+            const SImage& part = view->Image();
+            ASSERT_EQ(part.w * part.h, kW * kH);
+            const std::vector<uint32_t> drawn(part.buf, part.buf + size_t(kW) * kH);
+            // A hole shows no colour of its own; every other step changes what shows.
+            const bool hole = c.blend == PQB_KNOCKOUT && std::string(st.path) == "styles.gradient.color";
+            if (!hole) {
+                EXPECT_NE(drawn, was);
+            }
+            EXPECT_LT(view->LastDamage().Width(), kW);
+            EXPECT_EQ(StalePixels(), 0);
+            view->UpdateView(1);
+            Pump();
+            const SImage& whole = view->Image();
+            size_t differ = 0;
+            for (size_t i = 0; i < drawn.size(); i++) differ += drawn[i] != whole.buf[i];
+            EXPECT_EQ(differ, 0u);
+        }
+    }
+}
+
 TEST_F(PaintTest, WithoutASelectionTheTimerDrawsNothing)
 {
     AddShape(Rect(100, 100, 160, 160));

@@ -159,6 +159,10 @@ public:
     // the invalidation asked for erasing.
     PixelBuffer* BeginPaint(WndHandle h, Rect& dirty, bool& erase);
     void EndPaint(WndHandle h);
+    // Within a paint, what the window changed when that is not its dirty part: a window that
+    // draws frames of its own knows better what a frame changed than what was invalidated to
+    // ask for it. Only r (client pixels) reaches the screen.
+    void SetPainted(WndHandle h, const Rect& r);
     // The composited image of a top-level or popup window (its image with its children over
     // it, as the screen shows it once composition is done), made anew on each call for
     // inspection; nullptr for other windows.

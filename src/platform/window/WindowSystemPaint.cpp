@@ -128,6 +128,15 @@ void WindowSystem::EndPaint(WndHandle h)
     Damage(n, painted, h);
 }
 
+void WindowSystem::SetPainted(WndHandle h, const Rect& r)
+{
+    Node* n = Find(h);
+    if (!n || n->painting.IsRectEmpty()) return;  // no paint under way
+    Rect c;
+    if (!Overlap(r, n->surface.Bounds(), c)) c.SetRectEmpty();
+    n->painting = c;
+}
+
 // A window redrawn from within a paint (a scroll bar the canvas sets up as it draws) reaches
 // the screen with the frame of that paint: composed at once, the frame would show the paint
 // half done, and a window's first frame every window in it not painted yet, as cleared.
