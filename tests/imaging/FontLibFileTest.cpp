@@ -61,7 +61,7 @@ TEST(FontLibFile, CursorWalksAsTheWholeReadDoes)
         {"the good payload", good, true},
         {"no entries", WriteFontLib({}), true},
         {"a byte after the last font", changed([](auto& v) { v.push_back(0); }), false},
-        {"cut in the last font", changed([](auto& v) { v.resize(v.size() - 10); }), false},
+        {"cut in the last font", changed([](auto& v) { v.erase(v.end() - 10, v.end()); }), false},
         {"cut in the count", changed([](auto& v) { v.resize(3); }), false},
         {"a count past the end", changed([](auto& v) { v[3] = 0x7F; }), false},
         {"a name past the end", changed([](auto& v) { v[4] = 250; v.resize(100); }), false},

@@ -54,6 +54,41 @@ size_t UnpackCopy(std::vector<uint8_t> block, PackKind kind, std::vector<uint8_t
     return UnpackBuffer(block.data(), block.size(), kind, out);
 }
 
+// A packed file as it leaves the packer, and each kind of damage a reader must refuse: cuts
+// and flips anywhere, bytes after the stream (within the last part unscrambled and across a
+// part), lying claims, another kind's file.
+struct PackedCase {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    bool whole;
+};
+
+std::vector<PackedCase> GoodAndDamaged(const std::vector<uint8_t>& payload, PackKind kind)
+{
+    const uint32_t n = static_cast<uint32_t>(payload.size());
+    const std::vector<uint8_t> good = PackBuffer(payload.data(), payload.size(), kind);
+    const auto changed = [&](const std::function<void(std::vector<uint8_t>&)>& change) {
+        std::vector<uint8_t> v = good;
+        change(v);
+        return v;
+    };
+    return {
+        {"the good file", good, true},
+        {"one flipped byte in the middle", changed([](auto& v) { v[v.size() / 2] ^= 0x10; }), false},
+        {"one flipped byte at the end", changed([](auto& v) { v.back() ^= 0x01; }), false},
+        {"the header's claim flipped", changed([](auto& v) { v[5] ^= 0x01; }), false},
+        {"three bytes cut off", changed([](auto& v) { v.erase(v.end() - 3, v.end()); }), false},
+        {"cut within the first part", changed([](auto& v) { v.resize(std::min<size_t>(v.size() / 2, 70000)); }), false},
+        {"a header alone", changed([](auto& v) { v.resize(kPackHeaderSize); }), false},
+        {"a byte after the stream", changed([](auto& v) { v.push_back(0); }), false},
+        {"a part of zeros after the stream", changed([](auto& v) { v.resize(v.size() + 65536 + 5); }), false},
+        {"a claim one byte short", HandPacked(payload, n - 1, kind), false},
+        {"a claim one byte long", HandPacked(payload, n + 1, kind), false},
+        {"another kind's file", PackBuffer(payload.data(), payload.size(), PackKinds::ShapeLib), false},
+    };
+}
+
+
 } // namespace
 
 TEST(PackedFile, EveryKindRoundTripsThroughAFile)
@@ -168,32 +203,9 @@ TEST(PackedFile, MappedFileUnpacksAndRefusesAsTheBlockDoes)
 {
     TempDir dir;
     const std::vector<uint8_t> payload = SamplePayload(600000, 7);
-    const uint32_t n = static_cast<uint32_t>(payload.size());
     const PackKind kind = PackKinds::FontLib;
-    const std::vector<uint8_t> good = PackBuffer(payload.data(), payload.size(), kind);
-    ASSERT_GE(good.size(), size_t(200000)) << "the file must be large enough to be mapped";
-    const auto changed = [&](const std::function<void(std::vector<uint8_t>&)>& change) {
-        std::vector<uint8_t> v = good;
-        change(v);
-        return v;
-    };
-    const struct {
-        const char* what;
-        std::vector<uint8_t> bytes;
-        bool whole;
-    } cases[] = {
-        {"the good file", good, true},
-        {"one flipped byte in the middle", changed([](auto& v) { v[v.size() / 2] ^= 0x10; }), false},
-        {"one flipped byte at the end", changed([](auto& v) { v.back() ^= 0x01; }), false},
-        {"the header's claim flipped", changed([](auto& v) { v[5] ^= 0x01; }), false},
-        {"three bytes cut off", changed([](auto& v) { v.erase(v.end() - 3, v.end()); }), false},
-        {"cut within the first part", changed([](auto& v) { v.resize(70000); }), false},
-        {"a byte after the stream", changed([](auto& v) { v.push_back(0); }), false},
-        {"a part of zeros after the stream", changed([](auto& v) { v.resize(v.size() + 65536 + 5); }), false},
-        {"a claim one byte short", HandPacked(payload, n - 1, kind), false},
-        {"a claim one byte long", HandPacked(payload, n + 1, kind), false},
-        {"another kind's file", PackBuffer(payload.data(), payload.size(), PackKinds::ShapeLib), false},
-    };
+    const std::vector<PackedCase> cases = GoodAndDamaged(payload, kind);
+    ASSERT_GE(cases[0].bytes.size(), size_t(200000)) << "the file must be large enough to be mapped";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string path = dir.file("big.dat");
@@ -362,30 +374,7 @@ TEST(PackedBytes, UnpacksAsFarAsAskedAndRefusesAsTheWholeReadDoes)
     for (const size_t size : {size_t(600000), size_t(3000)}) {
         SCOPED_TRACE(size);
         const std::vector<uint8_t> payload = SamplePayload(size, 11);
-        const uint32_t n = static_cast<uint32_t>(payload.size());
-        const std::vector<uint8_t> good = PackBuffer(payload.data(), payload.size(), kind);
-        const auto changed = [&](const std::function<void(std::vector<uint8_t>&)>& change) {
-            std::vector<uint8_t> v = good;
-            change(v);
-            return v;
-        };
-        const struct {
-            const char* what;
-            std::vector<uint8_t> bytes;
-            bool whole;
-        } cases[] = {
-            {"the good file", good, true},
-            {"one flipped byte in the middle", changed([](auto& v) { v[v.size() / 2] ^= 0x10; }), false},
-            {"one flipped byte at the end", changed([](auto& v) { v.back() ^= 0x01; }), false},
-            {"three bytes cut off", changed([](auto& v) { v.resize(v.size() - 3); }), false},
-            {"a byte after the stream", changed([](auto& v) { v.push_back(0); }), false},
-            {"a part of zeros after the stream", changed([](auto& v) { v.resize(v.size() + 65536 + 5); }), false},
-            {"a claim one byte short", HandPacked(payload, n - 1, kind), false},
-            {"a claim one byte long", HandPacked(payload, n + 1, kind), false},
-            {"another kind's file", PackBuffer(payload.data(), payload.size(), PackKinds::ShapeLib), false},
-            {"a header alone", changed([](auto& v) { v.resize(kPackHeaderSize); }), false},
-        };
-        for (const auto& c : cases) {
+        for (const PackedCase& c : GoodAndDamaged(payload, kind)) {
             SCOPED_TRACE(c.what);
             const std::string path = dir.file("stream.dat");
             WriteFileAtomic(path, c.bytes);
