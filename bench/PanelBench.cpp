@@ -11,47 +11,14 @@
 #include <memory>
 #include <string>
 
-#include "app/LogoApp.h"
-#include "platform/window/HeadlessBackend.h"
-#include "platform/window/WindowSystem.h"
-
 #include "BenchHooks.h"
+#include "HeadlessProgram.h"
 
 namespace {
 
-struct App {
-    HeadlessBackend* hb = nullptr;
-    std::unique_ptr<WindowSystem> ws;
-    std::unique_ptr<LogoApp> app;
-
-    App()
-    {
-        // The program's data lie beside the benchmark; settings and user data go to a folder
-        // of their own.
-        const std::string home = (std::filesystem::temp_directory_path() / "quillane-panel-bench").string();
-        setenv("QUILLANE_SETTINGS_FILE", (home + "/settings.ini").c_str(), 1);
-        setenv("XDG_DATA_HOME", home.c_str(), 1);
-        ws = HeadlessBackend::Start(&hb);
-        ScreenInfo screen;
-        screen.widthPx = 1920;
-        screen.heightPx = 1080;
-        screen.dpi = 96;
-        hb->SetScreen(screen);
-        // Start-up shows the template library; close it as a user wanting a blank canvas does.
-        hb->Script([this] {
-            ws->PumpUntilIdle();
-            if (ws->Text(ws->Active()) == "Quillane: Logo Templates") hb->RequestClose(ws->Active());
-        });
-        app = std::make_unique<LogoApp>();
-        app->InitInstance({});
-        ws->PumpUntilIdle();
-    }
-    ~App()
-    {
-        app->ExitInstance();
-        app.reset();
-        ws.reset();
-    }
+// The program on a full HD screen.
+struct App : HeadlessProgram {
+    App() : HeadlessProgram("quillane-panel-bench", 1920, 1080) {}
 };
 
 // Holds the left button at p and moves the cursor one pixel back and forth along x.

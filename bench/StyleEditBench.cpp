@@ -22,6 +22,7 @@
 #include "scene/StBase.h"
 
 #include "BenchHooks.h"
+#include "HeadlessProgram.h"
 #include "ReferenceLogo.h"
 #include "ThreadBench.h"
 
@@ -77,30 +78,9 @@ BENCHMARK(BM_GlossOpacityStep)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchma
 
 // The program started headless on a full HD screen, with settings and user data of its own,
 // showing the reference logo with its star selected.
-struct App {
-    HeadlessBackend* hb = nullptr;
-    std::unique_ptr<WindowSystem> ws;
-    std::unique_ptr<LogoApp> app;
-
-    App()
+struct App : HeadlessProgram {
+    App() : HeadlessProgram("quillane-style-bench", kW, kH)
     {
-        const std::string home = (std::filesystem::temp_directory_path() / "quillane-style-bench").string();
-        setenv("QUILLANE_SETTINGS_FILE", (home + "/settings.ini").c_str(), 1);
-        setenv("XDG_DATA_HOME", home.c_str(), 1);
-        ws = HeadlessBackend::Start(&hb);
-        ScreenInfo screen;
-        screen.widthPx = kW;
-        screen.heightPx = kH;
-        screen.dpi = 96;
-        hb->SetScreen(screen);
-        // Start-up shows the template library; close it as a user wanting a blank canvas does.
-        hb->Script([this] {
-            ws->PumpUntilIdle();
-            if (ws->Text(ws->Active()) == "Quillane: Logo Templates") hb->RequestClose(ws->Active());
-        });
-        app = std::make_unique<LogoApp>();
-        app->InitInstance({});
-        ws->PumpUntilIdle();
         PqScene& doc = *StBase::gscene;
         {
             SceneEdit edit(doc, SceneEdit::kNoStep);
@@ -117,9 +97,6 @@ struct App {
     {
         if (StyleDlg* d = StyleDlg::Current()) d->Destroy();
         ws->PumpUntilIdle();
-        app->ExitInstance();
-        app.reset();
-        ws.reset();
     }
     int Presents() const { return hb->Native(app->mwnd.Handle())->presents; }
     // Runs the message loop until the canvas has drawn a frame since frames and presented
