@@ -9,6 +9,7 @@
 // records, payloads just under their kind's limit) go to <large folder>/<reader>/: they are
 // run as they are, too large to be worth mutating.
 #include "controls/GradPreset.h"
+#include "imaging/BitmapMan.h"
 #include "imaging/FontLibFile.h"
 #include "imaging/GradData.h"
 #include "imaging/PqOutline.h"
