@@ -147,9 +147,17 @@ edit_menu_row() { menu_row "$1" 150 150 50 "$2" Edit; }
 
 # The runs go through a window manager, as on a user's desktop: openbox, unless
 # QUILLANE_E2E_WM is "none" (the bare runs, as on a display without one) or openbox is not
-# installed. It is up once it announces itself on the root window.
+# installed. It is up once it lists the windows it manages on the root window: it announces
+# itself (_NET_SUPPORTING_WM_CHECK) as soon as it holds the screen, before it has read its
+# configuration and taken up the windows already there, and a window mapped in between was
+# seen never to be managed (openbox, on a loaded machine). openbox, icewm and i3 all publish
+# the list, empty at first, once their start-up is done.
 with_wm() { [[ "${QUILLANE_E2E_WM:-openbox}" != none ]] && command -v openbox > /dev/null; }
-wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q "window id"; }
+wm_up() {
+    local p
+    p=$(xprop -root _NET_SUPPORTING_WM_CHECK _NET_CLIENT_LIST 2> /dev/null) || return 1
+    [[ "$p" == *"_NET_SUPPORTING_WM_CHECK(WINDOW): window id"* && "$p" == *"_NET_CLIENT_LIST(WINDOW): window id"* ]]
+}
 # On a loaded machine openbox may spend well over the usual poll reading its theme and fonts, so
 # it gets three times as long; a window manager that quit says why in the failure report.
 wm_up_or_gone() { wm_up || ! kill -0 "$wm_pid" 2> /dev/null; }
