@@ -1,5 +1,7 @@
 #include "imaging/PackedFile.h"
 
+#include "imaging/DeflateStreams.h"
+
 #include "platform/FileError.h"
 #include "platform/FileIO.h"
 #include "platform/FileSystem.h"
@@ -34,20 +36,19 @@ uint32_t GetLE32(const uint8_t* p)
 // candidates down a hash chain instead of 4096, and a match of 128 bytes taken as good enough
 // instead of 258. The records of a large document repeat one another, so the full search spent
 // most of a save following chains through them for a few bytes; the stream stays within about
-// 3% of the full search's and is one ordinary zlib stream, which every reader takes as before.
-// Smaller payloads take milliseconds either way and keep the very bytes the full search gives.
+// 3% of the full search's. Such a payload is also compressed in half-megabyte pieces on the
+// pixel workers, each starting from the 32 KiB before it, which costs a few bytes a piece.
+// Either way the result is one ordinary zlib stream, which every reader takes as before.
+// Smaller payloads take milliseconds either way and keep the very bytes one call gives.
 constexpr size_t kShortSearchFrom = size_t(1) << 20;
 constexpr int kGoodLength = 32, kMaxLazy = 258, kNiceLength = 128, kMaxChain = 1024;
+constexpr size_t kPieceBytes = size_t(1) << 19;
 
-// Deflates len bytes into the cap bytes at out and answers the stream's length.
-size_t Deflate(const Bytef* data, size_t len, Bytef* out, uLongf cap)
+// Deflates len bytes into the cap bytes at out in one call and answers the stream's length.
+size_t DeflateWhole(const Bytef* data, size_t len, Bytef* out, uLongf cap)
 {
     z_stream z{};
     if (deflateInit(&z, 9) != Z_OK) throw std::bad_alloc();
-    if (len >= kShortSearchFrom && deflateTune(&z, kGoodLength, kMaxLazy, kNiceLength, kMaxChain) != Z_OK) {
-        deflateEnd(&z);
-        throw std::bad_alloc();
-    }
     z.next_in = const_cast<Bytef*>(data);
     z.avail_in = static_cast<uInt>(len);
     z.next_out = out;
@@ -57,6 +58,33 @@ size_t Deflate(const Bytef* data, size_t len, Bytef* out, uLongf cap)
     deflateEnd(&z);
     if (rc != Z_STREAM_END) throw std::bad_alloc();  // the room always suffices; only memory can fail
     return packed;
+}
+
+// The same in pieces: a zlib header of level 9, the pieces, the Adler-32 of the whole. 0 when
+// the pieces would not fit the room (they always do: each adds a few bytes to what a stored
+// copy of it would take, far within the room's one per cent).
+size_t DeflateInPieces(const Bytef* data, size_t len, Bytef* out, size_t cap)
+{
+    DeflateStreams streams({9, false, kGoodLength, kMaxLazy, kNiceLength, kMaxChain});
+    std::vector<std::vector<uint8_t>> pieces;
+    uint32_t adler = 1;
+    if (!streams.Pieces(data, len, kPieceBytes, nullptr, 0, true, pieces, adler)) throw std::bad_alloc();
+    size_t total = 2 + 4;
+    for (const std::vector<uint8_t>& p : pieces) total += p.size();
+    if (total > cap) return 0;
+    Bytef* at = out;
+    *at++ = 0x78;  // deflate with a 32 KiB window
+    *at++ = 0xDA;  // the highest level, no dictionary
+    for (const std::vector<uint8_t>& p : pieces) at = std::copy(p.begin(), p.end(), at);
+    for (int shift = 24; shift >= 0; shift -= 8) *at++ = static_cast<Bytef>(adler >> shift);
+    return total;
+}
+
+size_t Deflate(const Bytef* data, size_t len, Bytef* out, uLongf cap)
+{
+    if (len >= kShortSearchFrom)
+        if (const size_t packed = DeflateInPieces(data, len, out, cap)) return packed;
+    return DeflateWhole(data, len, out, cap);
 }
 
 // The part of a mapped block unscrambled at a time, small enough to stay in the cache.

@@ -16,7 +16,7 @@ namespace {
 // About half a megabyte of rows per compressed piece: large enough that starting a stream
 // costs nothing in size, small enough that a batch of one piece per thread stays small.
 constexpr size_t kPieceBytes = size_t(1) << 19;
-constexpr size_t kWindow = 32768;  // deflate's reach, the dictionary each piece starts from
+constexpr size_t kWindow = DeflateStreams::kWindow;
 
 void Put32(uint8_t* p, uint32_t v)
 {
@@ -124,30 +124,9 @@ bool PngWriter::FilterBatch()
 bool PngWriter::DeflateBatch(bool last)
 {
     const size_t stride = rowBytes_ + 1, total = stride * size_t(inBatch_);
-    const int pieces = (inBatch_ + pieceRows_ - 1) / pieceRows_;
-    out_.resize(size_t(pieces));
-    adlers_.assign(size_t(pieces), 0);
-    std::atomic<bool> failed{false};
-    ThreadPool::Get().For(pieces, 1, [&](int64_t p0, int64_t p1) {
-        for (int64_t p = p0; p < p1; p++) {
-            const size_t begin = stride * size_t(p) * size_t(pieceRows_), end = std::min(total, begin + stride * size_t(pieceRows_));
-            // The first piece starts from the previous batch's tail.
-            const uint8_t* dict = p ? &filtered_[begin - std::min(begin, kWindow)] : dict_.data();
-            const size_t dictLen = p ? std::min(begin, kWindow) : dict_.size();
-            const uint8_t* in = &filtered_[begin];
-            adlers_[size_t(p)] = uint32_t(adler32(1, in, uInt(end - begin)));
-            try {
-                if (!streams_.Piece(in, end - begin, dict, dictLen, last && p + 1 == pieces, out_[size_t(p)])) failed = true;
-            } catch (const std::bad_alloc&) {
-                failed = true;
-            }
-        }
-    });
-    if (failed) return false;
-    for (int p = 0; p < pieces; p++) {
-        const size_t begin = stride * size_t(p) * size_t(pieceRows_), n = std::min(total, begin + stride * size_t(pieceRows_)) - begin;
-        adler_ = uint32_t(adler32_combine(adler_, adlers_[size_t(p)], z_off_t(n)));
-    }
+    // The first piece starts from the previous batch's tail.
+    if (!streams_.Pieces(filtered_.data(), total, stride * size_t(pieceRows_), dict_.data(), dict_.size(), last, out_, adler_))
+        return false;
     // The stream's last 32 KiB so far: the old tail and this batch together.
     std::vector<uint8_t> tail(dict_);
     tail.insert(tail.end(), filtered_.end() - std::min(total, kWindow), filtered_.end());

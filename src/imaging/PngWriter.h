@@ -53,7 +53,6 @@ private:
     std::vector<uint8_t> filtered_;        // the batch's rows with their filter bytes
     std::vector<uint8_t> dict_;            // up to 32 KiB of filtered bytes before the batch
     std::vector<std::vector<uint8_t>> out_;  // compressed pieces of the batch
-    std::vector<uint32_t> adlers_;
     uint32_t adler_ = 1;
     bool started_ = false;  // the zlib header is out
     DeflateStreams streams_;  // one a thread, kept from piece to piece

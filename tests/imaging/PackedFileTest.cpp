@@ -6,6 +6,7 @@
 #include "platform/MemFile.h"
 #include "support/ChildPeak.h"
 #include "support/HostileFiles.h"
+#include "support/PoolSize.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -113,20 +114,50 @@ TEST(PackedFile, EveryKindRoundTripsThroughAFile)
     }
 }
 
+// Every payload is stored as one zlib stream that zlib's own one-call reader takes, within the
+// room the packer sets aside, and in the same bytes however many threads compressed it. A
+// payload of a megabyte or more is compressed in pieces; a smaller one keeps the very bytes
+// of one level-9 call.
 TEST(PackedFile, StoredFormIsHeaderAndZlibStreamScrambled)
 {
-    const std::vector<uint8_t> payload = SamplePayload(5000);
-    std::vector<uint8_t> block = PackBuffer(payload.data(), payload.size(), PackKinds::FontLib);
-    Scrambler::Unscramble(block.data(), block.size(), PackKinds::FontLib.step);
-    ASSERT_GT(block.size(), 8u);
-    EXPECT_EQ(LE32(block.data()), 11671u);
-    EXPECT_EQ(LE32(block.data() + 4), payload.size());
-    std::vector<uint8_t> out(payload.size());
-    uLongf got = out.size();
-    uLong used = block.size() - 8;
-    ASSERT_EQ(uncompress2(out.data(), &got, block.data() + 8, &used), Z_OK);
-    EXPECT_EQ(used, block.size() - 8);  // nothing follows the stream
-    EXPECT_EQ(out, payload);
+    std::vector<uint8_t> noise(size_t(2) << 20);
+    uint32_t s = 7;
+    for (uint8_t& b : noise) b = static_cast<uint8_t>((s = s * 1664525u + 1013904223u) >> 24);
+    const struct {
+        const char* what;
+        std::vector<uint8_t> payload;
+    } cases[] = {
+        {"a small payload", SamplePayload(5000)},
+        {"a large payload, packed in pieces", SamplePayload(size_t(3) << 20)},
+        {"a large payload that does not compress", noise},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<uint8_t>& payload = c.payload;
+        std::vector<uint8_t> block;
+        {
+            PoolSize one(1);
+            block = PackBuffer(payload.data(), payload.size(), PackKinds::FontLib);
+        }
+        {
+            PoolSize six(6);
+            EXPECT_EQ(PackBuffer(payload.data(), payload.size(), PackKinds::FontLib), block);
+        }
+        if (payload.size() < (size_t(1) << 20)) {
+            EXPECT_EQ(block, HandPacked(payload, uint32_t(payload.size()), PackKinds::FontLib));
+        }
+        EXPECT_LE(block.size(), 8 + payload.size() + payload.size() / 100 + 20);
+        Scrambler::Unscramble(block.data(), block.size(), PackKinds::FontLib.step);
+        ASSERT_GT(block.size(), 8u);
+        EXPECT_EQ(LE32(block.data()), 11671u);
+        EXPECT_EQ(LE32(block.data() + 4), payload.size());
+        std::vector<uint8_t> out(payload.size());
+        uLongf got = out.size();
+        uLong used = block.size() - 8;
+        ASSERT_EQ(uncompress2(out.data(), &got, block.data() + 8, &used), Z_OK);
+        EXPECT_EQ(used, block.size() - 8);  // nothing follows the stream
+        EXPECT_EQ(out, payload);
+    }
 }
 
 TEST(PackedFile, PackMemFileStoresWhatTheArchiveWrote)

@@ -3,6 +3,7 @@
 // on the number of threads; and the file stays as small as libpng's own encoder makes it.
 #include "imaging/PngWriter.h"
 #include "platform/ThreadPool.h"
+#include "support/PoolSize.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -58,15 +59,6 @@ std::vector<uint8_t> Decode(const std::string& file, int w, int h, int bpp)
         return {};
     return out;
 }
-
-class PoolSize {
-public:
-    explicit PoolSize(int n) : old_(ThreadPool::Get().Threads()) { ThreadPool::Get().SetThreads(n); }
-    ~PoolSize() { ThreadPool::Get().SetThreads(old_); }
-
-private:
-    int old_;
-};
 
 TEST(PngWriter, RowsComeBackThroughLibpng)
 {

@@ -1,5 +1,7 @@
 #include "platform/ThreadPool.h"
 
+#include "support/PoolSize.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,16 +14,6 @@
 #include <vector>
 
 namespace {
-
-// Sets the pool's size for one test and puts the old one back.
-class PoolSize {
-public:
-    explicit PoolSize(int n) : old_(ThreadPool::Get().Threads()) { ThreadPool::Get().SetThreads(n); }
-    ~PoolSize() { ThreadPool::Get().SetThreads(old_); }
-
-private:
-    int old_;
-};
 
 // The pieces of one call, in the order they finished.
 std::vector<std::pair<int64_t, int64_t>> Pieces(int64_t n, int64_t grain)

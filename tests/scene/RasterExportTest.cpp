@@ -8,6 +8,7 @@
 #include "scene/ExportFakes.h"
 #include "scene/MulDiv.h"
 #include "scene/PqSceneHolder.h"
+#include "support/PoolSize.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -29,18 +30,6 @@ std::vector<uint8_t> ExpectedRows(PatternSource& src, int imt, int channels)
 
 // A 2500 by 2000 document: ten million pixels round to two bands of 1000 rows.
 void MakeTwoBandDocument(PatternSource& src) { src.rect = Rect(-30, 20, 2470, 2020); }
-
-// The pixel threads' count for a scope.
-class PoolSize {
-public:
-    explicit PoolSize(int n) : old_(ThreadPool::Get().Threads()) { ThreadPool::Get().SetThreads(n); }
-    ~PoolSize() { ThreadPool::Get().SetThreads(old_); }
-    PoolSize(const PoolSize&) = delete;
-    PoolSize& operator=(const PoolSize&) = delete;
-
-private:
-    int old_;
-};
 
 }  // namespace
 
