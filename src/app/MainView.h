@@ -67,9 +67,13 @@ public:
     int OnMouseMove(unsigned flags, int x, int y);
     int OnMouseUp(unsigned flags, int x, int y);
     void OnDoubleClick();
-    // Abandons the press or drag under way (Escape, the capture lost): the document is left as
-    // the press found it. false when no gesture was under way.
+    // Abandons the press or drag under way (Escape): the document is left as the press found it. false when no gesture was under way.
     bool CancelGesture();
+    // Ends the press or drag under way where it stands, as a release there would: a command
+    // that comes in the middle of it (a shortcut) then acts on the document the drag left,
+    // with the move as a step of its own. The moves and the release that follow end nothing.
+    // false when no gesture was under way.
+    bool EndGesture();
     // The context menu at a client point, and what its rows do.
     void ShowContextMenu(Point p);
     void OnMenuCommand(int id);

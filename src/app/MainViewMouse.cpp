@@ -44,7 +44,14 @@ void MainView::OnCaptureLost()
     if (!captured) return;
     captured = false;
     buttondown = false;
+    EndGesture();
+}
+
+bool MainView::EndGesture()
+{
+    if (mode == MODE_IDLE) return false;
     if (OnMouseUp(0, cur.x, cur.y)) RequestFrame(true);
+    return true;
 }
 
 bool MainView::CancelGesture()

@@ -25,6 +25,9 @@ bool MainWnd::Shortcut(unsigned vkey, bool ctrl, bool alt)
     if (alt && (vkey == 'R' || vkey == 'T' || vkey == 'U')) return true;
     const CommandRow* row = Commands::FromKey(vkey, ctrl, alt);
     if (!row) return false;
+    // A drag under way ends first, kept where it stands, so that the command finds no move
+    // half made: an undo then takes back the move, not the step before it.
+    view.EndGesture();
     Commands::Run(*row, this);
     return !row->key.passOn;
 }

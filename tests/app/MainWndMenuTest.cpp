@@ -4,6 +4,7 @@
 
 #include "app/AppMsg.h"
 #include "app/ImgOptDlg.h"
+#include "app/MainView.h"
 #include "imaging/Mat4.h"
 #include "platform/FileSystem.h"
 #include "controls/GradName.h"
@@ -331,6 +332,71 @@ TEST_F(MainWndKeysTest, CtrlKeysEditTheSelection)
     Press(MF_CONTROL, VKEY_DELETE);
     EXPECT_EQ(Doc().GetCount(), 0);
     EXPECT_FALSE(Doc().IsSel());
+    EXPECT_TRUE(reports.empty());
+}
+
+// A shortcut pressed in the middle of a drag acts on the document as the drag left it: the
+// drag ends there, as a release would, with a step of its own, and the command runs after it.
+// Undo takes the move back; a duplicate copies the moved shape from where it went; a delete
+// takes it away. Either way the moves and the release that follow end nothing.
+TEST_F(MainWndKeysTest, AShortcutInTheMiddleOfADragEndsTheDragFirst)
+{
+    const auto x = [](const PqObj* o) { return o->matrix.m[3][0]; };
+    const struct {
+        const char* name;
+        unsigned vkey;
+        int count;     // objects afterwards
+        float movedBy; // how far b is from where it was
+        int steps;     // undo steps taken
+    } cases[] = {
+        {"undo", 'Z', 3, 0, 0},
+        {"duplicate", 'D', 4, 30, 2},
+        {"delete", VKEY_DELETE, 2, 0, 2},
+    };
+    MainView& view = Main().view;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Far enough apart in time that no two presses make a double click.
+        hb->Advance(WindowSystem::kDoubleClickMs + 1);
+        while (Doc().CanUndo()) Doc().Undo();
+        ASSERT_EQ(Doc().GetCount(), 3);
+        PqObj* moved = Doc().objs[1];
+        Doc().SelectOnly(moved);
+        view.UpdateView(0);
+        ws->PumpUntilIdle();
+        // A point of the selected shape on the canvas.
+        Point on(-1, -1);
+        const Rect client = view.GetClientRect();
+        for (int y = 0; y < client.bottom && on.x < 0; y += 4)
+            for (int xx = 0; xx < client.right && on.x < 0; xx += 4)
+                if (Doc().IsSelAt(Point(xx, y))) on = Point(xx, y);
+        ASSERT_GE(on.x, 0);
+        const float x0 = x(moved);
+        const int undo0 = Doc().pundo;
+        hb->Press(MOUSE_LEFT, view.ClientToScreen(on));
+        ws->PumpUntilIdle();
+        for (int dx : {10, 20, 30}) {
+            hb->MoveMouse(view.ClientToScreen(on + Point(dx, 0)));
+            ws->PumpUntilIdle();
+        }
+        ASSERT_EQ(view.Mode(), MainView::MODE_MOVING);
+        Press(MF_CONTROL, c.vkey);
+        EXPECT_EQ(view.Mode(), MainView::MODE_IDLE);
+        EXPECT_EQ(Doc().transforming, 0);
+        hb->MoveMouse(view.ClientToScreen(on + Point(60, 0)));
+        ws->PumpUntilIdle();
+        hb->Release(MOUSE_LEFT, view.ClientToScreen(on + Point(60, 0)));
+        ws->PumpUntilIdle();
+        EXPECT_EQ(Doc().GetCount(), c.count);
+        EXPECT_EQ(Doc().pundo - undo0, c.steps);
+        if (c.count >= 3) {
+            EXPECT_FLOAT_EQ(x(Doc().objs[1]) - x0, c.movedBy);
+        }
+        if (c.count == 4) {
+            // The copy comes right after its shape, 10 pixels on from where the drag left it.
+            EXPECT_FLOAT_EQ(x(Doc().objs[2]) - x0, c.movedBy + 10);
+        }
+    }
     EXPECT_TRUE(reports.empty());
 }
 
