@@ -317,19 +317,23 @@ TEST(PackedFile, PayloadAboveTheKindsLimitIsNotPacked)
     EXPECT_GT(PackBuffer(big.data(), big.size(), PackKinds::Project).size(), kPackHeaderSize);
 }
 
+// A file of over 16 MB is refused before it is read: the reader grows by a fraction of it. (The
+// bound leaves room for what the sanitized build's own runtime takes in the child, seen up to
+// 1.8 MB.)
 TEST(PackedFile, FileLongerThanAnyPackedFileOfItsKindIsNotRead)
 {
     TempDir dir;
-    const std::string path = dir.file("gset.dat");
+    const PackKind kind = PackKinds::Resource;
+    const std::string path = dir.file("ires.dat");
     const std::vector<uint8_t> payload = SamplePayload(1000);
-    std::vector<uint8_t> block = PackBuffer(payload.data(), payload.size(), PackKinds::GradSet);
-    block.resize(PackKinds::GradSet.limit + PackKinds::GradSet.limit / 100 + 29);
+    std::vector<uint8_t> block = PackBuffer(payload.data(), payload.size(), kind);
+    block.resize(kind.limit + kind.limit / 100 + 29);
     WriteFileAtomic(path, block);
     std::vector<uint8_t> out;
-    const ChildPeak r = MeasureInChild([&] { return int(UnpackFileBuffer(path, PackKinds::GradSet, out)); });
+    const ChildPeak r = MeasureInChild([&] { return int(UnpackFileBuffer(path, kind, out)); });
     ASSERT_TRUE(r.ran);
     EXPECT_EQ(r.result, 0);
-    EXPECT_LT(r.growthKb, 1024);
+    EXPECT_LT(r.growthKb, 4 * 1024);
 }
 
 TEST(PackedFile, EmptyPayloadPacksButUnpacksAsFailure)
