@@ -212,10 +212,10 @@ TEST_F(ProjectFileTest, FreeCanvasOpensWhateverSizeItRemembers)
     EXPECT_TRUE(messages.empty());
 }
 
-// Megabytes of payload, where the writer searches less than level 9's full search: the file is
-// still one zlib stream of exactly the payload, close to the full search's in size, and both
-// it and a file of the full search read back as the document, every object and effect: the
-// document read stores the very bytes the original stored.
+// Megabytes of payload, which the writer compresses in pieces with a shorter search than level
+// 9's full one: the file is still one zlib stream of exactly the payload, close to the full
+// search's in size, and both it and a file of the full search read back as the document, every
+// object and effect: the document read stores the very bytes the original stored.
 TEST_F(ProjectFileTest, LargeDocumentRoundTripsAndFilesOfTheFullSearchStillOpen)
 {
     PqScene big;
