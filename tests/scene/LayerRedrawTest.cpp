@@ -4,12 +4,8 @@
 // render of the same document from scratch shows: when the effect grows or shrinks the
 // shape's bounds, when the window cuts the shape, for a text as for a shape, and beside an
 // unselected shape that overlaps it.
-#include "ShapeFixture.h"
-#include "TestFonts.h"
-#include "platform/Process.h"
-#include "scene/PqScene.h"
+#include "CanvasFixture.h"
 #include "scene/PqText.h"
-#include "scene/StBase.h"
 
 #include <algorithm>
 #include <functional>
@@ -123,34 +119,16 @@ const std::vector<std::vector<Step>> kRuns = {
      {"styles.outshad.size", 24, F, true}},
 };
 
-class LayerRedrawTest : public ShapeTest {
+class LayerRedrawTest : public CanvasTest {
 protected:
-    void SetUp() override
-    {
-        ShapeTest::SetUp();
-        SetRandSource([] { return 0; });
-        ASSERT_TRUE(FtLib::LoadFont(0, -1, nullptr, PoppinsPath().c_str()));
-        before = StBase::gscene;
-    }
     void TearDown() override
     {
-        StBase::gscene = before;
         live.reset();
         fresh.reset();
-        SetRandSource(nullptr);
-        FtLib::FreeFt();
-        ShapeTest::TearDown();
+        CanvasTest::TearDown();
     }
 
-    // The document's pixels as the canvas draws them, its origin a quarter into the image.
-    static SImage Draw(PqScene& doc)
-    {
-        SImage img;
-        EXPECT_TRUE(img.Create(kW, kH, 0xFFFFFFFFu));
-        doc.Update();
-        EXPECT_EQ(doc.Render(img, Point(kW / 4, kH / 4), 0), 0);
-        return img;
-    }
+    static SImage Draw(PqScene& doc) { return DrawCanvas(doc, kW, kH); }
     static PqShape* Start(PqScene& doc, const Kind& kind)
     {
         doc.Clear();
@@ -173,7 +151,6 @@ protected:
     }
 
     std::unique_ptr<PqScene> live = std::make_unique<PqScene>(), fresh = std::make_unique<PqScene>();
-    PqScene* before = nullptr;
 };
 
 TEST_F(LayerRedrawTest, AStepOfOneEffectDrawsTheSamePixelsAsARenderFromScratch)

@@ -2,16 +2,12 @@
 // elsewhere: the canvas then shows exactly what a render from scratch shows. Whatever the move
 // cannot carry along (a fractional step, what the document's own effects draw over its
 // objects) is drawn anew, and undoing the move brings the old pixels back.
+#include "CanvasFixture.h"
 #include "ReferenceLogo.h"
-#include "ShapeFixture.h"
-#include "TestFonts.h"
 #include "imaging/BitmapMan.h"
 #include "imaging/TestPictures.h"
-#include "platform/Process.h"
 #include "scene/PqBitmap.h"
-#include "scene/PqScene.h"
 #include "scene/PqText.h"
-#include "scene/StBase.h"
 
 #include <algorithm>
 #include <functional>
@@ -49,38 +45,23 @@ std::unique_ptr<PqShape> Glowing(const Rect& r)
     return s;
 }
 
-class MoveCacheTest : public ShapeTest {
+class MoveCacheTest : public CanvasTest {
 protected:
     void SetUp() override
     {
-        ShapeTest::SetUp();
-        SetRandSource([] { return 0; });
-        ASSERT_TRUE(FtLib::LoadFont(0, -1, nullptr, PoppinsPath().c_str()));
-        before = StBase::gscene;
+        CanvasTest::SetUp();
         StBase::gscene = &doc;
         doc.SetPhase(-1);  // no selection frames: the objects alone
     }
     void TearDown() override
     {
-        StBase::gscene = before;
-        // Outlines go before the font library they were made with.
+        RestoreScene();
         owned.reset();
         StBase::bitman.FreeBitmaps(StrArray(), StrArray());
-        SetRandSource(nullptr);
-        FtLib::FreeFt();
-        ShapeTest::TearDown();
+        CanvasTest::TearDown();
     }
 
-    // The document's pixels as the canvas draws them, the document origin at the image's
-    // top-left quarter.
-    SImage Draw()
-    {
-        SImage img;
-        EXPECT_TRUE(img.Create(kW, kH, 0xFFFFFFFFu));
-        doc.Update();
-        EXPECT_EQ(doc.Render(img, Point(kW / 4, kH / 4), 0), 0);
-        return img;
-    }
+    SImage Draw() { return DrawCanvas(doc, kW, kH); }
     SImage Fresh()
     {
         doc.Invalidate();
@@ -136,7 +117,6 @@ protected:
 
     std::unique_ptr<PqScene> owned = std::make_unique<PqScene>();
     PqScene& doc = *owned;
-    PqScene* before = nullptr;
 };
 
 // The kinds of object a user drags, each with the effects that reach beyond it.
