@@ -75,7 +75,7 @@ std::string Ruler::Label(float v)
         while (!s.empty() && s.back() == '0') s.pop_back();
         if (!s.empty() && s.back() == '.') s.pop_back();
     }
-    if (s.empty() || s == "-0") s = "0";
+    if (s.empty() || s == "-0") return "0";
     return s;
 }
 

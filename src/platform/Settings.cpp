@@ -193,9 +193,10 @@ std::string Serialize(const Sections& sections)
 {
     std::string out;
     for (const Section& s : sections.list) {
-        out += "[" + Escape(s.name) + "]\n";
-        for (const Entry& e : s.entries) out += Escape(e.key) + "=" + Escape(e.value) + "\n";
-        out += "\n";
+        out.append(1, '[').append(Escape(s.name)).append("]\n");
+        for (const Entry& e : s.entries)
+            out.append(Escape(e.key)).append(1, '=').append(Escape(e.value)).append(1, '\n');
+        out.append(1, '\n');
     }
     return out;
 }

@@ -181,8 +181,8 @@ Outcome ShapeLib::WriteMap(const std::string& folder) const
 {
     std::string counts, names;
     for (int c = 0; c < CountCats(); c++) {
-        counts += std::to_string(CountShapes(c)) + ",";
-        names += "'" + GetCatName(c) + "',";
+        counts.append(std::to_string(CountShapes(c))).append(1, ',');
+        names.append(1, '\'').append(GetCatName(c)).append("',");
     }
     const std::string path = folder + "map.txt";
     FILE* f = std::fopen(path.c_str(), "w");
