@@ -157,7 +157,7 @@ TEST(TextShaping, ThaiMarksStandOverTheirLetterNotBesideIt)
     EXPECT_GT(m.yMax, b.yMax);
 }
 
-TEST(TextShaping, SpacingWidensRightToLeftLinesAndALatinLineIsLaidOutAsBefore)
+TEST(TextShaping, SpacingWidensRightToLeftLinesBetweenTheirLetters)
 {
     TestFace he(NotoPath("NotoSansHebrew-Regular.ttf"));
     ASSERT_NE(he.face, nullptr);

@@ -231,3 +231,23 @@ TEST_F(EditTest, AHebrewLineReadsFromTheRightAndItsKeysFollowWhatIsSeen)
     EXPECT_EQ(SelOf(e), (Sel{4, 4}));
     SaveShot(*ws->Frame(d->Handle()), "edit-hebrew");
 }
+
+// Arabic in a field joins its letters: each is drawn in its joined form, not the one it has
+// alone, in whichever installed face has them.
+TEST_F(EditTest, ArabicLettersInAFieldJoin)
+{
+    const std::string word = "\u0628\u0633\u0645";  // beh, seen, meem
+    e->SetText(word);
+    const auto f = e->Font();
+    const UiLine line = f->Line(word);
+    ASSERT_EQ(line.glyphs.size(), 3u);
+    const char32_t typed[] = {0x0628, 0x0633, 0x0645};
+    for (int i = 0; i < 3; ++i) {
+        // Shown right to left: the first letter typed is the last glyph.
+        const UiGlyph& alone = f->Glyph(typed[i]);
+        EXPECT_NE(line.glyphs[size_t(2 - i)].glyph->coverage, alone.coverage) << i;
+    }
+    EXPECT_GT(line.glyphs[2].x, line.glyphs[0].x);
+    Pump();
+    SaveShot(*ws->Frame(d->Handle()), "edit-arabic");
+}
