@@ -75,6 +75,10 @@ private:
     // The page that holds every character of chars: from, or another the font has the
     // characters for; -1 when there is none.
     int PageFor(const std::u32string& chars, int from) const;
+    // Left, Right, Home and End in a line that is not simply left to right in typed order
+    // move the caret as it is seen; false for a line that is (the keys then step through
+    // the characters in typed order).
+    bool MoveAsSeen(int key);
     void Take(const std::u32string& chars, int to, size_t caretChars);
     void ClampCaret();
     void ClampSettings();

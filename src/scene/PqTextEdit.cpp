@@ -4,12 +4,15 @@
 #include "imaging/FtLib.h"
 #include "platform/CodePage.h"
 #include "platform/Str.h"
+#include "platform/text/TextRuns.h"
 #include "platform/window/VirtualKey.h"
 #include "scene/IRound.h"
 #include "scene/PqOldObj.h"
 
 #include <algorithm>
 #include <initializer_list>
+#include <numeric>
+#include <vector>
 
 namespace {
 
@@ -42,6 +45,10 @@ int PqText::EditKey(int key, int is_char)
         caret++;
     } else {
         if (!IsEditingKey(key)) return 1;
+        if (key != VKEY_BACK && key != VKEY_DELETE && MoveAsSeen(key)) {
+            Invalidate();
+            return 0;
+        }
         // Keys step over whole characters, so a double-byte character is never split; a caret
         // set inside one moves to its start first.
         const int page = CodePage();
@@ -63,6 +70,37 @@ int PqText::EditKey(int key, int is_char)
     }
     Invalidate();
     return 0;
+}
+
+bool PqText::MoveAsSeen(int key)
+{
+    const int page = CodePage();
+    const std::u32string chars = ToUnicode(text, page);
+    if (!LineNeedsShaping(chars)) return false;
+    FT_Face face = nullptr;
+    FtLib::FindFace(font, &face, nullptr);
+    TextLayout lay;
+    TextStyle st;
+    st.spacing = spacing;
+    if (lay.Run(face, chars, 0, st) < 0) return false;
+    // The caret's places from left to right as they are seen.
+    std::vector<int> seen(chars.size() + 1);
+    std::iota(seen.begin(), seen.end(), 0);
+    std::stable_sort(seen.begin(), seen.end(),
+                     [&](int a, int b) { return lay.carets[size_t(a)] < lay.carets[size_t(b)]; });
+    const int at = static_cast<int>(ToUnicode(text.substr(0, size_t(caret)), page).size());
+    const int last = static_cast<int>(seen.size()) - 1;
+    int i = static_cast<int>(std::find(seen.begin(), seen.end(), at) - seen.begin());
+    switch (key) {
+    case VKEY_LEFT: i = std::max(0, i - 1); break;
+    case VKEY_RIGHT: i = std::min(last, i + 1); break;
+    // The line's start is at its right when it reads right to left.
+    case VKEY_HOME: i = lay.rtl ? last : 0; break;
+    case VKEY_END: i = lay.rtl ? 0 : last; break;
+    default: return false;
+    }
+    caret = static_cast<int32_t>(FromUnicode(chars.substr(0, size_t(seen[size_t(i)])), page).size());
+    return true;
 }
 
 int PqText::EditChar(char32_t ch)

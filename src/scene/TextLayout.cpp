@@ -1,7 +1,11 @@
 #include "scene/TextLayout.h"
 
 #include "imaging/Veri.h"
+#include "platform/text/TextRuns.h"
+#include "platform/text/TextShaper.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -9,6 +13,8 @@ namespace {
 
 // Glyphs larger than this end the layout: no real glyph comes near it.
 constexpr FT_Int kMaxGlyphCount = 32000;
+// A caret place no glyph has reached yet.
+constexpr FT_Pos kUnplaced = LONG_MIN;
 
 FT_Pos Trunc(double v)
 {
@@ -24,53 +30,41 @@ int TextLayout::Run(FT_Face face, const std::u32string& chars, int caret, const 
     pts_.clear();
     tags_.clear();
     ends_.clear();
-    full_ = false;
+    full_ = stop_ = false;
     unit = Mat4::Identity();
     boxw = boxh = 0;
     caret0 = caret1 = FT_Vector{0, 0};
     pen = 0;
+    rtl = false;
+    glyphs.clear();
+    const int n = static_cast<int>(chars.size());
+    carets.assign(size_t(n) + 1, 0);
     // Everything below divides by the face's height.
     if (!face || face->bbox.yMax <= face->bbox.yMin) return -1;
     const FT_Pos H = face->bbox.yMax - face->bbox.yMin;
     height = static_cast<float>(H);
 
     FT_Set_Transform(face, nullptr, nullptr);
-    const FT_Pos spaceAdv = Trunc(double(H) * st.spacing);
-    const double half = double(H) * st.spacing * 0.5;
-    const int n = static_cast<int>(chars.size());
-    FT_Pos x = 0;
-    double cx = 0;
-    bool caretSet = caret <= 0;
-    FT_UInt previ = 0;
-    bool havePrev = false;
-    for (int i = 0; i < n && !full_; i++) {
-        const FT_UInt ci = FT_Get_Char_Index(face, chars[static_cast<size_t>(i)]);
-        if (FT_Load_Glyph(face, ci, FT_LOAD_NO_SCALE)) continue;
-        if (FT_HAS_KERNING(face) && havePrev) {
-            FT_Vector delta{0, 0};
-            if (VERI_EC_T("FT_Get_Kerning(face,previ,ci,FT_KERNING_UNSCALED,&delta)",
-                          FT_Get_Kerning(face, previ, ci, FT_KERNING_UNSCALED, &delta)) == 0)
-                x += delta.x;
-        }
-        if (i == caret && i > 0) {
-            cx = double(x) - half;
-            caretSet = true;
-        }
-        FT_GlyphSlot g = face->glyph;
-        if (g->format == FT_GLYPH_FORMAT_OUTLINE && g->outline.n_points > 0) {
-            if (g->outline.n_points > kMaxGlyphCount || g->outline.n_contours > kMaxGlyphCount) break;
-            AddGlyph(g->outline, x);
-            if (full_) break;
-        }
-        x += spaceAdv + g->advance.x;
-        previ = ci;
-        havePrev = true;
+    Pen p;
+    p.spaceAdv = Trunc(double(H) * st.spacing);
+    p.half = double(H) * st.spacing * 0.5;
+    std::fill(carets.begin(), carets.end(), kUnplaced);
+    if (LineNeedsShaping(chars)) {
+        PlaceRuns(face, chars, p);
+    } else {
+        TextRun all;
+        all.end = n;
+        PlaceSimple(face, chars, all, p);
+        carets[0] = 0;
     }
-    // At the end, or where an oversized glyph cut the text.
-    if (!caretSet) cx = double(x) - half;
+    const FT_Pos x = p.x;
+    // Characters after a cut stand at the end.
+    for (FT_Pos& c : carets)
+        if (c == kUnplaced) c = Trunc(double(x) - p.half);
     pen = x;
-    caret0 = FT_Vector{Trunc(cx), face->bbox.yMin};
-    caret1 = FT_Vector{Trunc(cx), face->bbox.yMax};
+    const FT_Pos cx = carets[size_t(std::clamp(caret, 0, n))];
+    caret0 = FT_Vector{cx, face->bbox.yMin};
+    caret1 = FT_Vector{cx, face->bbox.yMax};
 
     BuildOutline();
     const bool has = !ol.IsEmpty();
@@ -80,11 +74,102 @@ int TextLayout::Run(FT_Face face, const std::u32string& chars, int caret, const 
         // A flat line of glyphs has no height to bend.
         if (b.yMax > b.yMin) ol.Warp(st.warp1, st.warp2, st.warp0, height, caret0, caret1);
     }
-    Frame(st.align, n > 0 ? x - spaceAdv : 0, has, face->bbox.yMin, face->bbox.yMax);
+    Frame(st.align, n > 0 ? x - p.spaceAdv : 0, has, face->bbox.yMin, face->bbox.yMax);
     return has ? 1 : 0;
 }
 
-void TextLayout::AddGlyph(const FT_Outline& g, FT_Pos x)
+// Left to right in typed order, one glyph a character, with the face's kerning between them;
+// the caret before a character stands half a spacing before its glyph.
+void TextLayout::PlaceSimple(FT_Face face, const std::u32string& chars, const TextRun& run, Pen& p)
+{
+    FT_UInt previ = 0;
+    bool havePrev = false;
+    for (int i = run.start; i < run.end && !Stopped(); i++) {
+        const FT_UInt ci = FT_Get_Char_Index(face, chars[static_cast<size_t>(i)]);
+        if (FT_Load_Glyph(face, ci, FT_LOAD_NO_SCALE)) {
+            carets[size_t(i)] = Trunc(double(p.x) - p.half);
+            continue;
+        }
+        if (FT_HAS_KERNING(face) && havePrev) {
+            FT_Vector delta{0, 0};
+            if (VERI_EC_T("FT_Get_Kerning(face,previ,ci,FT_KERNING_UNSCALED,&delta)",
+                          FT_Get_Kerning(face, previ, ci, FT_KERNING_UNSCALED, &delta)) == 0)
+                p.x += delta.x;
+        }
+        carets[size_t(i)] = Trunc(double(p.x) - p.half);
+        glyphs.push_back(Glyph{ci, p.x, 0});
+        FT_GlyphSlot g = face->glyph;
+        if (g->format == FT_GLYPH_FORMAT_OUTLINE && g->outline.n_points > 0) {
+            if (g->outline.n_points > kMaxGlyphCount || g->outline.n_contours > kMaxGlyphCount) {
+                stop_ = true;
+                break;
+            }
+            AddGlyph(g->outline, p.x);
+            if (full_) break;
+        }
+        p.x += p.spaceAdv + g->advance.x;
+        previ = ci;
+        havePrev = true;
+    }
+    if (!Stopped() && run.end == static_cast<int>(chars.size())) carets.back() = Trunc(double(p.x) - p.half);
+}
+
+// The runs left to right as shown; a run the shaper sets gets the spacing after each cluster.
+void TextLayout::PlaceRuns(FT_Face face, const std::u32string& chars, Pen& p)
+{
+    const std::vector<TextRun> runs = VisualRuns(chars, &rtl);
+    const TextShaper shaper(face);
+    for (const TextRun& r : runs) {
+        if (Stopped()) break;
+        if (r.shape) PlaceShaped(face, shaper, chars, r, p);
+        else PlaceSimple(face, chars, r, p);
+    }
+    // A caret half a spacing before the line's start stays at its start, as in a simple line.
+    for (FT_Pos& c : carets)
+        if (c != kUnplaced && c < 0) c = 0;
+}
+
+// Each cluster's characters share its width; the caret before a character stands at the
+// cluster's leading edge, the right one in a right-to-left run.
+void TextLayout::PlaceShaped(FT_Face face, const TextShaper& shaper, const std::u32string& chars, const TextRun& r,
+                             Pen& p)
+{
+    const std::vector<ShapedGlyph> shaped = shaper.Shape(chars, r);
+    for (size_t g = 0; g < shaped.size() && !Stopped();) {
+        const int cl = shaped[g].cluster;
+        const FT_Pos left = p.x;
+        for (; g < shaped.size() && shaped[g].cluster == cl && !Stopped(); g++) {
+            const ShapedGlyph& sg = shaped[g];
+            glyphs.push_back(Glyph{sg.index, p.x + sg.dx, sg.dy});
+            if (FT_Load_Glyph(face, sg.index, FT_LOAD_NO_SCALE) == 0) {
+                const FT_Outline& o = face->glyph->outline;
+                if (face->glyph->format == FT_GLYPH_FORMAT_OUTLINE && o.n_points > 0) {
+                    if (o.n_points > kMaxGlyphCount || o.n_contours > kMaxGlyphCount) stop_ = true;
+                    else AddGlyph(o, p.x + sg.dx, sg.dy);
+                }
+            }
+            p.x += sg.advance;
+        }
+        if (Stopped()) break;
+        // The cluster's characters: from its own to the next cluster's in typed order.
+        int next = r.end;
+        for (const ShapedGlyph& o : shaped)
+            if (o.cluster > cl && o.cluster < next) next = o.cluster;
+        const int k = std::max(1, next - cl);
+        const double w = double(p.x - left);
+        for (int j = 0; j < next - cl; j++) {
+            const double at = r.rtl ? double(p.x) - w * j / k : double(left) + w * j / k;
+            // The gap after the cluster, or before it, is the spacing's.
+            const double gap = j == 0 ? (r.rtl ? double(p.spaceAdv) - p.half : -p.half) : 0;
+            carets[size_t(cl + j)] = Trunc(at + gap);
+        }
+        if (r.end == static_cast<int>(chars.size()) && cl + k >= r.end)
+            carets.back() = Trunc(r.rtl ? double(left) - p.half : double(p.x + p.spaceAdv) - p.half);
+        p.x += p.spaceAdv;
+    }
+}
+
+void TextLayout::AddGlyph(const FT_Outline& g, FT_Pos x, FT_Pos y)
 {
     const size_t np = static_cast<size_t>(g.n_points), nc = static_cast<size_t>(g.n_contours);
     if (pts_.size() + np > size_t(PqOutline::kMaxCount) || ends_.size() + nc > size_t(PqOutline::kMaxCount) ||
@@ -97,7 +182,7 @@ void TextLayout::AddGlyph(const FT_Outline& g, FT_Pos x)
     if (FT_Outline_Get_Orientation(&copy) == FT_ORIENTATION_POSTSCRIPT) ReverseOutline(copy);
     const int base = static_cast<int>(pts_.size());
     for (size_t i = 0; i < np; i++) {
-        pts_.push_back(FT_Vector{copy.points[i].x + x, copy.points[i].y});
+        pts_.push_back(FT_Vector{copy.points[i].x + x, copy.points[i].y + y});
         tags_.push_back(static_cast<char>(FT_CURVE_TAG(copy.tags[i])));
     }
     for (size_t i = 0; i < nc; i++) ends_.push_back(base + static_cast<int>(copy.contours[i]));

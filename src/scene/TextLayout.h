@@ -1,4 +1,6 @@
-// One line of text laid out glyph by glyph into an outline. Glyphs are loaded unscaled and
+// One line of text laid out glyph by glyph into an outline. A line in a script that needs more
+// (right to left, joined letters, marks over letters) is ordered and shaped run by run instead,
+// its left-to-right runs of simple scripts still glyph by glyph. Glyphs are loaded unscaled and
 // unhinted, so the outline is in font units read as 26.6 (one font unit is 1/64 of a frame
 // pixel, y upwards) and the layout does not depend on the zoom; the unit matrix then makes
 // the font's height 1 and places the frame's origin as the placement bits ask.
@@ -9,6 +11,9 @@
 
 #include <string>
 #include <vector>
+
+struct TextRun;
+class TextShaper;
 
 // Placement bits of the frame's origin relative to the laid-out text.
 constexpr int PQT_CENTER = 0;
@@ -43,6 +48,17 @@ struct TextLayout {
     float boxw = 0, boxh = 0;  // half sizes of the outline's box in the unit frame
     float height = 0;        // the face's height in font units
     FT_Pos pen = 0;          // the pen's end: the last advance and its spacing included
+    // The caret's x for every place among the characters, 0 to their count, in font units;
+    // and whether the line reads right to left. Left, Right, Home and End follow these.
+    std::vector<FT_Pos> carets;
+    bool rtl = false;
+    // Every glyph placed, left to right: its index in the face and its origin in font units.
+    struct Glyph {
+        FT_UInt index;
+        FT_Pos x, y;
+        bool operator==(const Glyph&) const = default;
+    };
+    std::vector<Glyph> glyphs;
 
     // Lays out chars with the caret before character `caret`. Returns 1 when the outline has
     // points, 0 when nothing was drawn (no characters, only blanks) and -1 for a face that
@@ -53,12 +69,23 @@ struct TextLayout {
     bool Cut() const { return full_; }
 
 private:
-    void AddGlyph(const FT_Outline& g, FT_Pos x);
+    struct Pen {
+        FT_Pos x = 0;
+        FT_Pos spaceAdv = 0;
+        double half = 0;
+    };
+    void PlaceSimple(FT_Face face, const std::u32string& chars, const TextRun& run, Pen& pen);
+    void PlaceShaped(FT_Face face, const TextShaper& shaper, const std::u32string& chars, const TextRun& run,
+                     Pen& pen);
+    void PlaceRuns(FT_Face face, const std::u32string& chars, Pen& pen);
+    void AddGlyph(const FT_Outline& g, FT_Pos x, FT_Pos y = 0);
     void Frame(int align, FT_Pos penEnd, bool hasOutline, FT_Pos faceY0, FT_Pos faceY1);
     void BuildOutline();
 
     std::vector<FT_Vector> pts_;
     std::vector<char> tags_;
     std::vector<int> ends_;
-    bool full_ = false;
+    bool full_ = false;  // the outline's limits were reached
+    bool stop_ = false;  // a glyph too large for any outline ended the line
+    bool Stopped() const { return full_ || stop_; }
 };

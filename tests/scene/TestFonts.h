@@ -12,6 +12,9 @@
 
 inline std::string DejaVuSansPath() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"; }
 
+// A face of Debian's fonts-noto-core, such as "NotoSansHebrew-Regular.ttf".
+inline std::string NotoPath(const std::string& file) { return "/usr/share/fonts/truetype/noto/" + file; }
+
 inline std::string SourceFontPath(const std::string& file)
 {
     const char* src = std::getenv("QUILLANE_SOURCE_DIR");

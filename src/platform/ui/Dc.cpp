@@ -137,18 +137,29 @@ void Dc::DrawGlyphs(int x, int baseline, const std::string& text)
 {
     const UiFont& f = *font_;
     const int x0 = x;
-    for (size_t i = 0; i < text.size();) {
-        const UiGlyph& g = f.Glyph(NextCodePoint(text, i));
-        const int gx = x + g.left + origin_.x, gy = baseline - g.top + origin_.y;
-        for (int row = 0; row < g.height; ++row)
-            for (int col = 0; col < g.width; ++col)
-                Blend(gx + col, gy + row, textColor_, g.coverage[static_cast<size_t>(row) * g.width + col]);
-        x += g.advance;
+    if (UiFont::NeedsLine(text)) {
+        const UiLine line = f.Line(text);
+        for (const UiLine::Placed& p : line.glyphs) DrawGlyph(*p.glyph, x0 + p.x, baseline - p.y);
+        x += line.width;
+    } else {
+        for (size_t i = 0; i < text.size();) {
+            const UiGlyph& g = f.Glyph(NextCodePoint(text, i));
+            DrawGlyph(g, x, baseline);
+            x += g.advance;
+        }
     }
     if (f.Underline()) {
         const int uy = baseline + std::max(1, f.Descent() / 2);
         FillRect({x0, uy, x, uy + std::max(1, f.Height() / 14)}, textColor_);
     }
+}
+
+void Dc::DrawGlyph(const UiGlyph& g, int x, int baseline)
+{
+    const int gx = x + g.left + origin_.x, gy = baseline - g.top + origin_.y;
+    for (int row = 0; row < g.height; ++row)
+        for (int col = 0; col < g.width; ++col)
+            Blend(gx + col, gy + row, textColor_, g.coverage[static_cast<size_t>(row) * g.width + col]);
 }
 
 Size Dc::TextExtent(const std::string& text) const

@@ -16,6 +16,7 @@
 
 struct PixelBuffer;
 class UiFont;
+struct UiGlyph;
 
 enum PenStyle { PEN_SOLID, PEN_DOTTED, PEN_NULL };
 
@@ -92,6 +93,7 @@ private:
     void Plot(int x, int y);  // with the pen, device coordinates
     void Blend(int x, int y, uint32_t color, unsigned coverage);
     void DrawGlyphs(int x, int baseline, const std::string& text);
+    void DrawGlyph(const UiGlyph& g, int x, int baseline);
 
     uint32_t* pixels_;
     int width_, height_, stride_;

@@ -142,6 +142,7 @@ void Edit::MoveCaret(size_t to, bool extend)
 
 int Edit::HitOffset(int x) const
 {
+    if (UiFont::NeedsLine(text_)) return HitSeen(x);
     const auto f = Font();
     int pen = TextArea().left - scrollX_;
     for (size_t i = 0; i < text_.size();) {
@@ -158,7 +159,7 @@ void Edit::ScrollCaretIntoView()
     if (IsMultiLine() || !IsWindow()) return;
     const auto f = Font();
     const int w = TextArea().Width();
-    const int cx = f->TextWidth(text_.substr(0, caret_));
+    const int cx = CaretX(caret_);
     if (cx - scrollX_ > w - 1) scrollX_ = cx - w + 1 + std::min(w / 3, f->AverageCharWidth() * 4);
     if (cx < scrollX_) scrollX_ = std::max(0, cx - std::min(w / 3, f->AverageCharWidth() * 4));
     // Never leave blank space on the right while the text would fill it.
@@ -190,6 +191,11 @@ bool Edit::KeyDown(unsigned vkey, unsigned mods)
         return true;
     }
     if (IsMultiLine()) return false;
+    if ((vkey == VKEY_LEFT || vkey == VKEY_RIGHT || vkey == VKEY_HOME || vkey == VKEY_END) &&
+        UiFont::NeedsLine(text_) && (shift || anchor_ == caret_ || vkey == VKEY_HOME || vkey == VKEY_END)) {
+        MoveCaret(SeenOffset(vkey), shift);
+        return true;
+    }
     switch (vkey) {
     case VKEY_LEFT: MoveCaret(anchor_ != caret_ && !shift ? std::min(anchor_, caret_) : PrevBoundary(text_, caret_), shift); return true;
     case VKEY_RIGHT: MoveCaret(anchor_ != caret_ && !shift ? std::max(anchor_, caret_) : NextBoundary(text_, caret_), shift); return true;
@@ -320,7 +326,9 @@ void Edit::PaintSingle(Dc& dc, const Rect& area)
     dc.SetTextColor(TextColorFor(COLOR_WINDOWTEXT));
     dc.TextOut(x0, y, text_);
     const size_t a = std::min(anchor_, caret_), b = std::max(anchor_, caret_);
-    if (a != b && (HasFocus() || !IsEnabled())) {
+    if (a != b && (HasFocus() || !IsEnabled()) && UiFont::NeedsLine(text_)) {
+        PaintSeenSelection(dc, x0, y, a, b);
+    } else if (a != b && (HasFocus() || !IsEnabled())) {
         const int sx = x0 + f->TextWidth(text_.substr(0, a));
         const int ex = sx + f->TextWidth(text_.substr(a, b - a));
         dc.FillRect({sx, y, ex, y + f->Height()}, COLOR_HIGHLIGHT);
@@ -328,7 +336,7 @@ void Edit::PaintSingle(Dc& dc, const Rect& area)
         dc.TextOut(sx, y, text_.substr(a, b - a));
     }
     if (HasFocus()) {
-        const int cx = x0 + f->TextWidth(text_.substr(0, caret_));
+        const int cx = x0 + CaretX(caret_);
         dc.FillRect({cx, y, cx + 1, y + f->Height()}, GetSysColor(COLOR_WINDOWTEXT));
     }
     dc.SetClip(saved);

@@ -56,6 +56,12 @@ private:
     int HitOffset(int x) const;
     void ScrollCaretIntoView();
     void PaintSingle(Dc& dc, const Rect& area);
+    // A line that reads right to left in part, or is shaped, shows its characters out of
+    // typed order: the caret, the arrows, Home, End, clicks and the selection follow it.
+    int CaretX(size_t offset) const;
+    size_t SeenOffset(unsigned vkey) const;
+    int HitSeen(int x) const;
+    void PaintSeenSelection(Dc& dc, int x0, int y, size_t a, size_t b);
     // Multi-line layout.
     void Rewrap();
     void UpdateBar();

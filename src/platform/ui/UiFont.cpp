@@ -9,20 +9,9 @@
 #include "platform/FontMatcher.h"
 #include "platform/Str.h"
 #include "platform/fonts/InstalledFonts.h"
+#include "platform/ui/UiFontFace.h"
 #include "platform/ui/UiScale.h"
 #include "platform/ui/Utf8.h"
-
-struct UiFont::Face {
-    // The whole file, which FreeType reads the face from for its whole life; empty for a face
-    // that FreeType reads from its file as it needs it.
-    std::vector<uint8_t> bytes;
-    FT_Face face = nullptr;
-    bool synthBold = false;
-    ~Face()
-    {
-        if (face) FT_Done_Face(face);
-    }
-};
 
 namespace {
 
@@ -152,13 +141,25 @@ const UiGlyph& UiFont::Glyph(uint32_t cp) const
         g.advance = avgWidth_;
         return g;
     }
-    const Face* from = face_.get();
+    const Face* from = FaceFor(cp);
+    if (FT_Load_Char(from->face, cp, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) != 0) return g;
+    Render(*from, g);
+    return g;
+}
+
+const UiFont::Face* UiFont::FaceFor(uint32_t cp) const
+{
     if (FT_Get_Char_Index(face_->face, cp) == 0 && !IsControl(cp))
-        if (const Face* other = FallbackFor(cp)) from = other;
-    FT_Face f = from->face;
-    if (FT_Load_Char(f, cp, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) != 0) return g;
-    if (from->synthBold) FT_GlyphSlot_Embolden(f->glyph);
-    if (FT_Render_Glyph(f->glyph, FT_RENDER_MODE_NORMAL) != 0) return g;
+        if (const Face* other = FallbackFor(cp)) return other;
+    return face_.get();
+}
+
+// The glyph just loaded into the face's slot, rendered into g.
+void UiFont::Render(const Face& from, UiGlyph& g)
+{
+    FT_Face f = from.face;
+    if (from.synthBold) FT_GlyphSlot_Embolden(f->glyph);
+    if (FT_Render_Glyph(f->glyph, FT_RENDER_MODE_NORMAL) != 0) return;
     const FT_Bitmap& bm = f->glyph->bitmap;
     g.left = f->glyph->bitmap_left;
     g.top = f->glyph->bitmap_top;
@@ -169,11 +170,11 @@ const UiGlyph& UiFont::Glyph(uint32_t cp) const
     for (int y = 0; y < g.height; ++y)
         for (int x = 0; x < g.width; ++x)
             g.coverage[static_cast<size_t>(y) * g.width + x] = bm.buffer[y * bm.pitch + x];
-    return g;
 }
 
 int UiFont::TextWidth(const std::string& text) const
 {
+    if (NeedsLine(text)) return Line(text).width;
     int w = 0;
     for (size_t i = 0; i < text.size();) w += Glyph(NextCodePoint(text, i)).advance;
     return w;

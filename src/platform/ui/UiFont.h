@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+struct TextRun;
+
 struct FontSpec {
     std::string face = "MS Sans Serif";
     int pointSize = 8;
@@ -28,6 +30,22 @@ struct UiGlyph {
     int width = 0, height = 0;
     int advance = 0;           // pixels
     std::vector<uint8_t> coverage;
+};
+
+// One line placed for drawing as it is shown, left to right: right-to-left runs reversed,
+// Arabic letters joined, marks over their letters.
+struct UiLine {
+    struct Placed {
+        const UiGlyph* glyph;
+        int x, y;  // the glyph's pen position; y upwards from the baseline
+    };
+    std::vector<Placed> glyphs;
+    // By byte offset, 0 to the text's size: the caret's x before the character that starts
+    // there (after the last one at the end), and that character's extent [left, right).
+    // Offsets inside a character take its start's.
+    std::vector<int> carets, lefts, rights;
+    int width = 0;
+    bool rtl = false;  // the line reads right to left
 };
 
 class UiFont {
@@ -53,6 +71,11 @@ public:
 
     int TextWidth(const std::string& text) const;
     const UiGlyph& Glyph(uint32_t codePoint) const;
+    // Whether the text needs Line to be drawn right (it is right to left in part, or in a
+    // script that joins its letters or places marks); otherwise it is drawn glyph by glyph
+    // left to right, as Glyph gives them.
+    static bool NeedsLine(const std::string& text);
+    UiLine Line(const std::string& text) const;
 
 private:
     struct Face;
@@ -61,6 +84,11 @@ private:
     // face set to this font's size and weight.
     std::shared_ptr<Face> SizedFace(std::shared_ptr<Face> face) const;
     const Face* FallbackFor(uint32_t codePoint) const;
+    const Face* FaceFor(uint32_t codePoint) const;
+    static void Render(const Face& from, UiGlyph& g);
+    const UiGlyph& IndexGlyph(const Face* face, unsigned index) const;
+    void PlaceShaped(const std::u32string& chars, const TextRun& run, UiLine& line,
+                     std::vector<int>& lefts, std::vector<int>& rights, int& pen) const;
 
     FontSpec spec_;
     std::string family_;
@@ -68,4 +96,5 @@ private:
     mutable std::vector<std::shared_ptr<Face>> fallbacks_;  // in the order first needed
     int ascent_ = 0, descent_ = 0, avgWidth_ = 0;
     mutable std::map<uint32_t, UiGlyph> glyphs_;
+    mutable std::map<std::pair<const Face*, unsigned>, UiGlyph> indexed_;  // shaped glyphs
 };

@@ -177,3 +177,77 @@ TEST_F(EditTest, MultiLineWrapsScrollsAndCopies)
     Pump();
     SaveShot(*ws->Frame(d->Handle()), "edits");
 }
+
+// A Hebrew word typed letter by letter reads from the right: the first letter typed is drawn
+// at the right end, the caret starts there, and the arrows move the caret the way they point.
+TEST_F(EditTest, AHebrewLineReadsFromTheRightAndItsKeysFollowWhatIsSeen)
+{
+    for (char32_t c : std::u32string(U"שלום")) Key(0, static_cast<uint32_t>(c));
+    const std::string word = "\u05e9\u05dc\u05d5\u05dd";
+    ASSERT_EQ(e->GetText(), word);
+    const auto f = e->Font();
+    const UiLine line = f->Line(word);
+    EXPECT_TRUE(line.rtl);
+    EXPECT_EQ(line.carets[0], line.width);
+    EXPECT_EQ(line.carets[word.size()], 0);
+
+    // The first letter drawn alone looks like the right end of the word (to the pixel the
+    // word's unrounded advances may move it by).
+    auto draw = [&](const std::string& s, int w) {
+        PixelBuffer img(w, f->Height());
+        Dc dc(img);
+        dc.FillRect(dc.Bounds(), 0xffffffff);
+        dc.SetFont(f);
+        dc.TextOut(0, 0, s);
+        return img;
+    };
+    const int shin = f->TextWidth("\u05e9");
+    const PixelBuffer one = draw("\u05e9", shin), all = draw(word, line.width);
+    int best = -1;
+    for (int shift = -1; shift <= 1; ++shift) {
+        int differ = 0;
+        for (int y = 0; y < f->Height(); ++y)
+            for (int x = 0; x < shin; ++x) {
+                const int at = line.width - shin + x + shift;
+                differ += at >= line.width || one.At(x, y) != all.At(at, y);
+            }
+        if (best < 0 || differ < best) best = differ;
+    }
+    EXPECT_LE(best, f->Height());  // at most a column of anti-aliased overlap
+
+    Key(VKEY_HOME);
+    EXPECT_EQ(SelOf(e), (Sel{0, 0}));
+    Key(VKEY_LEFT);
+    EXPECT_EQ(SelOf(e), (Sel{2, 2}));  // one letter on, to the left
+    Key(VKEY_LEFT, 0, MF_SHIFT);
+    EXPECT_EQ(SelOf(e), (Sel{2, 4}));
+    Key(VKEY_END);
+    EXPECT_EQ(SelOf(e), (Sel{8, 8}));
+    Key(VKEY_RIGHT);
+    EXPECT_EQ(SelOf(e), (Sel{6, 6}));
+    // Backspace takes the letter before the caret in typed order: the one at its right.
+    Key(VKEY_BACK, 8);
+    EXPECT_EQ(e->GetText(), "\u05e9\u05dc\u05dd");
+    EXPECT_EQ(SelOf(e), (Sel{4, 4}));
+    SaveShot(*ws->Frame(d->Handle()), "edit-hebrew");
+}
+
+// Arabic in a field joins its letters: each is drawn in its joined form, not the one it has
+// alone, in whichever installed face has them.
+TEST_F(EditTest, ArabicLettersInAFieldJoin)
+{
+    const std::string word = "\u0628\u0633\u0645";  // beh, seen, meem
+    e->SetText(word);
+    const auto f = e->Font();
+    const UiLine line = f->Line(word);
+    ASSERT_EQ(line.glyphs.size(), 3u);
+    const char32_t typed[] = {0x0628, 0x0633, 0x0645};
+    for (int i = 0; i < 3; ++i) {
+        // Shown right to left: the first letter typed is the last glyph.
+        const UiGlyph& alone = f->Glyph(typed[i]);
+        EXPECT_NE(line.glyphs[size_t(2 - i)].glyph->coverage, alone.coverage) << i;
+    }
+    EXPECT_GT(line.glyphs[2].x, line.glyphs[0].x);
+    Pump();
+    SaveShot(*ws->Frame(d->Handle()), "edit-arabic");
+}
