@@ -1,6 +1,7 @@
 // The sample of a font in the install-fonts dialog: the window text (the test string, UTF-8)
 // and the two alphabet lines, each fitted into its band of the box, drawn in the font of the
-// font table's temporary slot; a font without Latin letters shows no alphabet lines. While
+// font table's temporary slot (PreviewLine: every character the font shows, those the slot's
+// character set cannot hold in red); a font without Latin letters shows no alphabet lines. While
 // that slot is empty, or the text is, it is a white framed box, with the note if it has one.
 #pragma once
 
