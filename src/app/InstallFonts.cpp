@@ -3,7 +3,6 @@
 #include "app/ShowOutcome.h"
 #include "imaging/FtLib.h"
 #include "imaging/Veri.h"
-#include "platform/FontMatcher.h"
 #include "platform/MessageBox.h"
 #include "platform/Settings.h"
 #include "platform/fonts/InstalledFonts.h"
@@ -51,15 +50,6 @@ int Selection(const Dialog& d, int id, int count)
     const ComboBox* box = d.Item<ComboBox>(id);
     const int sel = box ? box->GetCurSel() : 0;
     return sel >= 0 && sel < count ? sel : 0;
-}
-
-FontRequest RequestFor(const std::string& name, int style)
-{
-    FontRequest r;
-    r.family = name;
-    r.weight = style >= 2 ? 700 : 400;
-    r.italic = style == 1 || style == 3;
-    return r;
 }
 
 }  // namespace
@@ -112,8 +102,13 @@ void InstallFonts::ReadChoices()
 
 // The list is fontconfig's answer alone: a desktop with the CJK collections holds hundreds of
 // megabytes of faces, and reading each one to list it kept the dialog from opening for
-// seconds. A face is read when it is previewed, and a face that cannot be read says so then.
-void InstallFonts::Enumerate() { swfont = ListFontFamilies(codepage, kMaxNames); }
+// seconds. A face is read when it is previewed, and a family that cannot be used leaves the
+// list then, for as long as the dialog is open.
+void InstallFonts::Enumerate()
+{
+    swfont = ListFontFamilies(codepage, kMaxNames);
+    std::erase_if(swfont, [this](const std::string& name) { return dropped_.count(name) != 0; });
+}
 
 void InstallFonts::FillList()
 {
@@ -121,7 +116,7 @@ void InstallFonts::FillList()
     if (!list) return;
     list->ResetContent();
     for (size_t n = 0; n < swfont.size(); ++n) VERI_T("m_wf.AddString(swfont[n])>=0", list->AddString(swfont[n]) >= 0);
-    SetItemText(IDC_LIST_CAPTION, "Select from installed fonts (" + std::to_string(swfont.size()) + "):");
+    SetListCaption();
     int sel = 0;
     if (!fname.empty())
         for (int i = 0; i < list->GetCount(); ++i)
@@ -132,11 +127,40 @@ void InstallFonts::FillList()
     list->SetCurSel(list->GetCount() ? sel : -1);
 }
 
+void InstallFonts::SetListCaption()
+{
+    SetItemText(IDC_LIST_CAPTION, "Select from installed fonts (" + std::to_string(swfont.size()) + "):");
+}
+
+// Only a change of font, style or page loads the font again, so typing a test text reads the
+// font once and a font that fails says so once.
 void InstallFonts::LoadPreviewFont()
 {
-    if (fname.empty()) return;
-    const FontRequest req = RequestFor(fname, style);
-    ShowOutcome(FtLib::LoadFont(1, codepage, &req, nullptr));
+    if (fname.empty() || dropped_.count(fname)) return;
+    const PreviewFont want{fname, style, codepage};
+    if (loaded_ == want) return;
+    loaded_.reset();
+    const PreviewFont::Trial t = want.Load();
+    if (t.usable) {
+        loaded_ = want;
+        preview.SetNote("");
+        return;
+    }
+    if (t.fontsFault) DropFamily(fname, t.why);
+    else preview.SetNote(fname + " " + t.why);
+}
+
+void InstallFonts::DropFamily(const std::string& name, const std::string& why)
+{
+    dropped_.insert(name);
+    std::erase(swfont, name);
+    if (ListBox* list = List()) {
+        const int at = list->FindStringExact(-1, name);
+        if (at >= 0) list->DeleteString(at);
+        list->SetCurSel(-1);
+    }
+    SetListCaption();
+    preview.SetNote(name + " " + why + "; it is left out of the list");
 }
 
 void InstallFonts::UpdateList(bool reenumerate)
@@ -169,6 +193,7 @@ void InstallFonts::OnInstall()
         return;
     }
     if (!ShowOutcome(FtLib::InstallTmpFont())) return;
+    loaded_.reset();  // the slot's face went into the table
     const int n = Settings::GetInt("wFonts", "num", 0);
     Settings::WriteInt("wFonts", "num", n + 1);
     const std::string section = "wFont" + std::to_string(n);

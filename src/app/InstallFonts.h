@@ -4,9 +4,12 @@
 // that it loads again at every start.
 #pragma once
 
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "app/PreviewFont.h"
 #include "controls/FontPreviewWnd.h"
 #include "platform/ui/Dialog.h"
 
@@ -53,7 +56,9 @@ private:
     void ReadChoices();
     void Enumerate();
     void FillList();
+    void SetListCaption();
     void LoadPreviewFont();
+    void DropFamily(const std::string& name, const std::string& why);
     ListBox* List() const;
 
     Wnd* parent_;
@@ -65,4 +70,6 @@ private:
     bool busy_ = false;  // the list notifies its selection while UpdateList fills it
     std::vector<std::string> swfont;
     FontPreviewWnd preview;
+    std::optional<PreviewFont> loaded_;  // what the temporary slot holds
+    std::set<std::string> dropped_;      // families that cannot be used, out of the list
 };

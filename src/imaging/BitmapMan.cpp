@@ -51,6 +51,14 @@ std::string BitmapMan::Append(const SImage& img0, const std::string& id)
     return id;
 }
 
+std::string BitmapMan::Append(SImage&& img0, const std::string& id)
+{
+    auto e = std::make_unique<MipImage>();
+    if (!e->Set(std::move(img0), id)) return std::string();
+    Keep(std::move(e));
+    return id;
+}
+
 std::string BitmapMan::AddImage(const SImage& img)
 {
     if (!img.IsValid()) return std::string();
@@ -70,7 +78,8 @@ Outcome BitmapMan::AddFile(const std::string& path, std::string& id)
     SImage img0;
     Outcome loaded = PictureFile::Load(img0, path.c_str());
     if (!loaded) return loaded;
-    id = Append(img0, fileId);
+    // The decoded picture becomes the entry's first level: a large photo is not held twice.
+    id = Append(std::move(img0), fileId);
     return id.empty() ? Outcome::Failed("File couldn't be loaded: " + path, "There is not enough memory") : Outcome::Done();
 }
 

@@ -58,8 +58,10 @@ public:
 private:
     const MipImage* Find(const std::string& id) const;
     std::string NewRandomId() const;
-    // Appends an entry built from img0; the id, or empty when the pyramid could not be built.
+    // Appends an entry built from img0 (taking its pixels when it is given away); the id, or
+    // empty when the pyramid could not be built.
     std::string Append(const SImage& img0, const std::string& id);
+    std::string Append(SImage&& img0, const std::string& id);
     void Keep(std::unique_ptr<MipImage> e);
 
     std::vector<std::unique_ptr<MipImage>> list_;

@@ -425,3 +425,5 @@ Outcome FtLib::InstallTmpFont()
     ++n_fonts;
     return Outcome::Done();
 }
+
+void FtLib::FreeTmpFont() { FreeEntry(fonts[TMP_FONT], "FT_Done_Face(fonts[TMP_FONT].face)"); }

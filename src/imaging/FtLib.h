@@ -85,4 +85,6 @@ public:
     static int GetFontCount();
     static std::string GetFontName(int i);
     static Outcome InstallTmpFont();
+    // Empties the temporary slot: a previewed face that turned out unusable is not installed.
+    static void FreeTmpFont();
 };

@@ -27,9 +27,13 @@ public:
 
     // Sets the id and builds the pyramid from img0 (a traced call). 0 when img0 is empty.
     int Set(const SImage& img0, const std::string& id);
+    int Set(SImage&& img0, const std::string& id);
     // Builds the pyramid from img0, replacing any earlier one. An empty img0 is refused (0, no
-    // levels); a failed allocation is reported and leaves no levels either.
+    // levels); a failed allocation is reported and leaves no levels either. Given the picture
+    // to keep, its own buffer becomes level 0 (grown for the margin), so that a large photo is
+    // not held twice while its pyramid is built; img0 is left empty then, also on failure.
     int CreateMips(const SImage& img0);
+    int CreateMips(SImage&& img0);
     // Null unless id_ is this entry's id. With scale null: level 0. Otherwise the first level
     // whose factor f (1, 1/2, 1/4, ...) has *scale >= 0.7·f, or the last level; *scale becomes
     // f, and the caller draws the level scaled by (requested scale) / f.
@@ -47,6 +51,8 @@ public:
 
 private:
     void FreeLevels();
+    // The reduced levels below level 0, which holds the picture with its margin.
+    int BuildLevels(int halvings);
     // The number of halvings whose margins stay within about a tenth of each side.
     static int ChooseHalvings(int w, int h);
 };

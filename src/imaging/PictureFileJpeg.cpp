@@ -22,6 +22,7 @@ struct JpegError {
     std::jmp_buf jump;
     bool endedEarly = false;
     bool ranOut = false;  // the file ended before its end marker
+    unsigned scannedComponents = 0;  // a bit for each component that a scan has carried
 };
 
 // Every 8 by 8 block of the first component costs at least one bit of entropy-coded data,
@@ -32,11 +33,16 @@ constexpr long long kSlackBytes = 4096;
 // A progressive picture needs about ten scans; hostile files repeat scans without end.
 constexpr int kMaxScans = 256;
 
-// Stops a decoding that has read more scans than any real picture has.
-void JpegLimitScans(j_common_ptr c)
+// Stops a decoding that has read more scans than any real picture has, and notes which
+// components the scans so far carried: libjpeg calls this before it reads each piece of a scan.
+void JpegWatchScans(j_common_ptr c)
 {
     auto* d = reinterpret_cast<j_decompress_ptr>(c);
-    if (d->input_scan_number > kMaxScans) std::longjmp(reinterpret_cast<JpegError*>(c->err)->jump, 1);
+    auto* err = reinterpret_cast<JpegError*>(c->err);
+    if (d->input_scan_number > kMaxScans) std::longjmp(err->jump, 1);
+    for (int i = 0; i < d->comps_in_scan && i < MAX_COMPS_IN_SCAN; i++)
+        if (d->cur_comp_info[i] && d->cur_comp_info[i]->component_index < 32)
+            err->scannedComponents |= 1u << d->cur_comp_info[i]->component_index;
 }
 
 [[noreturn]] void JpegErrorExit(j_common_ptr c) { std::longjmp(reinterpret_cast<JpegError*>(c->err)->jump, 1); }
@@ -56,16 +62,32 @@ bool AllScansRead(j_decompress_ptr d)
 // goes, except that the data ran out: libjpeg then fills the rest of the picture with grey,
 // which must not pass for the picture. A file that lacks only its end marker (a download cut
 // at the very end) has all its pixels, and reads whole.
+//
+// A sequential picture's decoder reads ahead of the rows it hands out, so the end of the file
+// comes while the last rows are still being decoded; whether data was missing shows only in
+// the entropy decoder asking for bits past the end (and in a component no scan carried, which
+// the end of the decoding checks). A progressive picture has taken in all its scans before
+// the first row, so it knows at the end of the file whether each one reached its last bit.
 void JpegNoteWarning(j_common_ptr c, int level)
 {
     if (level >= 0) return;
     auto* err = reinterpret_cast<JpegError*>(c->err);
+    auto* d = reinterpret_cast<j_decompress_ptr>(c);
     if (c->err->msg_code == JWRN_JPEG_EOF) {
         err->ranOut = true;
-        if (!AllScansRead(reinterpret_cast<j_decompress_ptr>(c))) err->endedEarly = true;
+        if (d->progressive_mode && !AllScansRead(d)) err->endedEarly = true;
     }
     // The last scan's data stopped at the end of the file before it was whole.
     if (c->err->msg_code == JWRN_HIT_MARKER && err->ranOut) err->endedEarly = true;
+}
+
+// Whether a file that ended early still had a scan for every component of a sequential picture:
+// one cut between the scans of a picture stored a component at a time lacks the later ones.
+bool EveryComponentScanned(const jpeg_decompress_struct& jpg, const JpegError& err)
+{
+    if (!err.ranOut || jpg.progressive_mode) return true;
+    const unsigned all = jpg.num_components >= 32 ? ~0u : (1u << jpg.num_components) - 1;
+    return (err.scannedComponents & all) == all;
 }
 
 // CMYK JPEG data holds the inks inverted (255 = no ink), as print software writes it; readers
@@ -108,7 +130,7 @@ int DecodeJpeg(jpeg_decompress_struct& jpg, JpegError& err, FILE* fp, SImage& si
     if (setjmp(err.jump)) return 0;
     jpeg_create_decompress(&jpg);
     jpeg_stdio_src(&jpg, fp);
-    progress.progress_monitor = JpegLimitScans;
+    progress.progress_monitor = JpegWatchScans;
     jpg.progress = &progress;
     jpeg_save_markers(&jpg, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&jpg, TRUE);
@@ -131,7 +153,7 @@ int DecodeJpeg(jpeg_decompress_struct& jpg, JpegError& err, FILE* fp, SImage& si
         ConvertRow(row.data(), si.buf + upright.RowStart(y), upright.Step(), w, cmyk);
     }
     jpeg_finish_decompress(&jpg);
-    return err.endedEarly ? 0 : 1;
+    return !err.endedEarly && EveryComponentScanned(jpg, err) ? 1 : 0;
 }
 
 }  // namespace

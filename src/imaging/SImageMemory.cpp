@@ -168,6 +168,26 @@ void SImageMemory::Free(void* p)
     Release(base);
 }
 
+void* SImageMemory::Grow(void* p, size_t bytes)
+{
+    if (!p) return Alloc(bytes, false);
+    unsigned char* base = static_cast<unsigned char*>(p) - kHeader;
+    const size_t had = SizeOf(base);
+    if (had >= bytes) return p;
+    if (had >= kKeepMin) {
+        if (bytes > SIZE_MAX - kHeader - kPage) return nullptr;
+        void* m = ::mremap(base, MappedLength(had), MappedLength(bytes), MREMAP_MAYMOVE);
+        if (m == MAP_FAILED) return nullptr;
+        SizeOf(static_cast<unsigned char*>(m)) = bytes;
+        return static_cast<unsigned char*>(m) + kHeader;
+    }
+    void* q = Alloc(bytes, false);
+    if (!q) return nullptr;
+    std::memcpy(q, p, had);
+    Free(p);
+    return q;
+}
+
 SImageMemory::KeepScope::KeepScope(size_t most) : most_(most)
 {
     Keeper& k = TheKeeper();

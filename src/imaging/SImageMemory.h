@@ -25,6 +25,11 @@ namespace SImageMemory {
 void* Alloc(size_t bytes, bool zero);
 // Frees or keeps memory from Alloc; null is ignored.
 void Free(void* p);
+// Memory from Alloc made at least bytes long, its bytes kept; what is added is not cleared.
+// A large buffer grows where it lies or is moved by the system's page tables, without a
+// copy, so that a large picture is never held twice to grow it. Null when the memory cannot
+// be had; p is then still valid.
+void* Grow(void* p, size_t bytes);
 
 // What the kept buffers may hold together while only scopes of the default size live.
 constexpr size_t kKeepDefault = size_t(24) << 20;

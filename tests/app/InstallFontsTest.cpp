@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <filesystem>
 
 #include "app/InstallFonts.h"
+#include "controls/PreviewLine.h"
 #include "controls/UiText.h"
 #include "imaging/FtLib.h"
 #include "imaging/Veri.h"
+#include "platform/CodePage.h"
 #include "platform/MessageBox.h"
 #include "platform/Settings.h"
 #include "platform/ui/ComboBox.h"
@@ -16,6 +20,7 @@
 #include "platform/window/WindowSystem.h"
 #include "support/EnvVar.h"
 #include "support/FontFolder.h"
+#include "support/SfntEdit.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -212,6 +217,149 @@ TEST_F(InstallFontsScriptsTest, PreviewShowsTheTypedCharactersOfEveryScript)
         EXPECT_EQ(alphabetInk > 100, c.alphabet) << alphabetInk;
     }
     EXPECT_TRUE(messages.empty()) << (messages.empty() ? "" : messages[0]);
+}
+
+// Counts the pixels of the preview's upper half near black and near the mark colour.
+struct Ink {
+    int black = 0, mark = 0;
+    int blackLeft = 1 << 30, markLeft = 1 << 30;
+};
+
+Ink InkOf(const SImage& si)
+{
+    Ink ink;
+    for (int y = 3; y < si.h / 2 - 2; y++)
+        for (int x = 3; x < si.w - 3; x++) {
+            const uint32_t p = *si.Pixel(x, y);
+            const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF;
+            if (r < 0x60 && g < 0x60) ink.black++, ink.blackLeft = std::min(ink.blackLeft, x);
+            else if (r > 0x90 && g < 0x40) ink.mark++, ink.markLeft = std::min(ink.markLeft, x);
+        }
+    return ink;
+}
+
+// Debian's Arabic and dingbat faces beside a Latin one, a face whose outlines are damaged and
+// one whose file goes away once it is listed.
+class InstallFontsFacesTest : public InstallFontsTest {
+protected:
+    void AddFonts() override
+    {
+        for (const char* f : {"KacstBook", "KacstOffice"})
+            ASSERT_TRUE(fonts_.AddInstalledFont(f, std::string(f) + ".ttf")) << "the Debian package fonts-kacst";
+        for (const char* f : {"D050000L", "Standard Symbols PS", "Nimbus Sans"})
+            ASSERT_TRUE(fonts_.AddInstalledFont(f, std::string(f) + ".otf")) << "the Debian package fonts-urw-base35";
+        fonts_.AddProgramFont("OpenSans-Regular.ttf");
+        WriteTestFile(fonts_.Path() + "/Worn.ttf", DamageOutlines(RenameFont(ProgramFont("Roboto-Regular.ttf"), "Worn Sans", "Regular")));
+        WriteTestFile(fonts_.Path() + "/Vanished.ttf", RenameFont(ProgramFont("Lato-Regular.ttf"), "Vanished Sans", "Regular"));
+        // The interface's label face, which writes the preview's note.
+        WriteTestFile(dir_.file("label.ttf"), ProgramFont("RobotoCondensed-Regular.ttf"));
+        ASSERT_TRUE(FtLib::LoadFont(0, -1, nullptr, dir_.file("label.ttf").c_str()));
+    }
+    // Every glyph's outline data overwritten: the font opens, its letters do not load.
+    static std::string DamageOutlines(const std::string& font)
+    {
+        std::vector<sfnt::Table> tables = sfnt::ReadTables(font);
+        for (sfnt::Table& t : tables)
+            if (t.tag == "glyf") t.data.assign(t.data.size(), '\x7F');
+        return sfnt::WriteTables(font.substr(0, 4), tables);
+    }
+    static bool Has(const std::vector<std::string>& list, const std::string& name)
+    {
+        return std::find(list.begin(), list.end(), name) != list.end();
+    }
+};
+
+TEST_F(InstallFontsFacesTest, ListsTheFacesTheEngineCanUseAndDropsAFailingOneWithANote)
+{
+    auto d = Open();
+    std::vector<std::string> listed = Listed(*d);
+    EXPECT_TRUE(Has(listed, "Nimbus Sans"));
+    EXPECT_FALSE(Has(listed, "D050000L")) << "dingbats on the letters' codes";
+    EXPECT_FALSE(Has(listed, "Standard Symbols PS"));
+    EXPECT_FALSE(Has(listed, "KacstBook"));
+    Pick(*d, InstallFonts::IDC_CHARSET, 6);  // Arabic
+    EXPECT_EQ(Listed(*d), (std::vector<std::string>{"KacstBook", "KacstOffice"}));
+    Select(*d, "KacstOffice");
+    d->UpdateList(false);
+    EXPECT_EQ(FtLib::GetFontName(FtLib::TMP_FONT).rfind("KacstOffice", 0), 0u);
+    Pick(*d, InstallFonts::IDC_CHARSET, 0);
+
+    const struct {
+        const char* family;
+        const char* note;
+        std::function<void()> before;  // what happens to the font after it was listed
+    } cases[] = {
+        {"Worn Sans", "Worn Sans cannot be used: its glyphs are damaged; it is left out of the list", {}},
+        {"Vanished Sans", "Vanished Sans cannot be loaded: its file cannot be read; it is left out of the list",
+         [this] { std::filesystem::remove(fonts_.Path() + "/Vanished.ttf"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.family);
+        const size_t count = Listed(*d).size();
+        ASSERT_TRUE(Has(Listed(*d), c.family));
+        if (c.before) c.before();
+        Select(*d, c.family);
+        d->UpdateList(false);
+        EXPECT_FALSE(Has(Listed(*d), c.family));
+        EXPECT_EQ(d->GetItemText(InstallFonts::IDC_LIST_CAPTION),
+                  "Select from installed fonts (" + std::to_string(count - 1) + "):");
+        EXPECT_EQ(d->Preview().Note(), c.note);
+        EXPECT_FALSE(FtLib::IsFontLoaded(FtLib::kTmpFontName));
+        SImage noted;
+        d->Preview().Render(noted, 240, 120);
+        EXPECT_GT(InkOf(noted).mark, 100) << "the note is shown";
+        ws->PumpUntilIdle();
+        SaveWindowShot(*hb, d->Handle(), "install-fonts-dropped");
+        // Typing the test text says nothing more, and there is nothing to install.
+        for (const char* typed : {"H", "He", "Hel"}) d->SetItemText(InstallFonts::IDC_TEST_STRING, typed);
+        d->OnInstall();
+        Pick(*d, InstallFonts::IDC_CHARSET, 0);
+        EXPECT_FALSE(Has(Listed(*d), c.family)) << "left out for as long as the dialog is open";
+        Select(*d, "Open Sans");
+        d->UpdateList(false);
+        EXPECT_EQ(FtLib::GetFontName(FtLib::TMP_FONT), "Open Sans Regular");
+        EXPECT_EQ(d->Preview().Note(), "");
+    }
+    EXPECT_TRUE(messages.empty()) << messages[0];
+    EXPECT_TRUE(reports.empty()) << reports[0];
+}
+
+TEST_F(InstallFontsTest, PreviewShowsMixedScriptsAndMarksWhatTheCharsetCannotHold)
+{
+    auto d = Open();
+    Select(*d, "Open Sans");
+    d->UpdateList(false);
+    using Run = PreviewLine::Run;
+    const std::u32string text = U"Z\u00FCrich \u03A9\u03AD \u043F\u0440\u0438\u0432\u0435\u0442";  // Zürich Ωέ привет
+    const struct {
+        int charset;
+        std::vector<Run> runs;
+    } cases[] = {
+        {0, {{U"Z\u00FCrich ", true}, {U"\u03A9\u03AD ", false}, {U"\u043F\u0440\u0438\u0432\u0435\u0442", false}}},
+        {3, {{U"Z", true}, {U"\u00FC", false}, {U"rich \u03A9\u03AD ", true}, {U"\u043F\u0440\u0438\u0432\u0435\u0442", false}}},
+        {2, {{U"Z", true}, {U"\u00FC", false}, {U"rich ", true}, {U"\u03A9\u03AD ", false}, {U"\u043F\u0440\u0438\u0432\u0435\u0442", true}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(InstallFonts::kCharsets[c.charset].name);
+        Pick(*d, InstallFonts::IDC_CHARSET, c.charset);
+        ASSERT_EQ(FtLib::GetFontName(FtLib::TMP_FONT), "Open Sans Regular");
+        EXPECT_EQ(PreviewLine::Split(text, InstallFonts::kCharsets[c.charset].cs2), c.runs);
+        d->SetItemText(InstallFonts::IDC_TEST_STRING, ToUtf8(text));
+        SImage shown;
+        d->Preview().Render(shown, 240, 120);
+        const Ink ink = InkOf(shown);
+        EXPECT_GT(ink.black, 60);
+        EXPECT_GT(ink.mark, 60);
+        EXPECT_LT(ink.blackLeft, ink.markLeft) << "the line starts with Z, which every set holds";
+        ws->PumpUntilIdle();
+        if (c.charset == 0) SaveWindowShot(*hb, d->Handle(), "install-fonts-mixed");
+    }
+    // A text one set holds is drawn as before, unmarked.
+    d->SetItemText(InstallFonts::IDC_TEST_STRING, "Logo");
+    SImage plain;
+    d->Preview().Render(plain, 240, 120);
+    EXPECT_EQ(InkOf(plain).mark, 0);
+    EXPECT_TRUE(messages.empty());
 }
 
 }  // namespace

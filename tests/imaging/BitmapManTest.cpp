@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -104,6 +105,33 @@ TEST(MipImage, CreateMipsTable)
             EXPECT_EQ(*mi.img[m].Pixel(x, y), BlockMean(mi.img[m - 1], 2 * x, 2 * y)) << "level " << m;
         }
         for (int m = mi.imgs; m < MipImage::kMaxLevels; m++) EXPECT_FALSE(mi.img[m].IsValid());
+    }
+    EXPECT_TRUE(rec.reports.empty());
+}
+
+// A picture given to the store becomes level 0 in its own buffer, grown for the margin: the
+// levels must be those a copy of it builds, for small pictures on the heap and large ones in
+// mappings of their own, with margins on either side or none.
+TEST(MipImage, APictureGivenAwayBuildsTheLevelsACopyBuilds)
+{
+    VeriRecorder rec;
+    for (const auto& [w, h] : {std::pair{1000, 1000}, {1500, 900}, {1234, 567}, {90, 64}, {95, 64}, {100, 3},
+                               {1, 1}, {3000, 20}}) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h);
+        const SImage pic = Numbered(w, h);
+        MipImage copied, given;
+        ASSERT_EQ(copied.CreateMips(pic), 1);
+        SImage mine;
+        ASSERT_TRUE(pic.Copy(&mine));
+        ASSERT_EQ(given.CreateMips(std::move(mine)), 1);
+        EXPECT_FALSE(mine.IsValid());
+        ASSERT_EQ(given.imgs, copied.imgs);
+        for (int m = 0; m < given.imgs; m++) {
+            ASSERT_EQ(given.img[m].w, copied.img[m].w);
+            ASSERT_EQ(given.img[m].h, copied.img[m].h);
+            EXPECT_EQ(std::memcmp(given.img[m].buf, copied.img[m].buf, size_t(given.img[m].w) * given.img[m].h * 4), 0)
+                << "level " << m;
+        }
     }
     EXPECT_TRUE(rec.reports.empty());
 }

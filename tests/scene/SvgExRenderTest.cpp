@@ -14,6 +14,7 @@
 #include "scene/ShapeFixture.h"
 #include "scene/SvgEx.h"
 #include "scene/TemplateFile.h"
+#include "support/RunTool.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -21,44 +22,12 @@
 #include <cstdlib>
 #include <cstdio>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
-
-// Starts a program found on PATH with fixed arguments, its output thrown away; -1 when it
-// cannot be started.
-pid_t StartTool(std::vector<std::string> args)
-{
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid;
-    int rc = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    return rc == 0 ? pid : -1;
-}
-
-// The exit status of a started program, -1 when it did not end normally.
-int WaitTool(pid_t pid)
-{
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) < 0) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-int RunTool(std::vector<std::string> args) { return WaitTool(StartTool(std::move(args))); }
 
 // Runs the commands, a few at a time; the number that failed.
 int RunTools(const std::vector<std::vector<std::string>>& commands)

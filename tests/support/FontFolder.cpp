@@ -29,16 +29,22 @@ bool FontFolder::AddInstalledFont(const std::string& family, const std::string& 
     if (!FcInit()) return false;
     FcPattern* pat = FcPatternCreate();
     FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(pat, FC_WEIGHT, FC_WEIGHT_REGULAR);
     FcObjectSet* os = FcObjectSetBuild(FC_FILE, FC_WEIGHT, FC_SLANT, static_cast<char*>(nullptr));
     FcFontSet* set = FcFontList(nullptr, pat, os);
+    // The upright face nearest the regular weight: some families have only a medium one.
     std::string file;
-    for (int i = 0; set && i < set->nfont && file.empty(); ++i) {
+    int bestOff = 0;
+    for (int i = 0; set && i < set->nfont; ++i) {
         FcChar8* f = nullptr;
-        int slant = FC_SLANT_ROMAN;
+        int slant = FC_SLANT_ROMAN, weight = FC_WEIGHT_REGULAR;
         FcPatternGetInteger(set->fonts[i], FC_SLANT, 0, &slant);
-        if (slant == FC_SLANT_ROMAN && FcPatternGetString(set->fonts[i], FC_FILE, 0, &f) == FcResultMatch)
+        FcPatternGetInteger(set->fonts[i], FC_WEIGHT, 0, &weight);
+        const int off = std::abs(weight - FC_WEIGHT_REGULAR);
+        if (slant == FC_SLANT_ROMAN && (file.empty() || off < bestOff) &&
+            FcPatternGetString(set->fonts[i], FC_FILE, 0, &f) == FcResultMatch) {
             file = reinterpret_cast<const char*>(f);
+            bestOff = off;
+        }
     }
     if (set) FcFontSetDestroy(set);
     FcObjectSetDestroy(os);

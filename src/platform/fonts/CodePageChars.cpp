@@ -74,6 +74,11 @@ constexpr int kWesternPage = 1252;
 // one script often leaves them to the faces it is set beside.
 bool SharedSign(char32_t c) { return c >= 0x2000 && c <= 0x20CF; }
 
+// The letters that Persian, Urdu and the other languages written in Arabic letters add to the
+// alphabet (پ چ ژ گ ٹ ے ...): the Arabic page carries twelve of them, and fonts made for
+// Arabic alone have none.
+bool OtherLanguagesArabicLetter(char32_t c) { return c >= 0x0671 && c <= 0x06FF; }
+
 } // namespace
 
 std::vector<char32_t> CodePageChars(int codePage) { return PageChars(EffectiveCodePage(codePage), 0x20); }
@@ -85,6 +90,7 @@ std::vector<char32_t> CodePageLetters(int codePage)
     const std::vector<char32_t> western = page == kWesternPage ? std::vector<char32_t>() : PageChars(kWesternPage, 0x80);
     std::vector<char32_t> out;
     for (char32_t c : upper)
-        if (!SharedSign(c) && !std::binary_search(western.begin(), western.end(), c)) out.push_back(c);
+        if (!SharedSign(c) && !OtherLanguagesArabicLetter(c) && !std::binary_search(western.begin(), western.end(), c))
+            out.push_back(c);
     return out;
 }

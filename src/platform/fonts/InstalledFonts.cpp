@@ -1,6 +1,7 @@
 #include "platform/fonts/InstalledFonts.h"
 
 #include "platform/fonts/CodePageChars.h"
+#include "platform/fonts/SfntClass.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -95,6 +96,16 @@ bool Covers(FcPattern* face, const FcCharSet* needed)
     return FcCharSetSubtractCount(needed, has) <= FcCharSetCount(needed) / 8;
 }
 
+// Read from the file, and so only for a face that is listed otherwise.
+bool IsPictures(FcPattern* face)
+{
+    FcChar8* file = nullptr;
+    int index = 0;
+    FcPatternGetString(face, FC_FILE, 0, &file);
+    FcPatternGetInteger(face, FC_INDEX, 0, &index);
+    return file && IsPictureFace(reinterpret_cast<const char*>(file), index);
+}
+
 struct FaceStyle {
     double weight = 400;  // OpenType scale
     bool italic = false;
@@ -133,7 +144,7 @@ std::vector<std::string> ListFontFamilies(int codePage, size_t limit)
         FcPattern* face = faces->fonts[i];
         if (!IsUsableFace(face)) continue;
         std::string name = ListedName(face);
-        if (name.empty() || seen.count(name) || !Covers(face, needed.get())) continue;
+        if (name.empty() || seen.count(name) || !Covers(face, needed.get()) || IsPictures(face)) continue;
         seen.insert(name);
         out.push_back(std::move(name));
     }

@@ -14,7 +14,8 @@
 inline constexpr size_t kMaxFontFamilies = 10000;
 
 // Families with at least one face that covers codePage: it has a glyph for the page's own
-// letters (CodePageLetters), all but at most one in eight. Each family is listed once, by its
+// letters (CodePageLetters), all but at most one in eight, and is not a face of pictures
+// (dingbats and symbols on the letters' codes, SfntClass.h). Each family is listed once, by its
 // first (English) name, sorted byte-wise, at most `limit` names.
 std::vector<std::string> ListFontFamilies(int codePage, size_t limit = kMaxFontFamilies);
 

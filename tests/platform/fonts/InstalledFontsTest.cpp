@@ -100,6 +100,36 @@ TEST(InstalledFontsScripts, ScriptFacesAreListedUnderTheirOwnPagesOnly)
     }
 }
 
+// Debian's Arabic faces have the Arabic letters but not the Persian and Urdu ones of the
+// Arabic page; the dingbat and symbol faces put pictures on the Latin letters' codes.
+TEST(InstalledFontsScripts, ArabicFacesAreArabicAndPictureFacesNoPagesFonts)
+{
+    FontFolder fonts;
+    for (const char* f : {"KacstBook", "KacstArt", "KacstOffice", "KacstFarsi"})
+        ASSERT_TRUE(fonts.AddInstalledFont(f, std::string(f) + ".ttf")) << f << ": the Debian package fonts-kacst";
+    for (const char* f : {"D050000L", "Standard Symbols PS", "Nimbus Sans"})
+        ASSERT_TRUE(fonts.AddInstalledFont(f, std::string(f) + ".otf")) << f << ": the Debian package fonts-urw-base35";
+    ASSERT_TRUE(fonts.Use());
+    const struct {
+        int codePage;
+        std::vector<std::string> listed, notListed;
+    } cases[] = {
+        {1256, {"KacstBook", "KacstArt", "KacstOffice", "KacstFarsi"}, {"Nimbus Sans", "D050000L"}},
+        {-1, {"Nimbus Sans"}, {"D050000L", "Standard Symbols PS", "KacstBook"}},
+        {1252, {"Nimbus Sans"}, {"D050000L", "Standard Symbols PS"}},
+        {1253, {"Nimbus Sans"}, {"Standard Symbols PS"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.codePage);
+        const std::vector<std::string> list = ListFontFamilies(c.codePage);
+        for (const std::string& name : c.listed) EXPECT_TRUE(Has(list, name)) << name;
+        for (const std::string& name : c.notListed) EXPECT_FALSE(Has(list, name)) << name;
+    }
+    // Found by name all the same, for a text that asks for one of them.
+    FontFace face;
+    EXPECT_TRUE(FindFontFace("D050000L", 400, false, face));
+}
+
 TEST_F(InstalledFontsTest, FindsTheFaceOfTheLiteralFamilyNearestTheStyle)
 {
     const struct {
@@ -162,7 +192,8 @@ TEST(CodePageChars, ThePagesOwnLettersLeaveOutWhatOtherPagesShare)
     } cases[] = {
         {874, {U'\u0E01', U'\u0E4F'}, {U'A', U'\u00E9', U'\u20AC', U'\u2026'}},  // Thai: no Latin, no €, no …
         {1255, {U'\u05D0', U'\u05B0'}, {U'A', U'\u00D7', U'\u20AA'}},             // Hebrew: letters and points
-        {1256, {U'\u0627'}, {U'\u00E9', U'\u0152'}},                             // the French letters are Western
+        {1256, {U'\u0627', U'\u064B'}, {U'\u00E9', U'\u0152'}},                  // the French letters are Western
+        {1256, {}, {U'\u067E', U'\u0686', U'\u06AF', U'\u06D2'}},                // Persian and Urdu letters: not Arabic's own
         {1250, {U'\u0141', U'\u0151'}, {U'\u00E9', U'z'}},
         {1252, {U'\u00E9', U'\u0160', U'\u00FF'}, {U'A', U'\u20AC', U'\u2020'}},
         {932, {U'\u3042', U'\u65E5', U'\uFF71'}, {U'A', U'\uE000'}},
