@@ -8,6 +8,8 @@ PrintSetupChoices::PrintSetupChoices(const PrintService& service, const PrinterR
         if (destinations_[i].name == chosen) destination_ = static_cast<int>(i);
     orientation_ = record.orientation == kLandscape ? kLandscape : kPortrait;
     LoadPapers(record.media);
+    if (!record.media.empty() && papers_[paper_].name != record.media)
+        notice_ = PaperGoneNotice(record.media, destinations_[destination_].name, papers_[paper_].label);
 }
 
 void PrintSetupChoices::LoadPapers(const std::string& keep)
