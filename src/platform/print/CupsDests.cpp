@@ -51,6 +51,23 @@ const pwg_media_t* StandardMedia(int width, int length)
     return nullptr;
 }
 
+// Two sizes under one name (CUPS calls ISO and JIS B4 both "B4" in some languages) are told
+// apart by their dimensions.
+void TellApartSameNames(std::vector<PaperSize>& papers)
+{
+    std::vector<size_t> same;
+    for (size_t i = 0; i < papers.size(); ++i) {
+        bool shared = false;
+        for (size_t j = 0; j < papers.size(); ++j)
+            shared = shared || (j != i && papers[j].label == papers[i].label);
+        if (shared) same.push_back(i);
+    }
+    for (size_t i : same) {
+        PaperSize& p = papers[i];
+        p.label += " (" + std::to_string((p.width + 50) / 100) + " x " + std::to_string((p.length + 50) / 100) + " mm)";
+    }
+}
+
 PaperSize ToPaper(const std::string& name, const std::string& label, const cups_size_t& s)
 {
     return {name, label, s.width, s.length, s.left, s.top, s.right, s.bottom};
@@ -138,6 +155,7 @@ std::vector<PaperSize> CupsDests::Papers() const
             out.push_back(std::move(p));
         }
     }
+    TellApartSameNames(out);
     return out;
 }
 

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# The print service and its jobs against a real scheduler: a cupsd of this run's own with a
+# cups-pdf queue "PDF" and a stopped one "Stopped". The platform suite's CupsQueue tests print
+# through them and read back the PDFs cups-pdf writes (see tests/platform/print/CupsQueueTest.cpp).
+# Argument: the build folder. Exit 77 when cupsd, cups-pdf or poppler's tools are missing.
+set -euo pipefail
+build=$1
+source "$(dirname "$0")/xvfb.bash"
+source "$(dirname "$0")/cupsd.bash"
+require_cups
+begin_run
+start_cupsd
+add_pdf_queue PDF
+add_pdf_queue Stopped
+cupsdisable -r "paused for the test" Stopped
+export QUILLANE_TEST_CUPS_OUT="$cups/out"
+"$build/test_platform" --gtest_filter='CupsQueueTest.*' 2>&1 | tee "$work/out" ||
+    fail "the print service's tests against the print server failed"
+grep -q "SKIPPED \]" "$work/out" && fail "the tests against the print server were skipped"
+grep -q "PASSED  \] 3 tests" "$work/out" || fail "not every test against the print server ran"
+echo "printing through cupsd to cups-pdf: passed"

@@ -1,0 +1,255 @@
+// Printing through a real scheduler to cups-pdf queues, and reading back the PDF they write.
+// tests/e2e/print_cups.sh starts the scheduler (CUPS_SERVER is its socket) with a working queue
+// "PDF" and a stopped one "Stopped", and names the folder cups-pdf writes into in
+// QUILLANE_TEST_CUPS_OUT (one folder per queue, each PDF named after its job). Without it these tests are skipped.
+#include "platform/print/CupsPrintJob.h"
+#include "platform/print/PrintService.h"
+
+#include "support/EnvVar.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cups/cups.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <dirent.h>
+#include <set>
+#include <thread>
+
+namespace {
+
+struct Box {
+    double x = 0, y = 0, w = 0, h = 0;  // millimetres from the sheet's top-left
+};
+
+std::string Run(const std::string& command)
+{
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+        pclose(p);
+    }
+    return out;
+}
+
+// The files of a folder whose names end in suffix.
+std::vector<std::string> FilesOf(const std::string& folder, const std::string& suffix)
+{
+    std::vector<std::string> out;
+    if (DIR* d = opendir(folder.c_str())) {
+        while (dirent* e = readdir(d)) {
+            const std::string name = e->d_name;
+            if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+                out.push_back(folder + "/" + name);
+        }
+        closedir(d);
+    }
+    return out;
+}
+
+bool JobIn(const char* queue, int id, int which)
+{
+    cups_job_t* jobs = nullptr;
+    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue, 0, which);
+    bool found = false;
+    for (int i = 0; i < n; ++i) found = found || jobs[i].id == id;
+    cupsFreeJobs(n, jobs);
+    return found;
+}
+
+// The PDF of job id once the scheduler has it done, within a minute; empty when it never is.
+std::string WaitForPdf(const std::string& folder, int id)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (std::chrono::steady_clock::now() < end) {
+        if (JobIn("PDF", id, CUPS_WHICHJOBS_COMPLETED)) {
+            const std::vector<std::string> files = FilesOf(folder, "job_" + std::to_string(id) + ".pdf");
+            if (!files.empty()) return files.front();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return "";
+}
+
+// The first page's size in millimetres, from pdfinfo.
+bool PageSize(const std::string& pdf, double& w, double& h)
+{
+    const std::string info = Run("pdfinfo '" + pdf + "'");
+    const size_t at = info.find("Page size:");
+    return at != std::string::npos && std::sscanf(info.c_str() + at, "Page size: %lf x %lf", &w, &h) == 2 &&
+           ((w *= 25.4 / 72), (h *= 25.4 / 72), true);
+}
+
+// The box of the dark pixels of the first page rendered at dpi.
+bool InkBox(const std::string& pdf, const std::string& prefix, int dpi, Box& box)
+{
+    Run("pdftoppm -gray -singlefile -r " + std::to_string(dpi) + " '" + pdf + "' '" + prefix + "'");
+    const std::string pgm = ReadTestFile(prefix + ".pgm");
+    int w = 0, h = 0, max = 0, used = 0;
+    if (std::sscanf(pgm.c_str(), "P5 %d %d %d%n", &w, &h, &max, &used) != 3) return false;
+    const unsigned char* px = reinterpret_cast<const unsigned char*>(pgm.data()) + used + 1;
+    if (pgm.size() < size_t(used + 1) + size_t(w) * h) return false;
+    int x0 = w, y0 = h, x1 = -1, y1 = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (px[size_t(y) * w + x] < 128) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    if (x1 < 0) return false;
+    const double mm = 25.4 / dpi;
+    box = {x0 * mm, y0 * mm, (x1 - x0 + 1) * mm, (y1 - y0 + 1) * mm};
+    return true;
+}
+
+class CupsQueueTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* out = std::getenv("QUILLANE_TEST_CUPS_OUT");
+        if (!out || !*out) GTEST_SKIP() << "no print server of the tests' own (tests/e2e/print_cups.sh starts one)";
+        out_ = out;
+    }
+
+    const PaperSize* Find(const PrintService& service, const std::string& label)
+    {
+        papers_ = service.Papers("PDF");
+        for (const PaperSize& p : papers_)
+            if (p.label == label) return &p;
+        return nullptr;
+    }
+
+    std::string out_;
+    std::vector<PaperSize> papers_;
+    TempDir dir_{"quillane-cups-queue"};
+};
+
+} // namespace
+
+TEST_F(CupsQueueTest, EveryPaperKeepsItsOwnSizeOnceUnderItsName)
+{
+    const PrintService service;
+    const struct {
+        const char* lang;
+        std::vector<std::string> labels;
+    } languages[] = {
+        {"C.UTF-8", {"A4", "Letter", "Legal", "A5", "Env10"}},
+        {"en_US.UTF-8", {"A4", "US Letter", "US Legal", "A5", "Envelope #10"}},
+    };
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.lang);
+        EnvVar all("LC_ALL", nullptr), messages("LC_MESSAGES", nullptr), lang("LANG", language.lang);
+        const std::vector<PaperSize> papers = service.Papers("PDF");
+        ASSERT_GT(papers.size(), 20u);
+        std::set<std::string> names, labels, sizes;
+        for (const PaperSize& p : papers) {
+            SCOPED_TRACE(p.name);
+            EXPECT_TRUE(names.insert(p.name).second);
+            EXPECT_TRUE(labels.insert(p.label).second) << p.label;
+            EXPECT_TRUE(sizes.insert(std::to_string(p.width) + "x" + std::to_string(p.length)).second);
+            // The queue offers each size only without margins: no size is marked borderless.
+            EXPECT_EQ(p.label.find("orderless"), std::string::npos) << p.label;
+            for (int o : {kPortrait, kLandscape}) {
+                const PageCaps caps = service.Caps({"PDF", p.name, o});
+                const int across = o == kPortrait ? p.width : p.length, down = o == kPortrait ? p.length : p.width;
+                EXPECT_EQ(caps.paperWidth, int(int64_t(across) * caps.dpi / 2540));
+                EXPECT_EQ(caps.paperHeight, int(int64_t(down) * caps.dpi / 2540));
+                EXPECT_EQ(caps.width, caps.paperWidth);  // cups-pdf prints to the edge
+            }
+        }
+        for (const std::string& wanted : language.labels) EXPECT_EQ(labels.count(wanted), 1u) << wanted;
+    }
+
+    // No paper named: the queue's default (its driver's A4). A paper it does not list: the
+    // same default, and a notice that names the paper asked for.
+    EnvVar lang("LANG", "C.UTF-8");
+    const PaperSize* a4 = Find(service, "A4");
+    ASSERT_TRUE(a4);
+    EXPECT_EQ(service.DefaultPaper("PDF"), a4->name);
+    std::string notice = "-";
+    EXPECT_EQ(service.Caps({"PDF", "", kPortrait}, &notice).paperWidth, a4->width * 300 / 2540);
+    EXPECT_EQ(notice, "");
+    const PrintService::Choice gone = service.Paper({"PDF", "na_foolscap_8.5x13.4in", kLandscape});
+    EXPECT_EQ(gone.paper.name, a4->name);
+    EXPECT_NE(gone.notice.find("na_foolscap_8.5x13.4in"), std::string::npos) << gone.notice;
+    EXPECT_NE(gone.notice.find("\"A4\""), std::string::npos) << gone.notice;
+}
+
+// A black box two inches by one, half an inch from the printable area's left and an inch from
+// its top, on each paper in each orientation. A landscape page comes out on the sheet as the
+// printer feeds it, turned a quarter counter-clockwise (the driver's landscape orientation):
+// its top edge along the sheet's left edge.
+TEST_F(CupsQueueTest, PrintsOnTheChosenPaperInTheChosenOrientation)
+{
+    const PrintService service;
+    EnvVar lang("LANG", "C.UTF-8");
+    const struct {
+        const char* label;
+        int orientation;
+    } cases[] = {
+        {"Letter", kPortrait},
+        {"A4", kLandscape},
+        {"Env10", kPortrait},
+        {"EnvDL", kLandscape},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.label) + (c.orientation == kLandscape ? " landscape" : " portrait"));
+        const PaperSize* paper = Find(service, c.label);
+        ASSERT_TRUE(paper);
+        const PaperSize sheet = *paper;
+        std::unique_ptr<PrintJob> job = service.OpenJob({"PDF", sheet.name, c.orientation}, nullptr);
+        ASSERT_TRUE(job);
+        const PageCaps caps = job->Caps();
+        const int dpi = caps.dpi, bx = dpi / 2, by = dpi, bw = 2 * dpi, bh = dpi;
+        const std::vector<uint32_t> black(size_t(bw) * bh, 0);
+        ASSERT_EQ(job->BeginDoc(c.label), PrintResult::Ok);
+        ASSERT_EQ(job->BeginPage(), PrintResult::Ok);
+        ASSERT_EQ(job->PutBand(bx, by, {black.data(), bw, bh, bw}), PrintResult::Ok);
+        ASSERT_EQ(job->EndPage(), PrintResult::Ok);
+        ASSERT_EQ(job->EndDoc(), PrintResult::Ok) << job->FailureText();
+        const int id = static_cast<CupsPrintJob&>(*job).JobId();
+        ASSERT_GT(id, 0);
+
+        const std::string pdf = WaitForPdf(out_ + "/PDF", id);
+        ASSERT_NE(pdf, "") << "cups-pdf wrote no PDF for job " << id;
+        double w = 0, h = 0;
+        ASSERT_TRUE(PageSize(pdf, w, h));
+        EXPECT_NEAR(w, sheet.width / 100.0, 1.0);  // the sheet itself, in either orientation
+        EXPECT_NEAR(h, sheet.length / 100.0, 1.0);
+
+        const auto mm = [dpi](int px) { return px * 25.4 / dpi; };
+        Box want{mm(caps.offsetX + bx), mm(caps.offsetY + by), mm(bw), mm(bh)};
+        if (c.orientation == kLandscape) want = {want.y, mm(caps.paperWidth) - want.x - want.w, want.h, want.w};
+        Box got;
+        ASSERT_TRUE(InkBox(pdf, dir_.file("page" + std::to_string(id)), 150, got)) << "nothing printed";
+        EXPECT_NEAR(got.x, want.x, 1.0);
+        EXPECT_NEAR(got.y, want.y, 1.0);
+        EXPECT_NEAR(got.w, want.w, 1.0);
+        EXPECT_NEAR(got.h, want.h, 1.0);
+    }
+}
+
+TEST_F(CupsQueueTest, AStoppedQueueSaysSoAndKeepsNoJob)
+{
+    const PrintService service;
+    std::unique_ptr<PrintJob> job = service.OpenJob({"Stopped", "", kPortrait}, nullptr);
+    ASSERT_TRUE(job);
+    const uint32_t px[4] = {0, 0, 0, 0};
+    ASSERT_EQ(job->BeginDoc("Quillane Document"), PrintResult::Ok);
+    ASSERT_EQ(job->BeginPage(), PrintResult::Ok);
+    ASSERT_EQ(job->PutBand(0, 0, {px, 2, 2, 2}), PrintResult::Ok);
+    ASSERT_EQ(job->EndPage(), PrintResult::Ok);
+    EXPECT_EQ(job->EndDoc(), PrintResult::Failed);
+    EXPECT_NE(job->FailureText().find("\"Stopped\" is stopped"), std::string::npos) << job->FailureText();
+    EXPECT_NE(job->FailureText().find("nothing was printed"), std::string::npos) << job->FailureText();
+    // Nothing waits in the queue to come out when someone starts the printer again.
+    cups_job_t* jobs = nullptr;
+    const int waiting = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "Stopped", 0, CUPS_WHICHJOBS_ACTIVE);
+    cupsFreeJobs(waiting, jobs);
+    EXPECT_EQ(waiting, 0);
+    EXPECT_TRUE(FilesOf(out_ + "/Stopped", ".pdf").empty());
+}
