@@ -12,6 +12,16 @@ begin_run
 start_cupsd
 add_pdf_queue PDF
 add_pdf_queue Stopped
+# A driver whose sheets have margins: A4 with a quarter, half, three quarters and one inch
+# (left, bottom, right, top: each side its own, so that a margin turned the wrong way shows),
+# offered borderless too, and Letter with a quarter inch all round.
+sed -e 's|^\*ImageableArea A4/A4: .*|*ImageableArea A4/A4: "18 36 541 770"|' \
+    -e 's|^\*ImageableArea Letter/US Letter: .*|*ImageableArea Letter/US Letter: "18 18 594 774"|' \
+    -e 's|^\*\(PageSize\|PageRegion\) A4/A4: \(.*\)|&\n*\1 A4.Borderless/A4 (Borderless): \2|' \
+    -e 's|^\*PaperDimension A4/A4: \(.*\)|&\n*PaperDimension A4.Borderless/A4 (Borderless): \1|' \
+    -e 's|^\*ImageableArea A4/A4: .*|&\n*ImageableArea A4.Borderless/A4 (Borderless): "0 0 595 842"|' \
+    "$cups_pdf_ppd" > "$cups/margins.ppd"
+add_pdf_queue Margins "$cups/margins.ppd"
 cupsdisable -r "paused for the test" Stopped
 export QUILLANE_TEST_CUPS_OUT="$cups/out"
 "$build/test_platform" --gtest_filter='CupsQueueTest.*' 2>&1 | tee "$work/out" ||

@@ -59,13 +59,15 @@ PageCaps PageCapsFor(const PaperSize& paper, int orientation, int dpi)
     int w = paper.width, h = paper.length;
     int left = paper.left, top = paper.top, right = paper.right, bottom = paper.bottom;
     if (orientation == kLandscape) {
-        // Turned a quarter counter-clockwise: the sheet's left edge becomes the bottom.
+        // The print system lays a landscape page on the sheet turned a quarter counter-
+        // clockwise (the drivers' usual landscape orientation): the page's top runs along the
+        // sheet's left edge, so the sheet's left margin is the page's top, and so on round.
         std::swap(w, h);
         const int oldLeft = left;
-        left = top;
-        top = right;
-        right = bottom;
-        bottom = oldLeft;
+        left = bottom;
+        bottom = right;
+        right = top;
+        top = oldLeft;
     }
     PageCaps caps;
     caps.dpi = dpi;

@@ -29,5 +29,6 @@ const PaperSize& PaperForLocale(const std::string& locale);
 // The paper locale of the process's environment (LC_ALL, LC_PAPER, LANG in that order).
 std::string EnvironmentPaperLocale();
 
-// The page of a sheet at dpi, turned a quarter for landscape (the margins turn with it).
+// The page of a sheet at dpi, turned a quarter for landscape (the margins turn with it, as the
+// print system turns the page onto the sheet).
 PageCaps PageCapsFor(const PaperSize& paper, int orientation, int dpi);

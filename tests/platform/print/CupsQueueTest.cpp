@@ -1,6 +1,6 @@
 // Printing through a real scheduler to cups-pdf queues, and reading back the PDF they write.
 // tests/e2e/print_cups.sh starts the scheduler (CUPS_SERVER is its socket) with a working queue
-// "PDF" and a stopped one "Stopped", and names the folder cups-pdf writes into in
+// "PDF", one whose driver has margins, "Margins", and a stopped one, "Stopped", and names the folder cups-pdf writes into in
 // QUILLANE_TEST_CUPS_OUT (one folder per queue, each PDF named after its job). Without it these tests are skipped.
 #include "platform/print/CupsPrintJob.h"
 #include "platform/print/PrintService.h"
@@ -52,10 +52,10 @@ std::vector<std::string> FilesOf(const std::string& folder, const std::string& s
     return out;
 }
 
-bool JobIn(const char* queue, int id, int which)
+bool JobIn(const std::string& queue, int id, int which)
 {
     cups_job_t* jobs = nullptr;
-    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue, 0, which);
+    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.c_str(), 0, which);
     bool found = false;
     for (int i = 0; i < n; ++i) found = found || jobs[i].id == id;
     cupsFreeJobs(n, jobs);
@@ -63,11 +63,12 @@ bool JobIn(const char* queue, int id, int which)
 }
 
 // The PDF of job id once the scheduler has it done, within a minute; empty when it never is.
-std::string WaitForPdf(const std::string& folder, int id)
+std::string WaitForPdf(const std::string& out, const std::string& queue, int id)
 {
+    const std::string folder = out + "/" + queue;
     const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     while (std::chrono::steady_clock::now() < end) {
-        if (JobIn("PDF", id, CUPS_WHICHJOBS_COMPLETED)) {
+        if (JobIn(queue, id, CUPS_WHICHJOBS_COMPLETED)) {
             const std::vector<std::string> files = FilesOf(folder, "job_" + std::to_string(id) + ".pdf");
             if (!files.empty()) return files.front();
         }
@@ -115,9 +116,9 @@ protected:
         out_ = out;
     }
 
-    const PaperSize* Find(const PrintService& service, const std::string& label)
+    const PaperSize* Find(const PrintService& service, const std::string& label, const std::string& queue = "PDF")
     {
-        papers_ = service.Papers("PDF");
+        papers_ = service.Papers(queue);
         for (const PaperSize& p : papers_)
             if (p.label == label) return &p;
         return nullptr;
@@ -164,10 +165,24 @@ TEST_F(CupsQueueTest, EveryPaperKeepsItsOwnSizeOnceUnderItsName)
         for (const std::string& wanted : language.labels) EXPECT_EQ(labels.count(wanted), 1u) << wanted;
     }
 
+    EnvVar lang("LANG", "C.UTF-8");
+    // A size offered with margins and without is there twice, the borderless one marked; the
+    // margins are the driver's own.
+    const PaperSize* a4 = Find(service, "A4", "Margins");
+    ASSERT_TRUE(a4);
+    EXPECT_EQ(a4->name, "iso_a4_210x297mm");
+    EXPECT_EQ(a4->left, 635);
+    EXPECT_EQ(a4->top, 2540);
+    EXPECT_EQ(a4->right, 1905);
+    EXPECT_EQ(a4->bottom, 1270);
+    const PaperSize* borderless = Find(service, "A4 (Borderless)", "Margins");
+    ASSERT_TRUE(borderless);
+    EXPECT_EQ(borderless->left + borderless->top + borderless->right + borderless->bottom, 0);
+    EXPECT_EQ(service.Caps({"Margins", borderless->name, kPortrait}).width, service.Caps({"PDF", a4->name, kPortrait}).width);
+
     // No paper named: the queue's default (its driver's A4). A paper it does not list: the
     // same default, and a notice that names the paper asked for.
-    EnvVar lang("LANG", "C.UTF-8");
-    const PaperSize* a4 = Find(service, "A4");
+    a4 = Find(service, "A4");
     ASSERT_TRUE(a4);
     EXPECT_EQ(service.DefaultPaper("PDF"), a4->name);
     std::string notice = "-";
@@ -180,7 +195,8 @@ TEST_F(CupsQueueTest, EveryPaperKeepsItsOwnSizeOnceUnderItsName)
 }
 
 // A black box two inches by one, half an inch from the printable area's left and an inch from
-// its top, on each paper in each orientation. A landscape page comes out on the sheet as the
+// its top, on each paper in each orientation; or the whole printable area black, which must
+// cover the sheet but for the driver's margins. A landscape page comes out on the sheet as the
 // printer feeds it, turned a quarter counter-clockwise (the driver's landscape orientation):
 // its top edge along the sheet's left edge.
 TEST_F(CupsQueueTest, PrintsOnTheChosenPaperInTheChosenOrientation)
@@ -188,23 +204,33 @@ TEST_F(CupsQueueTest, PrintsOnTheChosenPaperInTheChosenOrientation)
     const PrintService service;
     EnvVar lang("LANG", "C.UTF-8");
     const struct {
+        const char* queue;
         const char* label;
         int orientation;
+        bool fill = false;
     } cases[] = {
-        {"Letter", kPortrait},
-        {"A4", kLandscape},
-        {"Env10", kPortrait},
-        {"EnvDL", kLandscape},
+        {"PDF", "Letter", kPortrait},
+        {"PDF", "A4", kLandscape},
+        {"PDF", "Env10", kPortrait},
+        {"PDF", "EnvDL", kLandscape},
+        {"Margins", "A4", kPortrait},
+        {"Margins", "A4", kLandscape},
+        {"Margins", "A4 (Borderless)", kLandscape},
+        {"Margins", "A4", kPortrait, true},
+        {"Margins", "A4", kLandscape, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.label) + (c.orientation == kLandscape ? " landscape" : " portrait"));
-        const PaperSize* paper = Find(service, c.label);
+        SCOPED_TRACE(std::string(c.queue) + " " + c.label + (c.orientation == kLandscape ? " landscape" : " portrait") +
+                     (c.fill ? " filled" : ""));
+        const PaperSize* paper = Find(service, c.label, c.queue);
         ASSERT_TRUE(paper);
         const PaperSize sheet = *paper;
-        std::unique_ptr<PrintJob> job = service.OpenJob({"PDF", sheet.name, c.orientation}, nullptr);
+        std::unique_ptr<PrintJob> job = service.OpenJob({c.queue, sheet.name, c.orientation}, nullptr);
         ASSERT_TRUE(job);
         const PageCaps caps = job->Caps();
-        const int dpi = caps.dpi, bx = dpi / 2, by = dpi, bw = 2 * dpi, bh = dpi;
+        const int dpi = caps.dpi;
+        const int bx = c.fill ? 0 : dpi / 2, by = c.fill ? 0 : dpi;
+        const int bw = c.fill ? caps.width : 2 * dpi, bh = c.fill ? caps.height : dpi;
         const std::vector<uint32_t> black(size_t(bw) * bh, 0);
         ASSERT_EQ(job->BeginDoc(c.label), PrintResult::Ok);
         ASSERT_EQ(job->BeginPage(), PrintResult::Ok);
@@ -214,7 +240,7 @@ TEST_F(CupsQueueTest, PrintsOnTheChosenPaperInTheChosenOrientation)
         const int id = static_cast<CupsPrintJob&>(*job).JobId();
         ASSERT_GT(id, 0);
 
-        const std::string pdf = WaitForPdf(out_ + "/PDF", id);
+        const std::string pdf = WaitForPdf(out_, c.queue, id);
         ASSERT_NE(pdf, "") << "cups-pdf wrote no PDF for job " << id;
         double w = 0, h = 0;
         ASSERT_TRUE(PageSize(pdf, w, h));
@@ -224,6 +250,9 @@ TEST_F(CupsQueueTest, PrintsOnTheChosenPaperInTheChosenOrientation)
         const auto mm = [dpi](int px) { return px * 25.4 / dpi; };
         Box want{mm(caps.offsetX + bx), mm(caps.offsetY + by), mm(bw), mm(bh)};
         if (c.orientation == kLandscape) want = {want.y, mm(caps.paperWidth) - want.x - want.w, want.h, want.w};
+        if (c.fill)
+            want = {sheet.left / 100.0, sheet.top / 100.0, (sheet.width - sheet.left - sheet.right) / 100.0,
+                    (sheet.length - sheet.top - sheet.bottom) / 100.0};
         Box got;
         ASSERT_TRUE(InkBox(pdf, dir_.file("page" + std::to_string(id)), 150, got)) << "nothing printed";
         EXPECT_NEAR(got.x, want.x, 1.0);
