@@ -84,17 +84,17 @@ stop_cupsd() {
     return 0
 }
 
-# add_pdf_queue NAME [PPD]: a cups-pdf queue that writes its PDFs to $cups/out/NAME, each
-# named after the job's title and ending in job_ID.pdf.
+# add_pdf_queue NAME [PPD [FOLDER]]: a cups-pdf queue that writes its PDFs to FOLDER
+# ($cups/out/NAME unless given), each named after the job's title and ending in job_ID.pdf.
 add_pdf_queue() {
-    local name=$1 ppd=${2:-$cups_pdf_ppd}
+    local name=$1 ppd=${2:-$cups_pdf_ppd} out=${3:-$cups/out/$1}
     local tag
     tag="q$(basename "$cups" | tr -dc 'A-Za-z0-9')$name"
-    mkdir -p "$cups/out/$name"
+    [[ -n ${3:-} ]] || mkdir -p "$out"
     cups_confs+=("/etc/cups/cups-pdf-$tag.conf")
     cat > "/etc/cups/cups-pdf-$tag.conf" << EOF
-Out $cups/out/$name
-AnonDirName $cups/out/$name
+Out $out
+AnonDirName $out
 Spool $cups/spool/pdf-$name
 Log $cups/log
 Grp root

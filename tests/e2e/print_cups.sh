@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The print service and its jobs against a real scheduler: a cupsd of this run's own with a
-# cups-pdf queue "PDF" and a stopped one "Stopped". The platform suite's CupsQueue tests print
+# cups-pdf queue "PDF", one with margins, one whose backend fails and a stopped one. The platform suite's CupsQueue tests print
 # through them and read back the PDFs cups-pdf writes (see tests/platform/print/CupsQueueTest.cpp).
 # Argument: the build folder. Exit 77 when cupsd, cups-pdf or poppler's tools are missing.
 set -euo pipefail
@@ -22,6 +22,8 @@ sed -e 's|^\*ImageableArea A4/A4: .*|*ImageableArea A4/A4: "18 36 541 770"|' \
     -e 's|^\*ImageableArea A4/A4: .*|&\n*ImageableArea A4.Borderless/A4 (Borderless): "0 0 595 842"|' \
     "$cups_pdf_ppd" > "$cups/margins.ppd"
 add_pdf_queue Margins "$cups/margins.ppd"
+# A queue whose backend fails on every job: cups-pdf cannot make its folder inside a file.
+add_pdf_queue Broken "$cups_pdf_ppd" "$cups/etc/cupsd.conf/out"
 cupsdisable -r "paused for the test" Stopped
 export QUILLANE_TEST_CUPS_OUT="$cups/out"
 "$build/test_platform" --gtest_filter='CupsQueueTest.*' 2>&1 | tee "$work/out" ||

@@ -21,7 +21,8 @@ std::string Keywords(ipp_t* response, const char* name)
     std::string out;
     for (int i = 0; attr && i < ippGetCount(attr); ++i) {
         const char* v = ippGetString(attr, i, nullptr);
-        if (!v || std::string(v) == "none") continue;
+        // "none", and the marker of a job on its way to a stop, say nothing of why.
+        if (!v || std::string(v) == "none" || std::string(v) == "processing-to-stop-point") continue;
         out += (out.empty() ? "" : ", ") + std::string(v);
     }
     return out;
@@ -47,7 +48,7 @@ std::string CupsJobWatch::PrinterUri() const
     return uri;
 }
 
-std::string CupsJobWatch::Refusal() const
+CupsJobWatch::Printer CupsJobWatch::Ask() const
 {
     static const char* const wanted[] = {"printer-state", "printer-state-message", "printer-state-reasons",
                                          "printer-is-accepting-jobs"};
@@ -55,17 +56,32 @@ std::string CupsJobWatch::Refusal() const
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, PrinterUri().c_str());
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 4, nullptr, wanted);
     ipp_t* response = cupsDoRequest(http_, request, "/");
-    std::string refusal;
-    if (!response)
-        refusal = std::string(kLost) + ": " + cupsLastErrorString();
-    else if (ippGetStatusCode(response) > IPP_STATUS_OK_CONFLICTING)
-        refusal = "The print server does not know the printer \"" + printer_ + "\" (" + cupsLastErrorString() + ")";
-    else if (ippGetInteger(ippFindAttribute(response, "printer-state", IPP_TAG_ENUM), 0) == IPP_PSTATE_STOPPED)
-        refusal = "The printer \"" + printer_ + "\" is stopped" +
-                  Why(response, "printer-state-message", "printer-state-reasons");
-    else if (!ippGetBoolean(ippFindAttribute(response, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN), 0))
-        refusal = "The printer \"" + printer_ + "\" does not accept jobs now";
+    Printer p;
+    p.answered = response != nullptr;
+    p.known = response && ippGetStatusCode(response) <= IPP_STATUS_OK_CONFLICTING;
+    if (p.known) {
+        p.stopped = ippGetInteger(ippFindAttribute(response, "printer-state", IPP_TAG_ENUM), 0) == IPP_PSTATE_STOPPED;
+        p.accepting = ippGetBoolean(ippFindAttribute(response, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN), 0);
+        p.why = Why(response, "printer-state-message", "printer-state-reasons");
+        p.message = Text(response, "printer-state-message");
+    }
+    p.error = cupsLastErrorString();
     ippDelete(response);
+    return p;
+}
+
+std::string CupsJobWatch::Refusal() const
+{
+    const Printer p = Ask();
+    std::string refusal;
+    if (!p.answered)
+        refusal = std::string(kLost) + ": " + p.error;
+    else if (!p.known)
+        refusal = "The print server does not know the printer \"" + printer_ + "\" (" + p.error + ")";
+    else if (p.stopped)
+        refusal = "The printer \"" + printer_ + "\" is stopped" + p.why;
+    else if (!p.accepting)
+        refusal = "The printer \"" + printer_ + "\" does not accept jobs now";
     return refusal.empty() ? "" : refusal + ", so nothing was printed.";
 }
 
@@ -82,17 +98,23 @@ std::string CupsJobWatch::Follow(int id, double seconds) const
         if (!response)
             return std::string(kLost) + " before \"" + printer_ + "\" had printed the job: " + cupsLastErrorString();
         const int state = ippGetInteger(ippFindAttribute(response, "job-state", IPP_TAG_ENUM), 0);
-        const std::string why = Why(response, "job-printer-state-message", "job-state-reasons");
+        const std::string message = Text(response, "job-printer-state-message");
+        const std::string reasons = Keywords(response, "job-state-reasons");
         ippDelete(response);
         if (state == IPP_JSTATE_COMPLETED) return "";
-        if (state >= IPP_JSTATE_STOPPED) return "The printer \"" + printer_ + "\" could not print the job" + why + ".";
-        // A pending job on a printer that has stopped since (its backend failed) waits for
-        // someone to start the printer again: it is not printed now.
-        const std::string refusal = Refusal();
-        if (!refusal.empty()) {
-            // Said to be unprinted, it must not come out later either.
+        const Printer p = Ask();
+        if (!p.answered)
+            return std::string(kLost) + " before \"" + printer_ + "\" had printed the job: " + p.error;
+        // The printer's last words say more than the job's state reasons.
+        const std::string said = !message.empty() ? message : !p.message.empty() ? p.message : reasons;
+        const std::string why = said.empty() ? "" : " (" + said + ")";
+        if (state >= IPP_JSTATE_CANCELED) return "The printer \"" + printer_ + "\" could not print the job" + why + ".";
+        // A job stopped with its printer (its backend failed) waits for someone to start the
+        // printer again: it is not printed now, and said to be unprinted, it must not come out
+        // later either.
+        if (p.stopped || state == IPP_JSTATE_STOPPED) {
             cupsCancelJob2(http_, printer_.c_str(), id, 0);
-            return refusal;
+            return "The printer \"" + printer_ + "\" stopped before it printed the job" + why + ", so nothing was printed.";
         }
         if (std::chrono::steady_clock::now() >= end) return "";
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

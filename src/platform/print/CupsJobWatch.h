@@ -18,6 +18,13 @@ public:
     std::string Follow(int id, double seconds) const;
 
 private:
+    struct Printer {
+        bool answered = false, known = false, stopped = false, accepting = false;
+        std::string why;      // " (its message or state reasons)", or empty
+        std::string message;  // its own last words
+        std::string error;  // the scheduler's word when it did not answer
+    };
+    Printer Ask() const;
     std::string PrinterUri() const;
 
     http_t* http_;

@@ -1,7 +1,9 @@
 // Printing through a real scheduler to cups-pdf queues, and reading back the PDF they write.
 // tests/e2e/print_cups.sh starts the scheduler (CUPS_SERVER is its socket) with a working queue
-// "PDF", one whose driver has margins, "Margins", and a stopped one, "Stopped", and names the folder cups-pdf writes into in
-// QUILLANE_TEST_CUPS_OUT (one folder per queue, each PDF named after its job). Without it these tests are skipped.
+// "PDF", one whose driver has margins ("Margins"), one whose backend fails on every job
+// ("Broken") and a stopped one ("Stopped"), and names the folder cups-pdf writes into in
+// QUILLANE_TEST_CUPS_OUT (one folder per queue, each PDF named after its job). Without it
+// these tests are skipped.
 #include "platform/print/CupsPrintJob.h"
 #include "platform/print/PrintService.h"
 
@@ -262,23 +264,33 @@ TEST_F(CupsQueueTest, PrintsOnTheChosenPaperInTheChosenOrientation)
     }
 }
 
-TEST_F(CupsQueueTest, AStoppedQueueSaysSoAndKeepsNoJob)
+// A printer that cannot print says why, and no job of it waits to come out when someone
+// starts the printer again: nothing is printed that was reported unprinted.
+TEST_F(CupsQueueTest, AFailingQueueSaysWhyAndKeepsNoJob)
 {
     const PrintService service;
-    std::unique_ptr<PrintJob> job = service.OpenJob({"Stopped", "", kPortrait}, nullptr);
-    ASSERT_TRUE(job);
-    const uint32_t px[4] = {0, 0, 0, 0};
-    ASSERT_EQ(job->BeginDoc("Quillane Document"), PrintResult::Ok);
-    ASSERT_EQ(job->BeginPage(), PrintResult::Ok);
-    ASSERT_EQ(job->PutBand(0, 0, {px, 2, 2, 2}), PrintResult::Ok);
-    ASSERT_EQ(job->EndPage(), PrintResult::Ok);
-    EXPECT_EQ(job->EndDoc(), PrintResult::Failed);
-    EXPECT_NE(job->FailureText().find("\"Stopped\" is stopped"), std::string::npos) << job->FailureText();
-    EXPECT_NE(job->FailureText().find("nothing was printed"), std::string::npos) << job->FailureText();
-    // Nothing waits in the queue to come out when someone starts the printer again.
-    cups_job_t* jobs = nullptr;
-    const int waiting = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "Stopped", 0, CUPS_WHICHJOBS_ACTIVE);
-    cupsFreeJobs(waiting, jobs);
-    EXPECT_EQ(waiting, 0);
+    const struct {
+        const char* queue;
+        const char* says;
+    } cases[] = {
+        {"Stopped", "The printer \"Stopped\" is stopped (paused for the test), so nothing was printed."},
+        {"Broken", "The printer \"Broken\" could not print the job."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.queue);
+        std::unique_ptr<PrintJob> job = service.OpenJob({c.queue, "", kPortrait}, nullptr);
+        ASSERT_TRUE(job);
+        const uint32_t px[4] = {0, 0, 0, 0};
+        ASSERT_EQ(job->BeginDoc("Quillane Document"), PrintResult::Ok);
+        ASSERT_EQ(job->BeginPage(), PrintResult::Ok);
+        ASSERT_EQ(job->PutBand(0, 0, {px, 2, 2, 2}), PrintResult::Ok);
+        ASSERT_EQ(job->EndPage(), PrintResult::Ok);
+        EXPECT_EQ(job->EndDoc(), PrintResult::Failed);
+        EXPECT_EQ(job->FailureText(), c.says);
+        cups_job_t* jobs = nullptr;
+        const int waiting = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, c.queue, 0, CUPS_WHICHJOBS_ACTIVE);
+        cupsFreeJobs(waiting, jobs);
+        EXPECT_EQ(waiting, 0);
+    }
     EXPECT_TRUE(FilesOf(out_ + "/Stopped", ".pdf").empty());
 }
