@@ -107,8 +107,7 @@ keys_to "$dialog" Return
 check_print "Fit to Page" 515 1 2479 2478
 
 "$tool" close "$main"
-ended() { ! kill -0 "$demo_pid" 2> /dev/null; }
-wait_for ended || fail "the program did not end"
+wait_for process_ended "$demo_pid" || fail "the program did not end"
 wait "$demo_pid" || fail "the program ended with status $?"
 demo_pid=""
 grep -q . "$work/err" && fail "the program wrote errors"
