@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The print service and its jobs against a real scheduler: a cupsd of this run's own with a
-# cups-pdf queue "PDF", one with margins, one whose backend fails and a stopped one. The platform suite's CupsQueue tests print
+# cups-pdf queue "PDF", one with margins, one whose backend fails and a stopped one; at the
+# end the scheduler is held, as one that stops answering. The platform suite's CupsQueue tests print
 # through them and read back the PDFs cups-pdf writes (see tests/platform/print/CupsQueueTest.cpp).
 # Argument: the build folder. Exit 77 when cupsd, cups-pdf or poppler's tools are missing.
 set -euo pipefail
@@ -25,9 +26,9 @@ add_pdf_queue Margins "$cups/margins.ppd"
 # A queue whose backend fails on every job: cups-pdf cannot make its folder inside a file.
 add_pdf_queue Broken "$cups_pdf_ppd" "$cups/etc/cupsd.conf/out"
 cupsdisable -r "paused for the test" Stopped
-export QUILLANE_TEST_CUPS_OUT="$cups/out"
+export QUILLANE_TEST_CUPS_OUT="$cups/out" QUILLANE_TEST_CUPSD_PID=$cupsd_pid
 "$build/test_platform" --gtest_filter='CupsQueueTest.*' 2>&1 | tee "$work/out" ||
     fail "the print service's tests against the print server failed"
 grep -q "SKIPPED \]" "$work/out" && fail "the tests against the print server were skipped"
-grep -q "PASSED  \] 3 tests" "$work/out" || fail "not every test against the print server ran"
+grep -q "PASSED  \] 4 tests" "$work/out" || fail "not every test against the print server ran"
 echo "printing through cupsd to cups-pdf: passed"

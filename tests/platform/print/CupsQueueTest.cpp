@@ -2,8 +2,8 @@
 // tests/e2e/print_cups.sh starts the scheduler (CUPS_SERVER is its socket) with a working queue
 // "PDF", one whose driver has margins ("Margins"), one whose backend fails on every job
 // ("Broken") and a stopped one ("Stopped"), and names the folder cups-pdf writes into in
-// QUILLANE_TEST_CUPS_OUT (one folder per queue, each PDF named after its job). Without it
-// these tests are skipped.
+// QUILLANE_TEST_CUPS_OUT (one folder per queue, each PDF named after its job), and the
+// scheduler's process in QUILLANE_TEST_CUPSD_PID. Without them these tests are skipped.
 #include "platform/print/CupsPrintJob.h"
 #include "platform/print/PrintService.h"
 
@@ -15,6 +15,7 @@
 #include <cups/cups.h>
 
 #include <chrono>
+#include <csignal>
 #include <cmath>
 #include <cstdio>
 #include <dirent.h>
@@ -293,4 +294,28 @@ TEST_F(CupsQueueTest, AFailingQueueSaysWhyAndKeepsNoJob)
         EXPECT_EQ(waiting, 0);
     }
     EXPECT_TRUE(FilesOf(out_ + "/Stopped", ".pdf").empty());
+}
+
+// A scheduler that stops answering while the document is made (it is held, as a hung or
+// overloaded one is): the job says so at its end, within the service's timeout, and is not
+// reported as printed.
+TEST_F(CupsQueueTest, AServerThatStopsAnsweringMidJobSaysSo)
+{
+    const char* pid = std::getenv("QUILLANE_TEST_CUPSD_PID");
+    ASSERT_TRUE(pid && std::atoi(pid) > 0);
+    const PrintService service("", 0.5);
+    std::unique_ptr<PrintJob> job = service.OpenJob({"PDF", "", kPortrait}, nullptr);
+    ASSERT_TRUE(job);
+    const uint32_t px[4] = {0, 0, 0, 0};
+    ASSERT_EQ(job->BeginDoc("Quillane Document"), PrintResult::Ok);
+    ASSERT_EQ(job->BeginPage(), PrintResult::Ok);
+    ASSERT_EQ(job->PutBand(0, 0, {px, 2, 2, 2}), PrintResult::Ok);
+    ASSERT_EQ(job->EndPage(), PrintResult::Ok);
+    struct Held {
+        pid_t pid;
+        ~Held() { kill(pid, SIGCONT); }
+    } held{static_cast<pid_t>(std::atoi(pid))};
+    ASSERT_EQ(kill(held.pid, SIGSTOP), 0);
+    EXPECT_EQ(job->EndDoc(), PrintResult::Failed);
+    EXPECT_EQ(job->FailureText(), "The print server does not answer, so \"PDF\" printed nothing.");
 }
