@@ -110,6 +110,17 @@ bool InkBox(const std::string& pdf, const std::string& prefix, int dpi, Box& box
     return true;
 }
 
+// A job of one small page for queue, all made but its end; nullptr when a step fails.
+std::unique_ptr<PrintJob> PageMadeFor(const PrintService& service, const std::string& queue)
+{
+    std::unique_ptr<PrintJob> job = service.OpenJob({queue, "", kPortrait}, nullptr);
+    const uint32_t px[4] = {0, 0, 0, 0};
+    const bool made = job && job->BeginDoc("Quillane Document") == PrintResult::Ok &&
+                      job->BeginPage() == PrintResult::Ok && job->PutBand(0, 0, {px, 2, 2, 2}) == PrintResult::Ok &&
+                      job->EndPage() == PrintResult::Ok;
+    return made ? std::move(job) : nullptr;
+}
+
 class CupsQueueTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -279,13 +290,8 @@ TEST_F(CupsQueueTest, AFailingQueueSaysWhyAndKeepsNoJob)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.queue);
-        std::unique_ptr<PrintJob> job = service.OpenJob({c.queue, "", kPortrait}, nullptr);
+        std::unique_ptr<PrintJob> job = PageMadeFor(service, c.queue);
         ASSERT_TRUE(job);
-        const uint32_t px[4] = {0, 0, 0, 0};
-        ASSERT_EQ(job->BeginDoc("Quillane Document"), PrintResult::Ok);
-        ASSERT_EQ(job->BeginPage(), PrintResult::Ok);
-        ASSERT_EQ(job->PutBand(0, 0, {px, 2, 2, 2}), PrintResult::Ok);
-        ASSERT_EQ(job->EndPage(), PrintResult::Ok);
         EXPECT_EQ(job->EndDoc(), PrintResult::Failed);
         EXPECT_EQ(job->FailureText(), c.says);
         cups_job_t* jobs = nullptr;
@@ -304,13 +310,8 @@ TEST_F(CupsQueueTest, AServerThatStopsAnsweringMidJobSaysSo)
     const char* pid = std::getenv("QUILLANE_TEST_CUPSD_PID");
     ASSERT_TRUE(pid && std::atoi(pid) > 0);
     const PrintService service("", 0.5);
-    std::unique_ptr<PrintJob> job = service.OpenJob({"PDF", "", kPortrait}, nullptr);
+    std::unique_ptr<PrintJob> job = PageMadeFor(service, "PDF");
     ASSERT_TRUE(job);
-    const uint32_t px[4] = {0, 0, 0, 0};
-    ASSERT_EQ(job->BeginDoc("Quillane Document"), PrintResult::Ok);
-    ASSERT_EQ(job->BeginPage(), PrintResult::Ok);
-    ASSERT_EQ(job->PutBand(0, 0, {px, 2, 2, 2}), PrintResult::Ok);
-    ASSERT_EQ(job->EndPage(), PrintResult::Ok);
     struct Held {
         pid_t pid;
         ~Held() { kill(pid, SIGCONT); }
