@@ -120,13 +120,10 @@ std::string CupsDests::Label(const std::string& key, const PaperSize& size, bool
     return label;
 }
 
-std::vector<PaperSize> CupsDests::Papers() const
+// The sizes the destination lists, in its order, each with its variant with margins and its
+// borderless one where it has them. Other sources and types of a variant are the same paper.
+std::vector<CupsDests::Size> CupsDests::Sizes() const
 {
-    struct Size {
-        std::string key;
-        bool has[2] = {false, false};  // with margins, borderless
-        cups_size_t variant[2] = {};
-    };
     std::vector<Size> sizes;
     http_t* http = connection_.Http();
     const int n = cupsGetDestMediaCount(http, dest_, info_, kFlags);
@@ -138,14 +135,22 @@ std::vector<PaperSize> CupsDests::Papers() const
         for (Size& z : sizes) size = z.key == key ? &z : size;
         if (!size) size = &sizes.emplace_back(Size{key});
         const int b = NoMargins(s) ? 1 : 0;
-        if (size->has[b]) continue;  // other sources and types of a size listed already
+        if (size->has[b]) continue;
         size->has[b] = true;
         size->variant[b] = s;
     }
+    return sizes;
+}
+
+std::vector<PaperSize> CupsDests::Papers() const
+{
     std::vector<PaperSize> out;
-    for (const Size& z : sizes) {
-        const pwg_media_t* standard = StandardMedia(z.variant[z.has[0] ? 0 : 1].width, z.variant[z.has[0] ? 0 : 1].length);
+    for (const Size& z : Sizes()) {
+        const cups_size_t& any = z.variant[z.has[0] ? 0 : 1];
+        const pwg_media_t* standard = StandardMedia(any.width, any.length);
         const std::string named = standard ? standard->pwg : z.key;
+        // Only a size offered both ways is listed twice; the borderless one keeps CUPS's name
+        // for it, so that the job asks for that variant.
         const bool both = z.has[0] && z.has[1];
         for (int b = 0; b < 2; ++b) {
             if (!z.has[b]) continue;

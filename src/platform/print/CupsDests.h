@@ -35,6 +35,12 @@ public:
     int Dpi() const;
 
 private:
+    struct Size {
+        std::string key;               // the size's name without CUPS's borderless suffix
+        bool has[2] = {false, false};  // with margins, borderless
+        cups_size_t variant[2] = {};
+    };
+    std::vector<Size> Sizes() const;
     std::string Label(const std::string& key, const PaperSize& size, bool borderless) const;
 
     CupsConnection connection_;
