@@ -12,18 +12,7 @@ namespace {
 
 // A path that is never a socket: the connection gives up at once.
 const char* const kNoServer = "/nonexistent/quillane/no-scheduler";
-const char* const kBorderlessSuffix = "_borderless";
 const unsigned kFlags = CUPS_MEDIA_FLAGS_DEFAULT;
-
-// CUPS names the borderless variant of a size after the size, with a suffix. The name
-// without it is the size itself, as the queue's list of media and the job's option know it.
-std::string SizeKey(const std::string& media)
-{
-    const size_t n = std::strlen(kBorderlessSuffix);
-    if (media.size() > n && media.compare(media.size() - n, n, kBorderlessSuffix) == 0)
-        return media.substr(0, media.size() - n);
-    return media;
-}
 
 bool NoMargins(const cups_size_t& s)
 {
@@ -130,7 +119,7 @@ std::vector<CupsDests::Size> CupsDests::Sizes() const
     for (int i = 0; i < n; ++i) {
         cups_size_t s;
         if (!cupsGetDestMediaByIndex(http, dest_, info_, i, kFlags, &s)) continue;
-        const std::string key = SizeKey(s.media);
+        const std::string key = PaperSizeKey(s.media);
         Size* size = nullptr;
         for (Size& z : sizes) size = z.key == key ? &z : size;
         if (!size) size = &sizes.emplace_back(Size{key});
@@ -175,9 +164,9 @@ std::string CupsDests::DefaultPaper(const std::vector<PaperSize>& papers) const
     if (cupsGetDestMediaDefault(http, dest_, info_, kFlags, &s)) wanted.push_back(s.media);
     for (const std::string& w : wanted) {
         for (const PaperSize& p : papers)
-            if (p.name == w || p.name == SizeKey(w)) return p.name;
+            if (p.name == w || p.name == PaperSizeKey(w)) return p.name;
         // The same size under another name (a standard name for a driver's near-standard size).
-        if (const pwg_media_t* m = pwgMediaForPWG(SizeKey(w).c_str()))
+        if (const pwg_media_t* m = pwgMediaForPWG(PaperSizeKey(w).c_str()))
             for (const PaperSize& p : papers)
                 if (Near(p.width, m->width) && Near(p.length, m->length)) return p.name;
     }

@@ -54,6 +54,24 @@ std::string EnvironmentPaperLocale()
     return "";
 }
 
+std::string PaperSizeKey(const std::string& name)
+{
+    static const std::string suffix = "_borderless";
+    const size_t n = suffix.size();
+    if (name.size() > n && name.compare(name.size() - n, n, suffix) == 0) return name.substr(0, name.size() - n);
+    return name;
+}
+
+const PaperSize* FindPaper(const std::vector<PaperSize>& papers, const std::string& name)
+{
+    if (name.empty()) return nullptr;
+    for (const PaperSize& p : papers)
+        if (p.name == name) return &p;
+    for (const PaperSize& p : papers)
+        if (p.name == PaperSizeKey(name)) return &p;
+    return nullptr;
+}
+
 PageCaps PageCapsFor(const PaperSize& paper, int orientation, int dpi)
 {
     int w = paper.width, h = paper.length;

@@ -77,10 +77,8 @@ PrintService::Offer PrintService::Load(const std::string& destination) const
 
 const PaperSize& PrintService::Offer::Find(const std::string& name) const
 {
-    for (const PaperSize& p : papers)
-        if (p.name == name) return p;
-    for (const PaperSize& p : papers)
-        if (p.name == defaultPaper) return p;
+    if (const PaperSize* p = FindPaper(papers, name)) return *p;
+    if (const PaperSize* p = FindPaper(papers, defaultPaper)) return *p;
     return papers.front();
 }
 
@@ -99,7 +97,7 @@ PrintService::Choice PrintService::Paper(const PrinterRecord& record) const
     const std::string destination = Resolve(record);
     const Offer offer = Load(destination);
     Choice choice{destination, offer.Find(record.media), offer.dpi, ""};
-    if (!record.media.empty() && choice.paper.name != record.media)
+    if (!record.media.empty() && !FindPaper(offer.papers, record.media))
         choice.notice = PaperGoneNotice(record.media, destination, choice.paper.label);
     return choice;
 }

@@ -202,6 +202,11 @@ TEST_F(CupsQueueTest, EveryPaperKeepsItsOwnSizeOnceUnderItsName)
     std::string notice = "-";
     EXPECT_EQ(service.Caps({"PDF", "", kPortrait}, &notice).paperWidth, a4->width * 300 / 2540);
     EXPECT_EQ(notice, "");
+    // A choice stored under CUPS's name for the borderless variant of a size the queue offers
+    // only one way is that size.
+    const PrintService::Choice older = service.Paper({"PDF", "na_letter_8.5x11in_borderless", kPortrait});
+    EXPECT_EQ(older.paper.name, "na_letter_8.5x11in");
+    EXPECT_EQ(older.notice, "");
     const PrintService::Choice gone = service.Paper({"PDF", "na_foolscap_8.5x13.4in", kLandscape});
     EXPECT_EQ(gone.paper.name, a4->name);
     EXPECT_NE(gone.notice.find("na_foolscap_8.5x13.4in"), std::string::npos) << gone.notice;
