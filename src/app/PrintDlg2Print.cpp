@@ -52,6 +52,12 @@ private:
     Cursor old_;
 };
 
+// The device's own reason when it gave one: a stopped printer is not a missing one.
+std::string FailureText(const PrintJob* job)
+{
+    return job && !job->FailureText().empty() ? job->FailureText() : kNotConnected;
+}
+
 bool UsablePage(const PageCaps& c) { return c.width > 0 && c.height > 0 && c.dpi > 0; }
 
 }  // namespace
@@ -170,12 +176,12 @@ void PrintDlg2::OnPrint()
     // Declining to name the PDF file leaves the dialog as it was.
     if (begun == PrintResult::Cancelled) return;
     if (begun != PrintResult::Ok) {
-        ShowMessage(kNotConnected, MsgOk);
+        ShowMessage(FailureText(job.get()), MsgOk);
         EndDialog(0);
         return;
     }
     const PrintResult done = Print(*job);
-    if (done == PrintResult::Failed) ShowMessage(kNotConnected, MsgOk);
+    if (done == PrintResult::Failed) ShowMessage(FailureText(job.get()), MsgOk);
     EndDialog(0);
 }
 

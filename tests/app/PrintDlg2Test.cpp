@@ -60,7 +60,7 @@ protected:
     bool OnBeginPage() override { return rec_.BeginPage() == PrintResult::Ok; }
     bool OnPutBand(int x, int y, const PrintBand& band) override { return rec_.PutBand(x, y, band) == PrintResult::Ok; }
     bool OnEndPage() override { return rec_.EndPage() == PrintResult::Ok; }
-    bool OnEndDoc() override { return rec_.EndDoc() == PrintResult::Ok; }
+    bool OnEndDoc() override { return rec_.EndDoc() == PrintResult::Ok || Fail(rec_.FailureText()); }
     void Discard() override { rec_.Cancel(); }
 
 private:
@@ -316,6 +316,13 @@ TEST_F(PrintDlg2Test, PrinterFailuresAreReportedAndDropTheJob)
         EXPECT_EQ(messages, std::vector<std::string>{notConnected}) << int(step);
         EXPECT_FALSE(printers.rec->Finished());
     }
+    // A printer that says why is quoted: a stopped printer is not a missing one.
+    messages.clear();
+    printers.rec = std::make_unique<RecordingPrintJob>(Page600());
+    const std::string stopped = "The printer \"Office\" is stopped (paused), so nothing was printed.";
+    printers.rec->FailAt(RecordingPrintJob::Step::EndDoc, stopped);
+    Run(logo, [&](PrintDlg2& d) { Press(d, PrintDlg2::IDC_PRINT); });
+    EXPECT_EQ(messages, std::vector<std::string>{stopped});
 }
 
 TEST_F(PrintDlg2Test, SizesThatAreNoSizesAreRefusedAtPrint)

@@ -8,6 +8,7 @@
 set -euo pipefail
 build=$1
 source "$(dirname "$0")/xvfb.bash"
+source "$(dirname "$0")/ink_box.bash"
 require_tools Xvfb xdotool xwininfo pdftoppm pdfinfo
 program="$build/quillane"
 demo="$build/e2e_clipboard_demo"
@@ -73,22 +74,8 @@ pdftoppm -r 300 -x $(((pw - cw) / 2)) -y $(((ph - ch) / 2)) -W "$cw" -H "$ch" -p
 cp "$work/page.png" "$build/e2e-print-page.png"
 "$demo" decode "$work/page.png" > "$work/page.txt" || fail "the rendered page does not decode"
 
-# Both pictures over white, each reduced to the box of what is not white; then the two boxes
-# pixel by pixel, within a small rounding.
-flatten='
-    function hx(s) { return (index(H, substr(s, 1, 1)) - 1) * 16 + index(H, substr(s, 2, 1)) - 1 }
-    function flat(p, ch,   a) { a = hx(substr(p, 1, 2)); return int((hx(substr(p, 3 + 2 * ch, 2)) * a + 255 * (255 - a)) / 255 + 0.5) }
-    function inked(p) { return flat(p, 0) < 250 || flat(p, 1) < 250 || flat(p, 2) < 250 }
-    BEGIN { H = "0123456789abcdef" }'
-box() {
-    awk "$flatten"'
-    NR > 1 { for (x = 1; x <= NF; x++) if (inked($x)) {
-        y = NR - 2
-        if (!n++) { x0 = x1 = x; y0 = y1 = y }
-        if (x < x0) x0 = x; if (x > x1) x1 = x; if (y > y1) y1 = y
-    } }
-    END { if (n) print x0, y0, x1, y1; else print "none" }' "$1"
-}
+# Both pictures over white, each reduced to the box of what is not white (box, from
+# ink_box.bash); then the two boxes pixel by pixel, within a small rounding.
 region() {
     awk -v x0="$2" -v y0="$3" -v x1="$4" -v y1="$5" "$flatten"'
     NR - 2 >= y0 && NR - 2 <= y1 { line = ""; for (x = x0; x <= x1; x++) line = line flat($x, 0) " " flat($x, 1) " " flat($x, 2) " "; print line }' "$1"

@@ -2,6 +2,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/print/CupsConnection.h"
+#include "platform/print/CupsJobWatch.h"
 
 #include <cups/cups.h>
 
@@ -52,11 +53,19 @@ bool CupsPrintJob::OnEndDoc()
 bool CupsPrintJob::Submit()
 {
     CupsConnection connection(server_, timeout_);
-    if (!connection.Http()) return false;
+    if (!connection.Http())
+        return Fail("The print server does not answer, so \"" + printer_ + "\" printed nothing.");
+    const CupsJobWatch watch(connection.Http(), printer_);
+    const std::string refusal = watch.Refusal();
+    if (!refusal.empty()) return Fail(refusal);
     cups_option_t* options = nullptr;
     int count = 0;
     if (!media_.empty()) count = cupsAddOption("media", media_.c_str(), count, &options);
     const int id = cupsPrintFile2(connection.Http(), printer_.c_str(), Path().c_str(), title_.c_str(), count, options);
     cupsFreeOptions(count, options);
-    return id > 0;
+    if (id <= 0)
+        return Fail("The print server did not take the job for \"" + printer_ + "\": " + cupsLastErrorString());
+    jobId_ = id;
+    const std::string failure = watch.Follow(id, kFollowSeconds);
+    return failure.empty() || Fail(failure);
 }

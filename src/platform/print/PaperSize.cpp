@@ -54,18 +54,38 @@ std::string EnvironmentPaperLocale()
     return "";
 }
 
+std::string PaperSizeKey(const std::string& name)
+{
+    static const std::string suffix = "_borderless";
+    const size_t n = suffix.size();
+    if (name.size() > n && name.compare(name.size() - n, n, suffix) == 0) return name.substr(0, name.size() - n);
+    return name;
+}
+
+const PaperSize* FindPaper(const std::vector<PaperSize>& papers, const std::string& name)
+{
+    if (name.empty()) return nullptr;
+    for (const PaperSize& p : papers)
+        if (p.name == name) return &p;
+    for (const PaperSize& p : papers)
+        if (p.name == PaperSizeKey(name)) return &p;
+    return nullptr;
+}
+
 PageCaps PageCapsFor(const PaperSize& paper, int orientation, int dpi)
 {
     int w = paper.width, h = paper.length;
     int left = paper.left, top = paper.top, right = paper.right, bottom = paper.bottom;
     if (orientation == kLandscape) {
-        // Turned a quarter counter-clockwise: the sheet's left edge becomes the bottom.
+        // The print system lays a landscape page on the sheet turned a quarter counter-
+        // clockwise (the drivers' usual landscape orientation): the page's top runs along the
+        // sheet's left edge, so the sheet's left margin is the page's top, and so on round.
         std::swap(w, h);
         const int oldLeft = left;
-        left = top;
-        top = right;
-        right = bottom;
-        bottom = oldLeft;
+        left = bottom;
+        bottom = right;
+        right = top;
+        top = oldLeft;
     }
     PageCaps caps;
     caps.dpi = dpi;

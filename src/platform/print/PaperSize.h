@@ -29,5 +29,12 @@ const PaperSize& PaperForLocale(const std::string& locale);
 // The paper locale of the process's environment (LC_ALL, LC_PAPER, LANG in that order).
 std::string EnvironmentPaperLocale();
 
-// The page of a sheet at dpi, turned a quarter for landscape (the margins turn with it).
+// The paper of that name among papers, or nullptr. A name with CUPS's borderless suffix finds
+// the size itself where the list has it only once (as an older choice was stored).
+const PaperSize* FindPaper(const std::vector<PaperSize>& papers, const std::string& name);
+// The name without CUPS's borderless suffix: the size itself.
+std::string PaperSizeKey(const std::string& name);
+
+// The page of a sheet at dpi, turned a quarter for landscape (the margins turn with it, as the
+// print system turns the page onto the sheet).
 PageCaps PageCapsFor(const PaperSize& paper, int orientation, int dpi);

@@ -36,6 +36,8 @@ public:
     PrintJob& operator=(const PrintJob&) = delete;
 
     const PageCaps& Caps() const { return caps_; }
+    // Why the job failed, in the device's words, when it said; empty otherwise.
+    const std::string& FailureText() const { return failureText_; }
 
     PrintResult BeginDoc(const std::string& title);
     PrintResult BeginPage();
@@ -55,6 +57,12 @@ protected:
     virtual bool OnEndDoc() = 0;
     // Drops whatever the document has produced so far.
     virtual void Discard() = 0;
+    // For the step that fails: false, with the reason kept for the user.
+    bool Fail(std::string text)
+    {
+        failureText_ = std::move(text);
+        return false;
+    }
 
 private:
     enum class State { Idle, InDoc, InPage, Done };
@@ -65,4 +73,5 @@ private:
     PageCaps caps_;
     State state_ = State::Idle;
     PrintResult result_ = PrintResult::Ok;  // how the job ended
+    std::string failureText_;
 };

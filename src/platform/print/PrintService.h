@@ -19,6 +19,9 @@ struct PrintDestination {
     bool isPdfFile = false;
 };
 
+// What the user reads when a stored paper is gone from its destination.
+std::string PaperGoneNotice(const std::string& media, const std::string& destination, const std::string& label);
+
 class PrintService {
 public:
     // server: a host or local socket path; empty for CUPS's configured server.
@@ -30,19 +33,39 @@ public:
     // The destination the record names, or the default when it names none that exists.
     std::string Resolve(const PrinterRecord& record) const;
 
-    // The papers the destination offers (the standard sizes for the PDF file).
+    // The papers the destination offers (the standard sizes for the PDF file), each size once
+    // under its usual name.
     std::vector<PaperSize> Papers(const std::string& destination) const;
     // The name of the paper the destination uses when the record names none.
     std::string DefaultPaper(const std::string& destination) const;
-    // The record's paper (or the destination's default, or the locale's) at the destination's
-    // resolution (300 dpi when it names none), in the record's orientation.
-    PageCaps Caps(const PrinterRecord& record) const;
+
+    // The paper a record prints on: its own while its destination offers it, otherwise the
+    // destination's default (the locale's for the PDF file), with a notice that says so.
+    struct Choice {
+        std::string destination;
+        PaperSize paper;
+        int dpi = kDefaultPrintDpi;
+        std::string notice;  // empty when the record's own paper is used
+    };
+    Choice Paper(const PrinterRecord& record) const;
+    // The page of that paper at the destination's resolution (300 dpi when it names none), in
+    // the record's orientation, inside the destination's margins.
+    PageCaps Caps(const PrinterRecord& record, std::string* notice = nullptr) const;
 
     // A job for the record's destination. For the PDF file, choosePdfPath is asked for the file
     // when the document begins.
     std::unique_ptr<PrintJob> OpenJob(const PrinterRecord& record, PdfPrintJob::PathChooser choosePdfPath) const;
 
 private:
+    struct Offer {
+        std::vector<PaperSize> papers;  // never empty
+        std::string defaultPaper;
+        int dpi = kDefaultPrintDpi;
+        // The paper of that name, or the default.
+        const PaperSize& Find(const std::string& name) const;
+    };
+    Offer Load(const std::string& destination) const;
+
     std::string server_;
     double timeout_;
     mutable bool unreachable_ = false;  // found so once: not asked again

@@ -8,6 +8,8 @@ PrintSetupChoices::PrintSetupChoices(const PrintService& service, const PrinterR
         if (destinations_[i].name == chosen) destination_ = static_cast<int>(i);
     orientation_ = record.orientation == kLandscape ? kLandscape : kPortrait;
     LoadPapers(record.media);
+    if (!record.media.empty() && !FindPaper(papers_, record.media))
+        notice_ = PaperGoneNotice(record.media, destinations_[destination_].name, papers_[paper_].label);
 }
 
 void PrintSetupChoices::LoadPapers(const std::string& keep)
@@ -15,11 +17,9 @@ void PrintSetupChoices::LoadPapers(const std::string& keep)
     const std::string& name = destinations_[destination_].name;
     papers_ = service_.Papers(name);
     const std::string fallback = service_.DefaultPaper(name);
-    paper_ = -1;
-    for (const std::string& wanted : {keep, fallback})
-        for (size_t i = 0; i < papers_.size() && paper_ < 0; ++i)
-            if (!wanted.empty() && papers_[i].name == wanted) paper_ = static_cast<int>(i);
-    if (paper_ < 0) paper_ = 0;
+    const PaperSize* found = FindPaper(papers_, keep);
+    if (!found) found = FindPaper(papers_, fallback);
+    paper_ = found ? static_cast<int>(found - papers_.data()) : 0;
 }
 
 void PrintSetupChoices::SelectDestination(int index)

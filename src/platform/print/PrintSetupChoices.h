@@ -16,6 +16,8 @@ public:
     int Destination() const { return destination_; }
     int Paper() const { return paper_; }
     int Orientation() const { return orientation_; }
+    // Why the record's paper is not the one chosen (it is gone); empty when it is.
+    const std::string& Notice() const { return notice_; }
 
     // A new destination brings its own papers; the chosen paper stays when it offers it too.
     void SelectDestination(int index);
@@ -31,4 +33,5 @@ private:
     std::vector<PrintDestination> destinations_;
     std::vector<PaperSize> papers_;
     int destination_ = 0, paper_ = 0, orientation_ = kPortrait;
+    std::string notice_;
 };

@@ -53,6 +53,14 @@ bool PrintSetupDlg::OnInitDialog()
     orientation->SetCurSel(choices_.Orientation());
     filling_ = false;
     FillPapers();
+    if (!choices_.Notice().empty()) {
+        MessageRequest m;
+        m.text = choices_.Notice();
+        m.caption = "Print Setup";
+        m.icon = MsgIconWarning;
+        m.owner = Handle();
+        ShowMessage(m);
+    }
     return focus;
 }
 

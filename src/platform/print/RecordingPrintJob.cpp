@@ -4,13 +4,13 @@ bool RecordingPrintJob::OnBeginDoc(const std::string& title, PrintResult& failur
 {
     failure = PrintResult::Failed;
     title_ = title;
-    return failAt_ != Step::BeginDoc;
+    return Ok(Step::BeginDoc);
 }
 
 bool RecordingPrintJob::OnBeginPage()
 {
     pages_.emplace_back();
-    return failAt_ != Step::BeginPage;
+    return Ok(Step::BeginPage);
 }
 
 bool RecordingPrintJob::OnPutBand(int x, int y, const PrintBand& band)
@@ -22,17 +22,17 @@ bool RecordingPrintJob::OnPutBand(int x, int y, const PrintBand& band)
         b.pixels.insert(b.pixels.end(), src, src + band.width);
     }
     pages_.back().bands.push_back(std::move(b));
-    return failAt_ != Step::PutBand;
+    return Ok(Step::PutBand);
 }
 
 bool RecordingPrintJob::OnEndPage()
 {
-    return failAt_ != Step::EndPage;
+    return Ok(Step::EndPage);
 }
 
 bool RecordingPrintJob::OnEndDoc()
 {
-    finished_ = failAt_ != Step::EndDoc;
+    finished_ = Ok(Step::EndDoc);
     return finished_;
 }
 

@@ -21,8 +21,12 @@ public:
     explicit RecordingPrintJob(const PageCaps& caps) : PrintJob(caps) {}
 
     enum class Step { None, BeginDoc, BeginPage, PutBand, EndPage, EndDoc };
-    // The step that fails from now on (None: nothing fails).
-    void FailAt(Step step) { failAt_ = step; }
+    // The step that fails from now on (None: nothing fails), and what the device says of it.
+    void FailAt(Step step, std::string why = "")
+    {
+        failAt_ = step;
+        why_ = std::move(why);
+    }
 
     const std::string& Title() const { return title_; }
     const std::vector<Page>& Pages() const { return pages_; }
@@ -38,7 +42,10 @@ protected:
     void Discard() override;
 
 private:
+    bool Ok(Step step) { return failAt_ != step || Fail(why_); }
+
     Step failAt_ = Step::None;
+    std::string why_;
     std::string title_;
     std::vector<Page> pages_;
     bool finished_ = false, discarded_ = false;

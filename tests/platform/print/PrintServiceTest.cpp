@@ -140,8 +140,9 @@ TEST(PaperSize, LandscapeTurnsTheMarginsWithTheSheet)
     EXPECT_EQ(portrait.height, 200 - 20 - 40);
     const PageCaps landscape = PageCapsFor(p, kLandscape, 10);
     EXPECT_EQ(landscape.paperWidth, 200);
-    EXPECT_EQ(landscape.offsetX, 20);  // the old top
-    EXPECT_EQ(landscape.offsetY, 30);  // the old right
-    EXPECT_EQ(landscape.width, 200 - 20 - 40);
-    EXPECT_EQ(landscape.height, 100 - 30 - 10);
+    // The page's top runs along the sheet's left edge, as the print system lays it.
+    EXPECT_EQ(landscape.offsetX, 40);  // the sheet's bottom
+    EXPECT_EQ(landscape.offsetY, 10);  // the sheet's left
+    EXPECT_EQ(landscape.width, 200 - 40 - 20);
+    EXPECT_EQ(landscape.height, 100 - 10 - 30);
 }

@@ -14,10 +14,13 @@ TEST(PrintSetupChoices, StartFromTheRecordAndGiveTheChoiceBack)
         PrinterRecord record;
         const char* paper;  // the paper chosen at the start
         int orientation;
+        const char* notice = "";  // a stored paper that is gone is not replaced silently
     } cases[] = {
         {{"", "", kPortrait}, "na_letter_8.5x11in", kPortrait},  // nothing stored: the locale's paper
         {{"a printer that is gone", "iso_a5_148x210mm", kLandscape}, "iso_a5_148x210mm", kLandscape},
-        {{kPdfFileDestination, "a paper nobody has", 9}, "na_letter_8.5x11in", kPortrait},
+        {{kPdfFileDestination, "a paper nobody has", 9}, "na_letter_8.5x11in", kPortrait,
+         "The paper \"a paper nobody has\" is not offered by \"Print to PDF file\" any more, so its default paper "
+         "\"Letter\" is used instead."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.record.printer + "/" + c.record.media);
@@ -26,6 +29,7 @@ TEST(PrintSetupChoices, StartFromTheRecordAndGiveTheChoiceBack)
         EXPECT_EQ(choices.Destination(), 0);
         EXPECT_EQ(choices.Papers()[choices.Paper()].name, c.paper);
         EXPECT_EQ(choices.Orientation(), c.orientation);
+        EXPECT_EQ(choices.Notice(), c.notice);
         const PrinterRecord r = choices.Record();
         EXPECT_EQ(r.printer, kPdfFileDestination);
         EXPECT_EQ(r.media, c.paper);

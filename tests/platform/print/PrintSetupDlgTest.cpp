@@ -1,3 +1,4 @@
+#include "platform/MessageBox.h"
 #include "platform/print/PrintSetupDlg.h"
 #include "platform/ui/ComboBox.h"
 
@@ -57,4 +58,28 @@ TEST_F(PrintSetupDlgTest, OkStoresTheChoiceAndCancelKeepsTheRecord)
     EXPECT_EQ(stored.printer, kPdfFileDestination);
     EXPECT_EQ(stored.media, "na_letter_8.5x11in");
     EXPECT_EQ(stored.orientation, kLandscape);
+}
+
+TEST_F(PrintSetupDlgTest, AStoredPaperThatIsGoneIsReplacedWithAWord)
+{
+    ASSERT_NE((PrinterRecord{kPdfFileDestination, "na_foolscap_8.5x13in", kLandscape}.Save()), 0);
+    std::vector<MessageRequest> said;
+    SetMessageBoxPresenter([&](const MessageRequest& m) {
+        said.push_back(m);
+        return int(IdOk);
+    });
+    hb->Script([&] {
+        PrintSetupDlg* d = Active();
+        ASSERT_TRUE(d);
+        ComboBox* papers = List(d, PrintSetupDlg::IDC_PAPER);
+        EXPECT_EQ(papers->GetItemText(papers->GetCurSel()), "Letter");  // the locale's, as it says
+        Key(VKEY_ESCAPE);
+    });
+    EXPECT_EQ(PrintSetupDlg::Run(nullptr, service_), ID_CANCEL);
+    SetMessageBoxPresenter(nullptr);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].text, "The paper \"na_foolscap_8.5x13in\" is not offered by \"Print to PDF file\" any more, so "
+                            "its default paper \"Letter\" is used instead.");
+    EXPECT_EQ(said[0].icon, MsgIconWarning);
+    EXPECT_EQ(PrinterRecord::Load().media, "na_foolscap_8.5x13in");  // Cancel stores nothing
 }
