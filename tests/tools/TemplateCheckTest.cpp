@@ -1,3 +1,4 @@
+#include "TemplateBalance.h"
 #include "TemplateCheck.h"
 #include "TemplateLibsTest.h"
 
@@ -22,6 +23,7 @@ CheckRules OwnRules()
     r.layoutShare = 1;
     r.kindsPerCategory = 0;
     r.kindShare = 1;
+    r.balance = false;
     return r;
 }
 
@@ -185,6 +187,7 @@ TEST_F(TemplateCheck, LayoutKindsAreToldApart)
     // layout most templates share, does not.
     CheckRules rules;
     rules.layoutShare = 1;
+    rules.balance = false;
     std::ostringstream out;
     EXPECT_EQ(CheckTemplates(Checked(read, notes), rules, out), 0) << out.str();
     CheckRules strict = rules;
@@ -227,6 +230,47 @@ TEST_F(TemplateCheck, OneKindOverItsShareIsReported)
     std::ostringstream over;
     EXPECT_EQ(CheckTemplates(Checked(read, notes), rules, over), 1) << over.str();
     EXPECT_NE(over.str().find("bst 1 (line 4): 2 templates (50 %) are laid out beside"), std::string::npos) << over.str();
+}
+
+// Where the content sits is measured from its pixels, without a backdrop or page frame: a
+// little above the middle (45:55 of the free height) and midway across passes, a lockup
+// pushed to the top, the bottom or one side does not.
+TEST_F(TemplateCheck, ContentSitsAtTheOpticalCentre)
+{
+    const struct {
+        const char* objects;
+        const char* report;  // empty when the place is fine
+    } cases[] = {
+        {"shape square at 100 90 300 290 stretch fill #202020\n", ""},
+        {"shape square at 0 0 400 400 stretch fill #FFEEDD\nshape ring at 4 4 396 396 fill #202020\n"
+         "shape circle at 100 90 300 290 fill #202020\n", ""},
+        {"shape square at 100 40 300 240 stretch fill #202020\n", "sits high: top margin 40 px, bottom 160 px"},
+        {"shape square at 100 120 300 320 stretch fill #202020\n", "sits low: top margin 120 px, bottom 80 px"},
+        {"shape square at 30 90 230 290 stretch fill #202020\n", "sits to the left: left margin 30 px, right 170 px"},
+        {"text \"Name\" font \"Lato Bold\" at 40 130 380 230 align right fill #202020\n", "sits to the right"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.objects);
+        read.clear();
+        notes.clear();
+        ASSERT_EQ(Read(std::string("template 400 400 background #FFFFFF\n") + c.objects), "");
+        CheckRules rules = OwnRules();
+        rules.balance = true;
+        std::ostringstream out;
+        EXPECT_EQ(CheckTemplates(Checked(read, notes), rules, out), *c.report ? 1 : 0) << out.str();
+        if (*c.report) {
+            EXPECT_NE(out.str().find(c.report), std::string::npos) << out.str();
+        }
+    }
+    // The margins are the drawn square's to the pixel, the frame and backdrop left out.
+    read.clear();
+    notes.clear();
+    ASSERT_EQ(Read("template 400 400\nshape square at 0 0 400 400 stretch\nshape square at 100 90 300 290 stretch\n"), "");
+    const Margins m = MeasureMargins(*read[0], notes[0]);
+    EXPECT_EQ(m.top, 90);
+    EXPECT_EQ(m.bottom, 110);
+    EXPECT_EQ(m.left, 100);
+    EXPECT_EQ(m.right, 100);
 }
 
 // The shipped templates keep every rule; the command reads descriptions and names the line.

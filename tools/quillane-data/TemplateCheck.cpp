@@ -1,5 +1,6 @@
 #include "TemplateCheck.h"
 
+#include "TemplateBalance.h"
 #include "TemplateSource.h"
 
 #include "imaging/SImage.h"
@@ -20,17 +21,9 @@ namespace {
 // A template holding copies of some of another's objects, on the same canvas.
 std::unique_ptr<TmpScene> Part(const TmpScene& t, size_t from, size_t to)
 {
-    auto p = std::make_unique<TmpScene>();
-    p->fixed = 1;
-    p->SetCanvas(t.Width(), t.Height(), p->Dpi());
-    p->bgcolor = t.bgcolor;
-    p->transparent = t.transparent;
-    for (size_t i = from; i < to && i < t.objs.size(); i++) {
-        std::unique_ptr<PqObj> o = NewSceneObj(t.objs[i]->type);
-        t.objs[i]->CopyTo(o.get());
-        p->objs.push_back(std::move(o));
-    }
-    return p;
+    std::vector<size_t> objs;
+    for (size_t i = from; i < to && i < t.objs.size(); i++) objs.push_back(i);
+    return CopyOfObjects(t, objs);
 }
 
 // The page a template is judged on: its colour, or white when it has none.
@@ -467,6 +460,27 @@ size_t CountLetters(const std::string& s)
     return size_t(std::count_if(s.begin(), s.end(), [](char ch) { return ch != ' '; }));
 }
 
+// The content sits where the eye wants it: a little above the middle and midway across, or
+// a margin is left empty and the other crowded.
+void CheckBalance(const CheckedTemplate& c, const CheckRules& rules, Report& report)
+{
+    TmpScene& t = *c.scene;
+    const Margins m = MeasureMargins(t, *c.note);
+    const Offsets off = BalanceOffsets(m);
+    const auto beyond = [&](float off, int a, int b, float slack, int side) {
+        return std::fabs(off) > std::max(slack * float(a + b), rules.sideSlack * float(side));
+    };
+    const auto margins = [](const char* what, int a, const char* other, int b) {
+        return std::string(what) + " margin " + std::to_string(a) + " px, " + other + " " + std::to_string(b) + " px";
+    };
+    if (beyond(off.down, m.top, m.bottom, rules.heightSlack, t.Height()))
+        report.Problem(c, c.note->line, std::string("the content sits ") + (off.down < 0 ? "high" : "low") + ": " +
+                                            margins("top", m.top, "bottom", m.bottom) + " (45:55 of the free height looks centred)");
+    if (beyond(off.across, m.left, m.right, rules.widthSlack, t.Width()))
+        report.Problem(c, c.note->line, std::string("the content sits to the ") + (off.across < 0 ? "left" : "right") + ": " +
+                                            margins("left", m.left, "right", m.right));
+}
+
 } // namespace
 
 const char* LayoutKindName(LayoutKind k)
@@ -545,6 +559,7 @@ int CheckTemplates(const std::vector<CheckedTemplate>& all, const CheckRules& ru
         CheckTexts(c, rules, report);
         CheckAspects(c, rules, report);
         CheckTextGrounds(c, rules, report);
+        if (rules.balance) CheckBalance(c, rules, report);
     }
     CheckLayouts(all, rules, report);
     CheckKinds(all, rules, report);
