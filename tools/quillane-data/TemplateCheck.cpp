@@ -57,8 +57,8 @@ std::unique_ptr<PqText> Letters(const PqText& text, bool outline = true)
 }
 
 // The shape's own fill alone, every part of it, without its effects (but its outline when
-// asked), fully opaque.
-std::unique_ptr<PqObj> Silhouette(const PqObj& o, bool outline = false)
+// asked), fully opaque; with a see-through fill made solid when asked, for its coverage.
+std::unique_ptr<PqObj> Silhouette(const PqObj& o, bool outline = false, bool solidFill = false)
 {
     std::unique_ptr<PqObj> bare = NewSceneObj(o.type);
     o.CopyTo(bare.get());
@@ -75,6 +75,7 @@ std::unique_ptr<PqObj> Silhouette(const PqObj& o, bool outline = false)
         s->glitter.enable = s->reflect.enable = 0;
         s->opacity = 1;
         s->blend = PQB_OVERLAY;
+        if (solidFill) s->grad.opacity = 1;
     }
     return bare;
 }
@@ -385,27 +386,6 @@ float MedianLuminance(const SImage& img, const std::vector<uint8_t>& mask)
     return lum[lum.size() / 2];
 }
 
-// The shape's own fill against what it lies on (the page, or the shapes before it); an
-// outlined shape reads by its outline too.
-float GroundContrast(const TmpScene& t, size_t i)
-{
-    const PqObj& o = *t.objs[i];
-    auto under = Part(t, 0, i);
-    const SImage below = Draw(*under, Ground(t));
-    const auto drawnAlone = [&](bool outline) {
-        auto alone = Part(t, 0, 0);
-        alone->objs.push_back(Silhouette(o, outline));
-        return Draw(*alone, Ground(t));
-    };
-    const std::vector<uint8_t> fill = Mask(t, Silhouette(o));
-    float ratio = Ratio(MedianLuminance(drawnAlone(false), fill), MedianLuminance(below, fill));
-    std::vector<uint8_t> rim = Mask(t, Silhouette(o, true));
-    for (size_t p = 0; p < rim.size(); p++) rim[p] = rim[p] == 255 && fill[p] == 0 ? 255 : 0;
-    if (std::find(rim.begin(), rim.end(), 255) != rim.end())
-        ratio = std::max(ratio, Ratio(MedianLuminance(drawnAlone(true), rim), MedianLuminance(below, rim)));
-    return ratio;
-}
-
 // A shape that a text is set on (a banner, a tile) must stand out from what it lies on, or the
 // text seems to float on a smudge.
 void CheckTextGrounds(const CheckedTemplate& c, const CheckRules& rules, Report& report)
@@ -482,6 +462,28 @@ void CheckBalance(const CheckedTemplate& c, const CheckRules& rules, Report& rep
 }
 
 } // namespace
+
+// The shape's own fill against what it lies on (the page, or the shapes before it); an
+// outlined shape reads by its outline too.
+float GroundContrast(const TmpScene& t, size_t i)
+{
+    const PqObj& o = *t.objs[i];
+    auto under = Part(t, 0, i);
+    const SImage below = Draw(*under, Ground(t));
+    const auto drawnAlone = [&](bool outline) {
+        auto alone = Part(t, 0, 0);
+        alone->objs.push_back(Silhouette(o, outline));
+        return Draw(*alone, Ground(t));
+    };
+    // Where the fill lies, however see-through it is: what shows there is judged.
+    const std::vector<uint8_t> fill = Mask(t, Silhouette(o, false, true));
+    float ratio = Ratio(MedianLuminance(drawnAlone(false), fill), MedianLuminance(below, fill));
+    std::vector<uint8_t> rim = Mask(t, Silhouette(o, true, true));
+    for (size_t p = 0; p < rim.size(); p++) rim[p] = rim[p] == 255 && fill[p] == 0 ? 255 : 0;
+    if (std::find(rim.begin(), rim.end(), 255) != rim.end())
+        ratio = std::max(ratio, Ratio(MedianLuminance(drawnAlone(true), rim), MedianLuminance(below, rim)));
+    return ratio;
+}
 
 const char* LayoutKindName(LayoutKind k)
 {

@@ -50,6 +50,10 @@ struct TextContrast {
 // The contrast of every text of the template, in the order of its objects (non-texts left out).
 std::vector<TextContrast> MeasureContrast(TmpScene& t, const CheckRules& rules = {});
 
+// Object i's own fill against what it lies on (the page, or the objects before it), as a
+// contrast ratio; an outlined shape reads by its outline too.
+float GroundContrast(const TmpScene& t, size_t i);
+
 // The layout kind of a template from its note.
 LayoutKind KindOf(const TmpScene& t, const TemplateNote& note);
 
