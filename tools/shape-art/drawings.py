@@ -193,7 +193,6 @@ def _starcut():
 add("shield-heater", "M5 5 L95 5 L95 45 C95 75 70 90 50 100 C30 90 5 75 5 45 Z")
 add("shield-pointed", "M50 0 L95 12 L95 50 C95 78 72 92 50 100 C28 92 5 78 5 50 L5 12 Z")
 add("shield-round", "M8 4 L92 4 L92 56 A42 42 0 0 1 8 56 Z")
-add("shield-notched", "M5 10 Q28 10 50 0 Q72 10 95 10 L95 50 C95 78 72 92 50 100 C28 92 5 78 5 50 Z")
 add("double-ring", *ring(50, 50, 50, 45), *ring(50, 50, 40, 30))
 add("frame-square", poly([(0, 0), (100, 0), (100, 100), (0, 100)]), poly(rev([(10, 10), (90, 10), (90, 90), (10, 90)])))
 add("frame-rounded", "M20 0 L80 0 A20 20 0 0 1 100 20 L100 80 A20 20 0 0 1 80 100 L20 100 A20 20 0 0 1 0 80 L0 20 A20 20 0 0 1 20 0 Z",
@@ -688,6 +687,19 @@ def _guitar():
     return svg(body, circle(50, 64, 6, False), poly(rect(47.5, 10, 52.5, 44)), poly(rect(44, 2, 56, 14)),
                poly(rect(42, 80, 58, 84)))
 
+
+
+@drawing("ripples")
+def _ripples():
+    # Rings spreading on water, seen at a slant: flattened rings round a drop's splash.
+    def ellipse(rx, ry):
+        return [(50 + rx * math.cos(2 * math.pi * i / 96), 50 + ry * math.sin(2 * math.pi * i / 96)) for i in range(96)]
+    paths = []
+    for ro, ri in ((50, 42), (33, 25), (15, 0)):
+        paths.append(poly(ellipse(ro, ro * 0.4)))
+        if ri:
+            paths.append(poly(rev(ellipse(ri, ri * 0.4))))
+    return svg(*paths, view="0 30 100 40")
 
 def main():
     os.makedirs(OUT, exist_ok=True)
