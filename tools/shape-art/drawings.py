@@ -701,6 +701,24 @@ def _ripples():
             paths.append(poly(rev(ellipse(ri, ri * 0.4))))
     return svg(*paths, view="0 30 100 40")
 
+
+# ---- logo arrows -------------------------------------------------------------------------
+add("arrow-swoosh", "M4 84 Q42 82 68 40 L57 33 L96 14 L90 56 L80 48 Q50 94 4 84 Z")
+
+
+@drawing("arrow-loop")
+def _arrow_loop():
+    # Three quarters of a ring turning clockwise, ending in a head: renewal, recycling, return.
+    def arc(r, a0, a1, n=48):
+        return [(50 + r * math.cos(math.radians(a0 + (a1 - a0) * i / n)), 50 + r * math.sin(math.radians(a0 + (a1 - a0) * i / n)))
+                for i in range(n + 1)]
+    a0, a1, ro, ri = 200, 450, 40, 26
+    tip = math.radians(a1 + 40)
+    head = [(50 + (ro + 8) * math.cos(math.radians(a1)), 50 + (ro + 8) * math.sin(math.radians(a1))),
+            (50 + (ro + ri) / 2 * math.cos(tip), 50 + (ro + ri) / 2 * math.sin(tip)),
+            (50 + (ri - 8) * math.cos(math.radians(a1)), 50 + (ri - 8) * math.sin(math.radians(a1)))]
+    return svg(poly(arc(ro, a0, a1) + head + rev(arc(ri, a0, a1))))
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     for name, fn in DRAWINGS.items():
