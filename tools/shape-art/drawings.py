@@ -719,6 +719,91 @@ def _arrow_loop():
             (50 + (ri - 8) * math.cos(math.radians(a1)), 50 + (ri - 8) * math.sin(math.radians(a1)))]
     return svg(poly(arc(ro, a0, a1) + head + rev(arc(ri, a0, a1))))
 
+
+# ---- trade marks -------------------------------------------------------------------------
+def hole(pts):
+    """A cut-out: the points counter-clockwise, against the clockwise outline round them."""
+    return poly(rev(clockwise(pts)))
+
+
+def ellipse_pts(cx, cy, rx, ry, n=96):
+    return [(cx + rx * math.cos(2 * math.pi * i / n), cy + ry * math.sin(2 * math.pi * i / n)) for i in range(n)]
+
+
+def capsule_pts(x0, y0, x1, y1, n=24):
+    """A horizontal capsule: a bar with round ends."""
+    r = (y1 - y0) / 2
+    cy = (y0 + y1) / 2
+    right = [(x1 - r + r * math.cos(-math.pi / 2 + math.pi * i / n), cy + r * math.sin(-math.pi / 2 + math.pi * i / n)) for i in range(n + 1)]
+    left = [(x0 + r + r * math.cos(math.pi / 2 + math.pi * i / n), cy + r * math.sin(math.pi / 2 + math.pi * i / n)) for i in range(n + 1)]
+    return clockwise(right + left)
+
+
+@drawing("vinyl-record")
+def _vinyl_record():
+    # A record: two grooves and the spindle hole cut from the disc, the label left whole.
+    return svg(circle(50, 50, 48), circle(50, 50, 40, False), circle(50, 50, 37.5), circle(50, 50, 30, False),
+               circle(50, 50, 27.5), circle(50, 50, 3.5, False))
+
+
+@drawing("doughnut")
+def _doughnut():
+    # A ring with sprinkles cut from its icing.
+    parts = [circle(50, 50, 47), circle(50, 50, 15, False)]
+    for i, (r, a) in enumerate([(31, 10), (34, 75), (28, 140), (35, 200), (30, 262), (33, 318)]):
+        x, y = 50 + r * math.cos(math.radians(a)), 50 + r * math.sin(math.radians(a))
+        parts.append(hole(turned(capsule_pts(x - 6, y - 2.2, x + 6, y + 2.2), a + 60 * (i % 2), x, y)))
+    return svg(*parts)
+
+
+@drawing("pill")
+def _pill():
+    # A capsule at a slant, parted in its two halves.
+    r, cy = 13, 50
+    arc_l = [(8 + r + r * math.cos(math.pi / 2 + math.pi * i / 24), cy + r * math.sin(math.pi / 2 + math.pi * i / 24)) for i in range(25)]
+    arc_r = [(92 - r + r * math.cos(-math.pi / 2 + math.pi * i / 24), cy + r * math.sin(-math.pi / 2 + math.pi * i / 24)) for i in range(25)]
+    half_a = arc_l + [(48.5, cy - r), (48.5, cy + r)]
+    half_b = arc_r + [(51.5, cy + r), (51.5, cy - r)]
+    return svg(*(poly(clockwise(turned(h, -40, 50, 50))) for h in (half_a, half_b)))
+
+
+@drawing("medical-cross")
+def _medical_cross():
+    # A round badge with a cross cut from it.
+    arm = 13
+    cross = [(50 - arm, 22), (50 + arm, 22), (50 + arm, 50 - arm), (78, 50 - arm), (78, 50 + arm), (50 + arm, 50 + arm),
+             (50 + arm, 78), (50 - arm, 78), (50 - arm, 50 + arm), (22, 50 + arm), (22, 50 - arm), (50 - arm, 50 - arm)]
+    return svg(circle(50, 50, 48), hole(cross))
+
+
+add("open-book", "M50 24 C38 14 18 13 3 17 L3 80 C18 76 38 77 48 86 L48 24 Z",
+    "M52 24 C62 14 82 13 97 17 L97 80 C82 76 62 77 52 86 Z")
+
+
+@drawing("pencil")
+def _pencil():
+    # A pencil at a slant: its point, its body and its eraser, each a part.
+    tip = [(2, 50), (20, 40), (20, 60)]
+    body = [(23, 40), (80, 40), (80, 60), (23, 60)]
+    cap = [(83, 40), (96, 40), (98, 44), (98, 56), (96, 60), (83, 60)]
+    return svg(*(poly(clockwise(turned(p, -45, 50, 50))) for p in (tip, body, cap)))
+
+
+@drawing("coffee-bean")
+def _coffee_bean():
+    # A bean at a slant with its curved crease cut through.
+    bean = turned(ellipse_pts(50, 50, 30, 44), 30, 50, 50)
+    crease = [(50 + 4 * math.sin(math.pi * t * 2) - 2.5, 12 + 76 * t) for t in [i / 40 for i in range(41)]]
+    crease += [(x + 5, y) for x, y in reversed(crease)]
+    return svg(poly(clockwise(bean)), hole(turned(crease, 30, 50, 50)))
+
+
+@drawing("plug")
+def _plug():
+    # A mains plug: two prongs, the body and its cord.
+    return svg(poly(rect(33, 4, 41, 28)), poly(rect(59, 4, 67, 28)),
+               "M22 28 L78 28 L78 50 C78 64 66 72 56 72 L56 96 L44 96 L44 72 C34 72 22 64 22 50 Z")
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     for name, fn in DRAWINGS.items():
