@@ -804,6 +804,43 @@ def _plug():
     return svg(poly(rect(33, 4, 41, 28)), poly(rect(59, 4, 67, 28)),
                "M22 28 L78 28 L78 50 C78 64 66 72 56 72 L56 96 L44 96 L44 72 C34 72 22 64 22 50 Z")
 
+
+# ---- mascots: bold heads built from a few figures, features cut out ----------------------
+def mirrored(pts):
+    return [(100 - x, y) for x, y in pts]
+
+
+@drawing("bear-head")
+def _bear_head():
+    return svg(circle(50, 56, 36), circle(22, 26, 14), circle(78, 26, 14), circle(38, 50, 4.5, False),
+               circle(62, 50, 4.5, False), hole(ellipse_pts(50, 70, 15, 11)), poly(clockwise(ellipse_pts(50, 65, 6.5, 4.5))))
+
+
+@drawing("fox-head")
+def _fox_head():
+    head = [(50, 94), (10, 50), (4, 6), (34, 28), (66, 28), (96, 6), (90, 50)]
+    cheek = [(22, 56), (40, 63), (44, 78)]
+    ear = [(14, 20), (26, 30), (18, 36)]
+    eye = [(32, 50), (38, 46), (44, 52), (38, 55)]
+    return svg(poly(clockwise(head)), hole(cheek), hole(mirrored(cheek)), hole(ear), hole(mirrored(ear)),
+               hole(eye), hole(mirrored(eye)))
+
+
+@drawing("lion-head")
+def _lion_head():
+    return svg(scallop(14, 38, 6), circle(50, 51, 24, False), circle(50, 51, 21), circle(42, 47, 3.5, False),
+               circle(58, 47, 3.5, False), hole([(44, 56), (56, 56), (50, 63)]))
+
+
+@drawing("bull-head")
+def _bull_head():
+    head = [(30, 28), (70, 28), (68, 66), (60, 92), (40, 92), (32, 66)]
+    horn = [(32, 33), (10, 33), (0, 6), (18, 19), (38, 19)]
+    ear = [(31, 38), (12, 44), (31, 52)]
+    return svg(poly(clockwise(head)), poly(clockwise(horn)), poly(clockwise(mirrored(horn))), poly(clockwise(ear)),
+               poly(clockwise(mirrored(ear))), circle(41, 50, 3.5, False), circle(59, 50, 3.5, False),
+               hole(ellipse_pts(44, 80, 2.5, 3.5)), hole(ellipse_pts(56, 80, 2.5, 3.5)))
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     for name, fn in DRAWINGS.items():
