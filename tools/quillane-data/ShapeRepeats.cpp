@@ -17,7 +17,6 @@ constexpr int kDrawCell = 160, kDrawSize = 150, kCell = 64, kSide = 60;
 
 struct Silhouette {
     std::string name;
-    int category = 0;
     std::vector<uint8_t> covered;  // one byte a pixel: 1 where the item covers half of it
     int count = 0;
 };
@@ -58,9 +57,9 @@ std::vector<uint8_t> Normalise(const std::vector<uint8_t>& fine)
     return out;
 }
 
-Silhouette Draw(PqObj& item, int category)
+Silhouette Draw(PqObj& item)
 {
-    Silhouette s{item.objname, category, Normalise(Rasterise(item)), 0};
+    Silhouette s{item.objname, Normalise(Rasterise(item)), 0};
     for (uint8_t c : s.covered) s.count += c;
     return s;
 }
@@ -87,7 +86,7 @@ std::vector<ShapeRepeat> FindRepeats(ShapeLib& lib, float slack, const std::vect
     std::vector<ShapeRepeat> repeats;
     for (int c = 0; c < lib.CountCats(); c++)
         for (int i = 0; i < lib.CountShapes(c); i++) {
-            Silhouette s = Draw(*lib.GetShape(c, i), c);
+            Silhouette s = Draw(*lib.GetShape(c, i));
             for (const Silhouette& earlier : seen) {
                 // Silhouettes whose areas differ by more than the slack can't be within it.
                 const int bigger = std::max(s.count, earlier.count), smaller = std::min(s.count, earlier.count);
