@@ -841,6 +841,44 @@ def _bull_head():
                poly(clockwise(mirrored(ear))), circle(41, 50, 3.5, False), circle(59, 50, 3.5, False),
                hole(ellipse_pts(44, 80, 2.5, 3.5)), hole(ellipse_pts(56, 80, 2.5, 3.5)))
 
+
+# ---- vintage frames and ornaments --------------------------------------------------------
+def notched_rect_pts(x0, y0, x1, y1, r, n=12):
+    """A rectangle whose corners are bitten by quarter circles, as on an old label."""
+    pts = []
+    corners = [(x1, y0, 180, 90), (x1, y1, 270, 180), (x0, y1, 360, 270), (x0, y0, 90, 0)]
+    for cx, cy, a0, a1 in corners:
+        # The bite runs round the corner point, against the outline's turn.
+        for i in range(n + 1):
+            a = math.radians(a0 + (a1 - a0) * i / n)
+            pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    return clockwise(pts)
+
+
+@drawing("frame-label")
+def _frame_label():
+    # A vintage label frame: a notched band with a thin line inside it.
+    return svg(poly(notched_rect_pts(0, 0, 100, 64, 12)), hole(notched_rect_pts(6, 6, 94, 58, 9)),
+               poly(notched_rect_pts(9.5, 9.5, 90.5, 54.5, 7)), hole(notched_rect_pts(11.5, 11.5, 88.5, 52.5, 6)),
+               view="0 0 100 64")
+
+
+@drawing("corner-ornament")
+def _corner_ornament():
+    # A corner flourish: two arms from the corner, each ending in a curl, a dot at the crook.
+    def curl(x, y, horizontal):
+        pts = []
+        for i in range(40):
+            t = i / 39
+            a = math.pi * 1.6 * t
+            r = 12 * (1 - 0.55 * t)
+            px, py = r * math.sin(a), -r * (1 - math.cos(a))
+            pts.append((x + px, y + py) if horizontal else (x - py, y - px))
+        return pts
+    arm_h = [(10 + 70 * i / 20, 10) for i in range(21)] + curl(80, 10, True)[1:]
+    arm_v = [(10, 10 + 70 * i / 20) for i in range(21)] + curl(10, 80, False)[1:]
+    return svg(poly(clockwise(band_pts(arm_h, 7))), poly(clockwise(band_pts(arm_v, 7))), circle(27, 27, 7))
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     for name, fn in DRAWINGS.items():
