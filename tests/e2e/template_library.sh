@@ -39,10 +39,10 @@ wait_for gone || fail "a click on a template did not close the library"
 find_main() { win=$(xdotool search --onlyvisible --name "^Quillane: New Project$" 2> /dev/null | head -n 1); [[ -n "$win" ]]; }
 wait_for find_main || fail "the main window is not titled as a new project"
 # The canvas shows the 600 by 300 template at 100 %, its centre on the document origin (ox,
-# oy): the red dot at (429, 163) of the template is at (ox + 129, oy + 13).
+# oy): the red dot at (429, 139) of the template is at (ox + 129, oy - 11).
 red() { local c; c=$("$pixel" "$win" "$1" "$2"); (( 16#${c:0:2} > 16#${c:2:2} + 100 )); }
 read -r ox oy < <(canvas_origin "$win")
-wait_for red $((ox + 129)) $((oy + 13)) || fail "the template's red dot is not on the canvas: $("$pixel" "$win" $((ox + 129)) $((oy + 13)))"
+wait_for red $((ox + 129)) $((oy - 11)) || fail "the template's red dot is not on the canvas: $("$pixel" "$win" $((ox + 129)) $((oy - 11)))"
 # The template's white page near its top left corner, between the grid lines and clear of the panels.
 [[ "$("$pixel" "$win" $((ox - 215)) $((oy - 125)))" == "ffffff" ]] || fail "the template's white page is $("$pixel" "$win" $((ox - 215)) $((oy - 125)))"
 "$tool" shot "$win" "$build/e2e-template-opened.png" || fail "no screenshot of the canvas"

@@ -111,7 +111,7 @@ run_path() {
     # Points on the canvas are given from the document origin in its middle (ox, oy).
     local ox oy
     read -r ox oy < <(canvas_origin "$win")
-    wait_for red "$win" $((ox + 129)) $((oy + 13)) || fail "$pass: the template's red dot is not on the canvas"
+    wait_for red "$win" $((ox + 129)) $((oy - 11)) || fail "$pass: the template's red dot is not on the canvas"
     "$tool" shot "$win" "$build/e2e-whole-$pass-template.png" || true
     local x row0=()
     for ((x = ox - 66; x <= ox + 66; x += 6)); do row0+=("$(rgb "$win" "$x" $((oy - 6)))"); done
@@ -198,7 +198,7 @@ run_path() {
     wait_for test -s "$project" || fail "$pass: the project was not saved"
     "$tool" shot "$win" "$out/first.png" || true
     local probe1 probe2
-    probe1=$(rgb "$win" $((ox + 129)) $((oy + 13)))
+    probe1=$(rgb "$win" $((ox + 129)) $((oy - 11)))
     probe2=$(rgb "$win" "$ox" "$oy")
     "$tool" close "$win"
     wait_for ended || fail "$pass: the program did not end after the project was saved"
@@ -210,8 +210,8 @@ run_path() {
     app_pid=$!
     wait_for find_named "^Quillane: $project$" || fail "$pass: the project did not open by its name"
     win=$found
-    same() { [[ "$(rgb "$win" $((ox + 129)) $((oy + 13)))" == "$probe1" && "$(rgb "$win" "$ox" "$oy")" == "$probe2" ]]; }
-    wait_for same || fail "$pass: the reopened canvas differs: $(rgb "$win" $((ox + 129)) $((oy + 13))) $(rgb "$win" "$ox" "$oy")"
+    same() { [[ "$(rgb "$win" $((ox + 129)) $((oy - 11)))" == "$probe1" && "$(rgb "$win" "$ox" "$oy")" == "$probe2" ]]; }
+    wait_for same || fail "$pass: the reopened canvas differs: $(rgb "$win" $((ox + 129)) $((oy - 11))) $(rgb "$win" "$ox" "$oy")"
     "$tool" close "$win"
     wait_for ended || fail "$pass: the program did not end"
     wait "$app_pid" || true

@@ -210,8 +210,9 @@ TEST_F(LibTools, ShapeEditsChangeTheFile)
     EXPECT_EQ(Tool({"shapes", "build", out, dir.file("bad.txt")}).status, 1);
 }
 
-// A library offers each drawing once: the build refuses an item that draws what an earlier one
-// draws, under another name, in another category or a hair apart, and names both.
+// A library offers each subject once: the build refuses an item that draws what an earlier one
+// draws, under another name, in another category, a little apart or at another place and
+// size of its frame, and names both; an item named as sharing an outline on purpose passes.
 TEST_F(LibTools, ShapeBuildRefusesRepeatedDrawings)
 {
     TempDir dir;
@@ -223,13 +224,21 @@ TEST_F(LibTools, ShapeBuildRefusesRepeatedDrawings)
     svg("nearly-square", "<path d=\"M0 0 L100 0 L100 100 L0 99.6 Z\"/>");
     svg("rounded", "<rect x=\"0\" y=\"0\" width=\"100\" height=\"100\" rx=\"12\"/>");
     svg("square-hole", "<path d=\"M0 0 L100 0 L100 100 L0 100 Z M30 30 L30 70 L70 70 L70 30 Z\"/>");
+    // A round tile whose curves' control points reach past its edge: its frame is larger than
+    // what it draws.
+    svg("tile", "<path d=\"M20 0 L80 0 C110 0 100 -10 100 20 L100 80 C100 110 110 100 80 100 L20 100 C-10 100 0 110 0 80 "
+                "L0 20 C0 -10 -10 0 20 0 Z\"/>");
+    svg("circle", "<circle cx=\"50\" cy=\"50\" r=\"50\"/>");
     struct Case {
         const char* index;
         int status;
         const char* says;
     };
     const Case cases[] = {
-        {"category A\nsquare.svg\nrounded.svg\nsquare-hole.svg\n", 0, ""},
+        {"category A\nsquare.svg\nrounded.svg like square\nsquare-hole.svg\ncircle.svg\n", 0, ""},
+        {"category A\nsquare.svg\nrounded.svg\n", 1, "rounded: draws what square draws (1."},
+        {"category A\nrounded.svg\ncategory B\ntile.svg\n", 1, "tile: draws what rounded draws"},
+        {"category A\nsquare.svg\ncircle.svg like square\nrounded.svg like circle\n", 1, "rounded: draws what square draws"},
         {"category A\nsquare.svg\ncategory B\nsame-square.svg\n", 1, "same-square: draws what square draws"},
         {"category A\nsquare.svg\nrounded.svg\nnearly-square.svg\n", 1, "nearly-square: draws what square draws"},
     };

@@ -1,7 +1,13 @@
+#include "TemplateBalance.h"
 #include "TemplateCheck.h"
 #include "TemplateLibsTest.h"
 
+#include "imaging/SImage.h"
+#include "platform/Str.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -22,6 +28,7 @@ CheckRules OwnRules()
     r.layoutShare = 1;
     r.kindsPerCategory = 0;
     r.kindShare = 1;
+    r.balance = false;
     return r;
 }
 
@@ -120,6 +127,9 @@ TEST_F(TemplateCheck, ShapesUnderTextsStandOutFromWhatTheyLieOn)
         {"#1B1B2F", "fill #4361EE", false},
         {"#FFFFFF", "fill #FFFFFF stroke #212121 4", false},
         {"#FFFFFF", "fill #FFFFFF", true},
+        // A see-through fill (the style's own) is judged by what shows where it lies.
+        {"#FFFFFF", "style \"Green Glass\"", false},
+        {"#1B1B2F", "style \"Green Glass\" fill #1B1B2F stroke #1B1B2F 2", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.ground) + " " + c.banner);
@@ -185,6 +195,7 @@ TEST_F(TemplateCheck, LayoutKindsAreToldApart)
     // layout most templates share, does not.
     CheckRules rules;
     rules.layoutShare = 1;
+    rules.balance = false;
     std::ostringstream out;
     EXPECT_EQ(CheckTemplates(Checked(read, notes), rules, out), 0) << out.str();
     CheckRules strict = rules;
@@ -227,6 +238,95 @@ TEST_F(TemplateCheck, OneKindOverItsShareIsReported)
     std::ostringstream over;
     EXPECT_EQ(CheckTemplates(Checked(read, notes), rules, over), 1) << over.str();
     EXPECT_NE(over.str().find("bst 1 (line 4): 2 templates (50 %) are laid out beside"), std::string::npos) << over.str();
+}
+
+// Where the content sits is measured from its pixels, without a backdrop or page frame: a
+// little above the middle (45:55 of the free height) and midway across passes, a lockup
+// pushed to the top, the bottom or one side does not.
+TEST_F(TemplateCheck, ContentSitsAtTheOpticalCentre)
+{
+    const struct {
+        const char* objects;
+        const char* report;  // empty when the place is fine
+    } cases[] = {
+        {"shape square at 100 90 300 290 stretch fill #202020\n", ""},
+        {"shape square at 0 0 400 400 stretch fill #FFEEDD\nshape ring at 4 4 396 396 fill #202020\n"
+         "shape circle at 100 90 300 290 fill #202020\n", ""},
+        {"shape square at 100 40 300 240 stretch fill #202020\n", "sits high: top margin 40 px, bottom 160 px"},
+        {"shape square at 100 120 300 320 stretch fill #202020\n", "sits low: top margin 120 px, bottom 80 px"},
+        {"shape square at 30 90 230 290 stretch fill #202020\n", "sits to the left: left margin 30 px, right 170 px"},
+        {"text \"Name\" font \"Lato Bold\" at 40 130 380 230 align right fill #202020\n", "sits to the right"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.objects);
+        read.clear();
+        notes.clear();
+        ASSERT_EQ(Read(std::string("template 400 400 background #FFFFFF\n") + c.objects), "");
+        CheckRules rules = OwnRules();
+        rules.balance = true;
+        std::ostringstream out;
+        EXPECT_EQ(CheckTemplates(Checked(read, notes), rules, out), *c.report ? 1 : 0) << out.str();
+        if (*c.report) {
+            EXPECT_NE(out.str().find(c.report), std::string::npos) << out.str();
+        }
+    }
+    // The margins are the drawn square's to the pixel, the frame and backdrop left out.
+    read.clear();
+    notes.clear();
+    ASSERT_EQ(Read("template 400 400\nshape square at 0 0 400 400 stretch\nshape square at 100 90 300 290 stretch\n"), "");
+    const Margins m = MeasureMargins(*read[0], notes[0]);
+    EXPECT_EQ(m.top, 90);
+    EXPECT_EQ(m.bottom, 110);
+    EXPECT_EQ(m.left, 100);
+    EXPECT_EQ(m.right, 100);
+}
+
+// Every built-in style on a tile, as the styles gallery shows it: it stands out from a white
+// page and from a dark one (by its fill or its outline), and no two look alike.
+TEST_F(TemplateCheck, BuiltInStylesReadOnLightAndDarkAndDifferFromEachOther)
+{
+    StrArray names;
+    styles->GetNames(names);
+    ASSERT_GT(names.GetSize(), 30);
+    // A style as drawn on each page, over its tile and the room its outline, shadow and glow take.
+    struct Tile {
+        std::string name;
+        std::vector<uint32_t> pixels[2];
+    };
+    std::vector<Tile> tiles;
+    for (int n = 1; n < names.GetSize(); n++) {
+        Tile tile{names[n], {}};
+        for (int p = 0; p < 2; p++) {
+            const char* page = p ? "#1E1E24" : "#FFFFFF";
+            read.clear();
+            notes.clear();
+            ASSERT_EQ(Read(std::string("template 300 200 background ") + page +
+                           "\nshape rounded-square at 50 50 250 150 stretch style \"" + tile.name + "\"\n"),
+                      "");
+            EXPECT_GE(GroundContrast(*read[0], 0), 1.5f) << tile.name << " on " << page;
+            SImage img;
+            ASSERT_EQ(RenderTemplate(*read[0], img, false), 0);
+            for (int y = 34; y < 166; y++)
+                for (int x = 34; x < 266; x++) tile.pixels[p].push_back(img.buf[y * img.w + x]);
+        }
+        tiles.push_back(std::move(tile));
+    }
+    // The mean difference of the colour channels, 0..255, on the page where two styles differ
+    // most: a look-alike looks alike on both.
+    const auto apart = [](const Tile& a, const Tile& b) {
+        double most = 0;
+        for (int p = 0; p < 2; p++) {
+            double sum = 0;
+            for (size_t i = 0; i < a.pixels[p].size(); i++)
+                for (int shift : {0, 8, 16})
+                    sum += std::abs(int((a.pixels[p][i] >> shift) & 0xFF) - int((b.pixels[p][i] >> shift) & 0xFF));
+            most = std::max(most, sum / double(3 * a.pixels[p].size()));
+        }
+        return most;
+    };
+    for (size_t a = 0; a < tiles.size(); a++)
+        for (size_t b = a + 1; b < tiles.size(); b++)
+            EXPECT_GE(apart(tiles[a], tiles[b]), 16) << tiles[a].name << " and " << tiles[b].name;
 }
 
 // The shipped templates keep every rule; the command reads descriptions and names the line.

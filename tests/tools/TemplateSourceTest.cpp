@@ -1,6 +1,7 @@
 #include "TemplateLibsTest.h"
 
 #include "imaging/SImage.h"
+#include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "scene/PqText.h"
 #include "scene/TemplateFile.h"
@@ -241,6 +242,14 @@ TEST_F(TemplateSource, MakeWritesACollectionOrReportsTheLine)
     EXPECT_EQ(err, work.file("bad.txt") + ": line 2: missing glow size\n");
     EXPECT_EQ(RunTool({"templates", "render", out, "0", work.file("t.png"), SourceFile("data/fonts")}), 0);
     EXPECT_GT(ReadTestFile(work.file("t.png")).size(), 100u);
+    // The font library file in place of the font folder: no text could be drawn.
+    for (const char* n : {"0", "all"}) {
+        SCOPED_TRACE(n);
+        const std::string fonts = ProgramPath("data/stdfs.dat");
+        EXPECT_EQ(RunTool({"templates", "render", out, n, work.file("nofonts.png"), fonts}, &err), 1);
+        EXPECT_EQ(err, fonts + ": no font files in this folder\n");
+        EXPECT_FALSE(FileExists(work.file("nofonts.png")));
+    }
 }
 
 // The collections the build puts into the program folder: every category has its templates,

@@ -13,6 +13,13 @@ struct ShapeRepeat {
     float difference;    // pixels where the two differ, over the pixels either covers
 };
 
-// Every item whose silhouette, drawn as the gallery draws it, differs from an earlier item's
-// in at most the given share of their pixels; 0 finds only exact repeats.
-std::vector<ShapeRepeat> FindRepeats(ShapeLib& lib, float slack);
+// Two items that share an outline on purpose (a seal is a circle at heart): the later one
+// and the earlier one it may resemble.
+struct ShapeAlike {
+    std::string item, like;
+};
+
+// Every item whose silhouette, drawn as the gallery draws it and brought to one place and
+// size, differs from an earlier item's in at most the given share of their pixels, unless
+// the pair is named alike; 0 finds only exact repeats.
+std::vector<ShapeRepeat> FindRepeats(ShapeLib& lib, float slack, const std::vector<ShapeAlike>& alike = {});

@@ -25,9 +25,10 @@ using Args = std::vector<std::string>;
 
 // Outlines are built at this many units per unit frame so that 26.6 keeps the detail.
 constexpr float kUnits = 1000.0f;
-// Silhouettes that differ in fewer pixels than this share are one drawing twice, not two
-// items (a square and the rounded square are 1.6 % apart).
-constexpr float kRepeatSlack = 0.01f;
+// Silhouettes brought to one size that differ in fewer pixels than this share are one subject
+// twice, not two items (two hearts are 5.5 % apart, a heart and a shield far more); items that
+// share an outline on purpose are named so in the index.
+constexpr float kRepeatSlack = 0.06f;
 
 const char kUsage[] =
     "usage: quillane-data shapes build OUT INDEX\n"
@@ -132,7 +133,8 @@ bool AddSvgItem(ShapeLib& lib, int cat, const std::string& svgText, const std::s
 namespace {
 
 // The index: "category NAME" lines, each followed by the SVG files of its items (relative to
-// the index's folder); '#' starts a comment line.
+// the index's folder), "FILE like NAME,NAME" for an item that shares earlier ones' outlines
+// on purpose; '#' starts a comment line.
 int Build(const Args& a, std::ostream& out, std::ostream& err)
 {
     ShapeLib lib;
@@ -140,6 +142,7 @@ int Build(const Args& a, std::ostream& out, std::ostream& err)
     const std::string folder = FolderOf(a[3]);
     std::string line;
     int lineNo = 0;
+    std::vector<ShapeAlike> alike;
     while (std::getline(index, line)) {
         lineNo++;
         line = Trim(line);
@@ -152,13 +155,20 @@ int Build(const Args& a, std::ostream& out, std::ostream& err)
             err << a[3] << ":" << lineNo << ": an item before the first category\n";
             return 1;
         }
+        const size_t like = line.find(" like ");
+        if (like != std::string::npos) {
+            std::istringstream names(line.substr(like + 6));
+            for (std::string name; std::getline(names, name, ',');)
+                alike.push_back({FileTitle(Trim(line.substr(0, like))), Trim(name)});
+            line = Trim(line.substr(0, like));
+        }
         const std::string file = folder.empty() ? line : JoinPath(folder, line);
         if (!AddSvgItem(lib, lib.CountCats() - 1, ReadText(file), FileTitle(line))) {
             err << file << ": draws nothing\n";
             return 1;
         }
     }
-    const std::vector<ShapeRepeat> repeats = FindRepeats(lib, kRepeatSlack);
+    const std::vector<ShapeRepeat> repeats = FindRepeats(lib, kRepeatSlack, alike);
     for (const ShapeRepeat& r : repeats)
         err << r.item << ": draws what " << r.like << " draws (" << int(r.difference * 1000) / 10.0 << " % apart)\n";
     if (!repeats.empty()) return 1;

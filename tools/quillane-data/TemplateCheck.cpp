@@ -1,5 +1,6 @@
 #include "TemplateCheck.h"
 
+#include "TemplateBalance.h"
 #include "TemplateSource.h"
 
 #include "imaging/SImage.h"
@@ -20,17 +21,9 @@ namespace {
 // A template holding copies of some of another's objects, on the same canvas.
 std::unique_ptr<TmpScene> Part(const TmpScene& t, size_t from, size_t to)
 {
-    auto p = std::make_unique<TmpScene>();
-    p->fixed = 1;
-    p->SetCanvas(t.Width(), t.Height(), p->Dpi());
-    p->bgcolor = t.bgcolor;
-    p->transparent = t.transparent;
-    for (size_t i = from; i < to && i < t.objs.size(); i++) {
-        std::unique_ptr<PqObj> o = NewSceneObj(t.objs[i]->type);
-        t.objs[i]->CopyTo(o.get());
-        p->objs.push_back(std::move(o));
-    }
-    return p;
+    std::vector<size_t> objs;
+    for (size_t i = from; i < to && i < t.objs.size(); i++) objs.push_back(i);
+    return CopyOfObjects(t, objs);
 }
 
 // The page a template is judged on: its colour, or white when it has none.
@@ -64,8 +57,8 @@ std::unique_ptr<PqText> Letters(const PqText& text, bool outline = true)
 }
 
 // The shape's own fill alone, every part of it, without its effects (but its outline when
-// asked), fully opaque.
-std::unique_ptr<PqObj> Silhouette(const PqObj& o, bool outline = false)
+// asked), fully opaque; with a see-through fill made solid when asked, for its coverage.
+std::unique_ptr<PqObj> Silhouette(const PqObj& o, bool outline = false, bool solidFill = false)
 {
     std::unique_ptr<PqObj> bare = NewSceneObj(o.type);
     o.CopyTo(bare.get());
@@ -82,6 +75,7 @@ std::unique_ptr<PqObj> Silhouette(const PqObj& o, bool outline = false)
         s->glitter.enable = s->reflect.enable = 0;
         s->opacity = 1;
         s->blend = PQB_OVERLAY;
+        if (solidFill) s->grad.opacity = 1;
     }
     return bare;
 }
@@ -392,27 +386,6 @@ float MedianLuminance(const SImage& img, const std::vector<uint8_t>& mask)
     return lum[lum.size() / 2];
 }
 
-// The shape's own fill against what it lies on (the page, or the shapes before it); an
-// outlined shape reads by its outline too.
-float GroundContrast(const TmpScene& t, size_t i)
-{
-    const PqObj& o = *t.objs[i];
-    auto under = Part(t, 0, i);
-    const SImage below = Draw(*under, Ground(t));
-    const auto drawnAlone = [&](bool outline) {
-        auto alone = Part(t, 0, 0);
-        alone->objs.push_back(Silhouette(o, outline));
-        return Draw(*alone, Ground(t));
-    };
-    const std::vector<uint8_t> fill = Mask(t, Silhouette(o));
-    float ratio = Ratio(MedianLuminance(drawnAlone(false), fill), MedianLuminance(below, fill));
-    std::vector<uint8_t> rim = Mask(t, Silhouette(o, true));
-    for (size_t p = 0; p < rim.size(); p++) rim[p] = rim[p] == 255 && fill[p] == 0 ? 255 : 0;
-    if (std::find(rim.begin(), rim.end(), 255) != rim.end())
-        ratio = std::max(ratio, Ratio(MedianLuminance(drawnAlone(true), rim), MedianLuminance(below, rim)));
-    return ratio;
-}
-
 // A shape that a text is set on (a banner, a tile) must stand out from what it lies on, or the
 // text seems to float on a smudge.
 void CheckTextGrounds(const CheckedTemplate& c, const CheckRules& rules, Report& report)
@@ -467,7 +440,50 @@ size_t CountLetters(const std::string& s)
     return size_t(std::count_if(s.begin(), s.end(), [](char ch) { return ch != ' '; }));
 }
 
+// The content sits where the eye wants it: a little above the middle and midway across, or
+// a margin is left empty and the other crowded.
+void CheckBalance(const CheckedTemplate& c, const CheckRules& rules, Report& report)
+{
+    TmpScene& t = *c.scene;
+    const Margins m = MeasureMargins(t, *c.note);
+    const Offsets off = BalanceOffsets(m);
+    const auto beyond = [&](float off, int a, int b, float slack, int side) {
+        return std::fabs(off) > std::max(slack * float(a + b), rules.sideSlack * float(side));
+    };
+    const auto margins = [](const char* what, int a, const char* other, int b) {
+        return std::string(what) + " margin " + std::to_string(a) + " px, " + other + " " + std::to_string(b) + " px";
+    };
+    if (beyond(off.down, m.top, m.bottom, rules.heightSlack, t.Height()))
+        report.Problem(c, c.note->line, std::string("the content sits ") + (off.down < 0 ? "high" : "low") + ": " +
+                                            margins("top", m.top, "bottom", m.bottom) + " (45:55 of the free height looks centred)");
+    if (beyond(off.across, m.left, m.right, rules.widthSlack, t.Width()))
+        report.Problem(c, c.note->line, std::string("the content sits to the ") + (off.across < 0 ? "left" : "right") + ": " +
+                                            margins("left", m.left, "right", m.right));
+}
+
 } // namespace
+
+// The shape's own fill against what it lies on (the page, or the shapes before it); an
+// outlined shape reads by its outline too.
+float GroundContrast(const TmpScene& t, size_t i)
+{
+    const PqObj& o = *t.objs[i];
+    auto under = Part(t, 0, i);
+    const SImage below = Draw(*under, Ground(t));
+    const auto drawnAlone = [&](bool outline) {
+        auto alone = Part(t, 0, 0);
+        alone->objs.push_back(Silhouette(o, outline));
+        return Draw(*alone, Ground(t));
+    };
+    // Where the fill lies, however see-through it is: what shows there is judged.
+    const std::vector<uint8_t> fill = Mask(t, Silhouette(o, false, true));
+    float ratio = Ratio(MedianLuminance(drawnAlone(false), fill), MedianLuminance(below, fill));
+    std::vector<uint8_t> rim = Mask(t, Silhouette(o, true, true));
+    for (size_t p = 0; p < rim.size(); p++) rim[p] = rim[p] == 255 && fill[p] == 0 ? 255 : 0;
+    if (std::find(rim.begin(), rim.end(), 255) != rim.end())
+        ratio = std::max(ratio, Ratio(MedianLuminance(drawnAlone(true), rim), MedianLuminance(below, rim)));
+    return ratio;
+}
 
 const char* LayoutKindName(LayoutKind k)
 {
@@ -545,6 +561,7 @@ int CheckTemplates(const std::vector<CheckedTemplate>& all, const CheckRules& ru
         CheckTexts(c, rules, report);
         CheckAspects(c, rules, report);
         CheckTextGrounds(c, rules, report);
+        if (rules.balance) CheckBalance(c, rules, report);
     }
     CheckLayouts(all, rules, report);
     CheckKinds(all, rules, report);

@@ -30,6 +30,10 @@ struct CheckRules {
     int kindsPerCategory = 4;      // of the layout kinds below
     float kindShare = 0.30f;       // of all templates, at most, of one layout kind
     float emblemRings = 0.5f;      // of the Emblem templates, at least, with ring text
+    bool balance = true;           // whether the content's place on the canvas is checked
+    float heightSlack = 0.06f;     // of the free height, the content's place off the balanced one
+    float widthSlack = 0.15f;      // the same across, of the free width
+    float sideSlack = 0.01f;       // of the canvas's side, off the balanced place in any case
 };
 
 // The layout kinds a category offers, as the check tells them apart.
@@ -45,6 +49,10 @@ struct TextContrast {
 
 // The contrast of every text of the template, in the order of its objects (non-texts left out).
 std::vector<TextContrast> MeasureContrast(TmpScene& t, const CheckRules& rules = {});
+
+// Object i's own fill against what it lies on (the page, or the objects before it), as a
+// contrast ratio; an outlined shape reads by its outline too.
+float GroundContrast(const TmpScene& t, size_t i);
 
 // The layout kind of a template from its note.
 LayoutKind KindOf(const TmpScene& t, const TemplateNote& note);

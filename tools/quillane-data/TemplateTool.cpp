@@ -32,6 +32,15 @@ const char kUsage[] =
 
 const char* const kOps[] = {"first", "last", "up", "down", "up10", "down10", "unmark", "mark"};
 
+// The font files of a folder into the font table; a folder without any (or a file named in its
+// place) is an error, as no text could be set.
+bool LoadFonts(const std::string& folder, std::ostream& err)
+{
+    if (LoadTemplateFonts(folder) > 0) return true;
+    err << folder << ": no font files in this folder\n";
+    return false;
+}
+
 int List(const TemplateFile& f, std::ostream& out)
 {
     for (int i = 0; i < f.Count(); i++) {
@@ -50,10 +59,7 @@ int Make(const Args& a, std::ostream& out, std::ostream& err)
     PqStyleLib styles;
     if (ExitCode(shapes.Read(JoinPath(a[4], "out7.dat")), err) || ExitCode(styles.LoadFrom(JoinPath(a[4], "style.dat")), err))
         return 1;
-    if (LoadTemplateFonts(a[5]) == 0) {
-        err << a[5] << ": no fonts\n";
-        return 1;
-    }
+    if (!LoadFonts(a[5], err)) return 1;
     TemplateFile f;
     const std::string problem = ReadTemplateSource(ReadText(a[3]), TemplateLibs{&shapes, &styles}, f.scenes);
     if (!problem.empty()) {
@@ -73,10 +79,7 @@ int Check(const Args& a, std::ostream& out, std::ostream& err)
     PqStyleLib styles;
     if (ExitCode(shapes.Read(JoinPath(a[2], "out7.dat")), err) || ExitCode(styles.LoadFrom(JoinPath(a[2], "style.dat")), err))
         return 1;
-    if (LoadTemplateFonts(a[3]) == 0) {
-        err << a[3] << ": no fonts\n";
-        return 1;
-    }
+    if (!LoadFonts(a[3], err)) return 1;
     std::vector<OwnedList<TmpScene>> scenes(a.size() - 4);
     std::vector<std::vector<TemplateNote>> notes(a.size() - 4);
     std::vector<CheckedTemplate> all;
@@ -102,7 +105,8 @@ int Check(const Args& a, std::ostream& out, std::ostream& err)
 // of them as thumbnails on a contact sheet.
 int Render(const TemplateFile& f, int n, const std::string& png, const std::string& fonts, std::ostream& err)
 {
-    LoadTemplateFonts(fonts);
+    // Without its fonts every text would be left out of the picture, which then looks fine.
+    if (!LoadFonts(fonts, err)) return 1;
     if (n >= 0) {
         SImage img;
         if (RenderTemplate(*f.scenes[size_t(n)], img, false) != 0) {

@@ -30,7 +30,7 @@ def main(mdi, fa):
     names = {}
     problems = []
     for no, line in enumerate(open(os.path.join(SHAPES, "shapes.txt")), 1):
-        line = line.strip()
+        line = line.split(" like ")[0].strip()
         if not line or line.startswith("#") or line.startswith("category "):
             continue
         name = os.path.splitext(os.path.basename(line))[0]

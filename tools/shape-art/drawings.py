@@ -193,7 +193,6 @@ def _starcut():
 add("shield-heater", "M5 5 L95 5 L95 45 C95 75 70 90 50 100 C30 90 5 75 5 45 Z")
 add("shield-pointed", "M50 0 L95 12 L95 50 C95 78 72 92 50 100 C28 92 5 78 5 50 L5 12 Z")
 add("shield-round", "M8 4 L92 4 L92 56 A42 42 0 0 1 8 56 Z")
-add("shield-notched", "M5 10 Q28 10 50 0 Q72 10 95 10 L95 50 C95 78 72 92 50 100 C28 92 5 78 5 50 Z")
 add("double-ring", *ring(50, 50, 50, 45), *ring(50, 50, 40, 30))
 add("frame-square", poly([(0, 0), (100, 0), (100, 100), (0, 100)]), poly(rev([(10, 10), (90, 10), (90, 90), (10, 90)])))
 add("frame-rounded", "M20 0 L80 0 A20 20 0 0 1 100 20 L100 80 A20 20 0 0 1 80 100 L20 100 A20 20 0 0 1 0 80 L0 20 A20 20 0 0 1 20 0 Z",
@@ -688,6 +687,197 @@ def _guitar():
     return svg(body, circle(50, 64, 6, False), poly(rect(47.5, 10, 52.5, 44)), poly(rect(44, 2, 56, 14)),
                poly(rect(42, 80, 58, 84)))
 
+
+
+@drawing("ripples")
+def _ripples():
+    # Rings spreading on water, seen at a slant: flattened rings round a drop's splash.
+    def ellipse(rx, ry):
+        return [(50 + rx * math.cos(2 * math.pi * i / 96), 50 + ry * math.sin(2 * math.pi * i / 96)) for i in range(96)]
+    paths = []
+    for ro, ri in ((50, 42), (33, 25), (15, 0)):
+        paths.append(poly(ellipse(ro, ro * 0.4)))
+        if ri:
+            paths.append(poly(rev(ellipse(ri, ri * 0.4))))
+    return svg(*paths, view="0 30 100 40")
+
+
+# ---- logo arrows -------------------------------------------------------------------------
+add("arrow-swoosh", "M4 84 Q42 82 68 40 L57 33 L96 14 L90 56 L80 48 Q50 94 4 84 Z")
+
+
+@drawing("arrow-loop")
+def _arrow_loop():
+    # Three quarters of a ring turning clockwise, ending in a head: renewal, recycling, return.
+    def arc(r, a0, a1, n=48):
+        return [(50 + r * math.cos(math.radians(a0 + (a1 - a0) * i / n)), 50 + r * math.sin(math.radians(a0 + (a1 - a0) * i / n)))
+                for i in range(n + 1)]
+    a0, a1, ro, ri = 200, 450, 40, 26
+    tip = math.radians(a1 + 40)
+    head = [(50 + (ro + 8) * math.cos(math.radians(a1)), 50 + (ro + 8) * math.sin(math.radians(a1))),
+            (50 + (ro + ri) / 2 * math.cos(tip), 50 + (ro + ri) / 2 * math.sin(tip)),
+            (50 + (ri - 8) * math.cos(math.radians(a1)), 50 + (ri - 8) * math.sin(math.radians(a1)))]
+    return svg(poly(arc(ro, a0, a1) + head + rev(arc(ri, a0, a1))))
+
+
+# ---- trade marks -------------------------------------------------------------------------
+def hole(pts):
+    """A cut-out: the points counter-clockwise, against the clockwise outline round them."""
+    return poly(rev(clockwise(pts)))
+
+
+def ellipse_pts(cx, cy, rx, ry, n=96):
+    return [(cx + rx * math.cos(2 * math.pi * i / n), cy + ry * math.sin(2 * math.pi * i / n)) for i in range(n)]
+
+
+def capsule_pts(x0, y0, x1, y1, n=24):
+    """A horizontal capsule: a bar with round ends."""
+    r = (y1 - y0) / 2
+    cy = (y0 + y1) / 2
+    right = [(x1 - r + r * math.cos(-math.pi / 2 + math.pi * i / n), cy + r * math.sin(-math.pi / 2 + math.pi * i / n)) for i in range(n + 1)]
+    left = [(x0 + r + r * math.cos(math.pi / 2 + math.pi * i / n), cy + r * math.sin(math.pi / 2 + math.pi * i / n)) for i in range(n + 1)]
+    return clockwise(right + left)
+
+
+@drawing("vinyl-record")
+def _vinyl_record():
+    # A record: two grooves and the spindle hole cut from the disc, the label left whole.
+    return svg(circle(50, 50, 48), circle(50, 50, 40, False), circle(50, 50, 37.5), circle(50, 50, 30, False),
+               circle(50, 50, 27.5), circle(50, 50, 3.5, False))
+
+
+@drawing("doughnut")
+def _doughnut():
+    # A ring with sprinkles cut from its icing.
+    parts = [circle(50, 50, 47), circle(50, 50, 15, False)]
+    for i, (r, a) in enumerate([(31, 10), (34, 75), (28, 140), (35, 200), (30, 262), (33, 318)]):
+        x, y = 50 + r * math.cos(math.radians(a)), 50 + r * math.sin(math.radians(a))
+        parts.append(hole(turned(capsule_pts(x - 6, y - 2.2, x + 6, y + 2.2), a + 60 * (i % 2), x, y)))
+    return svg(*parts)
+
+
+@drawing("pill")
+def _pill():
+    # A capsule at a slant, parted in its two halves.
+    r, cy = 13, 50
+    arc_l = [(8 + r + r * math.cos(math.pi / 2 + math.pi * i / 24), cy + r * math.sin(math.pi / 2 + math.pi * i / 24)) for i in range(25)]
+    arc_r = [(92 - r + r * math.cos(-math.pi / 2 + math.pi * i / 24), cy + r * math.sin(-math.pi / 2 + math.pi * i / 24)) for i in range(25)]
+    half_a = arc_l + [(48.5, cy - r), (48.5, cy + r)]
+    half_b = arc_r + [(51.5, cy + r), (51.5, cy - r)]
+    return svg(*(poly(clockwise(turned(h, -40, 50, 50))) for h in (half_a, half_b)))
+
+
+@drawing("medical-cross")
+def _medical_cross():
+    # A round badge with a cross cut from it.
+    arm = 13
+    cross = [(50 - arm, 22), (50 + arm, 22), (50 + arm, 50 - arm), (78, 50 - arm), (78, 50 + arm), (50 + arm, 50 + arm),
+             (50 + arm, 78), (50 - arm, 78), (50 - arm, 50 + arm), (22, 50 + arm), (22, 50 - arm), (50 - arm, 50 - arm)]
+    return svg(circle(50, 50, 48), hole(cross))
+
+
+add("open-book", "M50 24 C38 14 18 13 3 17 L3 80 C18 76 38 77 48 86 L48 24 Z",
+    "M52 24 C62 14 82 13 97 17 L97 80 C82 76 62 77 52 86 Z")
+
+
+@drawing("pencil")
+def _pencil():
+    # A pencil at a slant: its point, its body and its eraser, each a part.
+    tip = [(2, 50), (20, 40), (20, 60)]
+    body = [(23, 40), (80, 40), (80, 60), (23, 60)]
+    cap = [(83, 40), (96, 40), (98, 44), (98, 56), (96, 60), (83, 60)]
+    return svg(*(poly(clockwise(turned(p, -45, 50, 50))) for p in (tip, body, cap)))
+
+
+@drawing("coffee-bean")
+def _coffee_bean():
+    # A bean at a slant with its curved crease cut through.
+    bean = turned(ellipse_pts(50, 50, 30, 44), 30, 50, 50)
+    crease = [(50 + 4 * math.sin(math.pi * t * 2) - 2.5, 12 + 76 * t) for t in [i / 40 for i in range(41)]]
+    crease += [(x + 5, y) for x, y in reversed(crease)]
+    return svg(poly(clockwise(bean)), hole(turned(crease, 30, 50, 50)))
+
+
+@drawing("plug")
+def _plug():
+    # A mains plug: two prongs, the body and its cord.
+    return svg(poly(rect(33, 4, 41, 28)), poly(rect(59, 4, 67, 28)),
+               "M22 28 L78 28 L78 50 C78 64 66 72 56 72 L56 96 L44 96 L44 72 C34 72 22 64 22 50 Z")
+
+
+# ---- mascots: bold heads built from a few figures, features cut out ----------------------
+def mirrored(pts):
+    return [(100 - x, y) for x, y in pts]
+
+
+@drawing("bear-head")
+def _bear_head():
+    return svg(circle(50, 56, 36), circle(22, 26, 14), circle(78, 26, 14), circle(38, 50, 4.5, False),
+               circle(62, 50, 4.5, False), hole(ellipse_pts(50, 70, 15, 11)), poly(clockwise(ellipse_pts(50, 65, 6.5, 4.5))))
+
+
+@drawing("fox-head")
+def _fox_head():
+    head = [(50, 94), (10, 50), (4, 6), (34, 28), (66, 28), (96, 6), (90, 50)]
+    cheek = [(22, 56), (40, 63), (44, 78)]
+    ear = [(14, 20), (26, 30), (18, 36)]
+    eye = [(32, 50), (38, 46), (44, 52), (38, 55)]
+    return svg(poly(clockwise(head)), hole(cheek), hole(mirrored(cheek)), hole(ear), hole(mirrored(ear)),
+               hole(eye), hole(mirrored(eye)))
+
+
+@drawing("lion-head")
+def _lion_head():
+    return svg(scallop(14, 38, 6), circle(50, 51, 24, False), circle(50, 51, 21), circle(42, 47, 3.5, False),
+               circle(58, 47, 3.5, False), hole([(44, 56), (56, 56), (50, 63)]))
+
+
+@drawing("bull-head")
+def _bull_head():
+    head = [(30, 28), (70, 28), (68, 66), (60, 92), (40, 92), (32, 66)]
+    horn = [(32, 33), (10, 33), (0, 6), (18, 19), (38, 19)]
+    ear = [(31, 38), (12, 44), (31, 52)]
+    return svg(poly(clockwise(head)), poly(clockwise(horn)), poly(clockwise(mirrored(horn))), poly(clockwise(ear)),
+               poly(clockwise(mirrored(ear))), circle(41, 50, 3.5, False), circle(59, 50, 3.5, False),
+               hole(ellipse_pts(44, 80, 2.5, 3.5)), hole(ellipse_pts(56, 80, 2.5, 3.5)))
+
+
+# ---- vintage frames and ornaments --------------------------------------------------------
+def notched_rect_pts(x0, y0, x1, y1, r, n=12):
+    """A rectangle whose corners are bitten by quarter circles, as on an old label."""
+    pts = []
+    corners = [(x1, y0, 180, 90), (x1, y1, 270, 180), (x0, y1, 360, 270), (x0, y0, 90, 0)]
+    for cx, cy, a0, a1 in corners:
+        # The bite runs round the corner point, against the outline's turn.
+        for i in range(n + 1):
+            a = math.radians(a0 + (a1 - a0) * i / n)
+            pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    return clockwise(pts)
+
+
+@drawing("frame-label")
+def _frame_label():
+    # A vintage label frame: a notched band with a thin line inside it.
+    return svg(poly(notched_rect_pts(0, 0, 100, 64, 12)), hole(notched_rect_pts(6, 6, 94, 58, 9)),
+               poly(notched_rect_pts(9.5, 9.5, 90.5, 54.5, 7)), hole(notched_rect_pts(11.5, 11.5, 88.5, 52.5, 6)),
+               view="0 0 100 64")
+
+
+@drawing("corner-ornament")
+def _corner_ornament():
+    # A corner flourish: two arms from the corner, each ending in a curl, a dot at the crook.
+    def curl(x, y, horizontal):
+        pts = []
+        for i in range(40):
+            t = i / 39
+            a = math.pi * 1.6 * t
+            r = 12 * (1 - 0.55 * t)
+            px, py = r * math.sin(a), -r * (1 - math.cos(a))
+            pts.append((x + px, y + py) if horizontal else (x - py, y - px))
+        return pts
+    arm_h = [(10 + 70 * i / 20, 10) for i in range(21)] + curl(80, 10, True)[1:]
+    arm_v = [(10, 10 + 70 * i / 20) for i in range(21)] + curl(10, 80, False)[1:]
+    return svg(poly(clockwise(band_pts(arm_h, 7))), poly(clockwise(band_pts(arm_v, 7))), circle(27, 27, 7))
 
 def main():
     os.makedirs(OUT, exist_ok=True)
