@@ -158,6 +158,31 @@ TEST_F(MouseTest, ADragIsOneEditFromPressToItsEnd)
     EXPECT_TRUE(reports.empty());
 }
 
+// A press while a drag is still open (its release was lost on the way) ends the drag where it
+// stands, as a lost capture does: the move stays, one step to undo.
+TEST_F(MouseTest, APressDuringADragKeepsTheDrag)
+{
+    hb->Advance(WindowSystem::kDoubleClickMs + 1);
+    Select(kA);
+    doc->MarkSaved();
+    const Point a0 = Offset(a);
+    const int undo0 = doc->pundo;
+    Down(Point(150, 150));
+    for (Point p : {Point(160, 150), Point(170, 160), Point(180, 170)}) MoveTo(p);
+    ASSERT_EQ(view->Mode(), MainView::MODE_MOVING);
+    // The release was lost where the drag stands; the next press comes there.
+    Down(Point(180, 170));
+    EXPECT_EQ(view->Mode(), MainView::MODE_PRESSED) << "the press starts a gesture of its own";
+    Up(Point(180, 170));
+    EXPECT_EQ(doc->transforming, 0);
+    EXPECT_EQ(Offset(a) - a0, Point(30, 20));
+    EXPECT_EQ(doc->pundo - undo0, 1);
+    EXPECT_EQ(doc->IsModified(), 1);
+    ASSERT_TRUE(doc->Undo());
+    EXPECT_EQ(Offset(doc->objs[0]), a0);
+    EXPECT_TRUE(reports.empty());
+}
+
 // A drag given up with Escape leaves the document as the press found it: nothing moved, the selection the press found, no step, not modified,
 // and the canvas shows the objects where they are.
 TEST_F(MouseTest, ACancelledDragLeavesTheDocumentAsItWas)

@@ -231,6 +231,8 @@ private:
     WndHandle HitChild(WndHandle h, Point client) const;
     void UpdateLeave(WndHandle hit);
     bool CancelPopups(WndHandle hit);
+    // Whether the press of button b (down) or its release is the one that closed a popup.
+    bool SwallowsClosingClick(WndHandle hit, unsigned button, bool down);
     void PostMouse(WndHandle target, unsigned msg, Point screen, unsigned flags);
     void PostAt(WndHandle h, unsigned msg, WParam w, LParam l, Point pt);
     unsigned MouseFlags(unsigned mods) const;
@@ -273,6 +275,7 @@ private:
     WndHandle capture_ = 0, focus_ = 0, active_ = 0;
     std::vector<WndHandle> leaveTracked_;
     unsigned buttons_ = 0;  // MF_*BUTTON held, from input
+    unsigned swallowed_ = 0;  // MF_*BUTTON whose press closed a popup: its release goes too
     bool keys_[VKEY_COUNT] = {};
     Cursor cursor_;
     std::vector<CursorBitmap> customCursors_;

@@ -126,7 +126,10 @@ void WindowSystem::InputMouseButton(Point screen, MouseButton b, bool down, unsi
     if (down) buttons_ |= ButtonFlag(b);
     else buttons_ &= ~ButtonFlag(b);
     WndHandle hit = HitTest(screen);
-    if (down && CancelPopups(hit)) hit = HitTest(screen);
+    if (SwallowsClosingClick(hit, ButtonFlag(b), down)) {
+        UpdateLeave(HitTest(screen));
+        return;
+    }
     UpdateLeave(hit);
     if (down && !hit && !capture_) {
         // A press outside every window of the application (seen only while it keeps the
@@ -170,8 +173,25 @@ void WindowSystem::InputMouseButton(Point screen, MouseButton b, bool down, unsi
     PostMouse(target, msg, screen, MouseFlags(mods));
 }
 
-// Popups that keep the pointer (menus) hear of a press outside them and what it hit; the
-// press then goes on to that window as it would without them. Answers whether any heard.
+// Popups that keep the pointer (menus, drop-down lists) hear of a press outside them and
+// what it hit. A press that closed one of them only closed it, as desktop toolkits have it:
+// neither it nor its release reaches what lies under the pointer. A popup that stays (a
+// menu pressed on the button it hangs from) lets the press go on to that window.
+bool WindowSystem::SwallowsClosingClick(WndHandle hit, unsigned button, bool down)
+{
+    if (!down) {
+        const bool swallowed = (swallowed_ & button) != 0;
+        swallowed_ &= ~button;
+        return swallowed;
+    }
+    // A press outside the application still takes its activation away.
+    if (!CancelPopups(hit) || !hit) return false;
+    swallowed_ |= button;
+    lastDownWnd_ = 0;  // nor does it start a double click
+    return true;
+}
+
+// Answers whether a popup closed on hearing of the press.
 bool WindowSystem::CancelPopups(WndHandle hit)
 {
     std::vector<WndHandle> told;
@@ -180,7 +200,10 @@ bool WindowSystem::CancelPopups(WndHandle hit)
             !(hit && (IsWithin(hit, k) || OwnedBy(hit, k))))
             told.push_back(k);
     for (WndHandle p : told) Send(p, MSG_CANCELMODE, hit, 0);
-    return !told.empty();
+    return std::any_of(told.begin(), told.end(), [this](WndHandle p) {
+        const Node* n = Find(p);
+        return !n || !n->shown || n->destroying;
+    });
 }
 
 void WindowSystem::InputWheel(Point screen, int delta, unsigned mods)

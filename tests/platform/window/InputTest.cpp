@@ -220,6 +220,38 @@ TEST_F(WindowTest, APressOutsideAPopupThatKeepsThePointerCancelsItAndGoesOn)
     EXPECT_EQ(log.front().w, area->Handle());
 }
 
+// The press that closes such a popup only closes it, as desktop toolkits have it: neither it
+// nor its release reaches the window under the pointer, and it starts no double click there.
+TEST_F(WindowTest, APressThatClosesAPopupIsSwallowedWithItsRelease)
+{
+    auto top = Top("top", {0, 0, 300, 300});
+    auto area = Child("area", top.get(), {0, 200, 300, 300}, 1);
+    RecWnd menu("menu", &log);
+    menu.on = [&](unsigned msg, WParam, LParam, LResult&) {
+        if (msg == MSG_CANCELMODE) menu.Show(SHOW_HIDE);
+        return false;
+    };
+    WndCreate c;
+    c.kind = WndKind::Popup;
+    c.owner = top->Handle();
+    c.rect = {50, 50, 150, 150};
+    c.keepsPointer = true;
+    ASSERT_TRUE(menu.Create(c));
+    Pump();
+    log.clear();
+    hb->Click({20, 250});
+    Pump();
+    EXPECT_EQ(Seen({MSG_CANCELMODE, MSG_LBUTTONDOWN, MSG_LBUTTONUP, MSG_LBUTTONDBLCLK}),
+              (std::vector<std::string>{Tag("menu", MSG_CANCELMODE)}));
+    EXPECT_FALSE(menu.IsVisible());
+    // With the popup gone, the next click is the area's, a press of its own.
+    log.clear();
+    hb->Click({20, 250});
+    Pump();
+    EXPECT_EQ(Seen({MSG_CANCELMODE, MSG_LBUTTONDOWN, MSG_LBUTTONUP, MSG_LBUTTONDBLCLK}),
+              (std::vector<std::string>{Tag("area", MSG_LBUTTONDOWN), Tag("area", MSG_LBUTTONUP)}));
+}
+
 // Moves and presses carry the point where they were made, and what a handler posts carries
 // its cause's: a step handled after the pointer moved on still sees its own point.
 TEST_F(WindowTest, MessagesCarryThePointerWhereTheyWereMade)
