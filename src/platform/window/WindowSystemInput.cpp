@@ -33,6 +33,13 @@ WndHandle WindowSystem::HitTest(Point screen) const
     return 0;
 }
 
+WndHandle WindowSystem::HitShown(Point screen, WndHandle shown) const
+{
+    const Node* n = shown ? Find(shown) : nullptr;
+    if (!n || !IsNative(n) || !n->shown || !n->rect.PtInRect(screen)) return HitTest(screen);
+    return HitChild(n->h, screen - n->rect.TopLeft());
+}
+
 WndHandle WindowSystem::RootOwner(WndHandle h) const
 {
     const Node* n = NativeOf(h);
@@ -120,12 +127,12 @@ static unsigned ButtonFlag(MouseButton b)
     return b == MOUSE_LEFT ? MF_LBUTTON : b == MOUSE_RIGHT ? MF_RBUTTON : MF_MBUTTON;
 }
 
-void WindowSystem::InputMouseButton(Point screen, MouseButton b, bool down, unsigned mods)
+void WindowSystem::InputMouseButton(Point screen, MouseButton b, bool down, unsigned mods, WndHandle shown)
 {
     pointer_ = screen;
     if (down) buttons_ |= ButtonFlag(b);
     else buttons_ &= ~ButtonFlag(b);
-    WndHandle hit = HitTest(screen);
+    WndHandle hit = HitShown(screen, shown);
     if (SwallowsClosingClick(hit, ButtonFlag(b), down)) {
         UpdateLeave(HitTest(screen));
         return;
@@ -206,10 +213,10 @@ bool WindowSystem::CancelPopups(WndHandle hit)
     });
 }
 
-void WindowSystem::InputWheel(Point screen, int delta, unsigned mods)
+void WindowSystem::InputWheel(Point screen, int delta, unsigned mods, WndHandle shown)
 {
     pointer_ = screen;
-    WndHandle target = capture_ ? capture_ : HitTest(screen);
+    WndHandle target = capture_ ? capture_ : HitShown(screen, shown);
     if (!target || !InputAllowed(target)) return;
     WParam w = (static_cast<WParam>(static_cast<uint16_t>(delta)) << 16) | MouseFlags(mods);
     Post(target, MSG_MOUSEWHEEL, w, MakePointParam(screen.x, screen.y));

@@ -154,6 +154,7 @@ private:
     void HandleEvent(XEvent& e);
     void HandleKey(XKeyEvent& e, bool down);
     KeySym LookUpText(Native* n, XKeyEvent& e, std::u32string& text);
+    WndHandle ShownUnder(const Native& n, bool press) const;
     void PrepareLocale();
     void EnsureInputMethod();
     void CreateInputContext(Native& n);
@@ -1041,6 +1042,12 @@ void X11Backend::HandleKey(XKeyEvent& e, bool down)
         for (char32_t c : text) s->InputChar(c, mods);
 }
 
+// A press goes to the window the server found under the pointer, which is the one the user
+// sees there: a manager may stack the windows otherwise than the program asked (a floating
+// main window over its panels). While the program holds the pointer (an open menu) every
+// press comes to the holder instead, and the release to the window of its press.
+WndHandle X11Backend::ShownUnder(const Native& n, bool press) const { return press && !grabbed_ ? n.wnd : 0; }
+
 // The focus moved; once the events of the moment are handled, see where it is.
 void X11Backend::CheckFocus()
 {
@@ -1112,12 +1119,13 @@ void X11Backend::HandleEvent(XEvent& e)
         bool down = e.type == ButtonPress;
         Point p{e.xbutton.x_root, e.xbutton.y_root};
         unsigned mods = ModsFromState(e.xbutton.state);
+        const WndHandle shown = ShownUnder(*n, down);
         switch (e.xbutton.button) {
-        case Button1: s->InputMouseButton(p, MOUSE_LEFT, down, mods); break;
-        case Button2: s->InputMouseButton(p, MOUSE_MIDDLE, down, mods); break;
-        case Button3: s->InputMouseButton(p, MOUSE_RIGHT, down, mods); break;
-        case Button4: if (down) s->InputWheel(p, WHEEL_STEP, mods); break;
-        case Button5: if (down) s->InputWheel(p, -WHEEL_STEP, mods); break;
+        case Button1: s->InputMouseButton(p, MOUSE_LEFT, down, mods, shown); break;
+        case Button2: s->InputMouseButton(p, MOUSE_MIDDLE, down, mods, shown); break;
+        case Button3: s->InputMouseButton(p, MOUSE_RIGHT, down, mods, shown); break;
+        case Button4: if (down) s->InputWheel(p, WHEEL_STEP, mods, shown); break;
+        case Button5: if (down) s->InputWheel(p, -WHEEL_STEP, mods, shown); break;
         default: break;
         }
         break;

@@ -252,6 +252,41 @@ TEST_F(WindowTest, APressThatClosesAPopupIsSwallowedWithItsRelease)
               (std::vector<std::string>{Tag("area", MSG_LBUTTONDOWN), Tag("area", MSG_LBUTTONUP)}));
 }
 
+// A press and a wheel turn go to the window the display shows under the pointer when the
+// backend says which that is (a window manager may stack otherwise than the program asked),
+// and by the program's own stacking when it does not or the window is not under the point.
+TEST_F(WindowTest, ThePressGoesToTheWindowTheDisplayShowsThere)
+{
+    auto lower = Top("lower", {0, 0, 300, 300});
+    auto upper = Top("upper", {100, 100, 400, 400});
+    auto area = Child("area", lower.get(), {0, 100, 300, 300}, 1);
+    Pump();
+    const struct {
+        const char* what;
+        WndHandle shown;
+        const char* gets;
+    } cases[] = {
+        {"the display shows the lower window there", lower->Handle(), "area"},
+        {"the backend does not say", 0, "upper"},
+        {"the window said lies elsewhere", area->Handle(), "upper"},
+    };
+    for (const auto& c : cases) {
+        ws->InputActivate(upper->Handle());  // the program stacks it above the lower one
+        Pump();
+        log.clear();
+        ws->InputMouseButton({150, 150}, MOUSE_LEFT, true, 0, c.shown);
+        ws->InputMouseButton({150, 150}, MOUSE_LEFT, false, 0);
+        ws->InputWheel({150, 150}, WHEEL_STEP, 0, c.shown);
+        Pump();
+        // The wheel goes on from the child to its parent as its default.
+        std::vector<std::string> seen = Seen({MSG_LBUTTONDOWN, MSG_MOUSEWHEEL});
+        seen.resize(std::min<size_t>(seen.size(), 2));
+        EXPECT_EQ(seen, (std::vector<std::string>{Tag(c.gets, MSG_LBUTTONDOWN), Tag(c.gets, MSG_MOUSEWHEEL)}))
+            << c.what;
+        hb->Advance(WindowSystem::kDoubleClickMs + 1);
+    }
+}
+
 // Moves and presses carry the point where they were made, and what a handler posts carries
 // its cause's: a step handled after the pointer moved on still sees its own point.
 TEST_F(WindowTest, MessagesCarryThePointerWhereTheyWereMade)
