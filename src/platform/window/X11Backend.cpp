@@ -24,12 +24,14 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 
 #include "platform/EndSignals.h"
 #include "platform/Process.h"
 #include "platform/window/PixelBuffer.h"
 #include "platform/window/WindowSystem.h"
 #include "platform/window/X11Clipboard.h"
+#include "platform/window/X11KeyMap.h"
 #include "platform/window/X11Keys.h"
 #include "platform/window/X11WindowManager.h"
 
@@ -155,6 +157,7 @@ private:
     void HandleKey(XKeyEvent& e, bool down);
     KeySym LookUpText(Native* n, XKeyEvent& e, std::u32string& text);
     WndHandle ShownUnder(const Native& n, bool press) const;
+    void RemappedText(const XKeyEvent& e, KeySym& sym, std::u32string& text) const;
     void PrepareLocale();
     void EnsureInputMethod();
     void CreateInputContext(Native& n);
@@ -204,6 +207,7 @@ private:
     bool grabbed_ = false;
     bool focusCheck_ = false;
     X11Clipboard* clip_ = nullptr;
+    std::unique_ptr<X11KeyMap> keymap_;  // keys remapped while the program runs
     XIM im_ = nullptr;
     bool imTried_ = false;  // the input method has been opened, or failed to open
     int shmCompletion_ = -1;  // the event type of a finished shared-memory put
@@ -1017,6 +1021,7 @@ void X11Backend::HandleKey(XKeyEvent& e, bool down)
     KeySym sym = NoSymbol;
     if (down) {
         sym = LookUpText(FindX(e.window), e, text);
+        RemappedText(e, sym, text);
     } else {
         char buf[16];
         XLookupString(&e, buf, sizeof buf, &sym, nullptr);
@@ -1040,6 +1045,18 @@ void X11Backend::HandleKey(XKeyEvent& e, bool down)
     s->InputKey(vk, down, mods, ch);
     if (text.size() > 1 && !(mods & MF_CONTROL))
         for (char32_t c : text) s->InputChar(c, mods);
+}
+
+// A key remapped since the program started types what it was bound to when the change that
+// named it was handled, whatever the server's mapping says by now.
+void X11Backend::RemappedText(const XKeyEvent& e, KeySym& sym, std::u32string& text) const
+{
+    const KeySym bound = keymap_ ? keymap_->SymOf(e) : NoSymbol;
+    if (bound == NoSymbol || bound == sym) return;
+    const uint32_t c = CharFromKeysym(bound);
+    if (!c) return;
+    sym = bound;
+    text.assign(1, c);
 }
 
 // A press goes to the window the server found under the pointer, which is the one the user
@@ -1070,7 +1087,8 @@ void X11Backend::HandleEvent(XEvent& e)
         return;
     }
     if (e.type == MappingNotify) {
-        XRefreshKeyboardMapping(&e.xmapping);
+        if (!keymap_) keymap_ = std::make_unique<X11KeyMap>(dpy_);
+        keymap_->Changed(e.xmapping);
         return;
     }
     NoteTime(e);
