@@ -3,7 +3,7 @@
 // project (or "New Project"), the view at 100 %, the work saved unless it is recovered, no
 // undo history from the document it replaced, and the canvas and the title told through the
 // document's notice. Each asks about the unsaved work it replaces once.
-#include "AppFixture.h"
+#include "ReplacingFixture.h"
 
 #include "app/AppMsg.h"
 #include "app/MainWnd.h"
@@ -22,37 +22,8 @@
 
 namespace {
 
-class DocumentReplacedTest : public AppTest {
+class DocumentReplacedTest : public ReplacingTest {
 protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        // The question about unsaved work is answered No, the offer of recovered work Yes.
-        SetMessagePresenter([this](const std::string& text, int buttons) {
-            messages.push_back(text);
-            if (buttons == MsgYesNoCancel) return IdNo;
-            return buttons == MsgYesNo ? IdYes : IdOk;
-        });
-        SetFileDialogPresenter([this](const FileDialogRequest&, FileDialogResult& out) {
-            out.path = project;
-            out.fileName = "kept.ql4";
-            out.fileTitle = "kept";
-            return true;
-        });
-    }
-    void TearDown() override
-    {
-        SetFileDialogPresenter(nullptr);
-        AppTest::TearDown();
-    }
-    PqScene& Doc() { return *StBase::gscene; }
-    void AddShape(float x)
-    {
-        SceneEdit edit(Doc());
-        PqObj* o = Doc().CreateObj(PQO_SHAPE);
-        StBase::slib.GetShape(0, 2)->CopyTo(o);
-        o->matrix = Mat4::Translate(x, 0) * Mat4::Scale(100);
-    }
     // Unsaved work of another project, zoomed in, under a title that no notice has set.
     void MakeStaleState()
     {
@@ -75,7 +46,6 @@ protected:
         EXPECT_FALSE(Doc().CanRedo()) << route;
         EXPECT_TRUE(reports.empty()) << route << ": " << (reports.empty() ? "" : reports.front());
     }
-    std::string project;
 };
 
 TEST_F(DocumentReplacedTest, OpenNewAndTemplateLeaveTheSameState)

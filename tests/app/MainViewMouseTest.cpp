@@ -56,6 +56,15 @@ protected:
         a = AddShape(Rect(100, 100, 200, 200));
         b = AddShape(Rect(350, 100, 450, 200), Vec3(80, 240, 120));
     }
+    // A alone selected and saved, then dragged from (150, 150) by (30, 20), the button held.
+    void DragA()
+    {
+        hb->Advance(WindowSystem::kDoubleClickMs + 1);
+        Select(kA);
+        doc->MarkSaved();
+        Down(Point(150, 150));
+        for (Point p : {Point(160, 150), Point(170, 160), Point(180, 170)}) MoveTo(p);
+    }
     void Select(int mask)
     {
         doc->SelectAll(0);
@@ -130,13 +139,9 @@ TEST_F(MouseTest, ADragIsOneEditFromPressToItsEnd)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         NoticeLog notices;
-        hb->Advance(WindowSystem::kDoubleClickMs + 1);
-        Select(kA);
-        doc->MarkSaved();
         const Point a0 = Offset(a);
         const int undo0 = doc->pundo;
-        Down(Point(150, 150));
-        for (Point p : {Point(160, 150), Point(170, 160), Point(180, 170)}) MoveTo(p);
+        DragA();
         EXPECT_EQ(view->Mode(), MainView::MODE_MOVING);
         EXPECT_EQ(notices.Take(), 0u);
         EXPECT_EQ(doc->pundo, undo0);
@@ -162,13 +167,9 @@ TEST_F(MouseTest, ADragIsOneEditFromPressToItsEnd)
 // stands, as a lost capture does: the move stays, one step to undo.
 TEST_F(MouseTest, APressDuringADragKeepsTheDrag)
 {
-    hb->Advance(WindowSystem::kDoubleClickMs + 1);
-    Select(kA);
-    doc->MarkSaved();
     const Point a0 = Offset(a);
     const int undo0 = doc->pundo;
-    Down(Point(150, 150));
-    for (Point p : {Point(160, 150), Point(170, 160), Point(180, 170)}) MoveTo(p);
+    DragA();
     ASSERT_EQ(view->Mode(), MainView::MODE_MOVING);
     // The release was lost where the drag stands; the next press comes there.
     Down(Point(180, 170));

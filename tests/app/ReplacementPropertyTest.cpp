@@ -5,7 +5,7 @@
 // nothing is left to undo, the title and the saved mark describe the new document, and
 // leaving (or replacing) asks to save exactly when something changed since. A failing seed
 // prints its steps; scripts/properties.sh runs many more seeds.
-#include "AppFixture.h"
+#include "ReplacingFixture.h"
 
 #include "app/AppMsg.h"
 #include "app/MainWnd.h"
@@ -32,30 +32,8 @@ using Rng = std::mt19937;
 
 constexpr const char* kSaveQuestion = "Project file was not saved";
 
-class ReplacementPropertyTest : public AppTest {
+class ReplacementPropertyTest : public ReplacingTest {
 protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        // Unsaved work is not saved, recovered work is taken back.
-        SetMessagePresenter([this](const std::string& text, int buttons) {
-            messages.push_back(text);
-            if (buttons == MsgYesNoCancel) return IdNo;
-            return buttons == MsgYesNo ? IdYes : IdOk;
-        });
-        SetFileDialogPresenter([this](const FileDialogRequest&, FileDialogResult& out) {
-            out.path = project;
-            out.fileName = "kept.ql4";
-            out.fileTitle = "kept";
-            return true;
-        });
-    }
-    void TearDown() override
-    {
-        SetFileDialogPresenter(nullptr);
-        AppTest::TearDown();
-    }
-    PqScene& Doc() { return *StBase::gscene; }
     void Pump() { ws->PumpUntilIdle(); }
     size_t Questions() const
     {
@@ -63,13 +41,7 @@ protected:
         for (const std::string& m : messages) n += m.find(kSaveQuestion) != std::string::npos;
         return n;
     }
-    void AddShape(int i)
-    {
-        SceneEdit edit(Doc());
-        PqObj* o = Doc().CreateObj(PQO_SHAPE);
-        StBase::slib.GetShape(0, 2)->CopyTo(o);
-        o->matrix = Mat4::Translate(float(i % 7) * 40 - 120, float(i % 5) * 30 - 60) * Mat4::Scale(50);
-    }
+    void AddShape(int i) { ReplacingTest::AddShape(float(i % 7) * 40 - 120, float(i % 5) * 30 - 60); }
     // The project Open reads: two shapes, written by the program's own save.
     void WriteProject()
     {
@@ -168,8 +140,6 @@ protected:
              }},
         };
     }
-
-    std::string project;
 };
 
 TEST_F(ReplacementPropertyTest, EveryReplacementStartsAFreshHistoryAndAsksOnlyForChangedWork)

@@ -170,12 +170,7 @@ TEST_F(WindowTest, PressOutsideTheApplicationDeactivatesAPopupThatKeepsThePointe
         }
         return false;
     };
-    WndCreate c;
-    c.kind = WndKind::Popup;
-    c.owner = top->Handle();
-    c.rect = {50, 50, 150, 150};
-    c.keepsPointer = true;
-    ASSERT_TRUE(menu.Create(c));
+    ASSERT_TRUE(CreateMenu(menu, *top));
     EXPECT_EQ(Wnd::GetActive(), &menu);
     EXPECT_TRUE(hb->Native(menu.Handle())->grabbed);
     hb->Click({900, 900});
@@ -199,12 +194,7 @@ TEST_F(WindowTest, APressOutsideAPopupThatKeepsThePointerCancelsItAndGoesOn)
     auto top = Top("top", {0, 0, 300, 300});
     auto area = Child("area", top.get(), {0, 200, 300, 300}, 1);
     RecWnd menu("menu", &log);
-    WndCreate c;
-    c.kind = WndKind::Popup;
-    c.owner = top->Handle();
-    c.rect = {50, 50, 150, 150};
-    c.keepsPointer = true;
-    ASSERT_TRUE(menu.Create(c));
+    ASSERT_TRUE(CreateMenu(menu, *top));
     auto row = Child("row", &menu, {0, 0, 100, 20}, 2);
     Pump();
     log.clear();
@@ -231,12 +221,7 @@ TEST_F(WindowTest, APressThatClosesAPopupIsSwallowedWithItsRelease)
         if (msg == MSG_CANCELMODE) menu.Show(SHOW_HIDE);
         return false;
     };
-    WndCreate c;
-    c.kind = WndKind::Popup;
-    c.owner = top->Handle();
-    c.rect = {50, 50, 150, 150};
-    c.keepsPointer = true;
-    ASSERT_TRUE(menu.Create(c));
+    ASSERT_TRUE(CreateMenu(menu, *top));
     Pump();
     log.clear();
     hb->Click({20, 250});
