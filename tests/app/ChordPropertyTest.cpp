@@ -89,12 +89,10 @@ protected:
     PqScene& Doc() { return *StBase::gscene; }
     void Pump() { ws->PumpUntilIdle(); }
 
-    // A text line and a shape on a fixed canvas (Image Options sets a canvas that follows
-    // its content to the content's size as it opens).
+    // A text line and a shape.
     void Build()
     {
         SceneEdit edit(Doc());
-        Doc().fixed = 1;
         text = static_cast<PqText*>(Doc().CreateObj(PQO_TEXT));
         ASSERT_NE(text, nullptr);
         text->text = "New Text Line";
