@@ -82,11 +82,10 @@ struct App : HeadlessProgram {
     App() : HeadlessProgram("quillane-style-bench", kW, kH)
     {
         PqScene& doc = *StBase::gscene;
-        {
-            SceneEdit edit(doc, SceneEdit::kNoStep);
-            reference::BuildReference(doc);
-        }
-        app->mwnd.DocumentReplaced("", "reference");
+        PqSceneHolder fresh;
+        doc.CopyHeader(&fresh);
+        reference::BuildReference(fresh);
+        app->mwnd.DocumentReplaced(fresh, "", "reference");
         {
             SceneEdit edit(doc, SceneEdit::kNoStep);
             doc.SelectOnly(doc.objs[1]);

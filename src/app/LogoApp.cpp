@@ -146,9 +146,9 @@ int LogoApp::LoadData()
 // fails (reported here) leaves the new, empty document, as if none had been named.
 void LogoApp::OpenCommandLine(const std::vector<std::string>& args)
 {
-    PqScene* doc = StBase::gscene;
-    if (!args.empty() && !args[0].empty() && ShowOutcome(doc->Read(args[0], &mwnd))) {
-        mwnd.DocumentReplaced(args[0], args[0]);
+    PqSceneHolder fresh;
+    if (!args.empty() && !args[0].empty() && ShowOutcome(StBase::gscene->ReadInto(args[0], fresh, &mwnd))) {
+        mwnd.DocumentReplaced(fresh, args[0], args[0]);
         return;
     }
     Commands::Post(mwnd, Command::FileTemplates);
@@ -159,10 +159,11 @@ void LogoApp::OpenCommandLine(const std::vector<std::string>& args)
 bool LogoApp::OpenRecovered()
 {
     const Recovery::Copy copy = Recovery::Offer();
-    if (copy.path.empty() || !ShowOutcome(StBase::gscene->Read(copy.path, &mwnd))) return false;
+    PqSceneHolder fresh;
+    if (copy.path.empty() || !ShowOutcome(StBase::gscene->ReadInto(copy.path, fresh, &mwnd))) return false;
     // The work is in the document now, modified; leaving asks to save it.
     Recovery::Discard(copy.path);
-    mwnd.DocumentReplaced("", Recovery::TitleFor(copy.origin), false);
+    mwnd.DocumentReplaced(fresh, "", Recovery::TitleFor(copy.origin), false);
     return true;
 }
 

@@ -103,7 +103,7 @@ public:
     // The refusal of a typed character on screen, beside the typing.
     const NoticePopup& Refusal() const { return refusal; }
     // The open context menu, or null.
-    SMenu* Menu() const { return menu.get(); }
+    SMenu* Menu() const { return menu && menu->open ? menu.get() : nullptr; }
     const std::vector<PqObj*>& HitList() const { return hits; }
     // What the last frame changed on the window, in client pixels, and how many frames
     // were drawn.

@@ -54,8 +54,9 @@ LResult MainView::OnKey(unsigned msg, WParam w, LParam l)
     PqScene* doc = StBase::gscene;
     // Escape gives up the drag under way.
     if (msg == MSG_KEYDOWN && w == VKEY_ESCAPE && CancelGesture()) return 0;
-    // Control characters arrive as keys as well; as characters they mean nothing here.
-    if (msg == MSG_CHAR && w < 32) return 0;
+    // Control characters arrive as keys as well; as characters they mean nothing here. A
+    // chord with Ctrl or Alt is a command or nothing, never typing (AltGr is neither of them).
+    if (msg == MSG_CHAR && (w < 32 || (l & (MF_CONTROL | MF_ALT)))) return 0;
     PqText* t = doc ? doc->GetEditText() : nullptr;
     if (!t) return Wnd::WndProc(msg, w, l);
     const bool types = msg == MSG_CHAR || ChangesText(static_cast<unsigned>(w));

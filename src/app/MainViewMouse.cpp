@@ -78,8 +78,9 @@ bool MainView::CancelGesture()
 
 void MainView::OnMouseDown(unsigned, int x, int y)
 {
-    // A press while a gesture is still open (its release never came) ends that one first.
-    CancelGesture();
+    // A press while a gesture is still open (its release never came) ends that one where it
+    // stands first, as a lost capture does: the move made so far stays, one step to undo.
+    EndGesture();
     menu.reset();
     if (PqScene* doc = StBase::gscene) {
         presssel.clear();

@@ -24,6 +24,7 @@
 #include "imaging/SImage.h"
 #include "platform/window/Wnd.h"
 
+class PqSceneHolder;
 class ResManager;
 
 class MainWnd : public Wnd {
@@ -91,12 +92,13 @@ public:
 
     // The project file last opened or saved and the name the title shows.
     void SetProject(const std::string& path, const std::string& name);
-    // The one way a new document takes over (opened, new, a template, recovered work), once
-    // it is in StBase::gscene: it belongs to the project file path (empty: none, saving asks
-    // for a file), the view is back at 100 % from the top, the work counts as saved unless
-    // it is not (recovered work), and one notice redraws the canvas and the panels and sets
-    // the title.
-    void DocumentReplaced(const std::string& path, const std::string& name, bool saved = true);
+    // The one way a new document takes over (opened, new, a template, recovered work, the
+    // command line): fresh replaces StBase::gscene's document, its undo history going with the
+    // old one; it belongs to the project file path (empty: none, saving asks for a file), the
+    // view is back at 100 % from the top, the work counts as saved unless it is not
+    // (recovered work), and one notice redraws the canvas and the panels and sets the title.
+    void DocumentReplaced(PqSceneHolder& fresh, const std::string& path, const std::string& name,
+                          bool saved = true);
     const std::string& ProjectPath() const { return projpath; }
     std::string TitleText() const;
 
@@ -119,6 +121,10 @@ public:
     // The template library run modally after the save prompt (MainWndTemplates.cpp).
     int TemplateLibrary();
     void FileOpen();
+    // New and Open once the question about unsaved work is answered: true when a document
+    // replaced the open one.
+    bool NewAnswered();
+    bool OpenAnswered();
     int FileSave();
     int FileSaveProjectAs();
     void FileSaveAs();

@@ -71,19 +71,28 @@ int MainWnd::CloseQuery()
 
 void MainWnd::FileNew()
 {
-    if (CloseQuery() == IdCancel) return;
-    if (ImgOptDlg::Run(this) != ID_OK) return;
-    StBase::gscene->Clear();
-    // A new document is not the project that was open: saving it asks for a file instead of
-    // writing over that project.
-    DocumentReplaced("", "");
+    if (CloseQuery() != IdCancel) NewAnswered();
 }
 
-void MainWnd::DocumentReplaced(const std::string& path, const std::string& name, bool saved)
+bool MainWnd::NewAnswered()
+{
+    PqScene* doc = StBase::gscene;
+    if (ImgOptDlg::Run(this) != ID_OK) return false;
+    // An empty document of the canvas just chosen. A new document is not the project that
+    // was open: saving it asks for a file instead of writing over that project.
+    PqSceneHolder fresh;
+    doc->CopyHeader(&fresh);
+    DocumentReplaced(fresh, "", "");
+    return true;
+}
+
+void MainWnd::DocumentReplaced(PqSceneHolder& fresh, const std::string& path, const std::string& name,
+                               bool saved)
 {
     PqScene* doc = StBase::gscene;
     SetProject(path, name);
     SceneEdit edit(doc, SceneEdit::kNoStep);
+    if (doc) doc->Replace(fresh);
     ResetScale();
     if (doc && saved) doc->MarkSaved();
     edit.Replaced();
@@ -93,15 +102,21 @@ void MainWnd::DocumentReplaced(const std::string& path, const std::string& name,
 
 void MainWnd::FileTemplates() { TemplateLibrary(); }
 
-// A project that cannot be read is reported here; the document stays as it was: the work,
-// its undo history, its view and the file it belongs to.
 void MainWnd::FileOpen()
 {
-    if (CloseQuery() == IdCancel) return;
+    if (CloseQuery() != IdCancel) OpenAnswered();
+}
+
+// A project that cannot be read is reported here; the document stays as it was: the work,
+// its undo history, its view and the file it belongs to.
+bool MainWnd::OpenAnswered()
+{
     FileDialogResult res;
-    if (!RunFileDialog(ProjectDialog(false, Handle(), projpath), res)) return;
-    if (!ShowOutcome(StBase::gscene->Read(res.path, this))) return;
-    DocumentReplaced(res.path, res.fileTitle);
+    if (!RunFileDialog(ProjectDialog(false, Handle(), projpath), res)) return false;
+    PqSceneHolder fresh;
+    if (!ShowOutcome(StBase::gscene->ReadInto(res.path, fresh, this))) return false;
+    DocumentReplaced(fresh, res.path, res.fileTitle);
+    return true;
 }
 
 // A document without a project file yet asks for one; so does a document imported from an

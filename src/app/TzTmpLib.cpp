@@ -1,7 +1,6 @@
 #include "app/TzTmpLib.h"
 
 #include "app/AppMsg.h"
-#include "app/Commands.h"
 #include "app/LogoApp.h"
 #include "app/ShowOutcome.h"
 #include "controls/UiEnv.h"
@@ -213,11 +212,11 @@ void TzTmpLib::OnClick(int id)
         const int k = id - IDC_TMP_SCALE1;
         if (!layout[k]->down) SetViewSize(k == 0, k == 1, k == 2, kModes[k]);
     } else if (id == IDC_TMP_LOAD || id == IDC_TMP_NEW) {
-        if (parent_) Commands::Post(*parent_, id == IDC_TMP_LOAD ? Command::FileOpen : Command::FileNew);
+        choice = id == IDC_TMP_LOAD ? kLoad : kNew;
         EndDialog(0);
     } else if (id == IDC_TMP_VIEW) {
-        if (view.OpenSelected()) {
-            opened = 1;
+        if (view.OpenSelected(tmpl)) {
+            choice = kTemplate;
             EndDialog(0);
         }
     } else if (id == IDC_TMP_LOGO) {

@@ -1,7 +1,8 @@
 // The template library: the window a new user meets first. On the left the template
 // categories, on the right the wall of the chosen category's templates; a click on a
-// template copies it into the document and closes the library. Two buttons close it to open
-// a saved project or to start a blank one (the main window does that next), and three set
+// template copies it out for the document and closes the library. Two buttons close it to open
+// a saved project or to start a blank one (the main window does either next, without asking
+// about unsaved work a second time), and three set
 // the wall's layout. The category and the layout are remembered. From the keyboard Tab and
 // Shift+Tab move the focus between the categories, the layout buttons, the project buttons and
 // the wall (marked with a dotted frame once Tab was used), Space and Enter press the focused
@@ -16,6 +17,7 @@
 #include "controls/ViewScroll.h"
 #include "imaging/SImage.h"
 #include "platform/ui/Dialog.h"
+#include "scene/PqSceneHolder.h"
 
 #include <string>
 
@@ -64,8 +66,12 @@ public:
     // Background pictures built so far (one per client size).
     int BackgroundBuilds() const { return builds; }
     int Category() const { return cat; }
-    // 1 once a template was copied into the document.
-    int Opened() const { return opened; }
+    // What closed the library: nothing yet (the close box), a template, or a project button.
+    enum Choice : int { kNothing, kTemplate, kLoad, kNew };
+    Choice Chosen() const { return choice; }
+    // 1 once a template was copied out; it is then in Template(), for the document.
+    int Opened() const { return choice == kTemplate ? 1 : 0; }
+    PqSceneHolder& Template() { return tmpl; }
     Stop Focused() const { return stop; }
 
     DlgButton scale1, scale2, scale3, loadprj, newprj;
@@ -97,7 +103,8 @@ private:
     Wnd* parent_;
     int cat = 0;
     int builds = 0;
-    int opened = 0;
+    Choice choice = kNothing;
+    PqSceneHolder tmpl;
     Stop stop = STOP_WALL;  // the arrows frame templates as soon as the library opens
     bool marked = false;    // the focus is shown once the keyboard moved it
 };

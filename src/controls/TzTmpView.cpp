@@ -283,26 +283,20 @@ void UnwrapLoneGroups(PqGroup& doc)
 
 } // namespace
 
-int TzTmpView::OpenSelected()
+int TzTmpView::OpenSelected(PqSceneHolder& into)
 {
     const int n = chosen;
     chosen = -1;
-    PqScene* doc = StBase::gscene;
-    if (!doc || !Shown(n)) return 0;
-    templates.scenes[size_t(n)]->CopyScene(doc);
-    UnwrapLoneGroups(*doc);
+    if (!Shown(n)) return 0;
+    templates.scenes[size_t(n)]->CopyScene(&into);
+    UnwrapLoneGroups(into);
     // The objects keep the size they have on the template's page: scaling them for a denser
     // screen would push them over a fixed canvas and change every export. The display size
-    // is the canvas's zoom.
-    VERI_EC_T("StBase::gscene->Update()", doc->Update());
-    const Rect r = doc->GetCanvasRect(doc->zoom);
-    doc->Invalidate();
-    // The rectangle is in view pixels; the objects move in document pixels.
-    const float z = doc->zoom > 0 ? doc->zoom : 1.0f;
+    // is the canvas's zoom, which a new document starts at 1.
+    const Rect r = into.GetExportRect(1.0f);
     const Point c((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    if (c.x != 0 || c.y != 0) doc->Transform(Mat4::Translate(-float(c.x) / z, -float(c.y) / z));
-    doc->type = PQO_SCENE;
-    doc->Invalidate();
+    if (c.x != 0 || c.y != 0) into.Transform(Mat4::Translate(-float(c.x), -float(c.y)));
+    into.Invalidate();
     return 1;
 }
 

@@ -1,7 +1,7 @@
 // The template wall of the template library: one collection's templates packed into a grid of
 // square cells, each in a block that suits its aspect, drawn as thumbnails over the owner's
 // background, scrolled by the owner's vertical scroll bar. The template under the mouse is
-// framed; a press on a template chooses it, and OpenSelected copies it into the document.
+// framed; a press on a template chooses it, and OpenSelected copies it out for the document.
 //
 // A thumbnail is rendered once for each size its block takes and kept, so scrolling and
 // hovering only composite kept pictures.
@@ -36,9 +36,9 @@ public:
     Outcome MoveItem(int index, int how);
     // Moves template index into the collection of another category code.
     Outcome MoveItemToFile(int index, const char* file);
-    // Copies the template chosen by the last press into the document, centred on its
-    // origin: 1, or 0 when the press was not on a template.
-    int OpenSelected();
+    // Copies the template chosen by the last press into into (which the caller makes the
+    // document), centred on its origin: 1, or 0 when the press was not on a template.
+    int OpenSelected(PqSceneHolder& into);
 
     // The keyboard: frames the next (dx 1) or previous (dx -1) template, or the nearest one
     // in the row below (dy 1) or above (dy -1), the first when none is framed, and scrolls

@@ -92,6 +92,21 @@ void PqScene::Clear()
     FreeBitmaps();
 }
 
+void PqScene::Replace(PqSceneHolder& fresh)
+{
+    SceneEdit::Require(*this, "the document replaced");
+    ResetView();
+    DeleteAll();
+    ClearUndo();
+    fresh.PqObj::CopyTo(this);
+    fresh.CopyHeader(this);
+    objs.splice(0, fresh.objs);
+    type = PQO_SCENE;
+    selected = 0;
+    // The pictures only the old document and its history used go with them.
+    FreeBitmaps();
+}
+
 void PqScene::ResetView()
 {
     phase_ = 0;

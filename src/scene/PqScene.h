@@ -163,6 +163,14 @@ public:
     Outcome Write(const std::string& path, Wnd* owner = nullptr);
     void Save(const std::string& path);
     Outcome Read(const std::string& path, Wnd* owner = nullptr);
+    // The file's content read into a document of its own, fields an older layout lacks taken
+    // from this one; the open document is not touched. A failure says why.
+    Outcome ReadInto(const std::string& path, PqSceneHolder& fresh, Wnd* owner = nullptr);
+    // The one way a document takes the place of the open one (a new document, a project
+    // read, a template, recovered work): fresh's objects, group data and header become the
+    // document's, fresh is left empty, and the view, the selection, the caret and the undo
+    // history go with the old document. Inside an edit, which tells the canvas.
+    void Replace(PqSceneHolder& fresh);
 
     int32_t selcycle = 0;
     int32_t transforming = 0;
@@ -214,8 +222,6 @@ private:
     static Outcome ReadPacked(const std::string& path, PqSceneHolder& into, FileProgress& progress);
     // false when the user stopped it.
     bool Save(const std::string& path, FileProgress& progress);
-    // The objects, group data and header of a document read from a file replace ours.
-    void TakeDocument(PqSceneHolder& fresh);
 
     // A typical object's share of a project file's payload, before the first save tells.
     static constexpr size_t kStoreGuessPerObject = 512;

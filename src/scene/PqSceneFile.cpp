@@ -100,8 +100,15 @@ Outcome PqScene::Write(const std::string& path, Wnd* owner)
 
 Outcome PqScene::Read(const std::string& path, Wnd* owner)
 {
-    // Fields that an older layout lacks keep the values of the open document.
     PqSceneHolder fresh;
+    const Outcome read = ReadInto(path, fresh, owner);
+    if (read) Replace(fresh);
+    return read;
+}
+
+Outcome PqScene::ReadInto(const std::string& path, PqSceneHolder& fresh, Wnd* owner)
+{
+    // Fields that an older layout lacks keep the values of the open document.
     CopyHeader(&fresh);
     Outcome read;
     {
@@ -109,27 +116,11 @@ Outcome PqScene::Read(const std::string& path, Wnd* owner)
         read = HasExtension(path, "json") ? ReadJson(path, fresh) : ReadPacked(path, fresh, progress);
         if (progress.Stopped()) read = Outcome::Stopped();
     }
-    if (read) {
-        TakeDocument(fresh);
-        return read;
-    }
+    if (read) return read;
     fresh.DeleteAll();
     // The pictures the failed read brought into the image store go with it.
     FreeBitmaps();
     return read;
-}
-
-void PqScene::TakeDocument(PqSceneHolder& fresh)
-{
-    ResetView();
-    DeleteAll();
-    ClearUndo();
-    fresh.PqObj::CopyTo(this);
-    fresh.CopyHeader(this);
-    objs.splice(0, fresh.objs);
-    type = PQO_SCENE;
-    selected = 0;
-    FreeBitmaps();
 }
 
 Outcome PqScene::ReadPacked(const std::string& path, PqSceneHolder& into, FileProgress& progress)

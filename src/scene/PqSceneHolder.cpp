@@ -29,7 +29,10 @@ int PqSceneHolder::IsEqual(const PqObj* o, EqualBy by) const
 {
     const PqSceneHolder* h = dynamic_cast<const PqSceneHolder*>(o);
     if (!h || !PqGroup::IsEqual(o, by)) return 0;
-    return fixed == h->fixed && width == h->width && height == h->height && units == h->units &&
+    // A canvas that follows its objects only remembers a size (Image Options measures the
+    // objects into it as it opens): the work is the same whatever it holds.
+    const bool sized = by == kEqualState || fixed == 1;
+    return fixed == h->fixed && (!sized || (width == h->width && height == h->height)) && units == h->units &&
            dpi == h->dpi && bgcolor == h->bgcolor && transparent == h->transparent;
 }
 

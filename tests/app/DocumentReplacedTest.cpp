@@ -1,8 +1,9 @@
 // Every way a new document takes over the main window — a project opened, a new document, a
 // template picked, recovered work taken back — leaves the same state: the title naming its
-// project (or "New Project"), the view at 100 %, the work saved unless it is recovered, and the
-// canvas and the title told through the document's notice.
-#include "AppFixture.h"
+// project (or "New Project"), the view at 100 %, the work saved unless it is recovered, no
+// undo history from the document it replaced, and the canvas and the title told through the
+// document's notice. Each asks about the unsaved work it replaces once.
+#include "ReplacingFixture.h"
 
 #include "app/AppMsg.h"
 #include "app/MainWnd.h"
@@ -21,37 +22,8 @@
 
 namespace {
 
-class DocumentReplacedTest : public AppTest {
+class DocumentReplacedTest : public ReplacingTest {
 protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        // The question about unsaved work is answered No, the offer of recovered work Yes.
-        SetMessagePresenter([this](const std::string& text, int buttons) {
-            messages.push_back(text);
-            if (buttons == MsgYesNoCancel) return IdNo;
-            return buttons == MsgYesNo ? IdYes : IdOk;
-        });
-        SetFileDialogPresenter([this](const FileDialogRequest&, FileDialogResult& out) {
-            out.path = project;
-            out.fileName = "kept.ql4";
-            out.fileTitle = "kept";
-            return true;
-        });
-    }
-    void TearDown() override
-    {
-        SetFileDialogPresenter(nullptr);
-        AppTest::TearDown();
-    }
-    PqScene& Doc() { return *StBase::gscene; }
-    void AddShape(float x)
-    {
-        SceneEdit edit(Doc());
-        PqObj* o = Doc().CreateObj(PQO_SHAPE);
-        StBase::slib.GetShape(0, 2)->CopyTo(o);
-        o->matrix = Mat4::Translate(x, 0) * Mat4::Scale(100);
-    }
     // Unsaved work of another project, zoomed in, under a title that no notice has set.
     void MakeStaleState()
     {
@@ -70,9 +42,10 @@ protected:
         EXPECT_FLOAT_EQ(Doc().zoom, 1.0f) << route;
         EXPECT_EQ(Doc().IsModified(), modified) << route;
         EXPECT_TRUE(Doc().IsViewValid()) << route << ": the canvas was redrawn";
+        EXPECT_FALSE(Doc().CanUndo()) << route << ": the history went with the old document";
+        EXPECT_FALSE(Doc().CanRedo()) << route;
         EXPECT_TRUE(reports.empty()) << route << ": " << (reports.empty() ? "" : reports.front());
     }
-    std::string project;
 };
 
 TEST_F(DocumentReplacedTest, OpenNewAndTemplateLeaveTheSameState)
@@ -86,6 +59,23 @@ TEST_F(DocumentReplacedTest, OpenNewAndTemplateLeaveTheSameState)
     ws->PumpUntilIdle();
     ASSERT_EQ(Main().ProjectPath(), project);
 
+    const auto okImageOptions = [this] {
+        hb->Script([] {
+            if (auto* d = dynamic_cast<Dialog*>(Wnd::GetActive())) d->Item<Button>(ID_OK)->Click();
+        });
+    };
+    // The template library's next run clicks where pick says in it.
+    const auto inLibrary = [this](std::function<Point(TzTmpLib&)> pick) {
+        hb->Script([this, pick] {
+            ws->PumpUntilIdle();
+            auto* d = dynamic_cast<TzTmpLib*>(Wnd::FromHandle(ws->Active()));
+            ASSERT_NE(d, nullptr);
+            hb->Click(pick(*d));
+            ws->PumpUntilIdle();
+        });
+    };
+    const auto wall = [](TzTmpLib& d) { return d.view.ClientToScreen(d.view.ViewRect(0).CenterPoint()); };
+    const auto centre = [](const Wnd& w) { return w.ClientToScreen(w.GetClientRect().CenterPoint()); };
     const struct {
         const char* route;
         std::function<void()> run;
@@ -95,29 +85,36 @@ TEST_F(DocumentReplacedTest, OpenNewAndTemplateLeaveTheSameState)
         {"open", [&] { Main().MenuFile(FILE_OPEN); }, "Quillane: kept", 2},
         {"new",
          [&] {
-             hb->Script([] {
-                 if (auto* d = dynamic_cast<Dialog*>(Wnd::GetActive())) d->Item<Button>(ID_OK)->Click();
-             });
+             okImageOptions();
              Main().MenuFile(FILE_NEW);
          },
          "Quillane: New Project", 0},
         {"template",
          [&] {
-             hb->Script([&] {
-                 ws->PumpUntilIdle();
-                 auto* d = dynamic_cast<TzTmpLib*>(Wnd::FromHandle(ws->Active()));
-                 ASSERT_NE(d, nullptr);
-                 hb->Click(d->view.ClientToScreen(d->view.ViewRect(0).CenterPoint()));
-                 ws->PumpUntilIdle();
-             });
+             inLibrary(wall);
              Main().MenuFile(FILE_TEMPLATES);
          },
          "Quillane: New Project", -1},
+        {"library, then New Blank Project",
+         [&] {
+             inLibrary([&](TzTmpLib& d) { return centre(d.newprj); });
+             okImageOptions();
+             Main().MenuFile(FILE_TEMPLATES);
+         },
+         "Quillane: New Project", 0},
+        {"library, then Load Saved Project",
+         [&] {
+             inLibrary([&](TzTmpLib& d) { return centre(d.loadprj); });
+             Main().MenuFile(FILE_TEMPLATES);
+         },
+         "Quillane: kept", 2},
     };
     for (const auto& c : cases) {
         MakeStaleState();
+        const size_t asked = messages.size();
         c.run();
         ExpectReplaced(c.route, c.title, 0);
+        EXPECT_EQ(messages.size(), asked + 1) << c.route << ": one question about the unsaved work";
         if (c.count >= 0) {
             EXPECT_EQ(Doc().GetCount(), c.count) << c.route;
         } else {

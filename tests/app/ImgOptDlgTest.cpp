@@ -409,6 +409,24 @@ TEST_F(ImgOptDlgTest, AResolutionChangeWithoutAFixedCanvasRescalesOnYes)
     }
 }
 
+// Opening the dialog on a canvas that follows its objects measures them into the size it
+// remembers; that changes no work, so cancelling leaves saved work saved.
+TEST_F(ImgOptDlgTest, LookingAtAFreeCanvasAndCancellingLeavesTheWorkSaved)
+{
+    doc->Clear();
+    AddAt(*doc, "a", Rect(10, 10, 110, 110));
+    Header(0, 800, 600, 72);
+    doc->MarkSaved();
+    EXPECT_EQ(Run([](ImgOptDlg& d) { d.Item<Button>(ID_CANCEL)->Click(); }), ID_CANCEL);
+    EXPECT_EQ(doc->Width(), 100);  // measured as the dialog opened
+    EXPECT_EQ(doc->IsModified(), 0);
+    // A fixed canvas of another size is other work.
+    Header(1, 800, 600, 72);
+    doc->MarkSaved();
+    Header(1, 640, 600, 72);
+    EXPECT_EQ(doc->IsModified(), 1);
+}
+
 TEST_F(ImgOptDlgTest, ThePrintFormRaisesTheResolutionAndRescalesWithoutAsking)
 {
     BoxLeaf* a = AddAt(*doc, "a", Rect(-36, -36, 36, 36));

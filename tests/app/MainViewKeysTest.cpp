@@ -74,6 +74,42 @@ TEST_F(KeysTest, EditingKeysActAtTheCaretAndControlCharactersAreIgnored)
     EXPECT_EQ(t->text, "xA");
 }
 
+// A chord with Ctrl or Alt is a command or nothing: the character its key makes is not typed.
+// AltGr is neither (it reaches the program as the character alone) and types as a key does.
+TEST_F(KeysTest, ChordsWithCtrlOrAltTypeNothing)
+{
+    PqText* t = AddText("Line", Point(300, 200));
+    doc->SelectOnly(t);
+    Redraw();
+    view->SetFocus();
+    Key(VKEY_END);
+    doc->MarkSaved();
+    const int undo0 = doc->pundo;
+    const struct {
+        unsigned mods;
+        unsigned vkey;
+        char32_t ch;
+    } chords[] = {
+        {MF_CONTROL, '1', U'1'},         {MF_CONTROL, VKEY_PERIOD, U'.'},
+        {MF_CONTROL, VKEY_COMMA, U','},  {MF_CONTROL, VKEY_MINUS, U'-'},
+        {MF_CONTROL, VKEY_PLUS, U'='},   {MF_ALT, 'A', U'a'},
+        {MF_ALT | MF_SHIFT, '9', U'('},  {MF_CONTROL | MF_ALT, 'E', U'e'},
+        {MF_CONTROL | MF_SHIFT, VKEY_PLUS, U'+'},
+    };
+    for (const auto& c : chords) {
+        hb->SetModifiers(c.mods);
+        Key(c.vkey, c.ch);
+        ws->InputChar(c.ch, c.mods);  // a character an input method sends with the chord held
+        Pump();
+        EXPECT_EQ(t->text, "Line") << "mods " << c.mods << " key " << c.vkey;
+    }
+    hb->SetModifiers(0);
+    EXPECT_EQ(doc->pundo, undo0);
+    EXPECT_EQ(doc->IsModified(), 0);
+    Type(U'\u20ac');  // AltGr+E on many layouts: the character without Ctrl or Alt
+    EXPECT_EQ(t->text, "Line\x80");
+}
+
 TEST_F(KeysTest, TabAndArrowsMoveTheCaretBetweenSelectedTexts)
 {
     PqText* top = AddText("Top", Point(300, 100));

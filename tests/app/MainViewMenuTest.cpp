@@ -134,6 +134,7 @@ TEST_F(MenuTest, EditingCommandsChangeTheDocumentAndTellTheSelection)
     EXPECT_EQ(notices.Take(), 3u);
 }
 
+// The press that closes the menu only closes it: it starts no gesture on the canvas.
 TEST_F(MenuTest, ALeftPressClosesTheMenu)
 {
     RightClick(Point(300, 350));
@@ -141,6 +142,11 @@ TEST_F(MenuTest, ALeftPressClosesTheMenu)
     // Left of and above the menu, which opens at the pointer.
     Down(Point(100, 100));
     EXPECT_EQ(view->Menu(), nullptr);
+    EXPECT_EQ(view->Mode(), MainView::MODE_IDLE);
+    Up(Point(100, 100));
+    // The next press is the canvas's again.
+    Down(Point(100, 100));
+    EXPECT_EQ(view->Mode(), MainView::MODE_PRESSED);
     Up(Point(100, 100));
 }
 

@@ -56,6 +56,15 @@ protected:
         a = AddShape(Rect(100, 100, 200, 200));
         b = AddShape(Rect(350, 100, 450, 200), Vec3(80, 240, 120));
     }
+    // A alone selected and saved, then dragged from (150, 150) by (30, 20), the button held.
+    void DragA()
+    {
+        hb->Advance(WindowSystem::kDoubleClickMs + 1);
+        Select(kA);
+        doc->MarkSaved();
+        Down(Point(150, 150));
+        for (Point p : {Point(160, 150), Point(170, 160), Point(180, 170)}) MoveTo(p);
+    }
     void Select(int mask)
     {
         doc->SelectAll(0);
@@ -130,13 +139,9 @@ TEST_F(MouseTest, ADragIsOneEditFromPressToItsEnd)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         NoticeLog notices;
-        hb->Advance(WindowSystem::kDoubleClickMs + 1);
-        Select(kA);
-        doc->MarkSaved();
         const Point a0 = Offset(a);
         const int undo0 = doc->pundo;
-        Down(Point(150, 150));
-        for (Point p : {Point(160, 150), Point(170, 160), Point(180, 170)}) MoveTo(p);
+        DragA();
         EXPECT_EQ(view->Mode(), MainView::MODE_MOVING);
         EXPECT_EQ(notices.Take(), 0u);
         EXPECT_EQ(doc->pundo, undo0);
@@ -155,6 +160,27 @@ TEST_F(MouseTest, ADragIsOneEditFromPressToItsEnd)
         a = static_cast<PqShape*>(doc->objs[0]);
         b = static_cast<PqShape*>(doc->objs[1]);
     }
+    EXPECT_TRUE(reports.empty());
+}
+
+// A press while a drag is still open (its release was lost on the way) ends the drag where it
+// stands, as a lost capture does: the move stays, one step to undo.
+TEST_F(MouseTest, APressDuringADragKeepsTheDrag)
+{
+    const Point a0 = Offset(a);
+    const int undo0 = doc->pundo;
+    DragA();
+    ASSERT_EQ(view->Mode(), MainView::MODE_MOVING);
+    // The release was lost where the drag stands; the next press comes there.
+    Down(Point(180, 170));
+    EXPECT_EQ(view->Mode(), MainView::MODE_PRESSED) << "the press starts a gesture of its own";
+    Up(Point(180, 170));
+    EXPECT_EQ(doc->transforming, 0);
+    EXPECT_EQ(Offset(a) - a0, Point(30, 20));
+    EXPECT_EQ(doc->pundo - undo0, 1);
+    EXPECT_EQ(doc->IsModified(), 1);
+    ASSERT_TRUE(doc->Undo());
+    EXPECT_EQ(Offset(doc->objs[0]), a0);
     EXPECT_TRUE(reports.empty());
 }
 

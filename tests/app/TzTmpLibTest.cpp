@@ -179,7 +179,9 @@ TEST_F(TzTmpLibTest, CategoryAndLayoutChoicesPersistAndAButtonAlreadyDownDoesNot
     EXPECT_TRUE(reports.empty());
 }
 
-TEST_F(TzTmpLibTest, LoadAndNewAskTheMainWindowAndClose)
+// The main window opens or starts the project once the library is closed, without asking
+// about unsaved work again: nothing is posted to it.
+TEST_F(TzTmpLibTest, LoadAndNewTellTheMainWindowAndClose)
 {
     const int ids[2] = {TzTmpLib::IDC_TMP_LOAD, TzTmpLib::IDC_TMP_NEW};
     for (int id : ids) {
@@ -190,9 +192,10 @@ TEST_F(TzTmpLibTest, LoadAndNewAskTheMainWindowAndClose)
         });
         EXPECT_EQ(d.DoModal(), 0);
         EXPECT_EQ(d.Opened(), 0);
+        EXPECT_EQ(d.Chosen(), id == TzTmpLib::IDC_TMP_LOAD ? TzTmpLib::kLoad : TzTmpLib::kNew);
     }
     ws->PumpUntilIdle();
-    EXPECT_EQ(owner.files, std::vector<int>({FILE_OPEN, FILE_NEW}));
+    EXPECT_TRUE(owner.files.empty());
 }
 
 // Escape closes the library as its close box does, wherever the focus is in it; Tab and
@@ -230,8 +233,9 @@ TEST_F(TzTmpLibTest, AClickOnATemplateCopiesItAndCloses)
     });
     EXPECT_EQ(d.DoModal(), 0);
     EXPECT_EQ(d.Opened(), 1);
-    EXPECT_GT(StBase::gscene->GetCount(), 0);
-    EXPECT_EQ(StBase::gscene->Width(), width);
+    EXPECT_GT(d.Template().GetCount(), 0);
+    EXPECT_EQ(d.Template().Width(), width);
+    EXPECT_EQ(StBase::gscene->GetCount(), 0) << "the main window replaces the document, not the library";
     EXPECT_TRUE(owner.files.empty());
     EXPECT_TRUE(reports.empty());
 }
@@ -290,7 +294,7 @@ TEST_F(TzTmpLibTest, TheArrowsFrameATemplateAndEnterOpensIt)
     });
     EXPECT_EQ(d.DoModal(), 0);
     EXPECT_EQ(d.Opened(), 1);
-    EXPECT_EQ(StBase::gscene->Width(), width);
+    EXPECT_EQ(d.Template().Width(), width);
     EXPECT_TRUE(reports.empty());
 }
 
@@ -445,12 +449,11 @@ TEST_F(TzTmpLibTest, TabMovesTheFocusRoundTheLibraryAndSpaceOrEnterPressesIt)
         Key(VKEY_SPACE);
         EXPECT_TRUE(d.scale3.down && !d.scale1.down);
         EXPECT_EQ(Settings::GetInt("Tmp", "cols", -1), 2);
-        // Enter on the new-project button asks the main window for a new project and closes.
+        // Enter on the new-project button chooses a new project for the main window and closes.
         for (int i = 0; i < 4; ++i) Key(VKEY_TAB);
         ASSERT_EQ(d.Focused(), TzTmpLib::STOP_NEW);
         Key(VKEY_RETURN);
     });
     EXPECT_EQ(d.DoModal(), 0);
-    ws->PumpUntilIdle();
-    EXPECT_EQ(owner.files, std::vector<int>({FILE_NEW}));
+    EXPECT_EQ(d.Chosen(), TzTmpLib::kNew);
 }

@@ -87,6 +87,14 @@ protected:
         Save(code, std::move(v));
     }
     Point Centre(int i) const { return view.ViewRect(i).CenterPoint(); }
+    // The chosen template becomes the document, as the main window makes it.
+    int Open()
+    {
+        PqSceneHolder chosen;
+        if (!view.OpenSelected(chosen)) return 0;
+        doc->Replace(chosen);
+        return 1;
+    }
 
     TempDir user{"quillane-tmpview"};
     EnvVar userEnv{"XDG_DATA_HOME", user.path()};
@@ -219,15 +227,15 @@ TEST_F(TzTmpViewTest, OpeningTakesTheTemplateUnderThePressNotAStaleHover)
     ASSERT_EQ(under, 3);
     Press(c.x, c.y);
     Release(c.x, c.y);
-    EXPECT_EQ(view.OpenSelected(), 1);
+    EXPECT_EQ(Open(), 1);
     EXPECT_EQ(doc->Width(), 103);
     EXPECT_EQ(doc->type, PQO_SCENE);
     // The press is used once; a press between thumbnails opens nothing.
-    EXPECT_EQ(view.OpenSelected(), 0);
+    EXPECT_EQ(Open(), 0);
     Press(2, 2);
-    EXPECT_EQ(view.OpenSelected(), 0);
+    EXPECT_EQ(Open(), 0);
     view.chosen = 99;
-    EXPECT_EQ(view.OpenSelected(), 0);
+    EXPECT_EQ(Open(), 0);
     EXPECT_TRUE(reports.empty());
 }
 
@@ -241,12 +249,12 @@ TEST_F(TzTmpViewTest, AnOpenedTemplateLosesItsLoneGroupsAndIsCentred)
     ASSERT_TRUE(view.Load("g", 3));
     Pump();
     Press(Centre(0).x, Centre(0).y);
-    ASSERT_EQ(view.OpenSelected(), 1);
+    ASSERT_EQ(Open(), 1);
     ASSERT_EQ(doc->GetCount(), 1);
     EXPECT_EQ(doc->objs[0]->type, PQO_SHAPE) << "a group of one object is only its object";
     EXPECT_EQ(doc->Width(), 200);
     Press(Centre(1).x, Centre(1).y);
-    ASSERT_EQ(view.OpenSelected(), 1);
+    ASSERT_EQ(Open(), 1);
     ASSERT_EQ(doc->GetCount(), 2);
     doc->Update();
     const Rect r = doc->GetCanvasRect(1.0f);
@@ -265,7 +273,7 @@ TEST_F(TzTmpViewTest, ATemplateExportsTheSamePixelsAtEveryInterfaceScale)
     auto exported = [&](float scale) {
         UiEnv::SetScale(scale);
         Press(Centre(0).x, Centre(0).y);
-        EXPECT_EQ(view.OpenSelected(), 1) << scale;
+        EXPECT_EQ(Open(), 1) << scale;
         UiEnv::SetScale(1.0f);
         SImage img;
         const Rect r = doc->GetExportRect(1.0f);

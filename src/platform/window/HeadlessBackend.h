@@ -84,6 +84,8 @@ public:
     void Advance(uint64_t ms);
     // Steps a waiting message loop runs, one per wait (injected input for modal loops).
     void Script(std::function<void()> step) { script_.push_back(std::move(step)); }
+    // Drops the steps no wait has taken (meant for a window that did not open).
+    void DropScript() { script_.clear(); }
     void SetScreen(const ScreenInfo& s) { screen_ = s; }
 
 private:

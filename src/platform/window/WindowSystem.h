@@ -84,8 +84,11 @@ public:
 
     // Input from the backend: screen pixels, MF_* modifier flags.
     void InputMouseMove(Point screen, unsigned mods);
-    void InputMouseButton(Point screen, MouseButton b, bool down, unsigned mods);
-    void InputWheel(Point screen, int delta, unsigned mods);
+    // shown, when the backend knows it, is the top-level window the display shows under the
+    // pointer: it wins over the program's own idea of the stacking, which a window manager
+    // may not have followed.
+    void InputMouseButton(Point screen, MouseButton b, bool down, unsigned mods, WndHandle shown = 0);
+    void InputWheel(Point screen, int delta, unsigned mods, WndHandle shown = 0);
     void InputPointerGone();
     void InputKey(unsigned vkey, bool down, unsigned mods, uint32_t ch);
     // Text without a key of its own (the result of a compose sequence or an input method).
@@ -231,6 +234,10 @@ private:
     WndHandle HitChild(WndHandle h, Point client) const;
     void UpdateLeave(WndHandle hit);
     bool CancelPopups(WndHandle hit);
+    // The window under a screen point within top-level shown when it lies there, else HitTest.
+    WndHandle HitShown(Point screen, WndHandle shown) const;
+    // Whether the press of button b (down) or its release is the one that closed a popup.
+    bool SwallowsClosingClick(WndHandle hit, unsigned button, bool down);
     void PostMouse(WndHandle target, unsigned msg, Point screen, unsigned flags);
     void PostAt(WndHandle h, unsigned msg, WParam w, LParam l, Point pt);
     unsigned MouseFlags(unsigned mods) const;
@@ -273,6 +280,7 @@ private:
     WndHandle capture_ = 0, focus_ = 0, active_ = 0;
     std::vector<WndHandle> leaveTracked_;
     unsigned buttons_ = 0;  // MF_*BUTTON held, from input
+    unsigned swallowed_ = 0;  // MF_*BUTTON whose press closed a popup: its release goes too
     bool keys_[VKEY_COUNT] = {};
     Cursor cursor_;
     std::vector<CursorBitmap> customCursors_;

@@ -33,6 +33,13 @@ WndHandle WindowSystem::HitTest(Point screen) const
     return 0;
 }
 
+WndHandle WindowSystem::HitShown(Point screen, WndHandle shown) const
+{
+    const Node* n = shown ? Find(shown) : nullptr;
+    if (!n || !IsNative(n) || !n->shown || !n->rect.PtInRect(screen)) return HitTest(screen);
+    return HitChild(n->h, screen - n->rect.TopLeft());
+}
+
 WndHandle WindowSystem::RootOwner(WndHandle h) const
 {
     const Node* n = NativeOf(h);
@@ -120,13 +127,16 @@ static unsigned ButtonFlag(MouseButton b)
     return b == MOUSE_LEFT ? MF_LBUTTON : b == MOUSE_RIGHT ? MF_RBUTTON : MF_MBUTTON;
 }
 
-void WindowSystem::InputMouseButton(Point screen, MouseButton b, bool down, unsigned mods)
+void WindowSystem::InputMouseButton(Point screen, MouseButton b, bool down, unsigned mods, WndHandle shown)
 {
     pointer_ = screen;
     if (down) buttons_ |= ButtonFlag(b);
     else buttons_ &= ~ButtonFlag(b);
-    WndHandle hit = HitTest(screen);
-    if (down && CancelPopups(hit)) hit = HitTest(screen);
+    WndHandle hit = HitShown(screen, shown);
+    if (SwallowsClosingClick(hit, ButtonFlag(b), down)) {
+        UpdateLeave(HitTest(screen));
+        return;
+    }
     UpdateLeave(hit);
     if (down && !hit && !capture_) {
         // A press outside every window of the application (seen only while it keeps the
@@ -170,8 +180,25 @@ void WindowSystem::InputMouseButton(Point screen, MouseButton b, bool down, unsi
     PostMouse(target, msg, screen, MouseFlags(mods));
 }
 
-// Popups that keep the pointer (menus) hear of a press outside them and what it hit; the
-// press then goes on to that window as it would without them. Answers whether any heard.
+// Popups that keep the pointer (menus, drop-down lists) hear of a press outside them and
+// what it hit. A press that closed one of them only closed it, as desktop toolkits have it:
+// neither it nor its release reaches what lies under the pointer. A popup that stays (a
+// menu pressed on the button it hangs from) lets the press go on to that window.
+bool WindowSystem::SwallowsClosingClick(WndHandle hit, unsigned button, bool down)
+{
+    if (!down) {
+        const bool swallowed = (swallowed_ & button) != 0;
+        swallowed_ &= ~button;
+        return swallowed;
+    }
+    // A press outside the application still takes its activation away.
+    if (!CancelPopups(hit) || !hit) return false;
+    swallowed_ |= button;
+    lastDownWnd_ = 0;  // nor does it start a double click
+    return true;
+}
+
+// Answers whether a popup closed on hearing of the press.
 bool WindowSystem::CancelPopups(WndHandle hit)
 {
     std::vector<WndHandle> told;
@@ -180,13 +207,16 @@ bool WindowSystem::CancelPopups(WndHandle hit)
             !(hit && (IsWithin(hit, k) || OwnedBy(hit, k))))
             told.push_back(k);
     for (WndHandle p : told) Send(p, MSG_CANCELMODE, hit, 0);
-    return !told.empty();
+    return std::any_of(told.begin(), told.end(), [this](WndHandle p) {
+        const Node* n = Find(p);
+        return !n || !n->shown || n->destroying;
+    });
 }
 
-void WindowSystem::InputWheel(Point screen, int delta, unsigned mods)
+void WindowSystem::InputWheel(Point screen, int delta, unsigned mods, WndHandle shown)
 {
     pointer_ = screen;
-    WndHandle target = capture_ ? capture_ : HitTest(screen);
+    WndHandle target = capture_ ? capture_ : HitShown(screen, shown);
     if (!target || !InputAllowed(target)) return;
     WParam w = (static_cast<WParam>(static_cast<uint16_t>(delta)) << 16) | MouseFlags(mods);
     Post(target, MSG_MOUSEWHEEL, w, MakePointParam(screen.x, screen.y));

@@ -24,12 +24,14 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 
 #include "platform/EndSignals.h"
 #include "platform/Process.h"
 #include "platform/window/PixelBuffer.h"
 #include "platform/window/WindowSystem.h"
 #include "platform/window/X11Clipboard.h"
+#include "platform/window/X11KeyMap.h"
 #include "platform/window/X11Keys.h"
 #include "platform/window/X11WindowManager.h"
 
@@ -154,6 +156,8 @@ private:
     void HandleEvent(XEvent& e);
     void HandleKey(XKeyEvent& e, bool down);
     KeySym LookUpText(Native* n, XKeyEvent& e, std::u32string& text);
+    WndHandle ShownUnder(const Native& n, bool press) const;
+    void RemappedText(const XKeyEvent& e, KeySym& sym, std::u32string& text) const;
     void PrepareLocale();
     void EnsureInputMethod();
     void CreateInputContext(Native& n);
@@ -203,6 +207,7 @@ private:
     bool grabbed_ = false;
     bool focusCheck_ = false;
     X11Clipboard* clip_ = nullptr;
+    std::unique_ptr<X11KeyMap> keymap_;  // keys remapped while the program runs
     XIM im_ = nullptr;
     bool imTried_ = false;  // the input method has been opened, or failed to open
     int shmCompletion_ = -1;  // the event type of a finished shared-memory put
@@ -1016,6 +1021,7 @@ void X11Backend::HandleKey(XKeyEvent& e, bool down)
     KeySym sym = NoSymbol;
     if (down) {
         sym = LookUpText(FindX(e.window), e, text);
+        RemappedText(e, sym, text);
     } else {
         char buf[16];
         XLookupString(&e, buf, sizeof buf, &sym, nullptr);
@@ -1041,6 +1047,24 @@ void X11Backend::HandleKey(XKeyEvent& e, bool down)
         for (char32_t c : text) s->InputChar(c, mods);
 }
 
+// A key remapped since the program started types what it was bound to when the change that
+// named it was handled, whatever the server's mapping says by now.
+void X11Backend::RemappedText(const XKeyEvent& e, KeySym& sym, std::u32string& text) const
+{
+    const KeySym bound = keymap_ ? keymap_->SymOf(e) : NoSymbol;
+    if (bound == NoSymbol || bound == sym) return;
+    const uint32_t c = CharFromKeysym(bound);
+    if (!c) return;
+    sym = bound;
+    text.assign(1, c);
+}
+
+// A press goes to the window the server found under the pointer, which is the one the user
+// sees there: a manager may stack the windows otherwise than the program asked (a floating
+// main window over its panels). While the program holds the pointer (an open menu) every
+// press comes to the holder instead, and the release to the window of its press.
+WndHandle X11Backend::ShownUnder(const Native& n, bool press) const { return press && !grabbed_ ? n.wnd : 0; }
+
 // The focus moved; once the events of the moment are handled, see where it is.
 void X11Backend::CheckFocus()
 {
@@ -1063,7 +1087,8 @@ void X11Backend::HandleEvent(XEvent& e)
         return;
     }
     if (e.type == MappingNotify) {
-        XRefreshKeyboardMapping(&e.xmapping);
+        if (!keymap_) keymap_ = std::make_unique<X11KeyMap>(dpy_);
+        keymap_->Changed(e.xmapping);
         return;
     }
     NoteTime(e);
@@ -1112,12 +1137,13 @@ void X11Backend::HandleEvent(XEvent& e)
         bool down = e.type == ButtonPress;
         Point p{e.xbutton.x_root, e.xbutton.y_root};
         unsigned mods = ModsFromState(e.xbutton.state);
+        const WndHandle shown = ShownUnder(*n, down);
         switch (e.xbutton.button) {
-        case Button1: s->InputMouseButton(p, MOUSE_LEFT, down, mods); break;
-        case Button2: s->InputMouseButton(p, MOUSE_MIDDLE, down, mods); break;
-        case Button3: s->InputMouseButton(p, MOUSE_RIGHT, down, mods); break;
-        case Button4: if (down) s->InputWheel(p, WHEEL_STEP, mods); break;
-        case Button5: if (down) s->InputWheel(p, -WHEEL_STEP, mods); break;
+        case Button1: s->InputMouseButton(p, MOUSE_LEFT, down, mods, shown); break;
+        case Button2: s->InputMouseButton(p, MOUSE_MIDDLE, down, mods, shown); break;
+        case Button3: s->InputMouseButton(p, MOUSE_RIGHT, down, mods, shown); break;
+        case Button4: if (down) s->InputWheel(p, WHEEL_STEP, mods, shown); break;
+        case Button5: if (down) s->InputWheel(p, -WHEEL_STEP, mods, shown); break;
         default: break;
         }
         break;

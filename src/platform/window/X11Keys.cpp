@@ -1,6 +1,7 @@
 #include "platform/window/X11Keys.h"
 
 #include <X11/keysym.h>
+#include <xkbcommon/xkbcommon.h>
 
 #include "platform/window/VirtualKey.h"
 
@@ -44,6 +45,16 @@ unsigned VirtualKeyFromKeysym(unsigned long ks)
     return VKEY_NONE;
 }
 
+// The symbols of the other scripts from before Unicode had its own (Cyrillic, Greek, Hebrew,
+// Arabic, Thai, Kana...), as xkbcommon's table names their characters; control characters
+// and function keys type none.
+static uint32_t CharOfLegacyKeysym(unsigned long ks)
+{
+    if (ks > 0xffff) return 0;
+    const uint32_t c = xkb_keysym_to_utf32(static_cast<xkb_keysym_t>(ks));
+    return c >= 0x20 && c != 0x7f && !(c >= 0x80 && c < 0xa0) ? c : 0;
+}
+
 uint32_t CharFromKeysym(unsigned long ks)
 {
     if ((ks >= 0x20 && ks <= 0x7e) || (ks >= 0xa0 && ks <= 0xff)) return static_cast<uint32_t>(ks);
@@ -65,7 +76,7 @@ uint32_t CharFromKeysym(unsigned long ks)
     case XK_KP_Decimal: return '.';
     case XK_KP_Divide: return '/';
     case XK_EuroSign: return 0x20ac;
-    default: return 0;
+    default: return CharOfLegacyKeysym(ks);
     }
 }
 

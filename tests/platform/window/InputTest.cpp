@@ -170,12 +170,7 @@ TEST_F(WindowTest, PressOutsideTheApplicationDeactivatesAPopupThatKeepsThePointe
         }
         return false;
     };
-    WndCreate c;
-    c.kind = WndKind::Popup;
-    c.owner = top->Handle();
-    c.rect = {50, 50, 150, 150};
-    c.keepsPointer = true;
-    ASSERT_TRUE(menu.Create(c));
+    ASSERT_TRUE(CreateMenu(menu, *top));
     EXPECT_EQ(Wnd::GetActive(), &menu);
     EXPECT_TRUE(hb->Native(menu.Handle())->grabbed);
     hb->Click({900, 900});
@@ -199,12 +194,7 @@ TEST_F(WindowTest, APressOutsideAPopupThatKeepsThePointerCancelsItAndGoesOn)
     auto top = Top("top", {0, 0, 300, 300});
     auto area = Child("area", top.get(), {0, 200, 300, 300}, 1);
     RecWnd menu("menu", &log);
-    WndCreate c;
-    c.kind = WndKind::Popup;
-    c.owner = top->Handle();
-    c.rect = {50, 50, 150, 150};
-    c.keepsPointer = true;
-    ASSERT_TRUE(menu.Create(c));
+    ASSERT_TRUE(CreateMenu(menu, *top));
     auto row = Child("row", &menu, {0, 0, 100, 20}, 2);
     Pump();
     log.clear();
@@ -218,6 +208,68 @@ TEST_F(WindowTest, APressOutsideAPopupThatKeepsThePointerCancelsItAndGoesOn)
               (std::vector<std::string>{Tag("menu", MSG_CANCELMODE), Tag("area", MSG_LBUTTONDOWN)}));
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.front().w, area->Handle());
+}
+
+// The press that closes such a popup only closes it, as desktop toolkits have it: neither it
+// nor its release reaches the window under the pointer, and it starts no double click there.
+TEST_F(WindowTest, APressThatClosesAPopupIsSwallowedWithItsRelease)
+{
+    auto top = Top("top", {0, 0, 300, 300});
+    auto area = Child("area", top.get(), {0, 200, 300, 300}, 1);
+    RecWnd menu("menu", &log);
+    menu.on = [&](unsigned msg, WParam, LParam, LResult&) {
+        if (msg == MSG_CANCELMODE) menu.Show(SHOW_HIDE);
+        return false;
+    };
+    ASSERT_TRUE(CreateMenu(menu, *top));
+    Pump();
+    log.clear();
+    hb->Click({20, 250});
+    Pump();
+    EXPECT_EQ(Seen({MSG_CANCELMODE, MSG_LBUTTONDOWN, MSG_LBUTTONUP, MSG_LBUTTONDBLCLK}),
+              (std::vector<std::string>{Tag("menu", MSG_CANCELMODE)}));
+    EXPECT_FALSE(menu.IsVisible());
+    // With the popup gone, the next click is the area's, a press of its own.
+    log.clear();
+    hb->Click({20, 250});
+    Pump();
+    EXPECT_EQ(Seen({MSG_CANCELMODE, MSG_LBUTTONDOWN, MSG_LBUTTONUP, MSG_LBUTTONDBLCLK}),
+              (std::vector<std::string>{Tag("area", MSG_LBUTTONDOWN), Tag("area", MSG_LBUTTONUP)}));
+}
+
+// A press and a wheel turn go to the window the display shows under the pointer when the
+// backend says which that is (a window manager may stack otherwise than the program asked),
+// and by the program's own stacking when it does not or the window is not under the point.
+TEST_F(WindowTest, ThePressGoesToTheWindowTheDisplayShowsThere)
+{
+    auto lower = Top("lower", {0, 0, 300, 300});
+    auto upper = Top("upper", {100, 100, 400, 400});
+    auto area = Child("area", lower.get(), {0, 100, 300, 300}, 1);
+    Pump();
+    const struct {
+        const char* what;
+        WndHandle shown;
+        const char* gets;
+    } cases[] = {
+        {"the display shows the lower window there", lower->Handle(), "area"},
+        {"the backend does not say", 0, "upper"},
+        {"the window said lies elsewhere", area->Handle(), "upper"},
+    };
+    for (const auto& c : cases) {
+        ws->InputActivate(upper->Handle());  // the program stacks it above the lower one
+        Pump();
+        log.clear();
+        ws->InputMouseButton({150, 150}, MOUSE_LEFT, true, 0, c.shown);
+        ws->InputMouseButton({150, 150}, MOUSE_LEFT, false, 0);
+        ws->InputWheel({150, 150}, WHEEL_STEP, 0, c.shown);
+        Pump();
+        // The wheel goes on from the child to its parent as its default.
+        std::vector<std::string> seen = Seen({MSG_LBUTTONDOWN, MSG_MOUSEWHEEL});
+        seen.resize(std::min<size_t>(seen.size(), 2));
+        EXPECT_EQ(seen, (std::vector<std::string>{Tag(c.gets, MSG_LBUTTONDOWN), Tag(c.gets, MSG_MOUSEWHEEL)}))
+            << c.what;
+        hb->Advance(WindowSystem::kDoubleClickMs + 1);
+    }
 }
 
 // Moves and presses carry the point where they were made, and what a handler posts carries

@@ -67,6 +67,16 @@ protected:
         EXPECT_TRUE(w->CreateTopLevel(name, r, cls, true));
         return w;
     }
+    // A menu-like popup of owner at (50, 50), 100 pixels square, that keeps the pointer.
+    bool CreateMenu(RecWnd& menu, const Wnd& owner)
+    {
+        WndCreate c;
+        c.kind = WndKind::Popup;
+        c.owner = owner.Handle();
+        c.rect = {50, 50, 150, 150};
+        c.keepsPointer = true;
+        return menu.Create(c);
+    }
     std::unique_ptr<RecWnd> Child(const std::string& name, Wnd* parent, Rect r, int id, const WndClass& cls = {})
     {
         auto w = std::make_unique<RecWnd>(name, &log);

@@ -33,6 +33,12 @@ TEST(X11Keys, KeysymsGiveVirtualKeysAndCharacters)
         {XK_EuroSign, VKEY_NONE, 0x20ac},
         {0x01000431, VKEY_NONE, 0x431},         // a Unicode key symbol (Cyrillic be)
         {0x0100d800, VKEY_NONE, 0},             // a surrogate is no character
+        // The symbols of other scripts from before Unicode, as their layouts still send them.
+        {XK_Cyrillic_ZHE, VKEY_NONE, 0x416},
+        {XK_Greek_alpha, VKEY_NONE, 0x3b1},
+        {XK_Zabovedot, VKEY_NONE, 0x17b},       // Latin-2
+        {XK_hebrew_aleph, VKEY_NONE, 0x5d0},
+        {XK_F35, VKEY_NONE, 0},                 // a function key types nothing
         {XK_minus, VKEY_MINUS, '-'},
         {XK_equal, VKEY_PLUS, '='},
     };
