@@ -14,8 +14,8 @@
 namespace {
 
 // Bounds for reading: a settings file is small; anything beyond these is damage, not data.
-constexpr uint64_t kMaxFileSize = 16u << 20;
-constexpr size_t kMaxLine = 1u << 20;
+constexpr uint64_t kMaxFileSize = Settings::kMaxFileBytes;
+constexpr size_t kMaxLine = Settings::kMaxLineBytes;
 
 struct Entry {
     std::string key, value;
@@ -253,7 +253,8 @@ int Put(const std::vector<Settings::Item>& items)
     std::string text = Serialize(g_store.sections);
     const std::string& path = g_store.path;
     std::string folder = FolderOf(path);
-    bool ok = (folder.empty() || MakeDirs(folder));
+    // A file longer than Refresh reads would lose every setting in it at the next start.
+    bool ok = text.size() <= kMaxFileSize && (folder.empty() || MakeDirs(folder));
     if (ok) {
         try {
             WriteFileAtomic(path, text.data(), text.size());

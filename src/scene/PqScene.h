@@ -27,6 +27,9 @@ public:
     // Pictures that only undo snapshots still use may occupy this much before the history
     // is dropped so that their memory can go.
     static constexpr uint64_t kPurgeBytes = 104857600;
+    // A JSON document longer than this is refused unparsed ("The document is too large"):
+    // room for kMaxObjects shapes of some hundreds of bytes each.
+    static constexpr size_t kMaxJsonBytes = size_t(64) << 20;
     // The pages of the style dialog that GetEffectState answers for.
     enum EffectPage {
         kPageGeneral = 1, kPageFill, kPageOutShad, kPageOutGlow, kPageInShad, kPageInGlow,

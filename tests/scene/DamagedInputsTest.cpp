@@ -301,7 +301,8 @@ TEST_F(DamagedInputsTest, PayloadsNearTheirLimitAreRefusedEarly)
             PutPrivate(in.clip);
             got = MeasureInChild([&] {
                 const Outcome pasted = PasteFromClipboard(doc);
-                return pasted.Text() == "Invalid clipboard data" && doc.IsEqual(&before) ? 0 : 1;
+                // The clipboard words its refusal as the project does.
+                return pasted.Text() == in.reason && doc.IsEqual(&before) ? 0 : 1;
             });
             ASSERT_TRUE(got.ran);
             EXPECT_EQ(got.result, 0) << "as clipboard data";
