@@ -160,9 +160,10 @@ bool LogoApp::OpenRecovered()
 {
     const Recovery::Copy copy = Recovery::Offer();
     if (copy.path.empty() || !ShowOutcome(StBase::gscene->Read(copy.path, &mwnd))) return false;
-    // The work is in the document now, modified; leaving asks to save it.
-    Recovery::Discard(copy.path);
+    // The work is in the document now, modified; leaving asks to save it. The copy stays
+    // until the work is saved or given up.
     mwnd.DocumentReplaced("", Recovery::TitleFor(copy.origin), false);
+    mwnd.SetRecovered(copy.path, copy.origin);
     return true;
 }
 

@@ -29,6 +29,8 @@ public:
         std::string section, key, value;
     };
     static int WriteAll(const std::vector<Item>& items);
+    // Takes key out of the file (nothing to do when it is not there). Nonzero on success.
+    static int Remove(const std::string& section, const std::string& key);
 
     // The file in use now.
     static std::string FilePath();

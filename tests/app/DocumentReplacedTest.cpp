@@ -26,9 +26,10 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        // The question about unsaved work is answered No, the offer of recovered work Yes.
+        // The question about unsaved work is answered No, the offer of recovered work Open.
         SetMessagePresenter([this](const std::string& text, int buttons) {
             messages.push_back(text);
+            if (text.find("A copy of it was kept in") != std::string::npos) return IdYes;
             if (buttons == MsgYesNoCancel) return IdNo;
             return buttons == MsgYesNo ? IdYes : IdOk;
         });

@@ -162,6 +162,18 @@ TEST_F(SettingsTest, AFileAsLongAsTheReaderTakesAndNoLonger)
     for (int i = 0; i < kept; ++i) EXPECT_EQ(Settings::GetString("Full", "k" + std::to_string(i), ""), value) << i;
 }
 
+TEST_F(SettingsTest, ARemovedKeyLeavesNoLineAndTheOthersStay)
+{
+    ASSERT_NE(Settings::WriteAll({{"Recovery", "recovered-1.ql4", "/a/logo.ql4"}, {"Recovery", "k", "v"}}), 0);
+    EXPECT_NE(Settings::Remove("recovery", "RECOVERED-1.ql4"), 0);
+    EXPECT_EQ(Settings::GetString("Recovery", "recovered-1.ql4", "none"), "none");
+    EXPECT_EQ(Settings::GetString("Recovery", "k", ""), "v");
+    EXPECT_EQ(ReadTestFile(dir.file("settings.ini")).find("recovered-1"), std::string::npos);
+    // Nothing to remove is no failure.
+    EXPECT_NE(Settings::Remove("Recovery", "recovered-1.ql4"), 0);
+    EXPECT_NE(Settings::Remove("Nowhere", "k"), 0);
+}
+
 TEST_F(SettingsTest, DefaultFileLivesUnderTheConfigFolder)
 {
     file.Set(nullptr);
