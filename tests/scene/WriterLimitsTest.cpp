@@ -67,20 +67,8 @@ void GrowByOne(PqScene& doc)
 }
 void ShrinkByOne(PqScene& doc) { doc.objs.erase(doc.objs.size() - 1); }
 
-class WriterLimitsTest : public LibTest {
+class WriterLimitsTest : public ClipLibTest {
 protected:
-    void SetUp() override
-    {
-        LibTest::SetUp();
-        auto owned = std::make_unique<MemoryClipboard>();
-        clip = owned.get();
-        SetClipboardBackend(std::move(owned));
-    }
-    void TearDown() override
-    {
-        SetClipboardBackend(nullptr);
-        LibTest::TearDown();
-    }
 
     // The document of kCap triangles, imported once for every test of the suite.
     static PqScene& AtCap(const std::string& folder)
@@ -96,7 +84,6 @@ protected:
     static void TearDownTestSuite() { atcap_.reset(); }
 
     TempDir dir;
-    MemoryClipboard* clip = nullptr;
 
 private:
     static std::unique_ptr<PqScene> atcap_;
