@@ -160,6 +160,9 @@ public:
     // is the same throwing FileError or ArchiveError instead. Read replaces the document by
     // the file's content when the whole file reads, and otherwise says why and leaves the
     // document, its history and its view as they were.
+    // A document of more objects than Read takes (kMaxObjects) is not written: Write says
+    // "The document is too large" and the old file stays. So is a JSON document of more, or
+    // one longer than kMaxJsonBytes, not read.
     // Over an owner window, a job that runs longer than a moment shows the progress dialog,
     // whose close box stops it (Outcome::Stopped): the old file, or the open document, then
     // stays as it was.
