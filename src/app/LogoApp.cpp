@@ -161,9 +161,10 @@ bool LogoApp::OpenRecovered()
     const Recovery::Copy copy = Recovery::Offer();
     PqSceneHolder fresh;
     if (copy.path.empty() || !ShowOutcome(StBase::gscene->ReadInto(copy.path, fresh, &mwnd))) return false;
-    // The work is in the document now, modified; leaving asks to save it.
-    Recovery::Discard(copy.path);
+    // The work is in the document now, modified; leaving asks to save it. The copy stays
+    // until the work is saved or given up.
     mwnd.DocumentReplaced(fresh, "", Recovery::TitleFor(copy.origin), false);
+    mwnd.SetRecovered(copy.path, copy.origin);
     return true;
 }
 

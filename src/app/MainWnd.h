@@ -100,6 +100,10 @@ public:
     void DocumentReplaced(PqSceneHolder& fresh, const std::string& path, const std::string& name,
                           bool saved = true);
     const std::string& ProjectPath() const { return projpath; }
+    // The open work came from the recovered copy `copy` of the work on origin (empty: new
+    // work): saving it starts in origin's folder with its name, and the copy goes once the
+    // work is saved or, asked, given up.
+    void SetRecovered(const std::string& copy, const std::string& origin);
     std::string TitleText() const;
 
     // Opens the menu of bar button id (a click, or hover 1 when the mouse moves over it while
@@ -217,6 +221,10 @@ private:
     SImage bgi;
     int bandwidth = -1;
     std::string projpath, projname;
+    // Set by SetRecovered while the open work is that of a recovered copy.
+    std::string recoveredCopy_, recoveredOrigin_;
+    // The work of the recovered copy was saved or given up: the copy goes.
+    void SettleRecovered();
     int created = 0;
     Rect panelsClient;  // the client area on the screen where the panels were placed from
     // The raster export's dialogs: JPEG parameters, progress, wait cursor.

@@ -5,6 +5,7 @@
 #include "app/AppMsg.h"
 #include "app/ImgOptDlg.h"
 #include "app/LogoApp.h"
+#include "app/Recovery.h"
 #include "app/ShowOutcome.h"
 #include "platform/FileSystem.h"
 #include "platform/ImageFormat.h"
@@ -64,6 +65,8 @@ int MainWnd::CloseQuery()
     const int answer = ShowMessage(std::string(LogoApp::kAppName) +
                                        " Project file was not saved. Would you like to save changes?",
                                    MsgYesNoCancel);
+    // Given up when asked: a recovered copy of it has no more use.
+    if (answer == IdNo) SettleRecovered();
     if (answer != IdYes) return answer;
     // A save that failed or was cancelled keeps the document: the work is still not on disk.
     return FileSave() ? IdNo : IdCancel;
@@ -91,6 +94,7 @@ void MainWnd::DocumentReplaced(PqSceneHolder& fresh, const std::string& path, co
 {
     PqScene* doc = StBase::gscene;
     SetProject(path, name);
+    SetRecovered("", "");
     SceneEdit edit(doc, SceneEdit::kNoStep);
     if (doc) doc->Replace(fresh);
     ResetScale();
@@ -98,6 +102,18 @@ void MainWnd::DocumentReplaced(PqSceneHolder& fresh, const std::string& path, co
     edit.Replaced();
     // The recent styles are the new document's.
     PostMsg(WMU_REFRESHRECENT);
+}
+
+void MainWnd::SetRecovered(const std::string& copy, const std::string& origin)
+{
+    recoveredCopy_ = copy;
+    recoveredOrigin_ = origin;
+}
+
+void MainWnd::SettleRecovered()
+{
+    if (!recoveredCopy_.empty()) Recovery::Discard(recoveredCopy_);
+    SetRecovered("", "");
 }
 
 void MainWnd::FileTemplates() { TemplateLibrary(); }
@@ -126,16 +142,25 @@ int MainWnd::FileSave()
     if (!IsProjectPath(projpath)) return FileSaveProjectAs();
     if (!ShowOutcome(StBase::gscene->Write(projpath, this))) return 0;
     StBase::gscene->MarkSaved();
+    SettleRecovered();
     return 1;
 }
 
 int MainWnd::FileSaveProjectAs()
 {
     FileDialogResult res;
-    if (!RunFileDialog(ProjectDialog(true, Handle(), projpath), res)) return 0;
+    FileDialogRequest req = ProjectDialog(true, Handle(), projpath);
+    // Recovered work starts where the project it was the work of lies, under its name.
+    if (projpath.empty() && !recoveredOrigin_.empty()) {
+        req.initialDir = FolderOf(recoveredOrigin_);
+        req.initialName = FileName(recoveredOrigin_);
+        req.projectDir = req.initialDir;
+    }
+    if (!RunFileDialog(req, res)) return 0;
     if (!ShowOutcome(StBase::gscene->Write(res.path, this))) return 0;
     SetProject(res.path, res.fileTitle);
     StBase::gscene->MarkSaved();
+    SettleRecovered();
     // The title names the file the work now goes to.
     SetText(TitleText());
     return 1;

@@ -69,17 +69,23 @@ bool IsDirectory(const std::string& path)
     return !path.empty() && ::stat(path.c_str(), &s) == 0 && S_ISDIR(s.st_mode);
 }
 
-bool MakeDirs(const std::string& path)
+bool MakeDirs(const std::string& path, int* err)
 {
+    if (err) *err = 0;
     if (path.empty()) return false;
     if (IsDirectory(path)) return true;
     // Create each prefix in turn; an existing one is fine, anything else stops us.
     for (size_t pos = 1; pos <= path.size(); ++pos) {
         if (pos != path.size() && path[pos] != '/') continue;
         std::string prefix = path.substr(0, pos);
-        if (::mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST) return false;
+        if (::mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST) {
+            if (err) *err = errno;
+            return false;
+        }
     }
-    return IsDirectory(path);
+    if (IsDirectory(path)) return true;
+    if (err) *err = ENOTDIR;
+    return false;
 }
 
 bool RemoveFile(const std::string& path)

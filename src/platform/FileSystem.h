@@ -27,8 +27,10 @@ std::vector<std::string> ListFiles(const std::string& folder);
 
 bool FileExists(const std::string& path);   // a regular file (or a link to one) is there
 bool IsDirectory(const std::string& path);
-// Creates path and every missing parent (like mkdir -p). Nonzero when the folder exists after.
-bool MakeDirs(const std::string& path);
+// Creates path and every missing parent (like mkdir -p). Nonzero when the folder exists after;
+// otherwise err, when given, receives the errno of the step that failed (0 when something
+// other than a folder stands in the way).
+bool MakeDirs(const std::string& path, int* err = nullptr);
 // Removes a file (not a folder). Nonzero on success.
 bool RemoveFile(const std::string& path);
 

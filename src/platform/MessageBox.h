@@ -6,18 +6,28 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 enum MessageButtons { MsgOk = 0, MsgOkCancel = 1, MsgYesNo = 2, MsgYesNoCancel = 3 };
 enum MessageAnswer { IdOk = 1, IdCancel = 2, IdYes = 3, IdNo = 4 };
 enum MessageIcon { MsgIconNone = 0, MsgIconError = 1, MsgIconWarning = 2, MsgIconInfo = 3, MsgIconQuestion = 4 };
 
+// A button of its own word in place of those of buttons: the answer it gives and its label.
+struct MessageButton {
+    int answer;
+    std::string label;
+};
+
 // Everything one message box shows.
 struct MessageRequest {
     std::string text;
     std::string caption;  // empty: the program's name
-    int buttons = MsgOk;
+    int buttons = MsgOk;  // also what closing the box answers (NeutralAnswer)
     int icon = MsgIconNone;
     uint32_t owner = 0;   // the window it belongs to (a window handle); 0: the active window
+    // When given, the buttons shown, in this order, each answering one of the answers of
+    // buttons: a question whose answers "Yes" and "No" would not name.
+    std::vector<MessageButton> named;
 };
 
 // Shows text with the buttons (and icon) and answers the button chosen.

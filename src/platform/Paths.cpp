@@ -1,5 +1,6 @@
 #include "platform/Paths.h"
 
+#include "platform/FileError.h"
 #include "platform/FileSystem.h"
 
 #include <cstdlib>
@@ -81,4 +82,12 @@ std::string WritablePath(const std::string& name)
     std::string folder = FolderOf(user);
     if (!folder.empty()) MakeDirs(folder);
     return user;
+}
+
+std::string MissingFolderReason(const std::string& path)
+{
+    const std::string folder = FolderOf(path);
+    int err = 0;
+    if (folder.empty() || MakeDirs(folder, &err)) return "";
+    return FileErrorReason(err, true);
 }

@@ -26,6 +26,9 @@ std::string XdgConfigHome();
 std::string ReadablePath(const std::string& name);
 // The user's path of name; its folder is created when missing.
 std::string WritablePath(const std::string& name);
+// Why the folder of path (a path WritablePath gave) is missing: the reason it could not be
+// made ("The folder or the file is read-only"), or empty when it exists.
+std::string MissingFolderReason(const std::string& path);
 
 // Turns a system name into a relative path: backslashes become '/', leading and repeated
 // separators go. "\data\ires.dat" -> "data/ires.dat".

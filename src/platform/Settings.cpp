@@ -14,8 +14,8 @@
 namespace {
 
 // Bounds for reading: a settings file is small; anything beyond these is damage, not data.
-constexpr uint64_t kMaxFileSize = 16u << 20;
-constexpr size_t kMaxLine = 1u << 20;
+constexpr uint64_t kMaxFileSize = Settings::kMaxFileBytes;
+constexpr size_t kMaxLine = Settings::kMaxLineBytes;
 
 struct Entry {
     std::string key, value;
@@ -149,6 +149,15 @@ void SetEntry(Section& section, const std::string& key, const std::string& value
     else section.entries[at->second].value = value;
 }
 
+void RemoveEntry(Section& section, const std::string& key)
+{
+    auto at = section.index.find(Folded(key));
+    if (at == section.index.end()) return;
+    section.entries.erase(section.entries.begin() + static_cast<std::ptrdiff_t>(at->second));
+    section.index.clear();
+    for (size_t i = 0; i < section.entries.size(); ++i) section.index.emplace(Folded(section.entries[i].key), i);
+}
+
 void ParseLine(const std::string& text, Sections& sections, Section*& current)
 {
     const std::string line = TrimBlanks(text);
@@ -244,17 +253,14 @@ bool Fits(const Settings::Item& i)
     return Escape(i.section).size() + 2 <= kMaxLine && Escape(i.key).size() + Escape(i.value).size() + 1 <= kMaxLine;
 }
 
-int Put(const std::vector<Settings::Item>& items)
+// Writes the entries in memory to the file (the caller holds the lock).
+int Flush()
 {
-    std::lock_guard<std::mutex> hold(g_lock);
-    for (const Settings::Item& i : items)
-        if (!Fits(i)) return 0;
-    Refresh();
-    for (const Settings::Item& i : items) SetEntry(SectionFor(g_store.sections, i.section), i.key, i.value);
     std::string text = Serialize(g_store.sections);
     const std::string& path = g_store.path;
     std::string folder = FolderOf(path);
-    bool ok = (folder.empty() || MakeDirs(folder));
+    // A file longer than Refresh reads would lose every setting in it at the next start.
+    bool ok = text.size() <= kMaxFileSize && (folder.empty() || MakeDirs(folder));
     if (ok) {
         try {
             WriteFileAtomic(path, text.data(), text.size());
@@ -265,6 +271,28 @@ int Put(const std::vector<Settings::Item>& items)
     // Read the file again next time, whatever happened: what is on disk is the truth.
     g_store.loaded = false;
     return ok ? 1 : 0;
+}
+
+int Put(const std::vector<Settings::Item>& items)
+{
+    std::lock_guard<std::mutex> hold(g_lock);
+    for (const Settings::Item& i : items)
+        if (!Fits(i)) return 0;
+    Refresh();
+    for (const Settings::Item& i : items) SetEntry(SectionFor(g_store.sections, i.section), i.key, i.value);
+    return Flush();
+}
+
+int Erase(const std::string& section, const std::string& key)
+{
+    std::lock_guard<std::mutex> hold(g_lock);
+    Refresh();
+    auto at = g_store.sections.index.find(Folded(section));
+    if (at == g_store.sections.index.end()) return 1;
+    Section& s = g_store.sections.list[at->second];
+    if (!FindEntry(s, key)) return 1;
+    RemoveEntry(s, key);
+    return Flush();
 }
 
 } // namespace
@@ -298,6 +326,8 @@ int Settings::WriteString(const std::string& section, const std::string& key,
 }
 
 int Settings::WriteAll(const std::vector<Item>& items) { return Put(items); }
+
+int Settings::Remove(const std::string& section, const std::string& key) { return Erase(section, key); }
 
 std::string Settings::FilePath()
 {

@@ -10,10 +10,16 @@
 
 class Settings {
 public:
+    // A file longer than this, or a line longer than that, is damage and reads as defaults;
+    // a write that would make one is refused.
+    static constexpr unsigned long long kMaxFileBytes = 16ull << 20;
+    static constexpr unsigned long long kMaxLineBytes = 1ull << 20;
+
     static int GetInt(const std::string& section, const std::string& key, int def);
     static std::string GetString(const std::string& section, const std::string& key,
                                  const std::string& def);
-    // Nonzero on success; 0 when the file could not be written (the old file stays).
+    // Nonzero on success; 0 when the file could not be written, or would be longer than the
+    // reader takes (the old file stays).
     static int WriteInt(const std::string& section, const std::string& key, int value);
     static int WriteString(const std::string& section, const std::string& key,
                            const std::string& value);
@@ -23,6 +29,8 @@ public:
         std::string section, key, value;
     };
     static int WriteAll(const std::vector<Item>& items);
+    // Takes key out of the file (nothing to do when it is not there). Nonzero on success.
+    static int Remove(const std::string& section, const std::string& key);
 
     // The file in use now.
     static std::string FilePath();

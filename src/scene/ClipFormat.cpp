@@ -20,6 +20,8 @@
 namespace {
 
 constexpr const char* kInvalidData = "Invalid clipboard data";
+// As projects and templates say it: whole data, of more objects than a document holds.
+constexpr const char* kTooLarge = "The document is too large";
 constexpr const char* kCopyError = "Scene copy error";
 constexpr const char* kPastedPictureName = "image from clipboard";
 
@@ -65,29 +67,31 @@ std::vector<uint8_t> PackHolder(PqSceneHolder& holder)
     return PackBuffer(payload.data(), payload.size(), PackKinds::Clipboard);
 }
 
-// Decodes a private block into holder; false for anything damaged.
-bool UnpackHolder(std::vector<uint8_t> block, PqSceneHolder& holder)
+// Decodes a private block into holder: nullptr, or why it was refused.
+const char* UnpackHolder(std::vector<uint8_t> block, PqSceneHolder& holder)
 {
     // Unpacked as it is read, so that a block refused by its header or its count of objects
     // is refused before the rest is unpacked.
     PackedStream stream;
-    if (block.empty() || !stream.Open(std::move(block), PackKinds::Clipboard)) return false;
+    if (block.empty() || !stream.Open(std::move(block), PackKinds::Clipboard)) return kInvalidData;
     try {
         MemFile mf(stream);
         Archive ar(mf, Archive::Load);
-        return holder.Load(ar) != 0 && stream.Whole();
+        return holder.Load(ar) != 0 && stream.Whole() ? nullptr : kInvalidData;
     } catch (const FileError&) {
-    } catch (const ArchiveError&) {
+    } catch (const ArchiveError& e) {
+        if (e.cause() == ArchiveError::TooLarge) return kTooLarge;
     } catch (const std::bad_alloc&) {
     }
-    return false;
+    return kInvalidData;
 }
 
 Outcome PastePrivate(PqScene& scene)
 {
     std::optional<std::vector<uint8_t>> block = Clipboard().Data(kClipFormatName);
+    if (!block) return Outcome::Failed(kInvalidData);
     PqSceneHolder holder;
-    if (!block || !UnpackHolder(std::move(*block), holder)) return Outcome::Failed(kInvalidData);
+    if (const char* refused = UnpackHolder(std::move(*block), holder)) return Outcome::Failed(refused);
     PasteInto(holder, scene);
     return Outcome::Done();
 }
@@ -118,14 +122,16 @@ Outcome CopyToClipboard(PqScene& scene)
 {
     std::unique_ptr<PqSceneHolder> holder = HolderForCopy(scene);
     ClipContent content;
-    content.image = Picture(*holder);
     try {
+        // What Paste would refuse is not put on the clipboard, nor drawn for it.
+        holder->CheckReadable();
         content.data[kClipFormatName] = PackHolder(*holder);
     } catch (const FileError&) {
         return Outcome::Failed(kCopyError);
-    } catch (const ArchiveError&) {
-        return Outcome::Failed(kCopyError);
+    } catch (const ArchiveError& e) {
+        return Outcome::Failed(e.cause() == ArchiveError::TooLarge ? kTooLarge : kCopyError);
     }
+    content.image = Picture(*holder);
     return Clipboard().Set(std::move(content)) ? Outcome::Done() : Outcome::Stopped();
 }
 

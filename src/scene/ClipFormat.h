@@ -18,12 +18,14 @@ inline constexpr int kClipMaxPictureSide = 8192;
 // 1 when the clipboard offers the private format or a picture.
 int CanPaste();
 // Copies the selected top-level objects, or the whole document when nothing is selected.
-// A copy that fails says so ("Scene copy error"); a clipboard that can't be reached ends it
+// A copy that fails says so ("Scene copy error", or "The document is too large" for more
+// objects than Paste takes); a clipboard that can't be reached ends it
 // without a word (Stopped). Either way the clipboard keeps what it held.
 Outcome CopyToClipboard(PqScene& scene);
 // Pastes into scene: the objects of the private data on top and selected, the previous
 // selection cleared; or a picture object named "image from clipboard". Damaged data fails
-// with "Invalid clipboard data" and changes nothing; a clipboard that can't be reached is
+// with "Invalid clipboard data", data of more objects than a document holds with "The
+// document is too large", and either changes nothing; a clipboard that can't be reached is
 // Stopped. A clipboard with nothing to paste is Done and changes nothing.
 Outcome PasteFromClipboard(PqScene& scene);
 // Appends copies of the holder's objects to scene, selected, after deselecting everything

@@ -3,6 +3,7 @@
 #include "platform/FileError.h"
 #include "platform/FileIO.h"
 #include "platform/MemFile.h"
+#include "platform/Paths.h"
 
 const char* const kLibDamaged = "The file is damaged";
 const char* const kLibNotRead = "It could not be read, so it is kept as it is for you to recover";
@@ -42,7 +43,9 @@ Outcome WritePacked(MemFile& mf, const std::string& path, PackKind kind)
         PackMemFile(mf, path, kind);
         return Outcome::Done();
     } catch (const FileError& e) {
-        return SaveFailed(path, e.reason());
+        // A data folder that could not be made says why, not merely that it is missing.
+        const std::string folder = MissingFolderReason(path);
+        return SaveFailed(path, folder.empty() ? e.reason() : folder);
     } catch (const ArchiveError&) {
         // A payload beyond the container's limit.
         return SaveFailed(path, kLibTooLarge);

@@ -81,6 +81,12 @@ public:
     // traced failure) for an unknown code.
     PqObj* CreateObj(int type);
     int GetCount() const { return static_cast<int>(objs.size()); }
+    // The objects Store writes, at every depth together: what a reader charges against
+    // kMaxObjects.
+    int CountStored() const;
+    // Throws ArchiveError(TooLarge) when a reader would refuse what Store writes: every writer
+    // asks before it writes, so that nothing is saved that does not open again.
+    void CheckReadable() const;
     void DeleteAll();
     // The group's base copy into dst, then a deep copy of every selected child appended to it.
     void CopySelectedTo(PqGroup* dst) const;
@@ -175,9 +181,9 @@ private:
     // budget counts down the objects a record may still hold.
     int LoadAt(Archive& ar, int depth, int& budget);
     int LoadChild(Archive& ar, PqObj* o, int depth, int& budget);
-    int LoadJsonAt(const Json::Value& value, int depth);
-    int LoadJsonItem(const Json::Value& item, int depth);
-    int LoadJsonPattern(const Json::Value& item);
+    int LoadJsonAt(const Json::Value& value, int depth, int& budget);
+    int LoadJsonItem(const Json::Value& item, int depth, int& budget);
+    int LoadJsonPattern(const Json::Value& item, int& budget);
     void DropEmptyTexts();
     void BreakSelected();
 };

@@ -5,6 +5,8 @@
 
 #include <json/json.h>
 
+#include <algorithm>
+
 int PqGroup::Store(Archive& ar)
 {
     // Objects with nothing to draw (texts without characters) are not kept.
@@ -36,6 +38,23 @@ void PqGroup::ChargeObjects(int32_t count, int& budget)
 {
     if (count > budget) throw ArchiveError(ArchiveError::TooLarge, "more objects than a document holds");
     budget -= count;
+}
+
+int PqGroup::CountStored() const
+{
+    int n = 0;
+    for (const PqObj* o : objs) {
+        if (o->empty != 0) continue;
+        n++;
+        if (const PqGroup* g = o->type == PQO_GROUP ? dynamic_cast<const PqGroup*>(o) : nullptr) n += g->CountStored();
+    }
+    return n;
+}
+
+void PqGroup::CheckReadable() const
+{
+    int budget = kMaxObjects;
+    ChargeObjects(CountStored(), budget);
 }
 
 int PqGroup::LoadAt(Archive& ar, int depth, int& budget)
@@ -86,22 +105,31 @@ void PqGroup::DropEmptyTexts()
 
 int PqGroup::LoadJson(const Json::Value& value)
 {
+    // The same budget as a stored record's, charged for each object as it is made, so that
+    // what the import takes in a project file can hold and give back.
+    int budget = kMaxObjects;
     // The checks below keep jsoncpp from throwing; this keeps a child's surprise inside.
     try {
-        return LoadJsonAt(value, 0);
+        return LoadJsonAt(value, 0, budget);
     } catch (const Json::Exception&) {
         return 0;
+    } catch (const ArchiveError& e) {
+        if (e.cause() == ArchiveError::TooLarge) DeleteAll();
+        throw;
     }
 }
 
-int PqGroup::LoadJsonAt(const Json::Value& value, int depth)
+int PqGroup::LoadJsonAt(const Json::Value& value, int depth, int& budget)
 {
     if (depth > kMaxDepth || !value.isObject()) return 0;
     const Json::Value& items = value["obj"];
     if (items.isNull()) return 1;
     if (!items.isArray()) return 0;
+    // Each item is charged before any is read, as a stored record's count is, so that a file
+    // of too many is refused before building what fits; an item skipped gives its charge back.
+    ChargeObjects(static_cast<int32_t>(std::min<Json::ArrayIndex>(items.size(), kMaxObjects + 1)), budget);
     for (Json::ArrayIndex i = 0; i < items.size(); i++)
-        if (!LoadJsonItem(items[i], depth)) return 0;
+        if (!LoadJsonItem(items[i], depth, budget)) return 0;
     return 1;
 }
 
@@ -142,23 +170,26 @@ bool Point2(const Json::Value& bb, const char* key, double& x, double& y)
 
 } // namespace
 
-int PqGroup::LoadJsonItem(const Json::Value& item, int depth)
+int PqGroup::LoadJsonItem(const Json::Value& item, int depth, int& budget)
 {
     if (!item.isObject()) return 0;
     int code = 0;
     const int kind = JsonType(item, code);
-    if (kind == 2) return 1;
+    if (kind == 2) {
+        budget++;
+        return 1;
+    }
     if (kind == 3) return 0;
-    if (code == PQO_SHAPE && item["pat"].isObject()) return LoadJsonPattern(item);
+    if (code == PQO_SHAPE && item["pat"].isObject()) return LoadJsonPattern(item, budget);
     PqObj* o = CreateObj(code);
     if (!o) return 0;
     PqGroup* g = code == PQO_GROUP ? dynamic_cast<PqGroup*>(o) : nullptr;
-    return g ? g->LoadJsonAt(item, depth + 1) : o->LoadJson(item);
+    return g ? g->LoadJsonAt(item, depth + 1, budget) : o->LoadJson(item);
 }
 
 // A patterned shape becomes a mask group: the shape at the bottom, the pattern's shapes above
 // it showing only inside it, the group placed on the pattern's box.
-int PqGroup::LoadJsonPattern(const Json::Value& item)
+int PqGroup::LoadJsonPattern(const Json::Value& item, int& budget)
 {
     const Json::Value& g = item["pat"]["g"];
     if (!g.isObject()) return 0;
@@ -167,6 +198,8 @@ int PqGroup::LoadJsonPattern(const Json::Value& item)
     const Json::Value& bb = item["bb"];
     double x0, y0, x1, y1;
     if (!bb.isObject() || !Point2(bb, "v0", x0, y0) || !Point2(bb, "v1", x1, y1)) return 0;
+    // The item was charged for the group; its base shape and one shape per pattern entry.
+    ChargeObjects(static_cast<int32_t>(std::min<Json::ArrayIndex>(pat.size(), kMaxObjects)) + 1, budget);
 
     PqGroup* group = static_cast<PqGroup*>(CreateObj(PQO_GROUP));
     if (!group) return 0;

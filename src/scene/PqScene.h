@@ -27,6 +27,9 @@ public:
     // Pictures that only undo snapshots still use may occupy this much before the history
     // is dropped so that their memory can go.
     static constexpr uint64_t kPurgeBytes = 104857600;
+    // A JSON document longer than this is refused unparsed ("The document is too large"):
+    // room for kMaxObjects shapes of some hundreds of bytes each.
+    static constexpr size_t kMaxJsonBytes = size_t(64) << 20;
     // The pages of the style dialog that GetEffectState answers for.
     enum EffectPage {
         kPageGeneral = 1, kPageFill, kPageOutShad, kPageOutGlow, kPageInShad, kPageInGlow,
@@ -157,6 +160,9 @@ public:
     // is the same throwing FileError or ArchiveError instead. Read replaces the document by
     // the file's content when the whole file reads, and otherwise says why and leaves the
     // document, its history and its view as they were.
+    // A document of more objects than Read takes (kMaxObjects) is not written: Write says
+    // "The document is too large" and the old file stays. So is a JSON document of more, or
+    // one longer than kMaxJsonBytes, not read.
     // Over an owner window, a job that runs longer than a moment shows the progress dialog,
     // whose close box stops it (Outcome::Stopped): the old file, or the open document, then
     // stays as it was.

@@ -158,11 +158,14 @@ Outcome PqScene::ReadJson(const std::string& path, PqSceneHolder& into)
 {
     std::string text;
     try {
-        const std::vector<uint8_t> bytes = ReadWholeFile(path);
+        const MappedFile bytes(path);
+        // The tree the parser builds takes many times the text: a text beyond what a document
+        // of kMaxObjects takes is refused before it is parsed.
+        if (bytes.Size() > kMaxJsonBytes) return CannotOpen(path, kTooLarge);
         // The lines are joined without separators.
-        text.reserve(bytes.size());
-        for (uint8_t c : bytes)
-            if (c != '\n' && c != '\r') text.push_back(static_cast<char>(c));
+        text.reserve(bytes.Size());
+        for (size_t i = 0; i < bytes.Size(); i++)
+            if (const uint8_t c = bytes.Data()[i]; c != '\n' && c != '\r') text.push_back(static_cast<char>(c));
     } catch (const FileError& e) {
         return CannotOpen(path, e.reason());
     }
@@ -179,6 +182,11 @@ Outcome PqScene::ReadJson(const std::string& path, PqSceneHolder& into)
         parsed = false;
     }
     // A value of the wrong type part-way is as damaged as text that does not parse.
-    if (parsed && into.LoadJson(root) != 0) return Outcome::Done();
+    try {
+        if (parsed && into.LoadJson(root) != 0) return Outcome::Done();
+    } catch (const ArchiveError&) {
+        // More objects than a project file holds.
+        return CannotOpen(path, kTooLarge);
+    }
     return CannotOpen(path, kDamaged);
 }

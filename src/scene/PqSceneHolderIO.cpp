@@ -30,6 +30,9 @@ bool SizeOk(int32_t fixed, int32_t& w, int32_t& h)
 
 int PqSceneHolder::Store(Archive& ar)
 {
+    // Project files, templates, the clipboard and recovered work all hold this record: none of
+    // them is written when Load would refuse it.
+    CheckReadable();
     ar << kMagic << kVersion << fixed << width << height << units << dpi << bgcolor << transparent;
     // A picture whose image is gone is left out of the section so that the section stays
     // readable; the object itself is kept and shows nothing.

@@ -61,6 +61,8 @@ Outcome PqStyleLib::SaveTo(const std::string& path)
     // Another copy of the program must not write between our reading and our writing.
     const FolderLock lock(FolderOf(path));
     if (FileExists(path) && (path != syncedPath_ || StampOf(path) != syncedStamp_)) MergeWithFile(path);
+    // A library the reader would refuse would hide every style in it.
+    if (CountStored() > kMaxObjects) return SaveFailed(path, kLibTooManyObjects);
     MemFile mf;
     Archive ar(mf, Archive::Store);
     ar << kMagic << kVersion;

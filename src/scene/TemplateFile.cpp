@@ -69,9 +69,14 @@ Outcome TemplateFile::Write()
     MemFile mf;
     Archive ar(mf, Archive::Store);
     ar << kMagic << kVersion << static_cast<int32_t>(scenes.size());
-    for (TmpScene* s : scenes) {
-        if (!s->Store(ar)) return SaveFailed(file);
-        ar << s->marked;
+    try {
+        for (TmpScene* s : scenes) {
+            if (!s->Store(ar)) return SaveFailed(file);
+            ar << s->marked;
+        }
+    } catch (const ArchiveError&) {
+        // One template that the reader would refuse would take the whole collection with it.
+        return SaveFailed(file, kLibTooManyObjects);
     }
     return WritePacked(mf, file, PackKinds::Templates);
 }
@@ -124,10 +129,13 @@ Outcome TemplateFile::MoveScene(int n, const char* code)
 
 Outcome TemplateFile::AddScene(const PqSceneHolder& holder, const std::string& code)
 {
+    // Refused before the collection is touched (Write would refuse it too).
+    if (holder.CountStored() > PqGroup::kMaxObjects) return SaveFailed(WritePathOf(CodeName(code)), kLibTooManyObjects);
     const Outcome loaded = Load(CodeName(code));
     auto s = std::make_unique<TmpScene>();
     holder.CopyScene(s.get());
     scenes.insert(0, std::move(s));
     const Outcome saved = Save();
-    return loaded ? saved : loaded;
+    // A missing collection is a new one, which the save creates.
+    return loaded || !loadfailed ? saved : loaded;
 }

@@ -31,7 +31,8 @@ public:
 
     // A failure says so (the templates read before it stay).
     Outcome Load(const std::string& name);
-    // Writes the collection; a failure leaves the previous file.
+    // Writes the collection; a failure leaves the previous file. A collection holding a
+    // template that the reader would refuse is not written.
     Outcome Save();
     void Clear();
     // Moves template n or sets its flag (see Op); saves in every case.
@@ -39,7 +40,9 @@ public:
     // Moves template n to the front of the collection of code (nullptr: deletes it). The
     // destination is written before the template leaves this collection.
     Outcome MoveScene(int n, const char* code);
-    // Loads the collection of code into this object and puts a copy of holder first.
+    // Loads the collection of code into this object and puts a copy of holder first. A holder
+    // of more objects than a template may hold is refused ("The document is too large") before
+    // anything is loaded or written.
     Outcome AddScene(const PqSceneHolder& holder, const std::string& code);
     // Makes the collection at name from every project file that pattern matches, a folder
     // followed by a file-name pattern ("art/*.json"), in name order; then clears this object.

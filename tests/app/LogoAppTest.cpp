@@ -6,6 +6,8 @@
 #include "platform/Paths.h"
 #include "platform/Process.h"
 #include "platform/Settings.h"
+#include "platform/MessageBox.h"
+#include "platform/ui/FileDialog.h"
 #include "scene/IRound.h"
 #include "scene/PqScene.h"
 #include "scene/PqShape.h"
@@ -205,9 +207,10 @@ TEST_F(CommandLineTest, NoArgumentAndAMissingFileLeaveANewDocument)
     EXPECT_TRUE(reports.empty());
 }
 
-// Work kept when the program ended without asking: the next start offers it, naming the
-// project it was the work of, unless a project is named on the command line, which opens
-// instead while the copy waits for a start without one. A copy goes once opened or declined.
+// Work kept when the program ended without asking: every start offers each kept copy,
+// naming where it is and the project it was the work of, unless a project is named on the
+// command line, which opens instead while the copies wait for a start without one. A copy
+// goes when the user discards it, or opens it and saves the work.
 class RecoveryTest : public CommandLineTest {
 protected:
     // A modified document of one shape kept as the work of origin.
@@ -219,45 +222,52 @@ protected:
         EXPECT_TRUE(FileExists(copy));
         return copy;
     }
-    // Answers the recovery question with `reply`, recording it; other messages as the fixture.
-    void AnswerOffer(int reply)
+    // Answers each offer of a copy with the next of `replies` (IdYes: Open, IdCancel: Later,
+    // IdNo: Discard), recording every message; other messages as the fixture.
+    void AnswerOffers(std::vector<int> replies)
     {
-        SetMessagePresenter([this, reply](const std::string& text, int buttons) {
-            messages.push_back(text);
-            return buttons == MsgYesNo ? reply : IdOk;
+        SetMessageBoxPresenter([this, replies, n = size_t(0)](const MessageRequest& r) mutable {
+            messages.push_back(r.text);
+            if (r.text.find("A copy of it was kept in") == std::string::npos) return int(IdOk);
+            std::string labels;
+            for (const MessageButton& b : r.named) labels += (labels.empty() ? "" : " ") + b.label;
+            EXPECT_EQ(labels, "Open Later Discard");
+            EXPECT_EQ(NeutralAnswer(r.buttons), IdCancel) << "closing the question keeps the copy";
+            return n < replies.size() ? replies[n++] : int(IdCancel);
         });
     }
+    std::vector<std::string> Copies(std::vector<std::string> paths) { return paths; }
 };
 
 TEST_F(RecoveryTest, AProjectNamedOnTheCommandLineOpensAndTheCopyStaysOffered)
 {
     const std::string project = WriteProject();
     const std::string copy = KeepCopy(project);
-    AnswerOffer(IdYes);
+    AnswerOffers({IdYes});
     ASSERT_EQ(Start({project}), 1);
     EXPECT_TRUE(messages.empty()) << messages[0];
     EXPECT_EQ(Main().ProjectPath(), project);
     EXPECT_EQ(Title(), "Quillane: " + project);
     EXPECT_EQ(StBase::gscene->IsModified(), 0);
-    EXPECT_EQ(Recovery::Pending(), copy);
-    EXPECT_TRUE(FileExists(copy));
+    EXPECT_EQ(Recovery::Pending(), Copies({copy}));
 }
 
 struct OfferCase {
     bool fromProject;  // the work belonged to a project file; else it was new work
     int reply;
     const char* title;
+    bool kept;  // the copy is still there afterwards
 };
 
 class RecoveryOfferTest : public RecoveryTest, public testing::WithParamInterface<OfferCase> {};
 
-TEST_P(RecoveryOfferTest, TheOfferNamesTheProjectAndTheCopyGoesOnceOpenedOrDeclined)
+TEST_P(RecoveryOfferTest, TheOfferNamesTheProjectAndOnlyDiscardRemovesTheCopy)
 {
     const OfferCase& c = GetParam();
     const std::string project = WriteProject();
     const std::string copy = KeepCopy(c.fromProject ? project : "");
-    AnswerOffer(c.reply);
-    // The template library that follows a declined offer is closed by the fixture.
+    AnswerOffers({c.reply});
+    // The template library that follows a copy left unopened is closed by the fixture.
     ASSERT_EQ(Start(), 1);
     ASSERT_FALSE(messages.empty());
     EXPECT_NE(messages[0].find(copy), std::string::npos) << messages[0];
@@ -266,15 +276,83 @@ TEST_P(RecoveryOfferTest, TheOfferNamesTheProjectAndTheCopyGoesOnceOpenedOrDecli
     EXPECT_EQ(StBase::gscene->GetCount(), c.reply == IdYes ? 1 : 0);
     EXPECT_EQ(StBase::gscene->IsModified(), c.reply == IdYes ? 1 : 0) << "recovered work is still to be saved";
     EXPECT_EQ(Main().ProjectPath(), "") << "saving recovered work asks for a file";
-    EXPECT_FALSE(FileExists(copy)) << "the copy was left behind";
-    EXPECT_EQ(Recovery::Pending(), "");
+    EXPECT_EQ(FileExists(copy), c.kept);
+    EXPECT_EQ(Recovery::Pending(), c.kept ? Copies({copy}) : Copies({}));
+    if (!c.kept) {
+        EXPECT_EQ(Settings::GetString("Recovery", FileName(copy), "none"), "none");
+    }
     EXPECT_TRUE(reports.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, RecoveryOfferTest,
-                         testing::Values(OfferCase{true, IdYes, "Quillane: logo.ql4 (recovered)"},
-                                         OfferCase{false, IdYes, "Quillane: New Project (recovered)"},
-                                         OfferCase{true, IdNo, "Quillane: New Project"}));
+                         testing::Values(OfferCase{true, IdYes, "Quillane: logo.ql4 (recovered)", true},
+                                         OfferCase{false, IdYes, "Quillane: New Project (recovered)", true},
+                                         OfferCase{true, IdCancel, "Quillane: New Project", true},
+                                         OfferCase{true, IdNo, "Quillane: New Project", false}));
+
+// Saving opened work starts in its project's folder under the project's name; once the work
+// is on disk the copy and what was remembered with it go.
+TEST_F(RecoveryTest, SavingTheOpenedWorkStartsAtItsProjectAndEndsTheCopy)
+{
+    const std::string project = WriteProject();
+    const std::string copy = KeepCopy(project);
+    AnswerOffers({IdYes});
+    ASSERT_EQ(Start(), 1);
+    ASSERT_TRUE(FileExists(copy));
+    FileDialogRequest asked;
+    const std::string saved = home.file("saved.ql4");
+    SetFileDialogPresenter([&](const FileDialogRequest& r, FileDialogResult& res) {
+        asked = r;
+        res.path = saved;
+        res.fileName = "saved.ql4";
+        res.fileTitle = "saved";
+        return true;
+    });
+    EXPECT_EQ(Main().FileSave(), 1);
+    SetFileDialogPresenter(nullptr);
+    EXPECT_EQ(asked.title, "Save Project As");
+    EXPECT_EQ(asked.initialDir, FolderOf(project));
+    EXPECT_EQ(asked.initialName, "logo.ql4");
+    EXPECT_TRUE(FileExists(saved));
+    EXPECT_FALSE(FileExists(copy));
+    EXPECT_EQ(Settings::GetString("Recovery", FileName(copy), "none"), "none");
+    EXPECT_TRUE(Recovery::Pending().empty());
+}
+
+// Two programs ending in the same second each keep their own copy, and an older copy is
+// offered as long as it is kept, not only the newest.
+TEST_F(RecoveryTest, CopiesOfTheSameSecondAreAllKeptAndAllOffered)
+{
+    const std::string first = KeepCopy("");
+    const std::string second = KeepCopy("");
+    ASSERT_NE(first, second);
+    AnswerOffers({IdCancel, IdCancel});
+    ASSERT_EQ(Start(), 1);
+    ASSERT_GE(messages.size(), 2u);
+    // Newest first.
+    EXPECT_NE(messages[0].find(second), std::string::npos) << messages[0];
+    EXPECT_NE(messages[1].find(first), std::string::npos) << messages[1];
+    EXPECT_EQ(Recovery::Pending(), Copies({second, first}));
+}
+
+// A data folder that takes no file: the copy goes to the project's folder, then the home
+// folder, and the next start offers it where it is.
+TEST_F(RecoveryTest, AnUnwritableDataFolderKeepsTheCopyBesideTheProject)
+{
+    const std::string project = WriteProject();
+    // A file where the data folder would be: nothing can be made in it, not even by root.
+    WriteTestFile(home.file("data"), "not a folder");
+    const std::string copy = KeepCopy(project);
+    EXPECT_EQ(FolderOf(copy), FolderOf(project));
+    AnswerOffers({IdCancel});
+    ASSERT_EQ(Start(), 1);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_NE(messages[0].find(copy), std::string::npos) << messages[0];
+    EXPECT_EQ(Recovery::Pending(), Copies({copy}));
+    Recovery::Discard(copy);
+    EXPECT_FALSE(FileExists(copy));
+    EXPECT_TRUE(Recovery::Pending().empty());
+}
 
 // A damaged data file ends start-up after its own message, with a non-zero exit and without
 // the fatal-error report; a damaged style library is reported and start-up goes on.

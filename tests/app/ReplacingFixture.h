@@ -20,6 +20,8 @@ protected:
         AppTest::SetUp();
         SetMessagePresenter([this](const std::string& text, int buttons) {
             messages.push_back(text);
+            // The offer of recovered work is answered Open, the question about unsaved work No.
+            if (text.find("A copy of it was kept in") != std::string::npos) return IdYes;
             if (buttons == MsgYesNoCancel) return IdNo;
             return buttons == MsgYesNo ? IdYes : IdOk;
         });

@@ -143,6 +143,37 @@ TEST_F(SettingsTest, AFailedWriteKeepsTheOldFileAndValue)
     EXPECT_EQ(Settings::GetInt("Jpeg", "def_qual", 0), 80);
 }
 
+// The writer fills the file up to the reader's bound and no further: a file it would make
+// longer is not written, and every value written before reads back.
+TEST_F(SettingsTest, AFileAsLongAsTheReaderTakesAndNoLonger)
+{
+    const std::string value(size_t(Settings::kMaxLineBytes) - 16, 'v');
+    int kept = 0;
+    std::string before;
+    for (;; ++kept) {
+        const std::string key = "k" + std::to_string(kept);
+        before = ReadTestFile(dir.file("settings.ini"));
+        if (!Settings::WriteString("Full", key, value)) break;
+        ASSERT_LE(ReadTestFile(dir.file("settings.ini")).size(), Settings::kMaxFileBytes);
+    }
+    ASSERT_GT(kept, 0);
+    EXPECT_EQ(ReadTestFile(dir.file("settings.ini")), before);
+    EXPECT_GT(before.size() + value.size(), Settings::kMaxFileBytes);
+    for (int i = 0; i < kept; ++i) EXPECT_EQ(Settings::GetString("Full", "k" + std::to_string(i), ""), value) << i;
+}
+
+TEST_F(SettingsTest, ARemovedKeyLeavesNoLineAndTheOthersStay)
+{
+    ASSERT_NE(Settings::WriteAll({{"Recovery", "recovered-1.ql4", "/a/logo.ql4"}, {"Recovery", "k", "v"}}), 0);
+    EXPECT_NE(Settings::Remove("recovery", "RECOVERED-1.ql4"), 0);
+    EXPECT_EQ(Settings::GetString("Recovery", "recovered-1.ql4", "none"), "none");
+    EXPECT_EQ(Settings::GetString("Recovery", "k", ""), "v");
+    EXPECT_EQ(ReadTestFile(dir.file("settings.ini")).find("recovered-1"), std::string::npos);
+    // Nothing to remove is no failure.
+    EXPECT_NE(Settings::Remove("Recovery", "recovered-1.ql4"), 0);
+    EXPECT_NE(Settings::Remove("Nowhere", "k"), 0);
+}
+
 TEST_F(SettingsTest, DefaultFileLivesUnderTheConfigFolder)
 {
     file.Set(nullptr);

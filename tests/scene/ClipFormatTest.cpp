@@ -3,10 +3,14 @@
 #include "imaging/BitmapMan.h"
 #include "imaging/PackedFile.h"
 #include "imaging/PictureFile.h"
+#include "platform/Archive.h"
 #include "platform/Clipboard.h"
+#include "platform/MemFile.h"
 #include "platform/MessageBox.h"
 #include "scene/ClipFormat.h"
 #include "DrawnView.h"
+
+#include <cstring>
 
 namespace {
 
@@ -182,10 +186,24 @@ TEST_F(ClipTest, InvalidPrivateDataIsReportedAndChangesNothing)
     Scrambler::Scramble(huge.data(), huge.size(), PackKinds::Clipboard.step);
 
     std::vector<uint8_t> cut(unpacked.begin(), unpacked.begin() + static_cast<long>(unpacked.size() / 2));
+    // Whole data of more objects than a document holds, told by the top group's count (the
+    // payload's last word, after the one selected box with no children of its own).
+    std::vector<uint8_t> many;
+    {
+        PqSceneHolder none;
+        MemFile mf;
+        Archive ar(mf, Archive::Store);
+        none.Store(ar);
+        many = mf.Detach();
+        const int32_t count = PqGroup::kMaxObjects + 1;
+        std::memcpy(many.data() + many.size() - 4, &count, 4);
+    }
     struct Case {
         const char* what;
         std::vector<uint8_t> block;
+        const char* says = "Invalid clipboard data";
     } cases[] = {
+        {"too many objects", packed(many, PackKinds::Clipboard), "The document is too large"},
         {"wrong kind", packed(unpacked, PackKinds::Project)},
         {"truncated block", std::vector<uint8_t>(good.begin(), good.begin() + static_cast<long>(good.size() / 2))},
         {"zero length", {}},
@@ -203,7 +221,7 @@ TEST_F(ClipTest, InvalidPrivateDataIsReportedAndChangesNothing)
         PutPrivate(c.block);
         const Outcome pasted = PasteFromClipboard(*doc);
         EXPECT_FALSE(pasted);
-        EXPECT_EQ(pasted.Text(), "Invalid clipboard data");
+        EXPECT_EQ(pasted.Text(), c.says);
         EXPECT_TRUE(messages.empty());
         EXPECT_TRUE(doc->IsEqual(&before));
         EXPECT_EQ(Order(*doc), "aBcde");

@@ -61,20 +61,8 @@ void Draw(PqGroup& g)
     g.Render(img, Point(100, 100));
 }
 
-class DamagedInputsTest : public LibTest {
+class DamagedInputsTest : public ClipLibTest {
 protected:
-    void SetUp() override
-    {
-        LibTest::SetUp();
-        auto owned = std::make_unique<MemoryClipboard>();
-        clip = owned.get();
-        SetClipboardBackend(std::move(owned));
-    }
-    void TearDown() override
-    {
-        SetClipboardBackend(nullptr);
-        LibTest::TearDown();
-    }
     // A document of one shape, the state every refusal must leave alone.
     void OneShape(PqScene& doc)
     {
@@ -87,8 +75,6 @@ protected:
         c.data[kClipFormatName] = std::move(block);
         ASSERT_TRUE(clip->Set(std::move(c)));
     }
-
-    MemoryClipboard* clip = nullptr;
 };
 
 } // namespace
@@ -301,7 +287,8 @@ TEST_F(DamagedInputsTest, PayloadsNearTheirLimitAreRefusedEarly)
             PutPrivate(in.clip);
             got = MeasureInChild([&] {
                 const Outcome pasted = PasteFromClipboard(doc);
-                return pasted.Text() == "Invalid clipboard data" && doc.IsEqual(&before) ? 0 : 1;
+                // The clipboard words its refusal as the project does.
+                return pasted.Text() == in.reason && doc.IsEqual(&before) ? 0 : 1;
             });
             ASSERT_TRUE(got.ran);
             EXPECT_EQ(got.result, 0) << "as clipboard data";

@@ -25,7 +25,8 @@ inline std::vector<uint8_t> ProjectPayload(PqScene& doc, const std::string& scra
 }
 
 // A payload of copies of one record, from the payloads of one copy and of two: the head up to
-// and with the count of records, the bytes of one record, and what follows the records.
+// the first record (the count of records and any header words after it), the bytes of one
+// record, and what follows the records.
 struct CopiesLayout {
     std::vector<uint8_t> head, copy, tail;
     size_t countAt = 0;  // where in head the count lies
@@ -38,9 +39,19 @@ inline CopiesLayout LayoutOfCopies(const std::vector<uint8_t>& p1, const std::ve
     // The first byte where the two differ is the low byte of the count.
     l.countAt = size_t(std::mismatch(p1.begin(), p1.end(), p2.begin()).first - p1.begin());
     const size_t record = p2.size() - p1.size();
-    l.head.assign(p1.begin(), p1.begin() + l.countAt + 4);
-    l.copy.assign(p2.begin() + l.countAt + 4, p2.begin() + l.countAt + 4 + record);
-    l.tail.assign(p1.begin() + l.countAt + 4 + record, p1.end());
+    if (l.countAt + 4 + record > p1.size()) return l;
+    // p1 is head, record, tail and p2 head, record, record, tail: both end in the record and
+    // the tail. Where the head's last bytes equal the record's, the boundary may lie earlier
+    // (the record then read rotated, which repeats into the same payload), though never
+    // before the end of the count.
+    const size_t most = p1.size() - l.countAt - 4;
+    size_t common = 0;
+    while (common < most && p1[p1.size() - 1 - common] == p2[p2.size() - 1 - common]) common++;
+    const size_t start = p1.size() - common;
+    if (common < record) return l;
+    l.head.assign(p1.begin(), p1.begin() + start);
+    l.copy.assign(p1.begin() + start, p1.begin() + start + record);
+    l.tail.assign(p1.begin() + start + record, p1.end());
     return l;
 }
 

@@ -4,10 +4,12 @@
 
 #include "ShapeFixture.h"
 
+#include "platform/Clipboard.h"
 #include "platform/MessageBox.h"
 #include "support/EnvVar.h"
 #include "support/TempDir.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,4 +34,23 @@ protected:
     EnvVar progEnv{"QUILLANE_PROGRAM_DIR", prog.path()};
     EnvVar userEnv{"XDG_DATA_HOME", user.path()};
     std::vector<std::string> messages;
+};
+
+// The same with a clipboard in memory, for the tests that copy and paste too.
+class ClipLibTest : public LibTest {
+protected:
+    void SetUp() override
+    {
+        LibTest::SetUp();
+        auto owned = std::make_unique<MemoryClipboard>();
+        clip = owned.get();
+        SetClipboardBackend(std::move(owned));
+    }
+    void TearDown() override
+    {
+        SetClipboardBackend(nullptr);
+        LibTest::TearDown();
+    }
+
+    MemoryClipboard* clip = nullptr;
 };

@@ -14,6 +14,10 @@
 #include "scene/PqStyleLib.h"
 #include "scene/StBase.h"
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <memory>
 
 namespace {
@@ -415,4 +419,25 @@ TEST_F(StyleLibTest, TwoCopiesKeepEachOthersAdditionsAndDeletions)
     // The styles themselves came through, not only their names.
     EXPECT_TRUE(fresh.objs[3]->IsEqual(b.objs[3]));
     EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(StyleLibTest, AReadOnlyDataFolderIsReportedAsSuch)
+{
+    // The user's data folder may not be written (by an ordinary user, when the tests run as
+    // root): the save names that, not a folder that does not exist.
+    PqStyleLib lib;
+    FillLib(lib);
+    ASSERT_EQ(::chmod(user.path().c_str(), 0555), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && ::setuid(65534) != 0) ::_exit(1);
+        const Outcome saved = lib.SaveLib();
+        ::_exit(!saved && saved.reason == "The folder or the file is read-only" ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::chmod(user.path().c_str(), 0700);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }

@@ -9,6 +9,7 @@
 #include "platform/window/Wnd.h"
 #include "scene/FileProgress.h"
 #include "scene/ExportFakes.h"
+#include "HostileProjects.h"
 #include "OldProjects.h"
 #include "scene/OldObjReader.h"
 #include "scene/PqBitmap.h"
@@ -671,4 +672,26 @@ TEST_F(ProjectFileTest, ALongOpenOrSaveShowsProgressAndCanBeStopped)
     }
     EXPECT_TRUE(messages.empty());
     SetTickSource(nullptr);
+}
+
+TEST_F(ProjectFileTest, OldLayoutFilesOfManyRecordsOpen)
+{
+    // The oldest layout counts its records before 28 more bytes of header: the records
+    // repeated after those bytes make files of any length that the old program wrote.
+    OldRecord shape;
+    const CopiesLayout old = LayoutOfCopies(OldPayload(9, {shape}), OldPayload(9, {shape, shape}));
+    ASSERT_FALSE(old.copy.empty());
+    for (uint32_t n : {2u, 1000u, uint32_t(PqGroup::kMaxObjects)}) {
+        SCOPED_TRACE(n);
+        const std::string path = dir.file("old.ql8");
+        WriteFileAtomic(path, PackedCopies(old, n, PackKinds::Project));
+        ASSERT_TRUE(doc->Read(path));
+        ASSERT_EQ(doc->GetCount(), int(n));
+        const PqShape* last = dynamic_cast<const PqShape*>(doc->objs[n - 1]);
+        ASSERT_NE(last, nullptr);
+        const Vec3 centre = last->matrix.Apply(Vec3(0, 0));
+        EXPECT_FLOAT_EQ(centre.x, shape.posx);
+        EXPECT_FLOAT_EQ(centre.y, shape.posy);
+    }
+    EXPECT_TRUE(messages.empty());
 }

@@ -14,12 +14,17 @@ constexpr int kMargin = 7, kButtonW = 50, kButtonH = 14, kGap = 6, kMaxTextW = 2
 
 struct ButtonSpec {
     int id;
-    const char* text;
+    std::string text;
 };
 
-std::vector<ButtonSpec> ButtonsFor(int buttons)
+std::vector<ButtonSpec> ButtonsFor(const MessageRequest& req)
 {
-    switch (buttons) {
+    if (!req.named.empty()) {
+        std::vector<ButtonSpec> named;
+        for (const MessageButton& b : req.named) named.push_back({b.answer, b.label});
+        return named;
+    }
+    switch (req.buttons) {
     case MsgOkCancel: return {{IdOk, "OK"}, {IdCancel, "Cancel"}};
     case MsgYesNo: return {{IdYes, "Yes"}, {IdNo, "No"}};
     case MsgYesNoCancel: return {{IdYes, "Yes"}, {IdNo, "No"}, {IdCancel, "Cancel"}};
@@ -52,7 +57,7 @@ MessageDlg::MessageDlg(const MessageRequest& request) : req_(request)
     const int bodyH = std::max(icon, textH);
     textRect_ = {textLeft, mv + (bodyH - textH) / 2, textLeft + textW, mv + (bodyH - textH) / 2 + textH};
 
-    const std::vector<ButtonSpec> buttons = ButtonsFor(req_.buttons);
+    const std::vector<ButtonSpec> buttons = ButtonsFor(req_);
     const int n = static_cast<int>(buttons.size());
     const int rowW = n * kButtonW + (n - 1) * kGap;
     t.cx = std::max(CeilDiv((textRect_.right + m) * 4, base.cx), rowW + 2 * kMargin);
