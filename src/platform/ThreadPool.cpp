@@ -84,12 +84,24 @@ void ThreadPool::Start(int workers)
     started_.store(int(workers_.size()), std::memory_order_release);
 }
 
-void ThreadPool::Run(int64_t n, int64_t grain, PieceFn fn, const void* ctx)
+// At most one piece per thread and grain; when that needs workers that sleep, only as many
+// more than the watching ones as the items fill pieces of wakeGrain.
+int ThreadPool::PiecesFor(int64_t n, int64_t grain, int64_t wakeGrain) const
 {
-    if (n <= 0) return;
     const int64_t most = std::max<int64_t>(1, n / std::max<int64_t>(grain, 1));
     const int pieces = int(std::min<int64_t>(threads_, most));
-    Slot* slot = pieces < 2 || tInsideCall ? nullptr : TakeSlot();
+    if (pieces < 2 || wakeGrain <= grain) return pieces;
+    const int watching = std::max(0, started_.load(std::memory_order_relaxed) - sleeping_.load(std::memory_order_relaxed));
+    if (pieces - 1 <= watching) return pieces;
+    const int worth = int(std::min<int64_t>(pieces, std::max<int64_t>(1, n / wakeGrain)));
+    return std::max(watching + 1, worth);
+}
+
+void ThreadPool::Run(int64_t n, int64_t grain, int64_t wakeGrain, PieceFn fn, const void* ctx)
+{
+    if (n <= 0) return;
+    const int pieces = tInsideCall ? 1 : PiecesFor(n, grain, wakeGrain);
+    Slot* slot = pieces < 2 ? nullptr : TakeSlot();
     if (!slot) {
         fn(ctx, 0, n);
         return;
@@ -98,7 +110,7 @@ void ThreadPool::Run(int64_t n, int64_t grain, PieceFn fn, const void* ctx)
     if (started_.load(std::memory_order_acquire) < pieces - 1) Start(pieces - 1);
     Publish(*slot, job);
     tInsideCall = true;
-    Work(job);
+    Work(*slot);
     tInsideCall = false;
     Finish(*slot, job);
 }
@@ -116,7 +128,10 @@ ThreadPool::Slot* ThreadPool::TakeSlot()
 // woken only as many as there are pieces left for them.
 void ThreadPool::Publish(Slot& slot, Job& job)
 {
-    slot.job.store(&job);
+    slot.done.store(0, std::memory_order_relaxed);
+    slot.job.store(&job, std::memory_order_relaxed);
+    const uint64_t number = ++slot.calls & ((uint64_t(1) << (64 - 2 * kPieceBits)) - 1);
+    slot.ticket.store(number << (2 * kPieceBits) | uint64_t(job.pieces) << kPieceBits, std::memory_order_release);
     generation_.fetch_add(1);
     const int asleep = sleeping_.load();
     if (asleep == 0) return;
@@ -127,23 +142,38 @@ void ThreadPool::Publish(Slot& slot, Job& job)
         for (int i = 1; i < job.pieces; i++) wake_.notify_one();
 }
 
-// Every piece has been taken when the caller's own Work returns. The job lives on the
-// caller's stack, so after it is withdrawn the caller waits for the last piece and for every
-// worker that may still have read its address; only then may another call take the slot.
-void ThreadPool::Finish(Slot& slot, Job& job)
+// Every piece has been claimed when the caller's own Work returns; the caller waits for the
+// pieces still running elsewhere, and for nothing else.
+void ThreadPool::Finish(Slot& slot, const Job& job)
 {
-    slot.job.store(nullptr);
-    AwaitValue(job.done, [&](int d) { return d == job.pieces; });
-    AwaitValue(slot.busy, [](int b) { return b == 0; });
+    AwaitValue(slot.done, [&](int d) { return d == job.pieces; });
+    slot.job.store(nullptr, std::memory_order_relaxed);
     slot.taken.store(false, std::memory_order_release);
 }
 
-void ThreadPool::Work(Job& job)
+// Takes the next piece of the slot's call, if one is left.
+bool ThreadPool::Claim(Slot& slot, Job*& job, int& piece)
 {
-    for (int i; (i = job.next.fetch_add(1)) < job.pieces;) {
-        job.fn(job.ctx, job.n * i / job.pieces, job.n * (i + 1) / job.pieces);
-        // The job outlives this notice: its caller waits for the slot's workers before it returns.
-        if (job.done.fetch_add(1, std::memory_order_acq_rel) + 1 == job.pieces) job.done.notify_all();
+    uint64_t t = slot.ticket.load(std::memory_order_acquire);
+    for (;;) {
+        const int next = int(t & kPieceMask), pieces = int((t >> kPieceBits) & kPieceMask);
+        if (next >= pieces) return false;
+        if (slot.ticket.compare_exchange_weak(t, t + 1, std::memory_order_acq_rel, std::memory_order_acquire)) {
+            piece = next;
+            job = slot.job.load(std::memory_order_relaxed);
+            return true;
+        }
+    }
+}
+
+void ThreadPool::Work(Slot& slot)
+{
+    Job* job = nullptr;
+    for (int i; Claim(slot, job, i);) {
+        const int pieces = job->pieces;
+        job->fn(job->ctx, job->n * i / pieces, job->n * (i + 1) / pieces);
+        // The job may be gone once the count is full; the slot outlives the notice.
+        if (slot.done.fetch_add(1, std::memory_order_acq_rel) + 1 == pieces) slot.done.notify_all();
     }
 }
 
@@ -172,13 +202,7 @@ uint64_t ThreadPool::AwaitCall(uint64_t seen)
 // looked at has moved the generation on, so the worker's next AwaitCall returns at once.
 void ThreadPool::WorkOnOpenCalls()
 {
-    for (Slot& s : slots_) {
-        // Counted before the address is read: Finish waits for this worker if it read it.
-        s.busy++;
-        Job* job = s.job.load();
-        if (job && job->next.load(std::memory_order_relaxed) < job->pieces) Work(*job);
-        if (s.busy.fetch_sub(1) == 1) s.busy.notify_all();
-    }
+    for (Slot& s : slots_) Work(s);
 }
 
 void ThreadPool::Worker(uint64_t seen)

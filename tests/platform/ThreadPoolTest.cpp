@@ -49,6 +49,39 @@ TEST(ThreadPool, PiecesCoverTheRangeOnceInGrainSizedRuns)
     EXPECT_TRUE(Pieces(0, 1).empty());
 }
 
+// A call that would need sleeping workers woken runs in fewer pieces when its items do not
+// fill pieces of the wake grain; however many it gets, they still cover the range once, and
+// a call large enough for every thread gets them all.
+TEST(ThreadPool, AWakeGrainLeavesTheRangeCoveredOnce)
+{
+    PoolSize size(6);
+    for (int round = 0; round < 6; round++) {
+        // Longer than the workers watch, so that some calls find them asleep.
+        if (round % 2) std::this_thread::sleep_for(ThreadPool::kSpin * 3);
+        for (auto [n, wake] : {std::pair<int64_t, int64_t>{12, 1000}, {1000, 10}, {600, 100}}) {
+            std::mutex mu;
+            std::vector<std::pair<int64_t, int64_t>> pieces;
+            ThreadPool::Get().For(n, 1, wake, [&](int64_t b, int64_t e) {
+                std::lock_guard lk(mu);
+                pieces.emplace_back(b, e);
+            });
+            std::sort(pieces.begin(), pieces.end());
+            ASSERT_FALSE(pieces.empty());
+            EXPECT_LE(pieces.size(), 6u);
+            if (n / wake >= 6) {
+                EXPECT_EQ(pieces.size(), 6u) << n << " by " << wake;
+            }
+            int64_t at = 0;
+            for (auto [b, e] : pieces) {
+                EXPECT_EQ(b, at);
+                EXPECT_LT(b, e);
+                at = e;
+            }
+            EXPECT_EQ(at, n);
+        }
+    }
+}
+
 TEST(ThreadPool, OneThreadRunsEverythingOnTheCaller)
 {
     PoolSize size(1);
