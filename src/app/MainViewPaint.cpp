@@ -118,7 +118,9 @@ bool MainView::DrawPart(const std::vector<const PqObj*>& changed, Point zpos, Vi
     if (!fits || mode == MODE_BAND || !shown.valid) return false;
     const Rect all(0, 0, si.w, si.h);
     const Rect part = FrameDamage(shown, Snapshot(changed, zpos));
-    if (part == all) return false;
+    // A drag places the document's image over the background in one pass, even over the
+    // whole canvas; at rest a change of everything is drawn whole.
+    if (part == all && !doc->transforming) return false;
     if (!doc->RenderPart(si, bi, zpos, part, GetFocus() == this)) return false;
     now = Snapshot(changed, zpos);
     Rect drawn;
