@@ -16,6 +16,18 @@ protected:
                 if (Shown(Point(x, y)) != (si.buf[size_t(y) * si.w + x] & 0xFFFFFFu)) stale++;
         return stale;
     }
+    // Presses at grip and drags by step (through a first move of a pixel, which starts the
+    // move); answers where the mouse is, still held.
+    Point DragBy(Point grip, Point step)
+    {
+        hb->Advance(1000);  // the last release and this press are no double click
+        Down(grip);
+        MoveTo(grip + Point(0, 1));
+        const Point p = grip + step;
+        MoveTo(p);
+        EXPECT_EQ(view->Mode(), MainView::MODE_MOVING);
+        return p;
+    }
 };
 
 TEST_F(PaintTest, DragDamagesWhereTheObjectWasAndIs)
@@ -87,11 +99,7 @@ TEST_F(PaintTest, DragFramesEqualARepaintAtRest)
         Redraw();
         Point grip(110, 170);  // a's centre, where each drag takes it from
         for (Point step : {Point(1, 0), Point(2, 1), Point(27, 19), Point(-1, -2), Point(-9, -5), Point(36, 12)}) {
-            hb->Advance(1000);  // the last release and this press are no double click
-            Down(grip);
-            MoveTo(grip + Point(0, 1));
-            const Point p = grip + step;
-            MoveTo(p);
+            const Point p = DragBy(grip, step);
             ASSERT_EQ(view->Mode(), MainView::MODE_MOVING);
             EXPECT_EQ(StalePixels(), 0);
             const std::vector<uint32_t> drawn(view->Image().buf, view->Image().buf + size_t(kW) * kH);
@@ -132,12 +140,7 @@ TEST_F(PaintTest, AWholeCanvasDragEqualsARepaintAtRest)
         Redraw();
         Point grip(230, 180);
         for (Point step : {Point(3, 1), Point(-7, 4), Point(11, -9)}) {
-            hb->Advance(1000);  // the last release and this press are no double click
-            Down(grip);
-            MoveTo(grip + Point(0, 1));
-            const Point p = grip + step;
-            MoveTo(p);
-            ASSERT_EQ(view->Mode(), MainView::MODE_MOVING);
+            const Point p = DragBy(grip, step);
             EXPECT_EQ(view->LastDamage(), Rect(0, 0, kW, kH)) << "the step changes the whole canvas";
             EXPECT_EQ(StalePixels(), 0);
             const std::vector<uint32_t> drawn(view->Image().buf, view->Image().buf + size_t(kW) * kH);
