@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <pthread.h>
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -55,7 +57,38 @@ ThreadPool& ThreadPool::Get()
     return pool;
 }
 
-ThreadPool::ThreadPool() { SetThreads(ThreadsFromEnvironment()); }
+ThreadPool::ThreadPool()
+{
+    SetThreads(ThreadsFromEnvironment());
+    pthread_atfork(&ThreadPool::BeforeFork, &ThreadPool::AfterForkInParent, &ThreadPool::AfterForkInChild);
+}
+
+void ThreadPool::BeforeFork()
+{
+    ThreadPool& p = Get();
+    p.start_.lock();
+    p.mu_.lock();
+}
+
+void ThreadPool::AfterForkInParent()
+{
+    ThreadPool& p = Get();
+    p.mu_.unlock();
+    p.start_.unlock();
+}
+
+void ThreadPool::AfterForkInChild()
+{
+    ThreadPool& p = Get();
+    // The handles are of the parent's threads: let go of unjoined (kept, never destroyed).
+    const auto* kept = new std::vector<std::thread>(std::move(p.workers_));
+    (void)kept;
+    p.workers_.clear();
+    p.started_.store(0);
+    p.sleeping_.store(0);
+    p.mu_.unlock();
+    p.start_.unlock();
+}
 
 ThreadPool::~ThreadPool()
 {

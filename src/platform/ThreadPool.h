@@ -104,6 +104,12 @@ private:
     };
 
     ThreadPool();
+    // A child forked while workers run has none of them and must not wait for them, nor for
+    // a lock one of them held at the fork: the locks are held across the fork, and the child
+    // starts workers of its own when a call needs them.
+    static void BeforeFork();
+    static void AfterForkInParent();
+    static void AfterForkInChild();
     int PiecesFor(int64_t n, int64_t grain, int64_t wakeGrain) const;
     void Run(int64_t n, int64_t grain, int64_t wakeGrain, PieceFn fn, const void* ctx);
     Slot* TakeSlot();
