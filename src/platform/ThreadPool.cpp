@@ -117,33 +117,38 @@ void ThreadPool::Start(int workers)
     started_.store(int(workers_.size()), std::memory_order_release);
 }
 
-// At most one piece per thread and grain; when that needs workers that sleep, only as many
-// more than the watching ones as the items fill pieces of wakeGrain.
-int ThreadPool::PiecesFor(int64_t n, int64_t grain, int64_t wakeGrain) const
+// Threads for a call: at most one per grain; when that needs workers that sleep, only as
+// many more than the watching ones as the items fill pieces of wakeGrain.
+int ThreadPool::SharesFor(int64_t n, int64_t grain, int64_t wakeGrain) const
 {
     const int64_t most = std::max<int64_t>(1, n / std::max<int64_t>(grain, 1));
-    const int pieces = int(std::min<int64_t>(threads_, most));
-    if (pieces < 2 || wakeGrain <= grain) return pieces;
+    const int shares = int(std::min<int64_t>(threads_, most));
+    if (shares < 2 || wakeGrain <= grain) return shares;
     const int watching = std::max(0, started_.load(std::memory_order_relaxed) - sleeping_.load(std::memory_order_relaxed));
-    if (pieces - 1 <= watching) return pieces;
-    const int worth = int(std::min<int64_t>(pieces, std::max<int64_t>(1, n / wakeGrain)));
+    if (shares - 1 <= watching) return shares;
+    const int worth = int(std::min<int64_t>(shares, std::max<int64_t>(1, n / wakeGrain)));
     return std::max(watching + 1, worth);
 }
 
 void ThreadPool::Run(int64_t n, int64_t grain, int64_t wakeGrain, PieceFn fn, const void* ctx)
 {
     if (n <= 0) return;
-    const int pieces = tInsideCall ? 1 : PiecesFor(n, grain, wakeGrain);
-    Slot* slot = pieces < 2 ? nullptr : TakeSlot();
+    const int shares = tInsideCall ? 1 : SharesFor(n, grain, wakeGrain);
+    Slot* slot = shares < 2 ? nullptr : TakeSlot();
     if (!slot) {
         fn(ctx, 0, n);
         return;
     }
-    Job job{fn, ctx, n, pieces};
-    if (started_.load(std::memory_order_acquire) < pieces - 1) Start(pieces - 1);
+    // Rows split finer than the threads: a thread held up by the system holds up a small
+    // piece only, and the others take the rest.
+    const int64_t most = std::max<int64_t>(1, n / std::max<int64_t>(grain, 1));
+    const int64_t split = wakeGrain > grain ? int64_t(shares) * kPiecesPerThread : shares;
+    const int pieces = int(std::min<int64_t>({split, most, int64_t(kPieceMask)}));
+    Job job{fn, ctx, n, pieces, shares - 1};
+    if (started_.load(std::memory_order_acquire) < job.helpers) Start(job.helpers);
     Publish(*slot, job);
     tInsideCall = true;
-    Work(*slot);
+    Work(*slot, false);
     tInsideCall = false;
     Finish(*slot, job);
 }
@@ -158,21 +163,22 @@ ThreadPool::Slot* ThreadPool::TakeSlot()
 }
 
 // Hands the call out: watching workers see the new generation at once; sleeping ones are
-// woken only as many as there are pieces left for them.
+// woken only as many as may help.
 void ThreadPool::Publish(Slot& slot, Job& job)
 {
     slot.done.store(0, std::memory_order_relaxed);
     slot.job.store(&job, std::memory_order_relaxed);
-    const uint64_t number = ++slot.calls & ((uint64_t(1) << (64 - 2 * kPieceBits)) - 1);
-    slot.ticket.store(number << (2 * kPieceBits) | uint64_t(job.pieces) << kPieceBits, std::memory_order_release);
+    slot.helpers.store(job.helpers, std::memory_order_relaxed);
+    const uint64_t number = ++slot.calls & ((uint64_t(1) << (64 - 3 * kPieceBits)) - 1);
+    slot.ticket.store(number << (3 * kPieceBits) | uint64_t(job.pieces) << kPieceBits, std::memory_order_release);
     generation_.fetch_add(1);
     const int asleep = sleeping_.load();
     if (asleep == 0) return;
     std::lock_guard lk(mu_);
-    if (asleep >= job.pieces - 1)
+    if (asleep >= job.helpers)
         wake_.notify_all();
     else
-        for (int i = 1; i < job.pieces; i++) wake_.notify_one();
+        for (int i = 0; i < job.helpers; i++) wake_.notify_one();
 }
 
 // Every piece has been claimed when the caller's own Work returns; the caller waits for the
@@ -184,25 +190,37 @@ void ThreadPool::Finish(Slot& slot, const Job& job)
     slot.taken.store(false, std::memory_order_release);
 }
 
-// Takes the next piece of the slot's call, if one is left.
-bool ThreadPool::Claim(Slot& slot, Job*& job, int& piece)
+// Takes the next piece of the slot's call, if one is left; a worker that has no piece of
+// the call yet takes one only while fewer workers than the call's helpers have. joined is
+// the number (plus one) of the call the worker took a piece of last.
+bool ThreadPool::Claim(Slot& slot, bool worker, uint64_t& joined, Job*& job, int& piece)
 {
     uint64_t t = slot.ticket.load(std::memory_order_acquire);
     for (;;) {
         const int next = int(t & kPieceMask), pieces = int((t >> kPieceBits) & kPieceMask);
         if (next >= pieces) return false;
-        if (slot.ticket.compare_exchange_weak(t, t + 1, std::memory_order_acq_rel, std::memory_order_acquire)) {
+        const uint64_t number = t >> (3 * kPieceBits);
+        const bool joins = worker && joined != number + 1;
+        uint64_t want = t + 1;
+        if (joins) {
+            const int helpers = int((t >> (2 * kPieceBits)) & kPieceMask);
+            if (helpers >= slot.helpers.load(std::memory_order_relaxed)) return false;
+            want += uint64_t(1) << (2 * kPieceBits);
+        }
+        if (slot.ticket.compare_exchange_weak(t, want, std::memory_order_acq_rel, std::memory_order_acquire)) {
             piece = next;
             job = slot.job.load(std::memory_order_relaxed);
+            if (joins) joined = number + 1;
             return true;
         }
     }
 }
 
-void ThreadPool::Work(Slot& slot)
+void ThreadPool::Work(Slot& slot, bool worker)
 {
     Job* job = nullptr;
-    for (int i; Claim(slot, job, i);) {
+    uint64_t joined = 0;
+    for (int i; Claim(slot, worker, joined, job, i);) {
         const int pieces = job->pieces;
         job->fn(job->ctx, job->n * i / pieces, job->n * (i + 1) / pieces);
         // The job may be gone once the count is full; the slot outlives the notice.
@@ -235,7 +253,7 @@ uint64_t ThreadPool::AwaitCall(uint64_t seen)
 // looked at has moved the generation on, so the worker's next AwaitCall returns at once.
 void ThreadPool::WorkOnOpenCalls()
 {
-    for (Slot& s : slots_) Work(s);
+    for (Slot& s : slots_) Work(s, true);
 }
 
 void ThreadPool::Worker(uint64_t seen)

@@ -70,10 +70,11 @@ public:
     {
         For(n, grain, grain, fn);
     }
-    // The same, where a piece for a sleeping worker needs at least wakeGrain items: the call
-    // runs in fewer pieces when the workers watching for calls are fewer than its pieces and
-    // the items do not fill the rest that much. For kernels whose result does not depend on
-    // the split, as the number of pieces then depends on the workers' state.
+    // The same, where a sleeping worker is woken only for wakeGrain items: the call runs on
+    // fewer threads when the workers watching for calls are fewer than it could use and the
+    // items do not fill the rest that much. Its items are split into up to kPiecesPerThread
+    // pieces a thread, taken by whichever thread is free. For kernels whose result does not
+    // depend on the split, as the split then depends on the workers' state.
     template <class Fn>
     void For(int64_t n, int64_t grain, int64_t wakeGrain, const Fn& fn)
     {
@@ -87,19 +88,23 @@ private:
         const void* ctx;
         int64_t n;
         int pieces;
+        int helpers;  // workers that may take pieces besides the caller
     };
+    // Pieces per thread of a row call (For with a wake grain).
+    static constexpr int kPiecesPerThread = 4;
 
-    // Where one open call stands. Its ticket holds the call's number, its pieces and the next
-    // piece to take (kPieceBits each), changed as a whole, so that a claim meant for an
-    // earlier call fails; the job's address is read only with a piece claimed, which keeps
-    // the caller, and so the job, alive.
+    // Where one open call stands. Its ticket holds the call's number, the workers that took
+    // pieces of it, its pieces and the next piece to take (kPieceBits each but the number),
+    // changed as a whole, so that a claim meant for an earlier call fails; the job's address
+    // is read only with a piece claimed, which keeps the caller, and so the job, alive.
     static constexpr int kPieceBits = 10;
     static constexpr uint64_t kPieceMask = (uint64_t(1) << kPieceBits) - 1;
     struct alignas(64) Slot {
         std::atomic<bool> taken{false};  // by a caller, from before its job is out until it returns
         std::atomic<uint64_t> ticket{0};
         std::atomic<Job*> job{nullptr};
-        std::atomic<int> done{0};  // pieces of the slot's call finished
+        std::atomic<int> done{0};     // pieces of the slot's call finished
+        std::atomic<int> helpers{0};  // its job's helpers, readable before a piece is claimed
         uint64_t calls = 0;        // numbers the slot's calls; its caller's alone
     };
 
@@ -110,13 +115,13 @@ private:
     static void BeforeFork();
     static void AfterForkInParent();
     static void AfterForkInChild();
-    int PiecesFor(int64_t n, int64_t grain, int64_t wakeGrain) const;
+    int SharesFor(int64_t n, int64_t grain, int64_t wakeGrain) const;
     void Run(int64_t n, int64_t grain, int64_t wakeGrain, PieceFn fn, const void* ctx);
     Slot* TakeSlot();
     void Publish(Slot& slot, Job& job);
     void Finish(Slot& slot, const Job& job);
-    static bool Claim(Slot& slot, Job*& job, int& piece);
-    static void Work(Slot& slot);
+    static bool Claim(Slot& slot, bool worker, uint64_t& joined, Job*& job, int& piece);
+    static void Work(Slot& slot, bool worker);
     void Worker(uint64_t seen);
     void WorkOnOpenCalls();
     uint64_t AwaitCall(uint64_t seen);
