@@ -24,7 +24,8 @@ bool OnSummary(SummaryFn fn);
 
 // The figure of a case for a summary: its median when it ran repeatedly (from the aggregate,
 // or from the runs when only those were kept), its one run otherwise; real (or manual) time
-// per iteration in the case's unit, or the counter named; 0 when it did not run.
+// per iteration in the case's unit, or the counter named; 0 when it did not run. name is the
+// function's name (every argument of it) or the name with its arguments ("BM_X/threads:1").
 double Figure(const std::vector<Run>& runs, const std::string& name, const char* counter = nullptr);
 
 } // namespace benchhooks

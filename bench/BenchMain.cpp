@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace benchhooks {
 namespace {
@@ -57,7 +58,9 @@ double Figure(const std::vector<Run>& runs, const std::string& name, const char*
     };
     std::vector<double> single;
     for (const Run& r : runs) {
-        if (r.error_occurred || r.run_name.function_name != name) continue;
+        const std::string& fn = r.run_name.function_name;
+        const bool named = fn == name || (!r.run_name.args.empty() && fn + "/" + r.run_name.args == name);
+        if (r.error_occurred || !named) continue;
         if (r.run_type == Run::RT_Aggregate) {
             if (r.aggregate_name == "median") return value(r);
             continue;
@@ -78,6 +81,16 @@ int main(int argc, char** argv)
         if (const int rc = fn(argc, argv); rc >= 0) return rc;
     for (StartFn fn : List<StartFn>()) fn();
     Collector report(Options(argc, argv));
+    // The repetitions of all cases run interleaved in random order unless the command line
+    // says otherwise (a flag given later wins): rows that are compared with each other, such as
+    // a start with kept settings and a fresh one, then share the machine's changes of load
+    // instead of one of them meeting a busy minute alone.
+    std::vector<char*> args(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + (argc > 0 ? 1 : 0), interleave.data());
+    argc = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks(&report);

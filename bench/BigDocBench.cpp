@@ -5,7 +5,10 @@
 // has just been made, as at start-up, not into one that already holds the file's objects. Each case
 // reports the cost per object in wall time (us_per_obj), which stays flat when the cost is
 // linear, and the CPU time of the whole process beside it (cpu_us_per_obj: every thread, so
-// work moved to other threads still shows); open and save also give the file's size.
+// work moved to other threads still shows); open and save also give the file's size. Each
+// open reads a file dropped from the page cache first (written back, then let go with
+// posix_fadvise), as the first open of a project after a while does: a file in the cache
+// would time the parsing alone.
 #include "imaging/FtLib.h"
 #include "imaging/SImage.h"
 #include "scene/PqScene.h"
@@ -14,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -119,6 +123,17 @@ void BM_Save(benchmark::State& state)
     ReportFileSize(state, d.n);
 }
 
+// Writes the file's pages back and asks the kernel to drop them from the page cache; false
+// when it cannot be opened.
+bool DropFromCache(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool dropped = ::fdatasync(fd) == 0 && ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED) == 0;
+    ::close(fd);
+    return dropped;
+}
+
 void BM_Open(benchmark::State& state)
 {
     BigDoc d(int(state.range(0)));
@@ -126,6 +141,7 @@ void BM_Open(benchmark::State& state)
     PerObject per(state, d.n);
     for (auto _ : state) {
         state.PauseTiming();
+        if (!DropFromCache(ProjectPath(d.n))) state.SkipWithError("the file could not be dropped from the cache");
         auto fresh = std::make_unique<PqScene>();
         state.ResumeTiming();
         per.Start();

@@ -9,7 +9,10 @@
 //
 // The encoder cases time the PNG and JPEG writers alone on the export's own 4000 by 3000 RGB
 // pixels, which they also leave as a PPM file (/tmp/quillane-encoder-input.ppm)
-// for other encoders to be timed on the same pixels.
+// for other encoders to be timed on the same pixels. The JPEG writer is a thin layer over
+// libjpeg, so a command-line encoder of the same library timed on that file is no rival
+// encoder: set beside BM_EncodeJpeg it shows our layer's overhead at most, and less than that,
+// as it also parses the 36 MB PPM, which our row does not.
 #include "imaging/FtLib.h"
 #include "imaging/JpegWriter.h"
 #include "imaging/PngWriter.h"
@@ -146,11 +149,12 @@ void BM_Export(benchmark::State& state, const char* ext)
     state.counters["ns_per_px"] = f.w > 0 && f.h > 0 ? 1e9 * f.seconds / (double(f.w) * f.h) : 0;
 }
 
-// Arguments: width, height, threads (0: one per core). One export is one sample; the figure
-// is the median of three.
+// Arguments: width, height, threads (0: one per core). One export is one sample, in a child
+// process of its own; --benchmark_repetitions=N takes N of them and reports their median (a
+// 60000 by 60000 export takes minutes, so the count is the caller's choice).
 #define EXPORT_CASE(name, ext) \
     BENCHMARK_CAPTURE(BM_Export, name, ext)->ArgNames({"w", "h", "threads"})->UseManualTime()->Unit(benchmark::kSecond) \
-        ->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)
+        ->Iterations(1)->ReportAggregatesOnly(true)
 // The 400 by 300 cases are the test suite's smoke run.
 EXPORT_CASE(png, "png")->Args({400, 300, 1})->Args({400, 300, 0})->Args({4000, 3000, 1})->Args({4000, 3000, 0})
     ->Args({10000, 10000, 1})->Args({10000, 10000, 0})

@@ -221,8 +221,9 @@ void Box(benchmark::State& st, Size s, int r, bool inPlace, Mode mode)
         if (status != prim::kOk)
             st.SkipWithError("BoxFilter failed");
     });
-    // The filter reads the margin around the region too.
-    SetBytes(st, size_t(mw) * mh);
+    // Per pixel of the region filtered: the margin it reads too is the filter's cost, not its
+    // output, and counted as bytes it would hide a time per region pixel that grows with r.
+    SetBytes(st, size_t(s.w) * s.h);
 }
 
 // A picture turned by `angle` radians and scaled by 0.9 about the centre, destination the same

@@ -15,7 +15,9 @@
 //   ServerFrame/bare: the peer, a window of a bare Xlib program of the screen's size with one
 //     image put into it, timed the same way.
 // Each row reports the median of its samples and cpu_ms, the CPU time (user and system, every
-// thread) of the child, which ends when its frame is seen.
+// thread) of the child, which ends when its frame is seen. The rows' samples are taken
+// interleaved in random order (the bench programs' default), so that kept and fresh starts
+// meet the same load.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>

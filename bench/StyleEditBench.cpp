@@ -1,12 +1,16 @@
 // One step of a dragged style slider on the reference logo at full HD, two ways:
 //   ShadowSizeStep, GlossOpacityStep: the document alone. The value written to the selected
-//     shape through its property path, then the document brought up to date and drawn into an
-//     image, as the canvas does on the scene-changed notice that follows every step.
+//     shape through its property path, then the document brought up to date and drawn whole
+//     into an image, as the canvas does on the scene-changed notice that follows every step.
 //   DialogShadowSizeStep: what the user feels. The program's main window on the headless
 //     window system with the reference logo, its star (linear fill, stroke, drop shadow and
 //     gloss) selected and the style dialog open on the drop shadow; each iteration is one
 //     mouse move of the shadow size slider with the button held, and the message loop run
-//     until the canvas has presented the frame that shows it.
+//     until the canvas has presented the frame that shows it. The headless clock follows the
+//     wall clock there: a timer the step waits on costs its delay, as on a user's screen.
+// Both shadow rows sweep the same sizes (kShadowSizes, back and forth), so that they differ
+// only in what lies between the slider and the document: the dialog, the message loop and
+// the canvas's partial redraw.
 // The step must stay well inside a frame for the canvas to follow the pointer. The summary
 // sets the dialog's step beside the document's own at each pool size.
 #include "app/LogoApp.h"
@@ -28,15 +32,28 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
 constexpr int kW = 1920, kH = 1080;
+// Multiples of 10, which the slider reaches whatever its step (1, 2, 5 or 10) at its width.
+const std::vector<int> kShadowSizes = {10, 20, 30, 40, 50, 60};
+
+// The k-th value of a sweep back and forth over values (the ends once each round).
+int PingPong(const std::vector<int>& values, size_t k)
+{
+    const size_t n = values.size(), round = n > 1 ? 2 * (n - 1) : 1;
+    const size_t i = k % round;
+    return values[i < n ? i : round - i];
+}
 
 struct Canvas {
     PqScene doc;
@@ -57,23 +74,27 @@ struct Canvas {
     }
 };
 
-void Step(benchmark::State& state, const char* path, int lo, int hi)
+void Step(benchmark::State& state, const char* path, const std::vector<int>& values)
 {
     threadbench::PoolScope pool(state.range(0));
     Canvas c;
-    int v = lo;
+    size_t k = 0;
     for (auto _ : state) {
-        v = v >= hi ? lo : v + 1;
-        c.doc.SetParam(path, v);
+        c.doc.SetParam(path, PingPong(values, ++k));
         c.Draw();
         benchmark::DoNotOptimize(c.img.buf);
     }
 }
 
-void BM_ShadowSizeStep(benchmark::State& state) { Step(state, "styles.outshad.size", 4, 60); }
+void BM_ShadowSizeStep(benchmark::State& state) { Step(state, "styles.outshad.size", kShadowSizes); }
 BENCHMARK(BM_ShadowSizeStep)->ArgName("threads")->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_GlossOpacityStep(benchmark::State& state) { Step(state, "styles.glitter.opacity", 10, 90); }
+void BM_GlossOpacityStep(benchmark::State& state)
+{
+    std::vector<int> opacities;
+    for (int v = 10; v <= 90; v++) opacities.push_back(v);
+    Step(state, "styles.glitter.opacity", opacities);
+}
 BENCHMARK(BM_GlossOpacityStep)->ArgName("threads")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The program started headless on a full HD screen, with settings and user data of its own,
@@ -99,16 +120,28 @@ struct App : HeadlessProgram {
     }
     int Presents() const { return hb->Native(app->mwnd.Handle())->presents; }
     // Runs the message loop until the canvas has drawn a frame since frames and presented
-    // it since presents; timers that the frame may wait on are let run a millisecond at a
-    // time. False when it never came.
+    // it since presents. A timer the frame waits on is waited for on the wall clock before
+    // the headless clock is moved to it. False when it never came (within a second of
+    // timers).
     bool PumpUntilShown(int frames, int presents)
     {
-        for (int i = 0; i < 1000; i++) {
+        uint64_t waited = 0;
+        for (;;) {
             ws->PumpUntilIdle();
             if (app->mwnd.view.Frames() > frames && Presents() > presents) return true;
-            hb->Advance(1);
+            const uint64_t due = ws->NextTimerDue(), now = hb->NowMs();
+            if (due == UINT64_MAX || waited > 1000) return false;
+            const uint64_t wait = due > now ? due - now : 0;
+            std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+            hb->Advance(wait);
+            waited += wait + 1;
         }
-        return false;
+    }
+    // Drags the held slider to x and lets the step show.
+    void DragTo(Point p)
+    {
+        hb->MoveMouse(p);
+        ws->PumpUntilIdle();
     }
 };
 
@@ -125,21 +158,35 @@ void BM_DialogShadowSizeStep(benchmark::State& state)
     }
     Slider2& s = row->slider;
     const Rect sr = s.GetWindowRect();
-    // A mouse step of more than one index of the slider: every step changes the value.
-    const int dx = sr.Width() / std::max(1, s.MaxIndex()) + 1;
-    const int y = sr.CenterPoint().y, x0 = sr.left + sr.Width() / 8;
-    constexpr int kSteps = 12;  // back and forth over the lower sizes
-    a.hb->MoveMouse(Point(x0, y));
-    a.hb->Press(MOUSE_LEFT, Point(x0, y));
+    const int y = sr.CenterPoint().y;
+    a.hb->MoveMouse(Point(sr.left, y));
+    a.hb->Press(MOUSE_LEFT, Point(sr.left, y));
     a.ws->PumpUntilIdle();
-    int step = 0, missed = 0;
+    // Where the mouse puts each size, found by dragging there before anything is timed.
+    std::vector<int> xs;
+    for (int size : kShadowSizes) {
+        int lo = sr.left, hi = sr.right - 1;
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            a.DragTo(Point(mid, y));
+            if (s.GetValue() < size) lo = mid + 1;
+            else hi = mid;
+        }
+        a.DragTo(Point(lo, y));
+        if (s.GetValue() != size) {
+            state.SkipWithError(("the slider does not reach size " + std::to_string(size)).c_str());
+            return;
+        }
+        xs.push_back(lo);
+    }
+    size_t k = 0;
+    int missed = 0;
     for (auto _ : state) {
-        step = (step + 1) % (2 * kSteps);
-        const int k = step < kSteps ? step : 2 * kSteps - step;
         const int frames = a.app->mwnd.view.Frames(), presents = a.Presents(), was = row->GetValue();
-        a.hb->MoveMouse(Point(x0 + k * dx, y));
+        a.hb->MoveMouse(Point(PingPong(xs, ++k), y));
         if (!a.PumpUntilShown(frames, presents) || row->GetValue() == was) missed++;
     }
+    const int x0 = xs.front();
     a.hb->Release(MOUSE_LEFT, Point(x0, y));
     a.ws->PumpUntilIdle();
     if (missed) state.SkipWithError((std::to_string(missed) + " steps showed no change on the canvas").c_str());

@@ -9,7 +9,8 @@
 //     stands for the drawing): what the window system itself adds to a full frame.
 // Each runs headless and, when a display is reachable (DISPLAY set, e.g. under Xvfb), on X11;
 // there SmallBareX11 puts the small child's pixels into a window of a bare Xlib program, the
-// peer of SmallX11.
+// peer of SmallX11. Every row is timed on the wall clock, so that a headless row and its X11
+// twin (whose time is partly the server's) compare on one clock.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -171,12 +172,12 @@ void CanvasCopy(benchmark::State& st) { CopyOnly(st, kCanvasW, kCanvasH); }
 // Xlib program's put of the same pixels.
 void RegisterAll()
 {
-    benchmark::RegisterBenchmark("SmallCopy", SmallCopy);
-    benchmark::RegisterBenchmark("SmallDrawAndCopy", SmallDrawAndCopy);
-    benchmark::RegisterBenchmark("SmallHeadless", SmallHeadless);
-    benchmark::RegisterBenchmark("CanvasCopy", CanvasCopy);
-    benchmark::RegisterBenchmark("CanvasHeadless", CanvasHeadless);
-    benchmark::RegisterBenchmark("CanvasDrawnHeadless", CanvasDrawnHeadless);
+    benchmark::RegisterBenchmark("SmallCopy", SmallCopy)->UseRealTime();
+    benchmark::RegisterBenchmark("SmallDrawAndCopy", SmallDrawAndCopy)->UseRealTime();
+    benchmark::RegisterBenchmark("SmallHeadless", SmallHeadless)->UseRealTime();
+    benchmark::RegisterBenchmark("CanvasCopy", CanvasCopy)->UseRealTime();
+    benchmark::RegisterBenchmark("CanvasHeadless", CanvasHeadless)->UseRealTime();
+    benchmark::RegisterBenchmark("CanvasDrawnHeadless", CanvasDrawnHeadless)->UseRealTime();
     const char* display = std::getenv("DISPLAY");
     if (display && *display) {
         benchmark::RegisterBenchmark("SmallBareX11", SmallBareX11)->UseRealTime();

@@ -1,5 +1,5 @@
-// Drawing the canvas: the document over the background into the canvas image, and only the
-// part that changed from the image to the window.
+// Drawing the canvas: the document over the background into the canvas image, which the
+// window shows, and only the part that changed reported to the window system.
 #include "app/MainView.h"
 
 #include "imaging/Veri.h"
@@ -39,6 +39,11 @@ void MainView::Paint()
         VERI_T("DrawToBuf(rect.Width(),rect.Height())", DrawToBuf(client.Width(), client.Height()));
         drawn = true;
     }
+    // The canvas's image is what the window shows, read where it is: a frame reaches the
+    // screen in one copy, not one into the window's surface and another from there. Handed
+    // again after every draw, which may have made the image anew.
+    const bool own = si.IsValid() && si.w == client.Width() && si.h == client.Height();
+    WindowSystem::Get()->ShowOwnPixels(Handle(), own ? LayerImage{si.buf, si.w, si.h, si.w} : LayerImage());
     if (client.IsRectEmpty() || !IsEnabled() || !doc || !si.IsValid()) return;
     // The paint presents what it was asked to plus what the new frame changed.
     Rect want = dc.Dirty().IsRectEmpty() ? client : dc.Dirty();
@@ -47,7 +52,7 @@ void MainView::Paint()
     Rect part;
     if (!part.IntersectRect(want, Rect(0, 0, si.w, si.h))) part.SetRectEmpty();
     WindowSystem::Get()->SetPainted(Handle(), part);
-    if (part.IsRectEmpty()) return;
+    if (part.IsRectEmpty() || own) return;
     // Only that part of the image goes to the window.
     const uint32_t* from = si.buf + static_cast<size_t>(part.top) * si.w + part.left;
     dc.Blit(from, part.Width(), part.Height(), si.w, part.left, part.top);
@@ -113,7 +118,9 @@ bool MainView::DrawPart(const std::vector<const PqObj*>& changed, Point zpos, Vi
     if (!fits || mode == MODE_BAND || !shown.valid) return false;
     const Rect all(0, 0, si.w, si.h);
     const Rect part = FrameDamage(shown, Snapshot(changed, zpos));
-    if (part == all) return false;
+    // A drag places the document's image over the background in one pass, even over the
+    // whole canvas; at rest a change of everything is drawn whole.
+    if (part == all && !doc->transforming) return false;
     if (!doc->RenderPart(si, bi, zpos, part, GetFocus() == this)) return false;
     now = Snapshot(changed, zpos);
     Rect drawn;

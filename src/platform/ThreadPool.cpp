@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <pthread.h>
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -55,7 +57,38 @@ ThreadPool& ThreadPool::Get()
     return pool;
 }
 
-ThreadPool::ThreadPool() { SetThreads(ThreadsFromEnvironment()); }
+ThreadPool::ThreadPool()
+{
+    SetThreads(ThreadsFromEnvironment());
+    pthread_atfork(&ThreadPool::BeforeFork, &ThreadPool::AfterForkInParent, &ThreadPool::AfterForkInChild);
+}
+
+void ThreadPool::BeforeFork()
+{
+    ThreadPool& p = Get();
+    p.start_.lock();
+    p.mu_.lock();
+}
+
+void ThreadPool::AfterForkInParent()
+{
+    ThreadPool& p = Get();
+    p.mu_.unlock();
+    p.start_.unlock();
+}
+
+void ThreadPool::AfterForkInChild()
+{
+    ThreadPool& p = Get();
+    // The handles are of the parent's threads: let go of unjoined (kept, never destroyed).
+    const auto* kept = new std::vector<std::thread>(std::move(p.workers_));
+    (void)kept;
+    p.workers_.clear();
+    p.started_.store(0);
+    p.sleeping_.store(0);
+    p.mu_.unlock();
+    p.start_.unlock();
+}
 
 ThreadPool::~ThreadPool()
 {
@@ -84,21 +117,38 @@ void ThreadPool::Start(int workers)
     started_.store(int(workers_.size()), std::memory_order_release);
 }
 
-void ThreadPool::Run(int64_t n, int64_t grain, PieceFn fn, const void* ctx)
+// Threads for a call: at most one per grain; when that needs workers that sleep, only as
+// many more than the watching ones as the items fill pieces of wakeGrain.
+int ThreadPool::SharesFor(int64_t n, int64_t grain, int64_t wakeGrain) const
+{
+    const int64_t most = std::max<int64_t>(1, n / std::max<int64_t>(grain, 1));
+    const int shares = int(std::min<int64_t>(threads_, most));
+    if (shares < 2 || wakeGrain <= grain) return shares;
+    const int watching = std::max(0, started_.load(std::memory_order_relaxed) - sleeping_.load(std::memory_order_relaxed));
+    if (shares - 1 <= watching) return shares;
+    const int worth = int(std::min<int64_t>(shares, std::max<int64_t>(1, n / wakeGrain)));
+    return std::max(watching + 1, worth);
+}
+
+void ThreadPool::Run(int64_t n, int64_t grain, int64_t wakeGrain, PieceFn fn, const void* ctx)
 {
     if (n <= 0) return;
-    const int64_t most = std::max<int64_t>(1, n / std::max<int64_t>(grain, 1));
-    const int pieces = int(std::min<int64_t>(threads_, most));
-    Slot* slot = pieces < 2 || tInsideCall ? nullptr : TakeSlot();
+    const int shares = tInsideCall ? 1 : SharesFor(n, grain, wakeGrain);
+    Slot* slot = shares < 2 ? nullptr : TakeSlot();
     if (!slot) {
         fn(ctx, 0, n);
         return;
     }
-    Job job{fn, ctx, n, pieces};
-    if (started_.load(std::memory_order_acquire) < pieces - 1) Start(pieces - 1);
+    // Rows split finer than the threads: a thread held up by the system holds up a small
+    // piece only, and the others take the rest.
+    const int64_t most = std::max<int64_t>(1, n / std::max<int64_t>(grain, 1));
+    const int64_t split = wakeGrain > grain ? int64_t(shares) * kPiecesPerThread : shares;
+    const int pieces = int(std::min<int64_t>({split, most, int64_t(kPieceMask)}));
+    Job job{fn, ctx, n, pieces, shares - 1};
+    if (started_.load(std::memory_order_acquire) < job.helpers) Start(job.helpers);
     Publish(*slot, job);
     tInsideCall = true;
-    Work(job);
+    Work(*slot, false);
     tInsideCall = false;
     Finish(*slot, job);
 }
@@ -113,37 +163,68 @@ ThreadPool::Slot* ThreadPool::TakeSlot()
 }
 
 // Hands the call out: watching workers see the new generation at once; sleeping ones are
-// woken only as many as there are pieces left for them.
+// woken only as many as may help.
 void ThreadPool::Publish(Slot& slot, Job& job)
 {
-    slot.job.store(&job);
+    slot.done.store(0, std::memory_order_relaxed);
+    slot.job.store(&job, std::memory_order_relaxed);
+    slot.helpers.store(job.helpers, std::memory_order_relaxed);
+    const uint64_t number = ++slot.calls & ((uint64_t(1) << (64 - 3 * kPieceBits)) - 1);
+    slot.ticket.store(number << (3 * kPieceBits) | uint64_t(job.pieces) << kPieceBits, std::memory_order_release);
     generation_.fetch_add(1);
     const int asleep = sleeping_.load();
     if (asleep == 0) return;
     std::lock_guard lk(mu_);
-    if (asleep >= job.pieces - 1)
+    if (asleep >= job.helpers)
         wake_.notify_all();
     else
-        for (int i = 1; i < job.pieces; i++) wake_.notify_one();
+        for (int i = 0; i < job.helpers; i++) wake_.notify_one();
 }
 
-// Every piece has been taken when the caller's own Work returns. The job lives on the
-// caller's stack, so after it is withdrawn the caller waits for the last piece and for every
-// worker that may still have read its address; only then may another call take the slot.
-void ThreadPool::Finish(Slot& slot, Job& job)
+// Every piece has been claimed when the caller's own Work returns; the caller waits for the
+// pieces still running elsewhere, and for nothing else.
+void ThreadPool::Finish(Slot& slot, const Job& job)
 {
-    slot.job.store(nullptr);
-    AwaitValue(job.done, [&](int d) { return d == job.pieces; });
-    AwaitValue(slot.busy, [](int b) { return b == 0; });
+    AwaitValue(slot.done, [&](int d) { return d == job.pieces; });
+    slot.job.store(nullptr, std::memory_order_relaxed);
     slot.taken.store(false, std::memory_order_release);
 }
 
-void ThreadPool::Work(Job& job)
+// Takes the next piece of the slot's call, if one is left; a worker that has no piece of
+// the call yet takes one only while fewer workers than the call's helpers have. joined is
+// the number (plus one) of the call the worker took a piece of last.
+bool ThreadPool::Claim(Slot& slot, bool worker, uint64_t& joined, Job*& job, int& piece)
 {
-    for (int i; (i = job.next.fetch_add(1)) < job.pieces;) {
-        job.fn(job.ctx, job.n * i / job.pieces, job.n * (i + 1) / job.pieces);
-        // The job outlives this notice: its caller waits for the slot's workers before it returns.
-        if (job.done.fetch_add(1, std::memory_order_acq_rel) + 1 == job.pieces) job.done.notify_all();
+    uint64_t t = slot.ticket.load(std::memory_order_acquire);
+    for (;;) {
+        const int next = int(t & kPieceMask), pieces = int((t >> kPieceBits) & kPieceMask);
+        if (next >= pieces) return false;
+        const uint64_t number = t >> (3 * kPieceBits);
+        const bool joins = worker && joined != number + 1;
+        uint64_t want = t + 1;
+        if (joins) {
+            const int helpers = int((t >> (2 * kPieceBits)) & kPieceMask);
+            if (helpers >= slot.helpers.load(std::memory_order_relaxed)) return false;
+            want += uint64_t(1) << (2 * kPieceBits);
+        }
+        if (slot.ticket.compare_exchange_weak(t, want, std::memory_order_acq_rel, std::memory_order_acquire)) {
+            piece = next;
+            job = slot.job.load(std::memory_order_relaxed);
+            if (joins) joined = number + 1;
+            return true;
+        }
+    }
+}
+
+void ThreadPool::Work(Slot& slot, bool worker)
+{
+    Job* job = nullptr;
+    uint64_t joined = 0;
+    for (int i; Claim(slot, worker, joined, job, i);) {
+        const int pieces = job->pieces;
+        job->fn(job->ctx, job->n * i / pieces, job->n * (i + 1) / pieces);
+        // The job may be gone once the count is full; the slot outlives the notice.
+        if (slot.done.fetch_add(1, std::memory_order_acq_rel) + 1 == pieces) slot.done.notify_all();
     }
 }
 
@@ -172,13 +253,7 @@ uint64_t ThreadPool::AwaitCall(uint64_t seen)
 // looked at has moved the generation on, so the worker's next AwaitCall returns at once.
 void ThreadPool::WorkOnOpenCalls()
 {
-    for (Slot& s : slots_) {
-        // Counted before the address is read: Finish waits for this worker if it read it.
-        s.busy++;
-        Job* job = s.job.load();
-        if (job && job->next.load(std::memory_order_relaxed) < job->pieces) Work(*job);
-        if (s.busy.fetch_sub(1) == 1) s.busy.notify_all();
-    }
+    for (Slot& s : slots_) Work(s, true);
 }
 
 void ThreadPool::Worker(uint64_t seen)

@@ -16,6 +16,18 @@ protected:
                 if (Shown(Point(x, y)) != (si.buf[size_t(y) * si.w + x] & 0xFFFFFFu)) stale++;
         return stale;
     }
+    // Presses at grip and drags by step (through a first move of a pixel, which starts the
+    // move); answers where the mouse is, still held.
+    Point DragBy(Point grip, Point step)
+    {
+        hb->Advance(1000);  // the last release and this press are no double click
+        Down(grip);
+        MoveTo(grip + Point(0, 1));
+        const Point p = grip + step;
+        MoveTo(p);
+        EXPECT_EQ(view->Mode(), MainView::MODE_MOVING);
+        return p;
+    }
 };
 
 TEST_F(PaintTest, DragDamagesWhereTheObjectWasAndIs)
@@ -87,11 +99,7 @@ TEST_F(PaintTest, DragFramesEqualARepaintAtRest)
         Redraw();
         Point grip(110, 170);  // a's centre, where each drag takes it from
         for (Point step : {Point(1, 0), Point(2, 1), Point(27, 19), Point(-1, -2), Point(-9, -5), Point(36, 12)}) {
-            hb->Advance(1000);  // the last release and this press are no double click
-            Down(grip);
-            MoveTo(grip + Point(0, 1));
-            const Point p = grip + step;
-            MoveTo(p);
+            const Point p = DragBy(grip, step);
             ASSERT_EQ(view->Mode(), MainView::MODE_MOVING);
             EXPECT_EQ(StalePixels(), 0);
             const std::vector<uint32_t> drawn(view->Image().buf, view->Image().buf + size_t(kW) * kH);
@@ -108,6 +116,44 @@ TEST_F(PaintTest, DragFramesEqualARepaintAtRest)
                 EXPECT_EQ(differ, 0u) << "at " << p.x << "," << p.y << " reset " << reset;
                 EXPECT_EQ(StalePixels(), 0);
             }
+            grip = p;
+        }
+    }
+}
+
+// Objects reaching past every edge of the canvas change all of it with each step of a drag:
+// the frame is their image placed over the background across the whole canvas, which must
+// equal the same place drawn from nothing at rest, on an opaque and a transparent page.
+TEST_F(PaintTest, AWholeCanvasDragEqualsARepaintAtRest)
+{
+    for (int transparent : {0, 1}) {
+        SCOPED_TRACE(transparent);
+        doc->DeleteAll();
+        doc->transparent = transparent;
+        view->UpdateView(1);
+        Pump();
+        PqShape* big = AddShape(Rect(-60, -50, kW + 60, kH + 50), Vec3(160, 200, 100));
+        PqShape* small = AddShape(Rect(200, 150, 260, 210), Vec3(0, 120, 60));
+        doc->SelectOnly(big);
+        small->SetSelected(1);
+        doc->SetSelFlag(1);
+        Redraw();
+        Point grip(230, 180);
+        for (Point step : {Point(3, 1), Point(-7, 4), Point(11, -9)}) {
+            const Point p = DragBy(grip, step);
+            EXPECT_EQ(view->LastDamage(), Rect(0, 0, kW, kH)) << "the step changes the whole canvas";
+            EXPECT_EQ(StalePixels(), 0);
+            const std::vector<uint32_t> drawn(view->Image().buf, view->Image().buf + size_t(kW) * kH);
+            Up(p);
+            doc->SetPhase(-1);  // no selection frames, as during the drag
+            view->UpdateView(1);
+            Pump();
+            const SImage& rest = view->Image();
+            ASSERT_EQ(rest.w * rest.h, kW * kH);
+            size_t differ = 0;
+            for (size_t i = 0; i < drawn.size(); i++) differ += drawn[i] != rest.buf[i];
+            EXPECT_EQ(differ, 0u) << "at " << p.x << "," << p.y;
+            EXPECT_EQ(StalePixels(), 0);
             grip = p;
         }
     }

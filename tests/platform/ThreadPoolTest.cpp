@@ -49,6 +49,65 @@ TEST(ThreadPool, PiecesCoverTheRangeOnceInGrainSizedRuns)
     EXPECT_TRUE(Pieces(0, 1).empty());
 }
 
+// A call that would need sleeping workers woken runs on fewer threads when its items do not
+// fill pieces of the wake grain; however it is split, its pieces cover the range once, on no
+// more threads than the pool has, and a call large enough for every thread gets a piece for
+// each at least.
+TEST(ThreadPool, AWakeGrainLeavesTheRangeCoveredOnce)
+{
+    PoolSize size(6);
+    for (int round = 0; round < 6; round++) {
+        // Longer than the workers watch, so that some calls find them asleep.
+        if (round % 2) std::this_thread::sleep_for(ThreadPool::kSpin * 3);
+        for (auto [n, wake] : {std::pair<int64_t, int64_t>{12, 1000}, {1000, 10}, {600, 100}}) {
+            std::mutex mu;
+            std::vector<std::pair<int64_t, int64_t>> pieces;
+            std::set<std::thread::id> threads;
+            ThreadPool::Get().For(n, 1, wake, [&](int64_t b, int64_t e) {
+                std::lock_guard lk(mu);
+                pieces.emplace_back(b, e);
+                threads.insert(std::this_thread::get_id());
+            });
+            std::sort(pieces.begin(), pieces.end());
+            ASSERT_FALSE(pieces.empty());
+            EXPECT_LE(threads.size(), 6u);
+            if (n / wake >= 6) {
+                EXPECT_GE(pieces.size(), 6u) << n << " by " << wake;
+            }
+            int64_t at = 0;
+            for (auto [b, e] : pieces) {
+                EXPECT_EQ(b, at);
+                EXPECT_LT(b, e);
+                at = e;
+            }
+            EXPECT_EQ(at, n);
+        }
+    }
+}
+
+// A pool set smaller than the workers it started earlier lets no more of them share a call
+// than it now has threads.
+TEST(ThreadPool, ACallUsesNoMoreThreadsThanThePoolHas)
+{
+    {
+        PoolSize all(8);
+        ThreadPool::Get().For(8, 1, [](int64_t, int64_t) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
+    }
+    PoolSize two(2);
+    for (int round = 0; round < 20; round++) {
+        std::mutex mu;
+        std::set<std::thread::id> threads;
+        ThreadPool::Get().For(400, 1, 2, [&](int64_t, int64_t) {
+            {
+                std::lock_guard lk(mu);
+                threads.insert(std::this_thread::get_id());
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        });
+        EXPECT_LE(threads.size(), 2u);
+    }
+}
+
 TEST(ThreadPool, OneThreadRunsEverythingOnTheCaller)
 {
     PoolSize size(1);

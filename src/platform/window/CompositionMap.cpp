@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/ThreadPool.h"
 #include "platform/window/RectOps.h"
 
 namespace {
@@ -40,10 +41,10 @@ void CopyRowsPaired(uint32_t* d, const uint32_t* s, int w, int rows, size_t dstS
 // inline, in a loop chosen once for their width. The row pointers are kept in locals: read
 // through the buffers on every row, they are fetched again after each store, which may for
 // all the compiler knows have changed them.
-void CopyToFrame(const PixelBuffer& src, Point origin, const Rect& r, const FrameMemory& f)
+void CopyToFrame(const LayerImage& src, Point origin, const Rect& r, const FrameMemory& f)
 {
     const int w = r.right - r.left, rows = r.bottom - r.top;
-    const size_t srcStride = static_cast<size_t>(src.width), dstStride = static_cast<size_t>(f.stride);
+    const size_t srcStride = static_cast<size_t>(src.stride), dstStride = static_cast<size_t>(f.stride);
     const uint32_t* s = src.Row(r.top - origin.y) + (r.left - origin.x);
     uint32_t* d = f.Row(r.top) + r.left;
     // The smallest steps that hold the row: a row of 16 pixels is two copies of 8, not two of 16.
@@ -56,7 +57,12 @@ void CopyToFrame(const PixelBuffer& src, Point origin, const Rect& r, const Fram
         return;
     }
     const size_t bytes = static_cast<size_t>(w) * sizeof(uint32_t);
-    for (int y = 0; y < rows; y++, s += srcStride, d += dstStride) std::memcpy(d, s, bytes);
+    const auto copy = [&](int y0, int y1) {
+        for (int y = y0; y < y1; y++) std::memcpy(d + y * dstStride, s + y * srcStride, bytes);
+    };
+    // A frame's worth of rows is more than one core's share of the memory's bandwidth.
+    if (int64_t(w) * rows < 2 * ThreadPool::kMinPiecePixels) copy(0, rows);
+    else ParallelRows(rows, w, copy);
 }
 
 }  // namespace
@@ -68,13 +74,13 @@ void CompositionMap::Clear(Size frame)
     tilesY_ = (std::max(frame.cy, 0) + kTile - 1) / kTile;
 }
 
-int CompositionMap::Add(const PixelBuffer* image, Point origin, const Rect& clip)
+int CompositionMap::Add(const PixelBuffer* surface, Point origin, const Rect& clip, const LayerImage& own)
 {
     // A layer never reaches past its own image, so a copy from it stays inside it.
-    Rect in = image->Bounds(), c;
+    Rect in = own.pixels ? own.Bounds() : surface->Bounds(), c;
     in.OffsetRect(origin.x, origin.y);
     if (!Overlap(in, clip, c)) return -1;
-    layers_.push_back({image, origin, c});
+    layers_.push_back({surface, own, origin, c});
     return static_cast<int>(layers_.size() - 1);
 }
 
@@ -119,12 +125,12 @@ bool CompositionMap::Covered(uint32_t layer) const
     return covered;
 }
 
-bool CompositionMap::ComposeLayer(int layer, const PixelBuffer* image, const Rect& r, const FrameMemory& f)
+bool CompositionMap::ComposeLayer(int layer, const PixelBuffer* surface, const Rect& r, const FrameMemory& f)
 {
     if (layer < 0 || static_cast<size_t>(layer) >= layers_.size() || r.IsRectEmpty()) return false;
     const Layer& l = layers_[static_cast<size_t>(layer)];
-    if (l.image != image || !l.uncovered || !Contains(l.clip, r)) return false;
-    CopyToFrame(*l.image, l.origin, r, f);
+    if (l.surface != surface || !l.uncovered || !Contains(l.clip, r)) return false;
+    CopyToFrame(l.Image(), l.origin, r, f);
     return true;
 }
 
@@ -159,7 +165,7 @@ void CompositionMap::ComposeFrom(const uint32_t* list, size_t count, const Rect&
         Rect in;
         if (!Overlap(l.clip, r, in)) continue;
         if (Contains(l.clip, r)) {
-            CopyToFrame(*l.image, l.origin, r, f);
+            CopyToFrame(l.Image(), l.origin, r, f);
             return;
         }
         ++i;
@@ -175,7 +181,7 @@ void CompositionMap::ComposeFrom(const uint32_t* list, size_t count, const Rect&
                 next_.push_back(piece);
                 continue;
             }
-            CopyToFrame(*l.image, l.origin, in, f);
+            CopyToFrame(l.Image(), l.origin, in, f);
             Subtract(piece, in, next_);
         }
         rest_.swap(next_);

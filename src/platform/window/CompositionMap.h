@@ -12,6 +12,16 @@
 #include "platform/window/Backend.h"
 #include "platform/window/PixelBuffer.h"
 
+// The pixels a layer shows: a window's surface, or pixels the window keeps itself.
+struct LayerImage {
+    const uint32_t* pixels = nullptr;
+    int width = 0, height = 0, stride = 0;
+
+    static LayerImage Of(const PixelBuffer& b) { return {b.pixels.data(), b.width, b.height, b.width}; }
+    Rect Bounds() const { return {0, 0, width, height}; }
+    const uint32_t* Row(int y) const { return pixels + static_cast<size_t>(y) * stride; }
+};
+
 class CompositionMap {
 public:
     // Set when a window of the tree is shown, hidden, moved, resized, made or destroyed; the
@@ -23,7 +33,9 @@ public:
     // A window's image with its client origin in frame pixels and the part of the frame it
     // shows in (its rectangle within its parents). Layers come in painting order. Answers the
     // layer's number, or -1 when it shows nowhere.
-    int Add(const PixelBuffer* image, Point origin, const Rect& clip);
+    // own, when it has pixels, is what the window shows instead of its surface (of the
+    // surface's size).
+    int Add(const PixelBuffer* surface, Point origin, const Rect& clip, const LayerImage& own = {});
     // Lists the layers of each tile and finds those no other layer lies over; the map is
     // ready to compose.
     void Finish();
@@ -32,13 +44,16 @@ public:
     // Fills r from the one layer given, when it is still that image's layer, nothing lies over
     // it and r lies within it (what Compose would do there, without looking for the layers
     // over r); false, with nothing done, otherwise.
-    bool ComposeLayer(int layer, const PixelBuffer* image, const Rect& r, const FrameMemory& f);
+    bool ComposeLayer(int layer, const PixelBuffer* surface, const Rect& r, const FrameMemory& f);
 
     static constexpr int kTile = 64;
 
 private:
     struct Layer {
-        const PixelBuffer* image;
+        // The surface is read when the layer is composed: it may get its pixels only then.
+        const PixelBuffer* surface;
+        LayerImage own;
+        LayerImage Image() const { return own.pixels ? own : LayerImage::Of(*surface); }
         Point origin;
         Rect clip;
         bool uncovered = false;  // no later layer overlaps it

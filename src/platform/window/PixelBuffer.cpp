@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/ThreadPool.h"
 #include "platform/window/RectOps.h"
 
 void PixelBuffer::Create(int w, int h, uint32_t fill)
@@ -43,11 +44,19 @@ void PixelBuffer::CopyPixels(const uint32_t* src, int w, int h, int stride, int 
     const size_t rowBytes = static_cast<size_t>(c.Width()) * sizeof(uint32_t);
     // Whole rows of both, as when a window shows an image of its own width, lie end to end:
     // one block instead of a call per row, which for a small window costs more than its bytes.
-    if (c.Width() == width && stride == width) {
-        std::memcpy(Row(c.top), s, rowBytes * static_cast<size_t>(c.Height()));
-        return;
-    }
-    for (int y = c.top; y < c.bottom; y++, s += stride) std::memcpy(Row(y) + c.left, s, rowBytes);
+    // A large copy is more than one core's share of the memory's bandwidth: its rows go to
+    // the pixel threads in blocks.
+    const bool block = c.Width() == width && stride == width;
+    const auto rows = [&](int y0, int y1) {
+        const uint32_t* from = s + static_cast<size_t>(y0) * stride;
+        if (block) {
+            std::memcpy(Row(c.top + y0), from, rowBytes * static_cast<size_t>(y1 - y0));
+            return;
+        }
+        for (int y = y0; y < y1; y++, from += stride) std::memcpy(Row(c.top + y) + c.left, from, rowBytes);
+    };
+    if (int64_t(c.Width()) * c.Height() < 2 * ThreadPool::kMinPiecePixels) rows(0, c.Height());
+    else ParallelRows(c.Height(), c.Width(), rows);
 }
 
 void PixelBuffer::CopyFrom(const PixelBuffer& src, const Rect& srcRect, int dx, int dy)

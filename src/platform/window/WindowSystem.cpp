@@ -193,6 +193,10 @@ void WindowSystem::Resize(Node* n, Size s)
 {
     // The old pixels are all repainted at the new size; they are not kept.
     n->surface.Reshape(s.cx, s.cy);
+    if (n->own.pixels && (n->own.width != s.cx || n->own.height != s.cy)) {
+        n->own = LayerImage();
+        LayoutChanged(n);
+    }
     n->invalid = n->surface.Bounds();
     n->erase = true;
     ListPaint(n);

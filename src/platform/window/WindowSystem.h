@@ -166,6 +166,12 @@ public:
     // draws frames of its own knows better what a frame changed than what was invalidated to
     // ask for it. Only r (client pixels) reaches the screen.
     void SetPainted(WndHandle h, const Rect& r);
+    // A window that keeps an image of its own client size (a canvas that draws whole frames)
+    // shows it instead of its surface, read where it is whenever the window system composes:
+    // each frame then reaches the screen without a copy into the surface first. The pixels
+    // must stay as long as they are shown; null pixels, or any other size, show the surface
+    // again. A resize shows the surface until the window hands its pixels again.
+    void ShowOwnPixels(WndHandle h, const LayerImage& pixels);
     // The composited image of a top-level or popup window (its image with its children over
     // it, as the screen shows it once composition is done), made anew on each call for
     // inspection; nullptr for other windows.
@@ -190,6 +196,7 @@ private:
         bool shown = false, enabled = true, destroying = false, keepsPointer = false;
         bool visible = false;       // shown, and so are all its parents
         PixelBuffer surface;
+        LayerImage own;             // what it shows instead of the surface (ShowOwnPixels)
         Rect invalid;
         Rect painting;              // what the open PaintDc was handed
         bool erase = false;

@@ -137,6 +137,20 @@ void WindowSystem::SetPainted(WndHandle h, const Rect& r)
     n->painting = c;
 }
 
+void WindowSystem::ShowOwnPixels(WndHandle h, const LayerImage& pixels)
+{
+    Node* n = Find(h);
+    if (!n) return;
+    const bool fits = pixels.pixels && pixels.width == n->surface.width && pixels.height == n->surface.height &&
+                      pixels.stride >= pixels.width;
+    const LayerImage own = fits ? pixels : LayerImage();
+    if (own.pixels == n->own.pixels && own.width == n->own.width && own.height == n->own.height &&
+        own.stride == n->own.stride)
+        return;
+    n->own = own;
+    LayoutChanged(n);
+}
+
 // A window redrawn from within a paint (a scroll bar the canvas sets up as it draws) reaches
 // the screen with the frame of that paint: composed at once, the frame would show the paint
 // half done, and a window's first frame every window in it not painted yet, as cleared.
@@ -226,7 +240,7 @@ void WindowSystem::AddLayers(CompositionMap& map, Node* n, Point origin, const R
 {
     // A window not painted yet shows as cleared.
     n->surface.Realize();
-    n->layer = map.Add(&n->surface, origin, clip);
+    n->layer = map.Add(&n->surface, origin, clip, n->own);
     for (Node* c : n->children) {
         if (!c->shown) continue;
         Rect cr = c->rect, in;

@@ -193,3 +193,56 @@ TEST_F(CompositionTest, ARepaintStaysUnderAWindowMovedOverIt)
     top->Invalidate(false);
     ExpectScreenMatchesHits();
 }
+
+// A window that shows pixels of its own instead of its surface: the screen shows them under
+// its children and the windows over it, a repaint of a part shows their new values there,
+// and pixels of another size than the window's (after a resize) or none show the surface.
+TEST_F(CompositionTest, AWindowsOwnPixelsShowInsteadOfItsSurface)
+{
+    PixelBuffer own(200, 160);
+    const auto pattern = [&own](uint32_t seed) {
+        for (int y = 0; y < own.height; y++)
+            for (int x = 0; x < own.width; x++) own.Row(y)[x] = 0xff000000u | (seed << 16) | (y << 8) | x;
+    };
+    pattern(1);
+    bool shows = true;
+    panel->on = [&](unsigned msg, WParam, LParam, LResult&) {
+        if (msg != MSG_PAINT) return false;
+        PaintDc dc(panel.get());
+        dc.FillRect(dc.Dirty(), panel->color);  // what the surface holds meanwhile
+        ws->ShowOwnPixels(panel->Handle(), shows ? LayerImage::Of(own) : LayerImage());
+        return true;
+    };
+    panel->Invalidate(false);
+    Pump();
+    const Point at{30, 40};  // the panel's origin in the top-level window
+    const auto expectShown = [&](const char* what) {
+        const PixelBuffer* full = ws->Frame(top->Handle());
+        ASSERT_NE(full, nullptr);
+        EXPECT_TRUE(hb->Native(top->Handle())->framebuffer.pixels == full->pixels) << what << ": not a full composition";
+        EXPECT_EQ(hb->PixelAt(top->Handle(), at + Point(150, 5)), shows ? own.At(150, 5) : panel->color) << what;
+        EXPECT_EQ(hb->PixelAt(top->Handle(), at + Point(20, 20)), fieldA->color) << what << ": a child over it";
+        EXPECT_EQ(hb->PixelAt(top->Handle(), {205, 185}), badge->color) << what << ": a window over it";
+    };
+    expectShown("first paint");
+    // A part repainted: its new pixels show there, the rest keeps the last ones.
+    pattern(2);
+    panel->InvalidateRect({140, 0, 200, 20}, false);
+    Pump();
+    EXPECT_EQ(hb->PixelAt(top->Handle(), at + Point(150, 5)), own.At(150, 5));
+    EXPECT_NE(hb->PixelAt(top->Handle(), at + Point(5, 150)), own.At(5, 150)) << "only the repainted part changes";
+    panel->Invalidate(false);
+    Pump();
+    expectShown("a repaint");
+    // Grown, the panel's pixels no longer fit it: the surface shows.
+    panel->Move({30, 40, 240, 210});
+    Pump();
+    EXPECT_EQ(hb->PixelAt(top->Handle(), at + Point(150, 5)), panel->color) << "pixels of the old size";
+    panel->Move({30, 40, 230, 200});
+    Pump();
+    expectShown("the old size again");
+    shows = false;
+    panel->Invalidate(false);
+    Pump();
+    expectShown("no own pixels");
+}
