@@ -15,6 +15,10 @@ constexpr int kMarginsAcross = 4;
 // A strip of whole rows the banded export holds while its pieces are drawn (128 MB): a strip
 // of a wide target is a few hundred rows, so that its tiles are not all margin.
 constexpr long long kStripPixels = 32000000;
+// The most a piece's blurred masks may cover with their margins (32 MB each): margins reach
+// several times a strip's rows above and below it, so the memory of a short piece is its
+// margins' and is bounded by its width.
+constexpr long long kMaskPixels = 32000000;
 
 // w by h pixels from rows fromStride pixels apart to rows toStride apart.
 void CopyBlock(const uint32_t* from, int fromStride, uint32_t* to, int toStride, int w, int h)
@@ -48,9 +52,17 @@ ExportSlices::ExportSlices(int w, int h, int reach)
     rows_ = std::min(h, std::max(side, static_cast<int>(std::sqrt(double(kPiecePixels)))));
     const int cols = std::max(side, kPiecePixels / rows_);
     // Tiles of equal widths, none narrower than that, so that the last one is not a sliver
-    // that is all margin.
-    const int n = std::max(1, w / cols);
+    // that is all margin; and enough of them that a mask with its margins stays within its
+    // memory, which a short strip of a wide target would otherwise pass many times over.
+    const int n = std::max({1, w / cols, (w + MaskCols(reach) - 1) / MaskCols(reach)});
     cols_ = (w + n - 1) / n;
+    tiled_ = cols_ < w;
+}
+
+int ExportSlices::MaskCols(int reach) const
+{
+    const long long tall = rows_ + 2LL * reach;
+    return static_cast<int>(std::max<long long>(Side(reach), kMaskPixels / tall - 2LL * reach));
 }
 
 void ExportSlices::CopyIn(const SImage& target, SImage& tile, int x0, int y0) const

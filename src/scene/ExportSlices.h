@@ -2,14 +2,16 @@
 // of a piece until it is composed, and its blurred effects work on masks reaching beyond the
 // piece by their margins; a piece is therefore kept to a few million pixels, yet at least
 // several margins across each way, or the margins would be drawn many times over. A target
-// too wide for that in whole rows is drawn in tiles: one scratch image, had once, serves them
-// all.
+// too wide for that in whole rows is drawn in tiles, as is a short one whose masks, reaching
+// its margins above and below it, would be too large across its whole width: one scratch
+// image, had once, serves them all.
 #pragma once
 
 #include "imaging/SImage.h"
 #include "imaging/SImageRows.h"
 
 #include <algorithm>
+#include <cstddef>
 
 class ExportSlices {
 public:
@@ -24,6 +26,8 @@ public:
 
     int Rows() const { return rows_; }
     int Cols() const { return cols_; }
+    // Bytes of the scratch image the tiles are drawn in; none for pieces of whole rows.
+    size_t ScratchBytes() const { return tiled_ ? size_t(rows_) * size_t(cols_) * 4 : 0; }
 
     // Calls draw(piece, origin) for every piece of target, origin the piece's top left in the
     // target, in rows from the top. A piece of whole rows is the target's own rows; a tile is
@@ -34,11 +38,15 @@ public:
     int ForEach(SImage& target, Draw&& draw);
 
 private:
+    // Widest tile of rows_ rows whose masks, reach beyond it every way, stay within their
+    // memory; never narrower than a tile several margins across.
+    int MaskCols(int reach) const;
     void CopyIn(const SImage& target, SImage& tile, int x0, int y0) const;
     void CopyOut(const SImage& tile, SImage& target, int x0, int y0) const;
 
     int rows_ = 1;
     int cols_ = 1;
+    bool tiled_ = false;
     SImage scratch_;
 };
 

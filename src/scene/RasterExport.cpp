@@ -8,6 +8,7 @@
 #include "platform/ImageFormat.h"
 #include "scene/BandEncoder.h"
 #include "scene/ExportSource.h"
+#include "scene/ExportSlices.h"
 #include "scene/ExportUi.h"
 #include "scene/MulDiv.h"
 #include "scene/SceneExportSource.h"
@@ -29,8 +30,8 @@ constexpr int kReachesPerStrip = 3;
 // masks grow with a strip's rows too, by their margins' width, and together they keep a
 // 40000 by 40000 export under 200 MB.
 constexpr long long kStripPairPixels = 14000000;
-// What the two strips and the buffers the image memory keeps while they are drawn may hold
-// together (96 MB). A strip's pieces make the objects' images and masks afresh, a few tens of
+// What the two strips, the scratch image their tiles are drawn in and the buffers the image
+// memory keeps while they are drawn may hold together (96 MB). A strip's pieces make the objects' images and masks afresh, a few tens of
 // megabytes together; kept, the buffers of one piece serve the next instead of being mapped
 // and faulted in again by the system, and those of one strip serve the next strip. Beside the
 // pieces' own images this keeps a 40000 by 40000 export under 200 MB.
@@ -179,9 +180,9 @@ Outcome RasterExport::CheckSize(ExportSource& scene, int imt, float scale)
     return SizeFits(scene.GetExportRect(scale), imt) ? Outcome::Done() : TooLarge();
 }
 
-size_t RasterExport::KeptBytes(int rows) const
+size_t RasterExport::KeptBytes(int rows, int reach) const
 {
-    const size_t strips = 2 * size_t(w) * size_t(rows) * 4;
+    const size_t strips = 2 * size_t(w) * size_t(rows) * 4 + ExportSlices(w, rows, reach).ScratchBytes();
     return std::max(SImageMemory::kKeepDefault, strips < kStripsAndKept ? kStripsAndKept - strips : 0);
 }
 
@@ -230,8 +231,9 @@ int RasterExport::ExportBanded(ExportSource& scene, Wnd* mw, int imt, float scal
     // their memory is not mapped and cleared by the system again for each band. The
     // strips are declared before the encoder so that a strip still being encoded outlives
     // its encoder.
-    const int rows = StripRows(scene.StripRows(w, scale), n, scene.Reach(scale));
-    SImageMemory::KeepScope keep(KeptBytes(rows));
+    const int reach = scene.Reach(scale);
+    const int rows = StripRows(scene.StripRows(w, scale), n, reach);
+    SImageMemory::KeepScope keep(KeptBytes(rows, reach));
     SImage strips[2];
     BandEncoder enc;
     if (!enc.Begin(file.Stream(), w, h, imt, scene.Dpi(), bg)) return kEncoderError;

@@ -73,9 +73,10 @@ public:
     // other is encoded, hold about a band's rows, or several reaches where that is more and
     // two such strips fit the memory a pair of strips may take.
     int StripRows(int wanted, int bands, int reach = 0) const;
-    // What the image memory may keep while strips of rows rows are drawn: what the two strips
+    // What the image memory may keep while strips of rows rows are drawn, when the effects
+    // reach that far beyond a strip: what the two strips and the scratch image of their tiles
     // leave of the memory they share with the kept buffers, never less than the default.
-    size_t KeptBytes(int rows) const;
+    size_t KeptBytes(int rows, int reach = 0) const;
 
 private:
     // An empty rectangle (an empty canvas, a damaged header) cannot be written either.

@@ -19,6 +19,7 @@ TEST(ExportSlices, PiecesGrowWithTheMarginsAndTileWideTargets)
         {60000, 60000, 700, 2800, 2858}, // square tiles four margins across, of equal widths
         {60000, 400, 700, 400, 15000},   // a short strip gets tiles as wide as its rows allow
         {10000, 1200, 300, 1200, 5000},
+        {60000, 116, 687, 116, 20000},   // margins many times a short strip: tiles sized for their masks
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " reach " << c.reach);

@@ -286,6 +286,43 @@ TEST_F(RasterExportScene, TilesOfAWideExportWithLargeMarginsEqualOneDrawing)
     EXPECT_TRUE(reports.empty());
 }
 
+TEST_F(RasterExportScene, AShortStripOfAVeryWideExportIsTiledForItsMasksAndWritesOneDrawing)
+{
+    // At scale 15 a canvas 4 rows tall is 22500 by 60 pixels: one strip, whose margins of
+    // hundreds of pixels above and below would make the masks of whole rows many times the
+    // strip's size. It is drawn in two tiles meeting on the document's column 0, which the
+    // ring and its shadow and glow cross, and the file holds the pixels of one drawing.
+    PqSceneHolder doc;
+    BuildWideMarginDocument(doc);
+    doc.SetCanvas(doc.Width(), 4, doc.Dpi());
+    const float scale = 15.0f;
+    const Rect r = doc.GetExportRect(scale);
+    ASSERT_EQ(r.Width(), 22500);
+    ASSERT_EQ(r.Height(), 60);
+    const int reach = doc.EffectReach(scale);
+    ASSERT_GT(reach, 600);
+    const ExportSlices pieces(r.Width(), r.Height(), reach);
+    EXPECT_EQ(pieces.Rows(), 60);
+    EXPECT_EQ(pieces.Cols(), 11250);
+    const std::vector<uint8_t> want = OneDrawingRows(doc, scale, IMT_PNG_ALPHA, 4);
+    ASSERT_FALSE(want.empty());
+
+    TempDir dir;
+    ScriptedUi ui;
+    StripRecorder src(doc);
+    RasterExport job(dir.file("wide.png"));
+    const Outcome exported = job.Export(src, nullptr, scale);
+    ASSERT_TRUE(exported) << exported.Text();
+    EXPECT_EQ(src.heights, std::vector<int>{60});
+    const DecodedImage got = DecodePngFile(job.path);
+    ASSERT_TRUE(got.ok);
+    EXPECT_EQ(FirstDifference(got.px, want, got.w, 4), "");
+    size_t drawn = 0;
+    for (size_t i = 3; i < want.size(); i += 4) drawn += want[i] != 0;
+    EXPECT_GT(drawn, size_t(r.Width()) * r.Height() / 20) << "the document draws a good part of the strip";
+    EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(RasterExportScene, StripsAsTallAsTheMarginsAskWriteWhatOneDrawingDoes)
 {
     // Shadows, glows, emboss and blur reaching hundreds of pixels make strips three reaches
