@@ -8,11 +8,8 @@
 # QUILLANE_JOBS limits the build jobs.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-jobs=${QUILLANE_JOBS:-2}
-dir="$top/build/test"
-[[ -f "$dir/build.ninja" ]] ||
-  cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
-cmake --build "$dir" -j "$jobs" --target test_app
+source "$top/scripts/test-target.bash"
+build_test_target test_app
 cd "$dir"
 QUILLANE_PROPERTY_SEEDS="${1:-500}" QUILLANE_PROPERTY_FIRST="${2:-1}" \
   ctest --output-on-failure -R '^(ChordPropertyTest|ReplacementPropertyTest)\.'

@@ -7,10 +7,7 @@
 # QUILLANE_JOBS limits the build jobs.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-jobs=${QUILLANE_JOBS:-2}
-dir="$top/build/test"
-[[ -f "$dir/build.ninja" ]] ||
-  cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
-cmake --build "$dir" -j "$jobs" --target test_scene
+source "$top/scripts/test-target.bash"
+build_test_target test_scene
 QUILLANE_SOURCE_DIR="$top" QUILLANE_ROUNDTRIP_SEEDS="${1:-2000}" QUILLANE_ROUNDTRIP_FIRST="${2:-1}" \
   "$dir/test_scene" --gtest_filter='RoundTripTest.*'
