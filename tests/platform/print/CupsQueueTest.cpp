@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <dirent.h>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -130,16 +131,16 @@ protected:
         out_ = out;
     }
 
-    const PaperSize* Find(const PrintService& service, const std::string& label, const std::string& queue = "PDF")
+    // A copy: the next look-up reads the queue's list again.
+    std::optional<PaperSize> Find(const PrintService& service, const std::string& label,
+                                  const std::string& queue = "PDF")
     {
-        papers_ = service.Papers(queue);
-        for (const PaperSize& p : papers_)
-            if (p.label == label) return &p;
-        return nullptr;
+        for (const PaperSize& p : service.Papers(queue))
+            if (p.label == label) return p;
+        return std::nullopt;
     }
 
     std::string out_;
-    std::vector<PaperSize> papers_;
     TempDir dir_{"quillane-cups-queue"};
 };
 
@@ -182,14 +183,14 @@ TEST_F(CupsQueueTest, EveryPaperKeepsItsOwnSizeOnceUnderItsName)
     EnvVar lang("LANG", "C.UTF-8");
     // A size offered with margins and without is there twice, the borderless one marked; the
     // margins are the driver's own.
-    const PaperSize* a4 = Find(service, "A4", "Margins");
+    std::optional<PaperSize> a4 = Find(service, "A4", "Margins");
     ASSERT_TRUE(a4);
     EXPECT_EQ(a4->name, "iso_a4_210x297mm");
     EXPECT_EQ(a4->left, 635);
     EXPECT_EQ(a4->top, 2540);
     EXPECT_EQ(a4->right, 1905);
     EXPECT_EQ(a4->bottom, 1270);
-    const PaperSize* borderless = Find(service, "A4 (Borderless)", "Margins");
+    const std::optional<PaperSize> borderless = Find(service, "A4 (Borderless)", "Margins");
     ASSERT_TRUE(borderless);
     EXPECT_EQ(borderless->left + borderless->top + borderless->right + borderless->bottom, 0);
     EXPECT_EQ(service.Caps({"Margins", borderless->name, kPortrait}).width, service.Caps({"PDF", a4->name, kPortrait}).width);
@@ -241,7 +242,7 @@ TEST_F(CupsQueueTest, PrintsOnTheChosenPaperInTheChosenOrientation)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.queue) + " " + c.label + (c.orientation == kLandscape ? " landscape" : " portrait") +
                      (c.fill ? " filled" : ""));
-        const PaperSize* paper = Find(service, c.label, c.queue);
+        const std::optional<PaperSize> paper = Find(service, c.label, c.queue);
         ASSERT_TRUE(paper);
         const PaperSize sheet = *paper;
         std::unique_ptr<PrintJob> job = service.OpenJob({c.queue, sheet.name, c.orientation}, nullptr);
