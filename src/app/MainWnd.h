@@ -196,6 +196,9 @@ public:
     // The open bar menu and which bar it belongs to (-1 before the first), and the zoom menu.
     std::unique_ptr<SMenu> mmenu, mscale;
     int nmenu = -1;
+    // Where the pointer was when a bar menu was last opened by a click or a key: a motion
+    // that leaves it there (a popup mapping under a resting pointer) is no hover.
+    Point menuPointer{-1, -1};
 
 private:
     int CreateChildren();
