@@ -398,6 +398,43 @@ TEST_F(PanelsTest, ADesktopCloseHidesThePanelUntilTheProgramIsActivatedAgain)
     EXPECT_TRUE(reports.empty());
 }
 
+// A panel closed from the desktop while the main window stays active comes back at the next
+// click into the window's band, on its face or on one of its buttons (which opens its menu
+// as ever), and when the window is clicked into from another of the program's windows.
+TEST_F(PanelsTest, AClickIntoTheMainWindowBringsAClosedPanelBack)
+{
+    const Rect wr = Main().GetWindowRect();
+    const MainWnd::Layout L = MainWnd::ComputeLayout(wr.Width(), wr.Height());
+    struct Case {
+        const char* where;
+        Point at;
+        bool fromPanel;  // the Styles panel was clicked first: the click activates the window
+    } cases[] = {
+        {"the band's face", wr.TopLeft() + Point(L.bbar[2].right + 10, L.bbar[2].CenterPoint().y), false},
+        {"the File button", wr.TopLeft() + L.bbar[0].CenterPoint(), false},
+        {"the band's face, after a panel", wr.TopLeft() + Point(L.bbar[2].right + 10, L.bbar[2].CenterPoint().y), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        if (c.fromPanel) {
+            hb->Click(Styles().GetWindowRect().TopLeft() + Point(100, 10));
+            Pump();
+            ASSERT_EQ(ws->Active(), Styles().Handle());
+        }
+        hb->RequestClose(Objs().Handle());
+        Pump();
+        ASSERT_FALSE(Objs().IsVisible());
+        hb->Click(c.at);
+        Pump();
+        EXPECT_TRUE(Objs().IsVisible());
+        if (Main().mmenu && Main().mmenu->open) {
+            Main().mmenu->Close();
+            Pump();
+        }
+    }
+    EXPECT_TRUE(reports.empty());
+}
+
 // The panels keep their place on the client area: the Objects panel by the left edge, the
 // Styles panel by the right edge, the edit panel by its place in the band (which, narrower
 // than the band needs, is below it). The side panels reach down to the client's foot as they
