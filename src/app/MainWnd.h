@@ -59,6 +59,9 @@ public:
     // centred where the room between the zoom control and the badge allows, else moved
     // towards the badge, and below the band where that room is too small for it.
     static Rect EditPanelRect(int w);
+    // How far below the client's top the side panels open in a client w wide: below the band,
+    // and below the edit panel where the band has no room for it.
+    static int SidePanelTop(int w);
 
     MainWnd();
     ~MainWnd() override;

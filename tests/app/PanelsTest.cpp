@@ -437,8 +437,9 @@ TEST_F(PanelsTest, AClickIntoTheMainWindowBringsAClosedPanelBack)
 
 // The panels keep their place on the client area: the Objects panel by the left edge, the
 // Styles panel by the right edge, the edit panel by its place in the band (which, narrower
-// than the band needs, is below it). The side panels reach down to the client's foot as they
-// did, however tall the window becomes, down to their least height; and up again.
+// than the band needs, is below it, and the side panels below it). The side panels reach
+// down to the client's foot as they did, however tall the window becomes, down to their
+// least height; and up again, back at their place for the first size.
 TEST_F(PanelsTest, PanelsFollowTheMainWindowAsItMovesAndResizes)
 {
     const Rect objs = Objs().GetWindowRect(), styles = Styles().GetWindowRect(),
@@ -458,8 +459,11 @@ TEST_F(PanelsTest, PanelsFollowTheMainWindowAsItMovesAndResizes)
         Pump();
         const Point inBand = MainWnd::EditPanelRect(c.to.Width()).TopLeft() - band;
         const int dh = c.to.Height() - main.Height();
+        // Where the edit panel leaves the band, the side panels go below it, as they open.
+        const int dt = MainWnd::SidePanelTop(c.to.Width()) - MainWnd::SidePanelTop(main.Width());
         auto side = [&](const Rect& r, Point by, int minh) {
             Rect want(r.TopLeft() + by, r.GetSize());
+            want.top += dt;
             want.bottom = std::max(want.top + minh, want.bottom + dh);
             return want;
         };
@@ -467,9 +471,12 @@ TEST_F(PanelsTest, PanelsFollowTheMainWindowAsItMovesAndResizes)
         EXPECT_EQ(Main().tedit.GetWindowRect(), Rect(edit.TopLeft() + c.objs + inBand, edit.GetSize())) << c.to.left;
         EXPECT_EQ(Styles().GetWindowRect(), side(styles, c.styles, Styles().minh)) << c.to.left;
         EXPECT_LE(Objs().GetWindowRect().bottom, Main().GetWindowRect().bottom) << c.to.left;
-        // At 750 pixels the edit panel does not fit in the band: it went below it.
+        // At 750 pixels the edit panel does not fit in the band: it went below it, and the
+        // side panels below it.
         if (c.to.Width() == 750) {
             EXPECT_GE(Main().tedit.GetWindowRect().top - Main().GetWindowRect().top, UiEnv::T(40));
+            EXPECT_GT(dt, 0);
+            EXPECT_GT(Objs().GetWindowRect().top, Main().tedit.GetWindowRect().bottom);
         }
     }
     EXPECT_TRUE(reports.empty());
