@@ -9,6 +9,7 @@
 
 #include "app/MainWnd.h"
 #include "imaging/ResManager.h"
+#include "platform/Process.h"
 #include "platform/Settings.h"
 #include "platform/window/Screen.h"
 
@@ -41,8 +42,8 @@ public:
     static std::string HelpPagePath();
     // The help request of the program (the Help command and F1): the "help" page.
     void WinHelp() { OpenWebPage("help"); }
-    // Tests replace the desktop's opener; answers whether the page could be opened.
-    void SetUrlOpener(std::function<bool(const std::string&)> opener) { opener_ = std::move(opener); }
+    // Tests replace the desktop's opener; answers whether the page could be opened, and why not.
+    void SetUrlOpener(std::function<OpenResult(const std::string&)> opener) { opener_ = std::move(opener); }
 
     // Records the system-information text ("sinf"/"str") and the interface scale (UiEnv).
     void WriteSystemInfo(const ScreenInfo& screen);
@@ -66,5 +67,5 @@ private:
     bool OpenRecovered();
 
     static LogoApp* app_;
-    std::function<bool(const std::string&)> opener_;
+    std::function<OpenResult(const std::string&)> opener_;
 };

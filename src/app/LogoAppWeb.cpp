@@ -2,6 +2,8 @@
 // anywhere, so no outside text can choose what the desktop's opener is given.
 #include "app/LogoApp.h"
 
+#include <cerrno>
+
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
@@ -62,12 +64,11 @@ void LogoApp::OpenHelpPage(const std::string& path)
     if (!FileExists(path)) {
         ShowMessage("The help page could not be opened: " + path +
                         " is missing. Installing the program again brings it back.",
-                    MsgOk);
+                    MsgOk, MsgIconError);
         return;
     }
-    if (!opener_ || !opener_(path))
-        ShowMessage("The help page could not be opened: no program to show it could be started (xdg-open). "
-                    "You can open it in your web browser: " +
-                        path,
-                    MsgOk);
+    const OpenResult r = opener_ ? opener_(path) : OpenResult{OpenResult::NotStarted, ENOENT};
+    if (!r)
+        ShowMessage("The help page could not be opened: " + r.Why() + ". You can open it in your web browser: " + path,
+                    MsgOk, MsgIconError);
 }

@@ -182,6 +182,7 @@ void MainWnd::PaintBand(PaintDc& dc)
 
 void MainWnd::OnClick(int id)
 {
+    ShowPanels();  // as for a click on the band itself
     // Only the bar's own buttons open bar menus.
     if (id >= IDC_BARBTN0 && id < IDC_BARBTN0 + kBarButtons) VERI_T("MainMenu(wParam,0)", MainMenu(id, 0));
     else if (id == IDC_SCALEBTN0) VERI_T("ScaleMenu()", ScaleMenu());
@@ -216,9 +217,10 @@ LResult MainWnd::WndProc(unsigned msg, WParam w, LParam l)
         FollowClient();
         return 0;
     case MSG_ACTIVATE:
-        // Back from another program (or from the taskbar): the panels closed from the
-        // desktop meanwhile come back with the window.
-        if (w != ACTIVATE_INACTIVE && l == 0) ShowPanels();
+        // Back from another program (or from the taskbar), or clicked into from a panel: the
+        // panels closed from the desktop meanwhile come back with the window. (The window
+        // the activation falls back to as a panel closes does not bring it back.)
+        if (w == ACTIVATE_CLICK || (w != ACTIVATE_INACTIVE && l == 0)) ShowPanels();
         // Another running copy may have saved styles meanwhile: show them on coming back.
         if (w != ACTIVATE_INACTIVE && StBase::stlib.ReloadIfChanged()) tstyles.Refresh();
         break;
@@ -229,6 +231,11 @@ LResult MainWnd::WndProc(unsigned msg, WParam w, LParam l)
         // Disabled or under a modal dialog, the window is waiting for a dialog or an export
         // that runs from one of its own handlers and must finish first.
         if (!IsEnabled() || WindowSystem::Get()->IsBlockedByModal(Handle()) || CloseQuery() == IdCancel) return 1;
+        break;
+    case MSG_LBUTTONDOWN:
+        // A click into the band of a window that stayed active: a user who closed a panel by
+        // mistake need not leave the program to get it back.
+        ShowPanels();
         break;
     case MSG_ERASEBKGND:
         PaintBand(*reinterpret_cast<PaintDc*>(w));

@@ -60,6 +60,9 @@ public:
     // centred where the room between the zoom control and the badge allows, else moved
     // towards the badge, and below the band where that room is too small for it.
     static Rect EditPanelRect(int w);
+    // How far below the client's top the side panels open in a client w wide: below the band,
+    // and below the edit panel where the band has no room for it.
+    static int SidePanelTop(int w);
 
     MainWnd();
     ~MainWnd() override;
@@ -206,6 +209,9 @@ public:
     // The open bar menu and which bar it belongs to (-1 before the first), and the zoom menu.
     std::unique_ptr<SMenu> mmenu, mscale;
     int nmenu = -1;
+    // Where the pointer was when a bar menu was last opened by a click or a key: a motion
+    // that leaves it there (a popup mapping under a resting pointer) is no hover.
+    Point menuPointer{-1, -1};
 
 private:
     int CreateChildren();

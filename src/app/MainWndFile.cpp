@@ -62,9 +62,13 @@ FileDialogRequest ProjectDialog(bool save, WndHandle owner, const std::string& p
 int MainWnd::CloseQuery()
 {
     if (!StBase::gscene || !StBase::gscene->IsModified()) return IdNo;
-    const int answer = ShowMessage(std::string(LogoApp::kAppName) +
-                                       " Project file was not saved. Would you like to save changes?",
-                                   MsgYesNoCancel);
+    // The question is about the document: it stands over the main window, whichever of the
+    // program's windows (a panel the user clicked last) is active.
+    MessageRequest q;
+    q.text = std::string(LogoApp::kAppName) + " Project file was not saved. Would you like to save changes?";
+    q.buttons = MsgYesNoCancel;
+    q.owner = Handle();
+    const int answer = ShowMessage(q);
     // Given up when asked: a recovered copy of it has no more use.
     if (answer == IdNo) SettleRecovered();
     if (answer != IdYes) return answer;

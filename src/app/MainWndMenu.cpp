@@ -3,6 +3,7 @@
 
 #include "app/Commands.h"
 #include "imaging/Veri.h"
+#include "platform/window/WindowSystem.h"
 
 #include <string>
 
@@ -49,7 +50,8 @@ void AddRows(SMenu& menu, const Slot (&rows)[N])
 }  // namespace
 
 // A click opens the bar's menu; moving over another bar button while a bar menu is open
-// switches to that button's menu.
+// switches to that button's menu. The pointer resting where it was when a click or a key
+// opened the menu is no move: the menus a key opens stay.
 int MainWnd::MainMenu(int id, int hover)
 {
     const int n = id - IDC_BARBTN0;
@@ -57,6 +59,9 @@ int MainWnd::MainMenu(int id, int hover)
     const bool anyOpen = mmenu && mmenu->open;
     if (hover && !anyOpen) return 1;
     if (anyOpen && n == nmenu) return 1;
+    WindowSystem* ws = WindowSystem::Get();
+    if (hover && ws->MessagePos() == menuPointer) return 1;
+    if (!hover) menuPointer = ws->CursorPos();
     nmenu = n;
     std::unique_ptr<SMenu> old = std::move(mmenu);
     mmenu = std::make_unique<SMenu>();

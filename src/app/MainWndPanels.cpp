@@ -21,10 +21,7 @@ int MainWnd::CreateTools()
     const Rect rc(ClientToScreen(client.TopLeft()), client.GetSize());
     const int cell = UiEnv::T(8) + UiEnv::T(35);
     Rect r2 = EditPanelRect(rc.Width());
-    // An edit panel that found no room in the band sits below it: the other panels start
-    // below it instead of going under it.
-    const int below = r2.top >= UiEnv::T(40) ? r2.bottom + 10 : 0;
-    const int top = rc.top + std::max(UiEnv::T(40) + 25, below), bottom = rc.bottom - 30;
+    const int top = rc.top + SidePanelTop(rc.Width()), bottom = rc.bottom - 30;
     const Rect r1(rc.left + 25, top, rc.left + 25 + 5 * (cell + 8), bottom);
     VERI_T("tobjs.Create(this,r1)", tobjs.Create(this, r1));
     tobjs.SetLimits(4 * cell + 40, 300, 1000, 4000);
@@ -36,6 +33,15 @@ int MainWnd::CreateTools()
     VERI_T("tedit.Create(this,r2)", tedit.Create(this, r2));
     panelsClient = rc;
     return 1;
+}
+
+int MainWnd::SidePanelTop(int w)
+{
+    // An edit panel that found no room in the band sits below it: the other panels start
+    // below it instead of going under it.
+    const Rect edit = EditPanelRect(w);
+    const int below = edit.top >= UiEnv::T(40) ? edit.bottom + 10 : 0;
+    return std::max(UiEnv::T(40) + 25, below);
 }
 
 void MainWnd::FollowClient()
@@ -50,6 +56,10 @@ void MainWnd::FollowClient()
     // Side panels that reach down to the client's foot keep their gap to it, so that a window
     // restored from maximised does not leave them hanging below it (down to their least height).
     const int foot = panelsClient.bottom + d.y - kPanelFootReach;
+    // Side panels at their opening height follow the edit panel into the band and out of it
+    // (the window may be laid out at its normal size before the manager maximises it).
+    const int top = panelsClient.top + SidePanelTop(panelsClient.Width());
+    const int dt = SidePanelTop(rc.Width()) - SidePanelTop(panelsClient.Width());
     panelsClient = rc;
     if (d == Point() && dw == 0 && dh == 0) return;
     const struct { BaseToolWnd* panel; Point by; bool side; } panels[] = {
@@ -57,6 +67,10 @@ void MainWnd::FollowClient()
     for (const auto& [panel, by, side] : panels) {
         if (!panel->IsWindow()) continue;
         Rect r = panel->GetWindowRect();
+        if (side && dt != 0 && r.top == top) {
+            r.top += dt;
+            r.bottom = std::max(r.bottom, r.top + panel->minh);
+        }
         r.OffsetRect(by);
         if (side && dh != 0 && r.bottom >= foot) r.bottom = std::max(r.top + panel->minh, r.bottom + dh);
         if (r != panel->GetWindowRect()) panel->Move(r, false);

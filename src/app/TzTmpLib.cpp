@@ -303,6 +303,12 @@ bool TzTmpLib::OnKey(unsigned key)
 
 bool TzTmpLib::PreTranslateMsg(Msg& m)
 {
+    // The library is the first window a new user sees, and the main window's F1 is out of
+    // reach while it is up.
+    if (m.id == MSG_KEYDOWN && m.wParam == VKEY_F1 && !(m.lParam & (MF_CONTROL | MF_ALT | MF_SHIFT))) {
+        if (LogoApp* app = LogoApp::Get()) app->WinHelp();
+        return true;
+    }
     if (m.id == MSG_KEYDOWN && !(m.lParam & (MF_CONTROL | MF_ALT))) {
         if (m.wParam == VKEY_TAB) {
             MoveFocus((m.lParam & MF_SHIFT) != 0);

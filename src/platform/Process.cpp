@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <mutex>
@@ -118,9 +119,23 @@ constexpr long kHandOverPollNs = 10 * 1000 * 1000;
 
 } // namespace
 
-bool OpenUrl(const std::string& urlOrPath)
+std::string OpenResult::Why() const
 {
-    if (urlOrPath.empty()) return false;
+    switch (outcome) {
+    case Opened: return {};
+    case NotStarted: return "xdg-open could not be started (" + std::string(std::strerror(detail)) + ")";
+    case Refused: break;
+    }
+    // The statuses xdg-open documents for a page it could not hand over.
+    if (detail == 3) return "xdg-open found no program to show it";
+    if (detail == 4) return "xdg-open ran, but the program it started to show it failed";
+    if (detail < 0) return "xdg-open was ended by signal " + std::to_string(-detail);
+    return "xdg-open ran, but ended with status " + std::to_string(detail);
+}
+
+OpenResult OpenUrl(const std::string& urlOrPath)
+{
+    if (urlOrPath.empty()) return {OpenResult::NotStarted, ENOENT};
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attr;
     posix_spawn_file_actions_init(&actions);
@@ -137,7 +152,7 @@ bool OpenUrl(const std::string& urlOrPath)
     int err = posix_spawnp(&pid, prog.c_str(), &actions, &attr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
-    if (err != 0) return false;
+    if (err != 0) return {OpenResult::NotStarted, err};
     // xdg-open returns once it has handed the page to a browser, with the status of that
     // hand-over: a failure (no browser, one that refuses to run) is said, not swallowed. In
     // some set-ups it runs the browser itself and returns only when the browser closes: past
@@ -146,8 +161,11 @@ bool OpenUrl(const std::string& urlOrPath)
     int status = 0;
     for (int i = 0; i < kHandOverPolls; i++) {
         const pid_t got = ::waitpid(pid, &status, WNOHANG);
-        if (got == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        if (got < 0 && errno != EINTR) return false;
+        if (got == pid) {
+            if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {};
+            return {OpenResult::Refused, WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status)};
+        }
+        if (got < 0 && errno != EINTR) return {OpenResult::NotStarted, errno};
         const timespec step{0, kHandOverPollNs};
         ::nanosleep(&step, nullptr);
     }
@@ -155,5 +173,5 @@ bool OpenUrl(const std::string& urlOrPath)
         int st = 0;
         while (::waitpid(pid, &st, 0) < 0 && errno == EINTR) {}
     }).detach();
-    return true;
+    return {};
 }

@@ -28,7 +28,15 @@ void SetLastChanceHook(std::function<void()> hook);
 void RunLastChance();
 
 // Opens a web address or a file with the desktop's handler (xdg-open), started with an argument
-// vector, never through a shell, in its own session. Returns whether the handler took the
-// page: false when it cannot be started or says it failed. The caller waits for that answer
-// a few seconds at most; a handler still running then counts as having taken it.
-bool OpenUrl(const std::string& urlOrPath);
+// vector, never through a shell, in its own session. Says whether the handler took the page,
+// could not be started at all (detail: the errno of the start), or ran and said it failed
+// (detail: its exit status, or the signal that ended it, negated). The caller waits for that
+// answer a few seconds at most; a handler still running then counts as having taken it.
+struct OpenResult {
+    enum Outcome { Opened, NotStarted, Refused } outcome = Opened;
+    int detail = 0;
+    explicit operator bool() const { return outcome == Opened; }
+    // What went wrong, for a message: empty when the page was opened.
+    std::string Why() const;
+};
+OpenResult OpenUrl(const std::string& urlOrPath);

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 #include <memory>
 #include <string>
@@ -64,7 +65,7 @@ protected:
         app = std::make_unique<LogoApp>();
         app->SetUrlOpener([this](const std::string& url) {
             opened.push_back(url);
-            return openerWorks;
+            return openerWorks ? OpenResult{} : openerFailure;
         });
         const int ok = app->InitInstance(args);
         ws->PumpUntilIdle();
@@ -88,4 +89,5 @@ protected:
     std::vector<std::string> messages, reports, opened;
     int answer = IdNo;
     bool openerWorks = true;
+    OpenResult openerFailure{OpenResult::NotStarted, ENOENT};  // what the opener says when it fails
 };

@@ -141,13 +141,33 @@ TEST_F(AppTest, HelpOpensThePageOfTheProgramFolderAndSaysWhyWhenItCannot)
     EXPECT_EQ(opened, std::vector<std::string>{page});
     EXPECT_EQ(messages.size(), 1u);
 
-    // No opener could be started: the message says so and where the page is.
+    // The opener failed: the message says how (it could not be started, or it ran and the
+    // page found no taker), where the page is, and shows the error icon.
+    std::vector<int> icons;
+    SetMessageBoxPresenter([&](const MessageRequest& q) {
+        messages.push_back(q.text);
+        icons.push_back(q.icon);
+        return IdOk;
+    });
     openerWorks = false;
-    app->WinHelp();
-    ASSERT_EQ(messages.size(), 2u);
-    EXPECT_NE(messages[1].find("xdg-open"), std::string::npos) << messages[1];
-    EXPECT_NE(messages[1].find(page), std::string::npos) << messages[1];
-    EXPECT_EQ(messages[1].find("website"), std::string::npos) << messages[1];
+    struct Case {
+        OpenResult failure;
+        const char* says;
+    } cases[] = {
+        {{OpenResult::NotStarted, ENOENT}, "xdg-open could not be started (No such file or directory)"},
+        {{OpenResult::Refused, 3}, "xdg-open found no program to show it"},
+        {{OpenResult::Refused, 4}, "xdg-open ran, but the program it started to show it failed"},
+        {{OpenResult::Refused, -9}, "xdg-open was ended by signal 9"},
+    };
+    for (const Case& c : cases) {
+        messages.clear();
+        openerFailure = c.failure;
+        app->WinHelp();
+        ASSERT_EQ(messages.size(), 1u) << c.says;
+        EXPECT_EQ(messages[0], "The help page could not be opened: " + std::string(c.says) +
+                                   ". You can open it in your web browser: " + page);
+    }
+    EXPECT_EQ(icons, std::vector<int>(std::size(cases), MsgIconError));
 }
 
 class CommandLineTest : public AppTest {

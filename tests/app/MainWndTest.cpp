@@ -401,18 +401,24 @@ TEST_F(MainWndTest, BarButtonsOpenTheirMenusAndHoverSwitchesBetweenThem)
     EXPECT_TRUE(reports.empty());
 }
 
-// Left and Right in a bar menu open its neighbour (round the ends) with the first row lit.
+// Left and Right in a bar menu open its neighbour (round the ends) with the first row lit,
+// also while the pointer rests on the button clicked and the window system reports it there
+// again (as the server does when a menu maps or unmaps under it); a real move over another
+// button still switches to that button's menu.
 TEST_F(MainWndTest, LeftAndRightInABarMenuOpenTheNeighbouringMenu)
 {
     Resize(1000, 700);
     const Rect wr = Main().GetWindowRect();
     const MainWnd::Layout L = MainWnd::ComputeLayout(1000, 700);
-    hb->Click(wr.TopLeft() + L.bbar[0].CenterPoint());
+    const Point resting = wr.TopLeft() + L.bbar[0].CenterPoint();
+    hb->Click(resting);
     ws->PumpUntilIdle();
     std::vector<int> opened;
     for (unsigned key : {unsigned(VKEY_RIGHT), unsigned(VKEY_RIGHT), unsigned(VKEY_RIGHT), unsigned(VKEY_LEFT)}) {
         hb->KeyDown(key);
         hb->KeyUp(key);
+        ws->PumpUntilIdle();
+        hb->MoveMouse(resting);
         ws->PumpUntilIdle();
         ASSERT_NE(Main().mmenu, nullptr);
         ASSERT_TRUE(Main().mmenu->open);
@@ -421,6 +427,11 @@ TEST_F(MainWndTest, LeftAndRightInABarMenuOpenTheNeighbouringMenu)
         opened.push_back(Main().nmenu);
     }
     EXPECT_EQ(opened, (std::vector<int>{1, 2, 0, 2}));
+    hb->MoveMouse(wr.TopLeft() + L.bbar[1].CenterPoint());
+    ws->PumpUntilIdle();
+    ASSERT_NE(Main().mmenu, nullptr);
+    EXPECT_TRUE(Main().mmenu->open);
+    EXPECT_EQ(Main().nmenu, 1);
     EXPECT_TRUE(reports.empty());
 }
 

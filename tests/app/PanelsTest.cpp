@@ -398,10 +398,48 @@ TEST_F(PanelsTest, ADesktopCloseHidesThePanelUntilTheProgramIsActivatedAgain)
     EXPECT_TRUE(reports.empty());
 }
 
+// A panel closed from the desktop while the main window stays active comes back at the next
+// click into the window's band, on its face or on one of its buttons (which opens its menu
+// as ever), and when the window is clicked into from another of the program's windows.
+TEST_F(PanelsTest, AClickIntoTheMainWindowBringsAClosedPanelBack)
+{
+    const Rect wr = Main().GetWindowRect();
+    const MainWnd::Layout L = MainWnd::ComputeLayout(wr.Width(), wr.Height());
+    struct Case {
+        const char* where;
+        Point at;
+        bool fromPanel;  // the Styles panel was clicked first: the click activates the window
+    } cases[] = {
+        {"the band's face", wr.TopLeft() + Point(L.bbar[2].right + 10, L.bbar[2].CenterPoint().y), false},
+        {"the File button", wr.TopLeft() + L.bbar[0].CenterPoint(), false},
+        {"the band's face, after a panel", wr.TopLeft() + Point(L.bbar[2].right + 10, L.bbar[2].CenterPoint().y), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        if (c.fromPanel) {
+            hb->Click(Styles().GetWindowRect().TopLeft() + Point(100, 10));
+            Pump();
+            ASSERT_EQ(ws->Active(), Styles().Handle());
+        }
+        hb->RequestClose(Objs().Handle());
+        Pump();
+        ASSERT_FALSE(Objs().IsVisible());
+        hb->Click(c.at);
+        Pump();
+        EXPECT_TRUE(Objs().IsVisible());
+        if (Main().mmenu && Main().mmenu->open) {
+            Main().mmenu->Close();
+            Pump();
+        }
+    }
+    EXPECT_TRUE(reports.empty());
+}
+
 // The panels keep their place on the client area: the Objects panel by the left edge, the
 // Styles panel by the right edge, the edit panel by its place in the band (which, narrower
-// than the band needs, is below it). The side panels reach down to the client's foot as they
-// did, however tall the window becomes, down to their least height; and up again.
+// than the band needs, is below it, and the side panels below it). The side panels reach
+// down to the client's foot as they did, however tall the window becomes, down to their
+// least height; and up again, back at their place for the first size.
 TEST_F(PanelsTest, PanelsFollowTheMainWindowAsItMovesAndResizes)
 {
     const Rect objs = Objs().GetWindowRect(), styles = Styles().GetWindowRect(),
@@ -421,8 +459,11 @@ TEST_F(PanelsTest, PanelsFollowTheMainWindowAsItMovesAndResizes)
         Pump();
         const Point inBand = MainWnd::EditPanelRect(c.to.Width()).TopLeft() - band;
         const int dh = c.to.Height() - main.Height();
+        // Where the edit panel leaves the band, the side panels go below it, as they open.
+        const int dt = MainWnd::SidePanelTop(c.to.Width()) - MainWnd::SidePanelTop(main.Width());
         auto side = [&](const Rect& r, Point by, int minh) {
             Rect want(r.TopLeft() + by, r.GetSize());
+            want.top += dt;
             want.bottom = std::max(want.top + minh, want.bottom + dh);
             return want;
         };
@@ -430,9 +471,12 @@ TEST_F(PanelsTest, PanelsFollowTheMainWindowAsItMovesAndResizes)
         EXPECT_EQ(Main().tedit.GetWindowRect(), Rect(edit.TopLeft() + c.objs + inBand, edit.GetSize())) << c.to.left;
         EXPECT_EQ(Styles().GetWindowRect(), side(styles, c.styles, Styles().minh)) << c.to.left;
         EXPECT_LE(Objs().GetWindowRect().bottom, Main().GetWindowRect().bottom) << c.to.left;
-        // At 750 pixels the edit panel does not fit in the band: it went below it.
+        // At 750 pixels the edit panel does not fit in the band: it went below it, and the
+        // side panels below it.
         if (c.to.Width() == 750) {
             EXPECT_GE(Main().tedit.GetWindowRect().top - Main().GetWindowRect().top, UiEnv::T(40));
+            EXPECT_GT(dt, 0);
+            EXPECT_GT(Objs().GetWindowRect().top, Main().tedit.GetWindowRect().bottom);
         }
     }
     EXPECT_TRUE(reports.empty());

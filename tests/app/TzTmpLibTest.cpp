@@ -220,6 +220,25 @@ TEST_F(TzTmpLibTest, EscapeClosesTheLibraryAsTheCloseBoxDoes)
     EXPECT_TRUE(owner.files.empty());
 }
 
+// F1 over the library opens the help page and leaves the library open (the main window,
+// whose command it is, takes no keys meanwhile); Shift+F1 is no help key.
+TEST_F(TzTmpLibTest, F1OpensTheHelpPageOverTheLibrary)
+{
+    TzTmpLib d(&owner);
+    hb->Script([&] {
+        ws->PumpUntilIdle();
+        hb->SetModifiers(MF_SHIFT);
+        Key(VKEY_F1);
+        hb->SetModifiers(0);
+        EXPECT_TRUE(opened.empty());
+        Key(VKEY_F1);
+        EXPECT_EQ(opened, std::vector<std::string>{LogoApp::WebPageAddress("help")});
+        EXPECT_TRUE(d.IsVisible());
+        Key(VKEY_ESCAPE);
+    });
+    EXPECT_EQ(d.DoModal(), ID_CANCEL);
+}
+
 TEST_F(TzTmpLibTest, AClickOnATemplateCopiesItAndCloses)
 {
     TzTmpLib d(&owner);

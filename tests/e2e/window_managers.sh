@@ -7,7 +7,12 @@
 # manager. Each dialog gives the activation back to the main window when it closes; a
 # restored main window is smaller than the work area and all on the screen, with no panel
 # below its foot (under the stacking managers); a panel closed by the manager hides and comes back when the program is
-# activated again from another one, as does a panel the manager iconified alone.
+# activated again from another one, as does a panel the manager iconified alone. Escape in a
+# panel's drop-down list leaves the X focus on the main window; the save question after a
+# click in a panel stands over the main window, centred on it. Started on the template
+# library, the library is all on the screen, F1 over it opens the help (an opener that fails
+# is told over the library) and the panels lie where they lie at a start with a project; a
+# window the manager takes on late (busy at the program's start) is maximised.
 # Argument: the build folder. Exit 77 when Xvfb, xdotool, xprop or the manager is missing.
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -29,13 +34,14 @@ QUILLANE_E2E_WM=none begin_app_run "$build" 1024x768x24 "$dpi"
 export LC_ALL=C.UTF-8
 
 start_desktop() {
+    # Each manager replaces the background shell, so that wm_pid is the manager's own.
     case "$desk" in
-    openbox) openbox --sm-disable ;;
+    openbox) exec openbox --sm-disable ;;
     i3)
         printf '# i3 config file (v4)\nfont pango:DejaVu Sans 8\n' > "$work/i3.conf"
-        i3 -c "$work/i3.conf"
+        exec i3 -c "$work/i3.conf"
         ;;
-    icewm) HOME="$work" icewm ;;
+    icewm) HOME="$work" exec icewm ;;
     *) fail "no way to start the window manager '$desk'" ;;
     esac > "$work/wm.log" 2>&1 &
     wm_pid=$!
@@ -129,6 +135,7 @@ placed() {
     ((lt == rt && lt >= 25 + $(px 40)))
 }
 wait_for placed || fail "the panels lie at $(offsets) from the client's left and right edges and top, not 25 in and level below the band"
+project_offsets=$(offsets)
 on_screen() {
     local wx wy ww wh
     read -r wx wy ww wh < <(geometry "$win")
@@ -173,6 +180,56 @@ click_at "$styles" "$(px 100)" "$(px 10)"
 next_category() { [[ "$(swatch)" != "$before" ]]; }
 keys_to "$win" Right
 wait_for next_category || fail "Right in the clicked Styles panel did not show its next category"
+
+# A drop-down list of a panel closed with Escape gives the keyboard back to the program: the
+# X focus is on the main window, not on the root window where the server puts it back as the
+# list unmaps. The Objects panel's category field opens the list.
+list_open_at=$(px 80)
+under_field=$("$pixel" "$root" "$(($(geometry "$objects" | cut -d' ' -f1) + $(px 125)))" \
+    "$(($(geometry "$objects" | cut -d' ' -f2) + $(px 36) + list_open_at))")
+list_open() {
+    local ox oy ow oh
+    read -r ox oy ow oh < <(geometry "$objects")
+    [[ "$("$pixel" "$root" $((ox + $(px 125))) $((oy + $(px 36) + list_open_at)))" != "$under_field" ]]
+}
+x_focus_on_main() { [[ "$(xdotool getwindowfocus 2> /dev/null)" == "$((win))" ]]; }
+click_at "$objects" "$(px 125)" "$(px 36)"
+wait_for list_open || fail "a click on the Objects panel's category field opened no list"
+"$tool" shot root "$build/e2e-wm-$desk$dpi_tag-list.png" || true
+xdotool key Escape
+list_closed() { ! list_open; }
+wait_for list_closed || fail "Escape did not close the Objects panel's category list"
+wait_for x_focus_on_main ||
+    fail "after Escape in the panel's list the X focus is on $(window_said "$(xdotool getwindowfocus 2> /dev/null)"), not the main window"
+# The manager's active window is the program's still: the main window, or the panel clicked
+# (a tiling manager makes a clicked panel its active window).
+ours_active() { active_is "$win" || [[ "$(owner_of "$(($(active) + 0))")" == "$(hex "$win")" ]]; }
+wait_for ours_active || fail "after Escape in the panel's list the active window is $(window_said "$(($(active) + 0))")"
+
+# The save question after a click in a panel stands over the main window, in its middle: a
+# shape from the Objects panel changes the document, and the manager closes the window.
+read -r cx cy < <(canvas_origin "$win")
+canvas=$("$pixel" "$win" "$cx" "$cy")
+click_at "$objects" "$(px 31)" "$(px 71)"
+shape_added() { [[ "$("$pixel" "$win" "$cx" "$cy")" != "$canvas" ]]; }
+wait_for shape_added || fail "a click on a shape of the Objects panel put nothing on the canvas"
+"$tool" close "$win"
+wait_for dialog_up "^Quillane$" || fail "closing the changed document asked no question"
+question=$(find_dialog "^Quillane$")
+[[ "$(owner_of "$question")" == "$(hex "$win")" ]] ||
+    fail "the save question stands over $(window_said "$(owner_of "$question")"), not the main window"
+centred() {
+    local wx wy ww wh qx qy qw qh
+    read -r wx wy ww wh < <(geometry "$win")
+    read -r qx qy qw qh < <(geometry "$question")
+    local dx=$((qx + qw / 2 - wx - ww / 2)) dy=$((qy + qh / 2 - wy - wh / 2))
+    ((dx * dx <= 40 * 40 && dy * dy <= 60 * 60))
+}
+wait_for centred || fail "the save question at $(geometry "$question") is not centred on the main window at $(geometry "$win")"
+"$tool" shot root "$build/e2e-wm-$desk$dpi_tag-question.png" || true
+keys_to "$question" Escape
+expect_active "$win" "after the save question was cancelled"
+kill -0 "$app_pid" 2> /dev/null || fail "Cancel in the save question ended the program"
 
 # 5. Restored from maximised, the window is smaller than the work area and all on the screen,
 # and the panels followed it.
@@ -242,8 +299,77 @@ if ((stacking)); then
 fi
 kill "$other_pid" 2> /dev/null || true
 
-kill "$app_pid"
-wait "$app_pid" 2> /dev/null || true
-app_pid=""
-grep -q . "$work/err" && fail "the program wrote errors"
+# Ends the program as a session end does; the work the save question kept unsaved is kept
+# aside, and said so.
+end_program() {
+    kill "$app_pid"
+    wait "$app_pid" 2> /dev/null || true
+    app_pid=""
+    grep -v "^quillane: the unsaved work was kept in " "$work/err" | grep -q . && fail "the program wrote errors"
+    return 0
+}
+end_program
+
+# 7. Started without a project, on the template library: the library is all on the screen
+# (a manager that places it from its first size hints would put it off the screen's edges);
+# F1 over it opens the help with the desktop's opener, and an opener that fails says so over
+# the library. The help's opener here writes down what it was given and fails as one that
+# found no browser does.
+mkdir -p "$work/bin"
+printf '#!/bin/sh\nprintf "%%s\\n" "$1" > "%s/opened"\nexit 3\n' "$work" > "$work/bin/xdg-open"
+chmod +x "$work/bin/xdg-open"
+export XDG_DATA_HOME="$work/data-library" XDG_CONFIG_HOME="$work/config-library"
+start_on_library() {
+    PATH="$work/bin:$PATH" "$program" > "$work/out" 2> "$work/err" &
+    app_pid=$!
+    library_up() { library=$(find_name "^Quillane: Logo Templates$"); [[ -n "$library" ]]; }
+    wait_for library_up || fail "no template library at a start without a project"
+}
+start_on_library
+library_on_screen() {
+    local x y w h
+    read -r x y w h < <(geometry "$library")
+    ((x >= 0 && y >= 0 && x + w <= 1024 && y + h <= 768))
+}
+wait_for library_on_screen || fail "the template library at $(geometry "$library") is not all on the 1024 x 768 screen"
+"$tool" shot root "$build/e2e-wm-$desk$dpi_tag-library.png" || true
+keys_to "$library" F1
+help_asked() { [[ -s "$work/opened" ]]; }
+wait_for help_asked || fail "F1 over the template library did not start the help's opener"
+grep -q "help/index.html$" "$work/opened" || fail "F1 opened $(cat "$work/opened"), not the help page"
+owned_by_library() { dialog_up "^Quillane$" && [[ "$(owner_of "$(find_dialog "^Quillane$")")" == "$(hex "$library")" ]]; }
+wait_for owned_by_library || fail "the opener's failure was not told over the template library"
+"$tool" shot root "$build/e2e-wm-$desk$dpi_tag-help-failed.png" || true
+keys_to "$(find_dialog "^Quillane$")" Escape
+wait_for window_up "^Quillane: Logo Templates$" || fail "the help message closed the template library"
+
+# The library closed, the side panels lie where they lie at a start with a project, though the
+# window was laid out before it was maximised.
+keys_to "$library" Escape
+win=$(find_name "^Quillane: New Project")
+wait_for panels_up || fail "the panels did not come up after the template library"
+objects=$(find_name "^Objects Library$")
+styles=$(find_name "^Styles Library$")
+same_place() { [[ "$(offsets)" == "$project_offsets" ]]; }
+wait_for same_place || fail "after the template library the panels lie at $(offsets), not at $project_offsets as at a start with a project"
+end_program
+
+# 8. The program started while a stacking manager is busy (as one still starting is): the
+# window is waiting to be taken on when the program goes on without it. Taken on at last, it
+# is maximised. (A tiling manager gives it the screen whatever its state.) The manager goes on
+# however the run ends.
+if ((stacking)); then
+    trap 'kill -CONT "$wm_pid" 2> /dev/null; end_app_run' EXIT
+    kill -STOP "$wm_pid"
+    (cd "$work" && exec "$program" "$name") > "$work/out" 2> "$work/err" &
+    app_pid=$!
+    panels_made() { [[ -n "$(xdotool search --name "^Objects Library$" 2> /dev/null)" ]]; }
+    wait_for panels_made || fail "the program did not go on while the manager was busy"
+    kill -CONT "$wm_pid"
+    wait_for main_up || fail "no main window once the manager went on"
+    wait_for maximised || fail "taken on late, the window is not maximised: $(props "$win" _NET_WM_STATE)"
+    wide() { local wx wy ww wh; read -r wx wy ww wh < <(geometry "$win"); ((ww > 1000 && wh > 600)); }
+    wait_for wide || fail "taken on late, the window is $(geometry "$win"), not as large as the screen"
+    end_program
+fi
 echo "window managers end-to-end ($desk): passed"

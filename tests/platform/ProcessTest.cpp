@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
 #include <set>
 #include <sys/stat.h>
@@ -93,15 +94,16 @@ TEST(Process, OpenUrlPassesTheAddressAsOneArgumentWithoutAShell)
     EnvVar path("PATH", bin.path() + ":/usr/bin:/bin");
 
     const std::string url = "https://quillane.example/a b?x='1'&y=\"2\"; touch " + bin.file("pwned") + " $(id)";
-    bool started = OpenUrl(url);
+    const OpenResult started = OpenUrl(url);
     std::string got = WaitForRecord(record);
     path.Set(bin.path() + "/nowhere");
-    bool startedWithoutHandler = OpenUrl("https://quillane.example");
+    const OpenResult withoutHandler = OpenUrl("https://quillane.example");
 
-    EXPECT_TRUE(started);
+    EXPECT_TRUE(started) << started.Why();
     EXPECT_EQ(got, "argc=1\n<" + url + ">\nEND\n");
     EXPECT_FALSE(std::ifstream(bin.file("pwned")).good());
-    EXPECT_FALSE(startedWithoutHandler);
+    EXPECT_EQ(withoutHandler.outcome, OpenResult::NotStarted);
+    EXPECT_EQ(withoutHandler.detail, ENOENT);
     EXPECT_FALSE(OpenUrl(""));
 }
 
@@ -110,11 +112,17 @@ TEST(Process, OpenUrlPassesTheAddressAsOneArgumentWithoutAShell)
 TEST(Process, OpenUrlFailsWhenTheHandlerFails)
 {
     TempDir bin;
-    for (const char* exit : {"exit 3", "kill -9 $$"}) {
-        SCOPED_TRACE(exit);
-        WriteTestFile(bin.file("xdg-open"), std::string("#!/bin/sh\n") + exit + "\n");
+    struct Case {
+        const char* exit;
+        int detail;  // the status, or the signal negated
+    } cases[] = {{"exit 3", 3}, {"exit 4", 4}, {"kill -9 $$", -9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.exit);
+        WriteTestFile(bin.file("xdg-open"), std::string("#!/bin/sh\n") + c.exit + "\n");
         ASSERT_EQ(::chmod(bin.file("xdg-open").c_str(), 0755), 0);
         EnvVar path("PATH", bin.path() + ":/usr/bin:/bin");
-        EXPECT_FALSE(OpenUrl("https://quillane.example"));
+        const OpenResult r = OpenUrl("https://quillane.example");
+        EXPECT_EQ(r.outcome, OpenResult::Refused);
+        EXPECT_EQ(r.detail, c.detail);
     }
 }

@@ -16,9 +16,14 @@
 // the focus (and the keys) stay with the combo.
 class ComboPopup : public Wnd {
 public:
+    explicit ComboPopup(ComboBox& combo) : combo_(combo) {}
     LResult WndProc(unsigned msg, WParam w, LParam l) override
     {
         if (msg == MSG_MOUSEACTIVATE) return MOUSEACT_NOACTIVATE;
+        if (msg == MSG_CANCELMODE) {
+            combo_.PressOutside(static_cast<WndHandle>(w));
+            return 0;
+        }
         if (msg == MSG_PAINT) {
             PaintDc pdc(this);
             Dc dc(pdc.Surface());
@@ -27,6 +32,9 @@ public:
         }
         return DefWndProc(msg, w, l);
     }
+
+private:
+    ComboBox& combo_;
 };
 
 ComboBox::ComboBox(bool editable) : editable_(editable), items_(std::make_unique<ListBox>()) {}
@@ -131,6 +139,19 @@ void ComboBox::Choose(int index)
     if (index >= 0 && index != sel_) SetCurSel(index);
 }
 
+// A press beside the open list, elsewhere in the combo's window, only closes the list: the
+// combo takes that press and its release (a button under it is not pressed). A press on the
+// combo itself toggles the list as ever; one outside the window closes it as the focus goes.
+void ComboBox::PressOutside(WndHandle hit)
+{
+    WindowSystem* ws = WindowSystem::Get();
+    if (!hit || ws->TopLevel(hit) != ws->TopLevel(Handle())) return;
+    for (Wnd* w = Wnd::FromHandle(hit); w; w = w->GetParent())
+        if (w == this) return;
+    eatingPress_ = true;
+    SetCapture();
+}
+
 bool ComboBox::IsDropped() const { return popup_ && popup_->IsWindow(); }
 
 void ComboBox::ShowDropDown(bool show)
@@ -151,7 +172,7 @@ void ComboBox::ShowDropDown(bool show)
     if (sc.heightPx > 0 && r.bottom > sc.heightPx && me.top - h >= 0) r = {me.left, me.top - h, me.left + w, me.top};
     // A list wider than the combo keeps to the screen, shifted left as far as it must.
     if (sc.widthPx > 0 && r.right > sc.widthPx) r.OffsetRect(std::max(-r.left, sc.widthPx - r.right), 0);
-    popup_ = std::make_unique<ComboPopup>();
+    popup_ = std::make_unique<ComboPopup>(*this);
     WndCreate c;
     c.kind = WndKind::Popup;
     c.owner = GetTopLevel()->Handle();
@@ -228,11 +249,23 @@ LResult ComboBox::WndProc(unsigned msg, WParam w, LParam l)
     switch (msg) {
     case MSG_LBUTTONDOWN:
     case MSG_LBUTTONDBLCLK:
+        if (eatingPress_) {
+            ShowDropDown(false);
+            return 0;
+        }
         if (edit_ && !ArrowRect().PtInRect(ParamPoint(l))) break;
         if (!edit_ && !HasFocus()) SetFocus();
         if (edit_ && Wnd::GetFocus() != edit_.get()) edit_->SetFocus();
         ShowDropDown(!IsDropped());
         return 0;
+    case MSG_LBUTTONUP:
+        if (!eatingPress_) break;
+        eatingPress_ = false;
+        ReleaseCapture();
+        return 0;
+    case MSG_CAPTURECHANGED:
+        if (static_cast<WndHandle>(l) != Handle()) eatingPress_ = false;
+        break;
     case MSG_KEYDOWN:
         if (keyHook && keyHook(static_cast<unsigned>(w), static_cast<unsigned>(l))) return 0;
         if (KeyDown(static_cast<unsigned>(w), static_cast<unsigned>(l))) return 0;

@@ -62,11 +62,13 @@ private:
     void Choose(int index);  // the user picked an item
     bool KeyDown(unsigned vkey, unsigned mods);
     void SyncText();
+    void PressOutside(WndHandle hit);
 
     bool editable_;
     int sel_ = -1;
     int droppedHeight_ = 0;
     bool syncing_ = false;
+    bool eatingPress_ = false;  // a press that closed the list, taken until its release
     std::unique_ptr<ListBox> items_;  // holds the items; shown inside the popup when dropped
     std::unique_ptr<ComboPopup> popup_;
     std::unique_ptr<Edit> edit_;

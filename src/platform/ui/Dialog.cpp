@@ -30,11 +30,19 @@ int MulDiv(int v, int num, int den)
 }  // namespace
 
 // An owner not shown yet, as the main window at start-up, is not where the user looks.
+// A dialog asked for over a floating panel or a menu (the window a click made active) is
+// about what that popup stands for: it goes over, and in the middle of, that window.
+Wnd* Dialog::OwnerWindow(Wnd* owner)
+{
+    WindowSystem* ws = WindowSystem::Get();
+    return ws && owner && owner->IsWindow() ? ws->Lookup(ws->StandingFor(owner->Handle())) : nullptr;
+}
+
 Point Dialog::CentredOrigin(Wnd* owner, Size s)
 {
     WindowSystem* ws = WindowSystem::Get();
     const ScreenInfo sc = ws->Screen();
-    Wnd* top = owner && owner->IsWindow() ? owner->GetTopLevel() : nullptr;
+    Wnd* top = OwnerWindow(owner);
     Rect area = top && top->IsVisible() ? top->GetWindowRect() : sc.WorkArea();
     if (area.IsRectEmpty()) area = {0, 0, std::max(sc.widthPx, s.cx), std::max(sc.heightPx, s.cy)};
     int x = area.left + (area.Width() - s.cx) / 2, y = area.top + (area.Height() - s.cy) / 2;
@@ -83,7 +91,8 @@ bool Dialog::MakeOwnedWindow(Wnd* owner, bool modal)
     base_ = BaseUnitsOf(*font_);
     WndCreate c;
     c.kind = WndKind::TopLevel;
-    c.owner = owner ? owner->GetTopLevel()->Handle() : 0;
+    const Wnd* top = OwnerWindow(owner);
+    c.owner = top ? top->Handle() : 0;
     c.rect = Rect(CentredOrigin(owner, MapDialogRect(DlgRect{0, 0, tmpl_.cx, tmpl_.cy}).GetSize()), Size());
     c.visible = false;
     c.dialog = true;

@@ -97,6 +97,9 @@ protected:
     // Where a dialog of size s opens: centred over the owner's window while it shows, else
     // on the desktop's work area; kept on the screen.
     static Point CentredOrigin(Wnd* owner, Size s);
+    // The window a dialog over owner belongs to: owner's top-level window, or the one a popup
+    // owner stands for; nullptr when owner is gone.
+    static Wnd* OwnerWindow(Wnd* owner);
     // Called once the controls exist; answer true to focus the first tab stop.
     virtual bool OnInitDialog();
     virtual void DoDataExchange(DataExchange& dx) { (void)dx; }

@@ -45,6 +45,17 @@ WndHandle WindowSystem::TopLevel(WndHandle h) const
     return n ? n->h : 0;
 }
 
+WndHandle WindowSystem::StandingFor(WndHandle h) const
+{
+    Node* n = NativeOf(h);
+    for (int hops = 0; n && n->kind == WndKind::Popup && n->owner && hops < 16; hops++) {
+        Node* o = NativeOf(n->owner);
+        if (!o) break;
+        n = o;
+    }
+    return n ? n->h : 0;
+}
+
 bool WindowSystem::IsWithin(WndHandle h, WndHandle ancestor) const
 {
     for (Node* n = Find(h); n; n = n->up)

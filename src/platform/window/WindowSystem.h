@@ -145,6 +145,9 @@ public:
     void SetOwner(WndHandle h, WndHandle owner);
     int ControlId(WndHandle h) const;
     WndHandle TopLevel(WndHandle h) const;
+    // The window a popup stands for: h's top-level window, or for a popup (a floating panel,
+    // a menu) its owner's, up the chain. What is asked or said over a popup belongs there.
+    WndHandle StandingFor(WndHandle h) const;
     const WndClass& Class(WndHandle h) const;
     void Invalidate(WndHandle h, const Rect& r, bool erase);
     void InvalidateAll(WndHandle h, bool erase);  // the whole client area

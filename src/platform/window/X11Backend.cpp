@@ -183,6 +183,8 @@ private:
     void CheckPanelsShown();
     bool CorrectPlace(Native& n);
     void SettleUnmap(const Native& n);
+    void HandFocusBack(const Native& popup);
+    bool RefocusAfterPopup(Window fw);
     static constexpr uint64_t kAwaitMapMs = 1000;
     WindowSystem* ws() { return WindowSystem::Get(); }
 
@@ -206,6 +208,9 @@ private:
     WndHandle grabWanted_ = 0;
     bool grabbed_ = false;
     bool focusCheck_ = false;
+    bool refocus_ = false;        // a popup closed: see that the focus stayed with the program
+    WndHandle refocusTo_ = 0;     // the window the popup came from
+    uint64_t refocusUntil_ = 0;   // the time by which the manager has settled the focus
     X11Clipboard* clip_ = nullptr;
     std::unique_ptr<X11KeyMap> keymap_;  // keys remapped while the program runs
     XIM im_ = nullptr;
@@ -363,17 +368,7 @@ void X11Backend::CreateNative(const NativeWindow& w)
         XChangeProperty(dpy_, n->xw, netWmType_, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&type), 1);
         if (Native* o = Find(w.owner)) XSetTransientForHint(dpy_, n->xw, o->xw);
     }
-    XSizeHints sh{};
-    // The size too, which a manager may keep for a restore.
-    sh.flags = PPosition | USPosition | PSize | PWinGravity;
-    sh.x = w.rect.left;
-    sh.y = w.rect.top;
-    sh.width = std::max(w.rect.Width(), 1);
-    sh.height = std::max(w.rect.Height(), 1);
-    // The position is the client area's, as everywhere in the window system: the frame a
-    // window manager adds goes round it.
-    sh.win_gravity = StaticGravity;
-    XSetWMNormalHints(dpy_, n->xw, &sh);
+    wm_->SetPlaceHints(n->xw, w.rect);
     if (w.dialog) {
         Native* o = Find(w.owner);
         wm_->MarkDialog(n->xw, o ? o->xw : 0, w.resizable);
@@ -430,6 +425,7 @@ void X11Backend::DestroyNative(WndHandle w)
     if (!n) return;
     if (grabWanted_ == w) GrabPointer(w, false);
     if (focusWanted_ == w) focusWanted_ = 0;
+    if (n->overrideRedirect && n->mapped) HandFocusBack(*n);
     if (n->ic) XDestroyIC(n->ic);
     FreeImage(*n);
     XDestroyWindow(dpy_, n->xw);
@@ -443,16 +439,20 @@ void X11Backend::ShowNative(WndHandle w, bool show)
     if (!n) return;
     if (show) {
         const unsigned max = X11WindowManager::STATE_MAXIMIZED;
-        const bool maxFirst = !n->mapAsked && (n->states & max) && !n->overrideRedirect;
-        // A window maximised from its first map is asked for it once mapped: some managers
-        // keep the size a window was mapped at as the one a restore gives back.
-        if (!n->overrideRedirect) wm_->SetStates(n->xw, maxFirst ? n->states & ~max : n->states, 0, false);
+        // The states go on the window before it is mapped, as the desktop conventions say: a
+        // manager still starting (or none yet) takes the window on later and reads them then,
+        // and would miss a request sent before. A manager that is up is asked to maximise
+        // the window once it is mapped instead: some keep the size a window was mapped at
+        // maximised as the one a restore gives back.
+        const bool askMax = !n->mapAsked && (n->states & max) && !n->overrideRedirect && wm_->Ready();
+        if (!n->overrideRedirect) wm_->SetStates(n->xw, askMax ? n->states & ~max : n->states, 0, false);
         n->mapAsked = true;
         n->checkPlace = n->panel;
         n->placeTries = 0;
         XMapRaised(dpy_, n->xw);
-        if (maxFirst) AwaitMaximised(w);
+        if (askMax) AwaitMaximised(w);
     } else {
+        if (n->overrideRedirect) HandFocusBack(*n);
         n->mapped = n->mapAsked = false;
         // Withdrawn rather than only unmapped: an iconified window is unmapped already, and
         // the manager hears of its end only from the notice this also sends.
@@ -461,6 +461,49 @@ void X11Backend::ShowNative(WndHandle w, bool show)
         SettleUnmap(*n);
     }
     XFlush(dpy_);
+}
+
+// A popup that holds the keyboard focus (a menu, a drop-down list) gives it back to the window
+// it came from before it goes: unmapped with the focus, it would leave the focus to the
+// root window (bare X, and managers that revert it there), and the keys to no window of ours.
+// Where the focus is once the popup is gone is looked at again (CheckFocus).
+void X11Backend::HandFocusBack(const Native& popup)
+{
+    const Native* to = Find(popup.owner);
+    // A panel takes no focus under a manager: the window it belongs to holds it.
+    while (to && to->panel && wm_->Runs()) to = Find(to->owner);
+    refocus_ = true;
+    refocusTo_ = to ? to->wnd : 0;
+    refocusUntil_ = NowMs() + kAwaitMapMs;
+    Window fw = 0;
+    int revert = 0;
+    XGetInputFocus(dpy_, &fw, &revert);
+    if (fw != popup.xw || !to || !to->mapped) return;
+    // At the time of the input that closed it: a focus the manager gave since (to a dialog
+    // the closing menu opened) stays.
+    g_lastXError = 0;
+    XSetInputFocus(dpy_, to->xw, RevertToParent, lastTime_ ? lastTime_ : CurrentTime);
+}
+
+// Just after a popup of ours closed, the focus belongs to the window the program holds active
+// by now (a dialog the closing menu opened), else to the one the popup came from. It went to
+// no window (or the root), or it is still where the popup handed it while the program has
+// moved on to another window: that window is asked for it. Answers whether it was.
+bool X11Backend::RefocusAfterPopup(Window fw)
+{
+    refocus_ = false;
+    if (NowMs() > refocusUntil_) return false;
+    Native* n = ws() ? Find(ws()->TopLevel(ws()->Active())) : nullptr;
+    while (n && n->panel && wm_->Runs()) n = Find(n->owner);
+    if (!n || n->overrideRedirect) n = Find(refocusTo_);
+    const Native* handedTo = Find(refocusTo_);
+    const bool lost = fw == None || fw == PointerRoot || fw == root_;
+    const bool behind = handedTo && fw == handedTo->xw && n != handedTo;
+    if (!n || !n->mapped || (!lost && !behind)) return false;
+    if (!n->overrideRedirect && wm_->Runs()) wm_->Activate(n->xw, EventTime(), lost ? 0 : fw);
+    else XSetInputFocus(dpy_, n->xw, RevertToParent, CurrentTime);
+    XFlush(dpy_);
+    return true;
 }
 
 // Without a window manager the server sends the windows a dialog uncovered their exposures at
@@ -483,14 +526,21 @@ void X11Backend::AwaitMaximised(WndHandle w)
         XWindowAttributes wa{};
         if (XGetWindowAttributes(dpy_, n->xw, &wa)) mappedAt = Size(wa.width, wa.height);
     }
-    AwaitUntil(w, [](Native& n) { return n.mapped; });
-    Native* n = Find(w);
-    if (!n || !n->mapped) return;
-    wm_->SetStates(n->xw, n->states, X11WindowManager::STATE_MAXIMIZED, true);
-    AwaitUntil(w, [&](Native& m) {
+    const auto resized = [&](Native& m) {
         XWindowAttributes wa{};
         return Placed(m) && XGetWindowAttributes(dpy_, m.xw, &wa) && Size(wa.width, wa.height) != mappedAt;
-    });
+    };
+    AwaitUntil(w, [](Native& m) { return m.mapped; });
+    Native* n = Find(w);
+    if (!n) return;
+    if (!n->mapped) {
+        // The manager is busy (or still starting) and has not taken the window on: it finds
+        // the state on the window when it does.
+        wm_->SetStates(n->xw, n->states, 0, false);
+        return;
+    }
+    wm_->SetStates(n->xw, n->states, X11WindowManager::STATE_MAXIMIZED, true);
+    AwaitUntil(w, resized);
     if ((n = Find(w)) && n->mapped) ReadPosition(*n);
 }
 
@@ -530,6 +580,8 @@ void X11Backend::MoveNative(WndHandle w, const Rect& r)
     Native* n = Find(w);
     if (!n) return;
     if (n->fixedSize) wm_->FixSize(n->xw, r.GetSize());
+    // A maximised window's hints keep the size a restore gives back.
+    if (!n->overrideRedirect && !(n->states & X11WindowManager::STATE_MAXIMIZED)) wm_->SetPlaceHints(n->xw, r);
     n->lastMoveSerial = NextRequest(dpy_);
     n->asked = r.TopLeft();
     n->checkPlace = n->panel && n->mapped;
@@ -594,12 +646,14 @@ void X11Backend::SetState(Native& n, unsigned bit, bool on)
     if (n.states != was) wm_->SetStates(n.xw, n.states, bit, n.mapAsked);
 }
 
+// The state is asked for even where no manager runs yet: one that starts later takes the
+// window on maximised. Meanwhile the window system covers the screen itself.
 bool X11Backend::MaximizeNative(WndHandle w)
 {
     Native* n = Find(w);
-    if (!n || n->popup || !wm_->Runs()) return false;
+    if (!n || n->popup) return false;
     SetState(*n, X11WindowManager::STATE_MAXIMIZED, true);
-    return true;
+    return wm_->Runs();
 }
 
 void X11Backend::SetNativeModal(WndHandle w, bool modal)
@@ -1072,8 +1126,15 @@ void X11Backend::CheckFocus()
     Window fw = 0;
     int revert;
     XGetInputFocus(dpy_, &fw, &revert);
+    if (refocus_ && RefocusAfterPopup(fw)) return;
     if (fw == PointerRoot) return;
     if (Native* n = FindX(fw)) {
+        // A window a modal dialog blocks passes the focus on to the dialog.
+        if (ws() && ws()->IsBlockedByModal(n->wnd)) {
+            Native* a = Find(ws()->TopLevel(ws()->Active()));
+            if (a && a != n && a->mapped && !ws()->IsBlockedByModal(a->wnd)) TryFocus(*a);
+            return;
+        }
         if (ws()) ws()->InputActivate(n->wnd);
     } else if (ws()) {
         ws()->InputAppDeactivated();

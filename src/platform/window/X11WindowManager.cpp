@@ -31,6 +31,7 @@ X11WindowManager::X11WindowManager(_XDisplay* dpy, XId root) : dpy_(dpy), root_(
     activeWindow_ = atom("_NET_ACTIVE_WINDOW");
     frameExtents_ = atom("_NET_FRAME_EXTENTS");
     clientStacking_ = atom("_NET_CLIENT_LIST_STACKING");
+    clientList_ = atom("_NET_CLIENT_LIST");
     wmType_ = atom("_NET_WM_WINDOW_TYPE");
     typeDialog_ = atom("_NET_WM_WINDOW_TYPE_DIALOG");
     motifHints_ = atom("_MOTIF_WM_HINTS");
@@ -57,6 +58,10 @@ bool X11WindowManager::Runs()
     const XId w = WindowProperty(root_, check_);
     return w && WindowProperty(w, check_) == w;
 }
+
+// A manager lists the windows it manages once its start-up is done; it announces itself
+// before, as soon as it holds the screen.
+bool X11WindowManager::Ready() { return Runs() && HasProperty(root_, clientList_, XA_WINDOW, 0); }
 
 Rect X11WindowManager::WorkArea()
 {
@@ -94,6 +99,24 @@ void X11WindowManager::FixSize(XId w, Size size)
     sh.flags |= PMinSize | PMaxSize;
     sh.min_width = sh.max_width = std::max(size.cx, 1);
     sh.min_height = sh.max_height = std::max(size.cy, 1);
+    XSetWMNormalHints(dpy_, w, &sh);
+}
+
+// Some managers (i3) place a floating window from its size hints rather than from the
+// window, and read them again when it is mapped: the hints follow every move and resize.
+void X11WindowManager::SetPlaceHints(XId w, const Rect& r)
+{
+    XSizeHints sh{};
+    long supplied = 0;
+    XGetWMNormalHints(dpy_, w, &sh, &supplied);
+    // The size too, which a manager may keep for a restore. The position is the client
+    // area's, as everywhere in the window system: the frame a manager adds goes round it.
+    sh.flags |= PPosition | USPosition | PSize | PWinGravity;
+    sh.x = r.left;
+    sh.y = r.top;
+    sh.width = std::max(r.Width(), 1);
+    sh.height = std::max(r.Height(), 1);
+    sh.win_gravity = StaticGravity;
     XSetWMNormalHints(dpy_, w, &sh);
 }
 
@@ -154,17 +177,19 @@ void X11WindowManager::Activate(XId w, unsigned long time, XId current)
     XFlush(dpy_);
 }
 
-bool X11WindowManager::FrameKnown(XId w)
+bool X11WindowManager::FrameKnown(XId w) { return HasProperty(w, frameExtents_, XA_CARDINAL, 4); }
+
+bool X11WindowManager::HasProperty(XId on, XId property, XId type, unsigned long count)
 {
-    Atom type = None;
+    Atom got = None;
     int format = 0;
-    unsigned long count = 0, after = 0;
+    unsigned long items = 0, after = 0;
     unsigned char* data = nullptr;
-    const bool known = XGetWindowProperty(dpy_, w, frameExtents_, 0, 4, False, XA_CARDINAL, &type, &format, &count,
-                                          &after, &data) == Success &&
-                       data && format == 32 && count == 4;
+    const bool has = XGetWindowProperty(dpy_, on, property, 0, long(count), False, type, &got, &format, &items, &after,
+                                        &data) == Success &&
+                     got == type && (count == 0 || (data && format == 32 && items == count));
     if (data) XFree(data);
-    return known;
+    return has;
 }
 
 std::vector<X11WindowManager::XId> X11WindowManager::Stacking()

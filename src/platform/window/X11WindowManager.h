@@ -23,12 +23,16 @@ public:
     // A window manager that follows the conventions announces itself; one that quit may
     // leave the announcement behind, naming a window that is gone.
     bool Runs();
+    // One runs and has finished its start-up: it takes requests about the windows it manages.
+    bool Ready();
     // The work area of the current desktop; empty when no window manager says.
     Rect WorkArea();
 
     // A dialog over owner (0: none): its type, transient hint and the frame's functions (move,
     // close, and resize if it is resizable).
     void MarkDialog(XId w, XId owner, bool resizable);
+    // The place and size hints of a window's client area r (screen pixels).
+    void SetPlaceHints(XId w, const Rect& r);
     // Size hints: min = max = size, so the manager offers no resize.
     void FixSize(XId w, Size size);
     // The states (State bits) a window asks for: the property before it is mapped; mapped
@@ -46,9 +50,11 @@ public:
 private:
     std::vector<XId> StateAtoms(unsigned states) const;
     XId WindowProperty(XId on, XId property);
+    // Whether on holds the property, of the type, with count 32-bit items (any number: 0).
+    bool HasProperty(XId on, XId property, XId type, unsigned long count);
 
     _XDisplay* dpy_;
     XId root_;
     XId check_, workArea_, wmState_, maxVert_, maxHorz_, modal_, skipTaskbar_, skipPager_, wmType_, typeDialog_,
-        motifHints_, activeWindow_, frameExtents_, clientStacking_;
+        motifHints_, activeWindow_, frameExtents_, clientStacking_, clientList_;
 };

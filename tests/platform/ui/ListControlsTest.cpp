@@ -120,6 +120,34 @@ TEST_F(ListControlsTest, DropListByKeyboardAndMouse)
     EXPECT_FALSE(drop->IsDropped());
 }
 
+// A press beside the opened list, on the dialog's empty face or on one of its buttons, only
+// closes the list: the button is not pressed, and the next click on it is a click again.
+TEST_F(ListControlsTest, APressBesideTheOpenedListOnlyClosesIt)
+{
+    Wnd* ok = d->GetItem(ID_OK);
+    const Rect face = d->GetWindowRect();
+    struct Case {
+        const char* where;
+        Point at;
+    } cases[] = {
+        {"the dialog's face", {face.right - 8, face.top + 60}},
+        {"the OK button", At(ok)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        ClickOn(drop);
+        ASSERT_TRUE(drop->IsDropped());
+        hb->Click(c.at);
+        Pump();
+        EXPECT_FALSE(drop->IsDropped());
+        EXPECT_EQ(d->Count(ID_OK, BUTTON_CLICKED), 0);
+        EXPECT_EQ(Wnd::GetCapture(), nullptr);
+        EXPECT_TRUE(d->IsWindow());
+    }
+    ClickOn(ok);
+    EXPECT_EQ(d->Count(ID_OK, BUTTON_CLICKED), 1);
+}
+
 TEST_F(ListControlsTest, TheOpenedListIsAsWideAsItsLongestEntry)
 {
     const std::string name = "Raleway Black Regular Condensed Italic";

@@ -83,6 +83,47 @@ TEST_F(MessageDlgTest, CaptionOwnerIconAndWrappedText)
     EXPECT_EQ(RunMessageDlg(r), IdOk);
 }
 
+// A box asked for while a floating panel (or a menu over it) is the active window stands
+// over the window the panel belongs to, in its middle; one asked for over a dialog stays
+// with the dialog.
+TEST_F(MessageDlgTest, OverAPopupTheBoxBelongsToTheWindowItStandsFor)
+{
+    auto main = std::make_unique<Wnd>();
+    ASSERT_TRUE(main->CreateTopLevel("Main", {200, 100, 950, 600}, {}, true));
+    auto panel = std::make_unique<Wnd>();
+    ASSERT_TRUE(panel->CreatePopup(main.get(), {5, 150, 165, 500}));
+    auto menu = std::make_unique<Wnd>();
+    ASSERT_TRUE(menu->CreatePopup(panel.get(), {10, 200, 110, 300}));
+    auto dlg = std::make_unique<Wnd>();
+    WndCreate c;
+    c.kind = WndKind::TopLevel;
+    c.owner = main->Handle();
+    c.rect = {300, 200, 700, 500};
+    c.dialog = true;
+    ASSERT_TRUE(dlg->Create(c));
+    struct Case {
+        Wnd* active;
+        Wnd* owner;
+    } cases[] = {{panel.get(), main.get()}, {menu.get(), main.get()}, {dlg.get(), dlg.get()}};
+    for (const Case& k : cases) {
+        ws->Activate(k.active->Handle());
+        ASSERT_EQ(Wnd::GetActive(), k.active);
+        hb->Script([&] {
+            Dialog* d = ActiveDialog();
+            ASSERT_TRUE(d);
+            EXPECT_EQ(d->GetOwner(), k.owner) << k.active->GetText();
+            const Rect w = d->GetWindowRect(), o = k.owner->GetWindowRect();
+            EXPECT_NEAR(w.CenterPoint().x, o.CenterPoint().x, 1);
+            EXPECT_NEAR(w.CenterPoint().y, o.CenterPoint().y, 1);
+            Key(VKEY_ESCAPE);
+        });
+        MessageRequest r;
+        r.text = "Save changes?";
+        r.buttons = MsgYesNoCancel;
+        EXPECT_EQ(RunMessageDlg(r), IdCancel);
+    }
+}
+
 TEST_F(MessageDlgTest, TheHookShowsTheWindowOnlyOnADisplay)
 {
     // On the headless backend the default answers at once; installed presenters see the icon.
