@@ -23,6 +23,7 @@ struct JpegError {
     bool endedEarly = false;
     bool ranOut = false;  // the file ended before its end marker
     unsigned scannedComponents = 0;  // a bit for each component that a scan has carried
+    int notedScan = 0;  // the scan whose components are in scannedComponents
 };
 
 // Every 8 by 8 block of the first component costs at least one bit of entropy-coded data,
@@ -40,6 +41,9 @@ void JpegWatchScans(j_common_ptr c)
     auto* d = reinterpret_cast<j_decompress_ptr>(c);
     auto* err = reinterpret_cast<JpegError*>(c->err);
     if (d->input_scan_number > kMaxScans) std::longjmp(err->jump, 1);
+    // Called for every row: a scan's components need noting once.
+    if (d->input_scan_number == err->notedScan) return;
+    err->notedScan = d->input_scan_number;
     for (int i = 0; i < d->comps_in_scan && i < MAX_COMPS_IN_SCAN; i++)
         if (d->cur_comp_info[i] && d->cur_comp_info[i]->component_index < 32)
             err->scannedComponents |= 1u << d->cur_comp_info[i]->component_index;
