@@ -4,6 +4,6 @@
 
 bool ShowOutcome(const Outcome& o)
 {
-    if (!o.ok && !o.message.empty()) ShowMessage(o.Text(), MsgOk, MsgIconError);
+    if (!o.message.empty()) ShowMessage(o.Text(), MsgOk, o.ok ? MsgIconInfo : MsgIconError);
     return o.ok;
 }

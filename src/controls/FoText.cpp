@@ -1,6 +1,7 @@
 #include "controls/FoText.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "controls/FcComboBox.h"
 #include "controls/FcEditLine.h"
@@ -26,6 +27,14 @@ std::vector<std::string> FontNames()
         if (!name.empty()) names.push_back(std::move(name));
     }
     return names;
+}
+
+// A text key of the document's selected text; none without one.
+std::optional<std::string> SelectedTextKey(const char* path)
+{
+    intptr_t v = 0;
+    if (!StBase::gscene || !StBase::gscene->GetParam(path, &v) || !v) return std::nullopt;
+    return *reinterpret_cast<const std::string*>(v);
 }
 
 }  // namespace
@@ -60,10 +69,9 @@ std::string FoText::RefusedCharNotice(char32_t ch, const std::string& font, cons
 // the text and the notice names the character.
 void FoText::CheckTaken(const std::string& typed)
 {
-    intptr_t v = 0;
-    if (!StBase::gscene || !StBase::gscene->GetParam("text.utf8", &v) || !v) return;
-    const std::string taken = *reinterpret_cast<const std::string*>(v);
-    if (taken == typed) return;
+    const std::optional<std::string> read = SelectedTextKey("text.utf8");
+    if (!read || *read == typed) return;
+    const std::string& taken = *read;
     const std::u32string want = FromUtf8(typed), have = FromUtf8(taken);
     size_t i = 0;
     while (i < have.size() && i < want.size() && have[i] == want[i]) ++i;
@@ -73,17 +81,28 @@ void FoText::CheckTaken(const std::string& typed)
     const int at = static_cast<int>(ToUtf8(have.substr(0, i)).size());
     row->edit.SetSel(at, at);
     if (i == want.size()) return;
-    intptr_t font = 0;
-    const std::string name = StBase::gscene->GetParam("text.font", &font) && font
-                                 ? *reinterpret_cast<const std::string*>(font)
-                                 : std::string();
+    const std::string name = SelectedTextKey("text.font").value_or("");
     const Rect field = row->edit.GetWindowRect();
     refusal.ShowAt(this, Point(field.left, field.bottom + 2), RefusedCharNotice(want[i], name, have));
+}
+
+// A font of larger glyphs may draw fewer of the text's characters than the last one: the
+// notice under the Font field says so, and the characters stay as they are.
+void FoText::CheckDrawn()
+{
+    const std::optional<std::string> font = SelectedTextKey("text.font"), chars = SelectedTextKey("text.utf8");
+    auto* row = dynamic_cast<FcComboBox*>(FindCtrl("font"));
+    if (!font || !chars || !row) return;
+    const std::string notice = PqText::CutNotice(*font, FromUtf8(*chars));
+    if (notice.empty()) return;
+    const Rect field = row->combo.GetWindowRect();
+    refusal.ShowAt(this, Point(field.left, field.bottom + 2), notice);
 }
 
 void FoText::OnValueChanged(const std::string& name, intptr_t value, int user)
 {
     if (NameIs(name, "utf8") && user == 1 && value) CheckTaken(*reinterpret_cast<const std::string*>(value));
+    if (NameIs(name, "font") && user == 1) CheckDrawn();
     if (!NameIs(name, "warp0")) return;
     EnableCtrls("warp1,warp2", GetCtrlValue("warp0") > 0);
     // Only a warp the user chooses starts from the default size and origin; one read from

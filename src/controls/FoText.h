@@ -4,7 +4,8 @@
 // The Text field edits the characters as the interface holds them (UTF-8): the text converts
 // them through its code page. A character no page of the font can hold with the rest is not
 // taken: the field shows the text as it is and a notice under it names the character and
-// says why, without taking the keyboard, so that typing goes on.
+// says why, without taking the keyboard, so that typing goes on. A font chosen whose glyphs
+// make the line longer than one text draws gets a notice under the Font field in the same way.
 #pragma once
 
 #include <string>
@@ -27,6 +28,7 @@ protected:
 
 private:
     void CheckTaken(const std::string& typed);
+    void CheckDrawn();
 
     NoticePopup refusal;
 };

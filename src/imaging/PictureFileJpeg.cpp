@@ -23,6 +23,7 @@ struct JpegError {
     bool endedEarly = false;
     bool ranOut = false;  // the file ended before its end marker
     unsigned scannedComponents = 0;  // a bit for each component that a scan has carried
+    int notedScan = 0;  // the scan whose components are in scannedComponents
 };
 
 // Every 8 by 8 block of the first component costs at least one bit of entropy-coded data,
@@ -40,9 +41,67 @@ void JpegWatchScans(j_common_ptr c)
     auto* d = reinterpret_cast<j_decompress_ptr>(c);
     auto* err = reinterpret_cast<JpegError*>(c->err);
     if (d->input_scan_number > kMaxScans) std::longjmp(err->jump, 1);
+    // Called for every row: a scan's components need noting once.
+    if (d->input_scan_number == err->notedScan) return;
+    err->notedScan = d->input_scan_number;
     for (int i = 0; i < d->comps_in_scan && i < MAX_COMPS_IN_SCAN; i++)
         if (d->cur_comp_info[i] && d->cur_comp_info[i]->component_index < 32)
             err->scannedComponents |= 1u << d->cur_comp_info[i]->component_index;
+}
+
+// The file as libjpeg's own stdio source gives it, except that the end of the file is
+// remembered: a damaged picture asks for data past its end for every block left, and the
+// stdio source would ask the system again each time.
+struct JpegFileSource {
+    jpeg_source_mgr mgr;
+    FILE* fp = nullptr;
+    bool started = false, ended = false;
+    JOCTET buf[4096];
+};
+
+boolean JpegFill(j_decompress_ptr d)
+{
+    auto* src = reinterpret_cast<JpegFileSource*>(d->src);
+    size_t n = src->ended ? 0 : std::fread(src->buf, 1, sizeof src->buf, src->fp);
+    if (n == 0) {
+        if (!src->started) ERREXIT(d, JERR_INPUT_EMPTY);
+        // A fake end marker, as the stdio source inserts.
+        WARNMS(d, JWRN_JPEG_EOF);
+        src->buf[0] = 0xFF;
+        src->buf[1] = JPEG_EOI;
+        n = 2;
+        src->ended = true;
+    }
+    src->started = true;
+    src->mgr.next_input_byte = src->buf;
+    src->mgr.bytes_in_buffer = n;
+    return TRUE;
+}
+
+void JpegSkip(j_decompress_ptr d, long count)
+{
+    jpeg_source_mgr* src = d->src;
+    if (count <= 0) return;
+    while (count > static_cast<long>(src->bytes_in_buffer)) {
+        count -= static_cast<long>(src->bytes_in_buffer);
+        JpegFill(d);
+    }
+    src->next_input_byte += count;
+    src->bytes_in_buffer -= static_cast<size_t>(count);
+}
+
+void JpegNoop(j_decompress_ptr) {}
+
+void UseFileSource(jpeg_decompress_struct& jpg, JpegFileSource& src)
+{
+    src.mgr.init_source = JpegNoop;
+    src.mgr.fill_input_buffer = JpegFill;
+    src.mgr.skip_input_data = JpegSkip;
+    src.mgr.resync_to_restart = jpeg_resync_to_restart;
+    src.mgr.term_source = JpegNoop;
+    src.mgr.bytes_in_buffer = 0;
+    src.mgr.next_input_byte = nullptr;
+    jpg.src = &src.mgr;
 }
 
 [[noreturn]] void JpegErrorExit(j_common_ptr c) { std::longjmp(reinterpret_cast<JpegError*>(c->err)->jump, 1); }
@@ -90,19 +149,27 @@ bool EveryComponentScanned(const jpeg_decompress_struct& jpg, const JpegError& e
     return (err.scannedComponents & all) == all;
 }
 
+// The colour conversion runs once a pixel and has no branch a fuzzer learns from: left out of
+// its coverage, which would cost more than the conversion itself (the memory checks stay).
+#if defined(__clang__)
+#define QUILLANE_PIXEL_LOOP __attribute__((no_sanitize("coverage")))
+#else
+#define QUILLANE_PIXEL_LOOP
+#endif
+
 // CMYK JPEG data holds the inks inverted (255 = no ink), as print software writes it; readers
 // take it so whether or not the Adobe marker says it, and so do we.
-uint32_t CmykPixel(const JSAMPLE* s)
+QUILLANE_PIXEL_LOOP uint32_t CmykPixel(const JSAMPLE* s)
 {
     const unsigned c = s[0], m = s[1], y = s[2], k = s[3];
     return 0xFF000000u | ((c * k / 255) << 16) | ((m * k / 255) << 8) | (y * k / 255);
 }
 
-uint32_t RgbPixel(const JSAMPLE* s) { return 0xFF000000u | (s[0] << 16) | (s[1] << 8) | s[2]; }
+QUILLANE_PIXEL_LOOP uint32_t RgbPixel(const JSAMPLE* s) { return 0xFF000000u | (s[0] << 16) | (s[1] << 8) | s[2]; }
 
 // One decoded row into its place in the upright picture: along a row of d, or down a column
 // of it, either way round.
-void ConvertRow(const JSAMPLE* s, uint32_t* d, long long step, int w, bool cmyk)
+QUILLANE_PIXEL_LOOP void ConvertRow(const JSAMPLE* s, uint32_t* d, long long step, int w, bool cmyk)
 {
     if (step == 1) {
         if (cmyk)
@@ -124,18 +191,18 @@ int OrientationOf(const jpeg_decompress_struct& jpg)
     return 1;
 }
 
-int DecodeJpeg(jpeg_decompress_struct& jpg, JpegError& err, FILE* fp, SImage& si, std::vector<JSAMPLE>& row,
-               jpeg_progress_mgr& progress)
+int DecodeJpeg(jpeg_decompress_struct& jpg, JpegError& err, JpegFileSource& src, SImage& si,
+               std::vector<JSAMPLE>& row, jpeg_progress_mgr& progress)
 {
     if (setjmp(err.jump)) return 0;
     jpeg_create_decompress(&jpg);
-    jpeg_stdio_src(&jpg, fp);
+    UseFileSource(jpg, src);
     progress.progress_monitor = JpegWatchScans;
     jpg.progress = &progress;
     jpeg_save_markers(&jpg, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&jpg, TRUE);
     const long long pixels = static_cast<long long>(jpg.image_width) * jpg.image_height;
-    const long long budget = (PictureFile::OpenFileSize(fp) + kSlackBytes) * kMaxPixelsPerByte;
+    const long long budget = (PictureFile::OpenFileSize(src.fp) + kSlackBytes) * kMaxPixelsPerByte;
     if (pixels > PictureFile::kMaxPixels || pixels > budget) return 0;
     // Grey pictures are asked for as RGB; CMYK and YCCK come as CMYK and are converted here.
     const bool cmyk = jpg.jpeg_color_space == JCS_CMYK || jpg.jpeg_color_space == JCS_YCCK;
@@ -171,7 +238,9 @@ int PictureFile::ReadJpeg(SImage& si, const char* path)
     std::vector<JSAMPLE> row;
     jpeg_progress_mgr progress;
     std::memset(&progress, 0, sizeof progress);
-    int ok = DecodeJpeg(jpg, err, fp, si, row, progress);
+    JpegFileSource src;
+    src.fp = fp;
+    int ok = DecodeJpeg(jpg, err, src, si, row, progress);
     jpeg_destroy_decompress(&jpg);
     std::fclose(fp);
     if (!ok) si.Free();

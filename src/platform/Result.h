@@ -1,6 +1,6 @@
-// What a command at a layer boundary (open, save, export, import, clipboard) gives back: done,
-// stopped by the user, or failed with the message the user is shown and, on a line of its
-// own, the reason. The layers below never show messages themselves; the application shows a
+// What a command at a layer boundary (open, save, export, import, clipboard) gives back: done
+// (perhaps with a word the user should read), stopped by the user, or failed with the message
+// the user is shown and, on a line of its own, the reason. The layers below never show messages themselves; the application shows a
 // failed result, so programs without a window (the data tool, the fuzz targets) stay quiet.
 #pragma once
 
@@ -21,6 +21,8 @@ struct [[nodiscard]] Outcome {
     {
         return Outcome{false, std::move(message), std::move(reason), true};
     }
+    // Done, with something the user should know of what was done.
+    static Outcome Noted(std::string message) { return Outcome{true, std::move(message), "", false}; }
     // Not done, with nothing to say: the user cancelled, or a traced call failed and has
     // been reported already, or a refusal was said before (a library that failed to load).
     static Outcome Stopped() { return Outcome{false, "", "", false}; }

@@ -9,6 +9,7 @@
 #include "platform/Clipboard.h"
 #include "platform/FileError.h"
 #include "platform/MemFile.h"
+#include "scene/CutTexts.h"
 #include "scene/PqBitmap.h"
 #include "scene/PqScene.h"
 #include "scene/StBase.h"
@@ -92,8 +93,9 @@ Outcome PastePrivate(PqScene& scene)
     if (!block) return Outcome::Failed(kInvalidData);
     PqSceneHolder holder;
     if (const char* refused = UnpackHolder(std::move(*block), holder)) return Outcome::Failed(refused);
+    const std::string cut = CutTextsNotice(holder);
     PasteInto(holder, scene);
-    return Outcome::Done();
+    return cut.empty() ? Outcome::Done() : Outcome::Noted(cut);
 }
 
 Outcome PastePicture(PqScene& scene)

@@ -26,7 +26,8 @@ Outcome CopyToClipboard(PqScene& scene);
 // selection cleared; or a picture object named "image from clipboard". Damaged data fails
 // with "Invalid clipboard data", data of more objects than a document holds with "The
 // document is too large", and either changes nothing; a clipboard that can't be reached is
-// Stopped. A clipboard with nothing to paste is Done and changes nothing.
+// Stopped. A clipboard with nothing to paste is Done and changes nothing. Pasted texts drawn
+// only in part are pasted whole, and the done result says so (CutTexts.h).
 Outcome PasteFromClipboard(PqScene& scene);
 // Appends copies of the holder's objects to scene, selected, after deselecting everything
 // in scene.

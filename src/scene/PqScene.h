@@ -170,7 +170,8 @@ public:
     void Save(const std::string& path);
     Outcome Read(const std::string& path, Wnd* owner = nullptr);
     // The file's content read into a document of its own, fields an older layout lacks taken
-    // from this one; the open document is not touched. A failure says why.
+    // from this one; the open document is not touched. A failure says why; so does a done
+    // read that holds a text drawn only in part (CutTexts.h).
     Outcome ReadInto(const std::string& path, PqSceneHolder& fresh, Wnd* owner = nullptr);
     // The one way a document takes the place of the open one (a new document, a project
     // read, a template, recovered work): fresh's objects, group data and header become the

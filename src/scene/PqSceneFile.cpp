@@ -8,6 +8,7 @@
 
 #include "imaging/PackedFile.h"
 #include "imaging/PackedStream.h"
+#include "scene/CutTexts.h"
 #include "scene/FileProgress.h"
 #include "platform/Archive.h"
 #include "platform/FileIO.h"
@@ -116,7 +117,11 @@ Outcome PqScene::ReadInto(const std::string& path, PqSceneHolder& fresh, Wnd* ow
         read = HasExtension(path, "json") ? ReadJson(path, fresh) : ReadPacked(path, fresh, progress);
         if (progress.Stopped()) read = Outcome::Stopped();
     }
-    if (read) return read;
+    if (read) {
+        // A text drawn only in part opens whole; the user is told that its tail is not drawn.
+        const std::string cut = CutTextsNotice(fresh);
+        return cut.empty() ? read : Outcome::Noted(cut);
+    }
     fresh.DeleteAll();
     // The pictures the failed read brought into the image store go with it.
     FreeBitmaps();

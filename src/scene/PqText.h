@@ -53,6 +53,13 @@ public:
     // Whether the characters in that font make a line one outline can hold (some thousand
     // glyphs of an ordinary face): a longer one is refused rather than cut.
     static bool LineFits(const std::string& font, const std::u32string& chars);
+    // How many of the characters, from the first, one outline in the font draws: all of them
+    // unless the line is beyond what LineFits allows.
+    static size_t DrawnChars(const std::string& font, const std::u32string& chars);
+    // What the user is told of a text whose line one outline cannot draw whole (one opened,
+    // pasted or set in a font of larger glyphs): empty when it is drawn whole. The characters
+    // are kept as they are; only the drawing stops.
+    static std::string CutNotice(const std::string& font, const std::u32string& chars);
     // The name a new text takes: one of the default faces, chosen by Rand().
     static std::string DefaultFont();
 

@@ -137,6 +137,30 @@ bool PqText::LineFits(const std::string& font, const std::u32string& chars)
     return lay.Run(face, chars, 0, TextStyle()) < 0 || !lay.Cut();
 }
 
+size_t PqText::DrawnChars(const std::string& font, const std::u32string& chars)
+{
+    if (LineFits(font, chars)) return chars.size();
+    // The longest start of it that one outline holds.
+    size_t lo = 0, hi = chars.size();
+    while (lo + 1 < hi) {
+        const size_t mid = lo + (hi - lo) / 2;
+        (LineFits(font, chars.substr(0, mid)) ? lo : hi) = mid;
+    }
+    return lo;
+}
+
+std::string PqText::CutNotice(const std::string& font, const std::u32string& chars)
+{
+    const size_t drawn = DrawnChars(font, chars);
+    if (drawn == chars.size()) return "";
+    // The start of the line names the text among the others.
+    const size_t shown = 20;
+    const std::string start = ToUtf8(chars.substr(0, shown)) + (chars.size() > shown ? "..." : "");
+    return "The text \"" + start + "\" is longer than one text can draw in the font \"" + font +
+           "\": only its first " + std::to_string(drawn) + " of its " + std::to_string(chars.size()) +
+           " characters are drawn. All of them are kept; move the rest into another text to draw it";
+}
+
 std::u32string PqText::Chars() const { return ToUnicode(text, CodePage()); }
 
 std::u32string PqText::SetChars(const std::u32string& want)
@@ -151,15 +175,7 @@ std::u32string PqText::SetChars(const std::u32string& want)
         for (char32_t c : want)
             if (PageFor(kept + c, to) >= 0) kept += c;
     }
-    if (!LineFits(font, kept)) {
-        // The longest start of it that one outline holds.
-        size_t lo = 0, hi = kept.size();
-        while (lo + 1 < hi) {
-            const size_t mid = lo + (hi - lo) / 2;
-            (LineFits(font, kept.substr(0, mid)) ? lo : hi) = mid;
-        }
-        kept.resize(lo);
-    }
+    kept.resize(DrawnChars(font, kept));
     to = PageFor(kept, to);
     Take(kept, to, at);
     return kept;

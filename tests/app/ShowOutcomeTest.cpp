@@ -5,8 +5,9 @@
 
 #include <vector>
 
-// Only a failure that says something reaches the user, and always with the error icon.
-TEST(ShowOutcome, ShowsAFailureWithItsReasonAndNothingElse)
+// Only a result that says something reaches the user: a failure with the error icon, a done
+// result with a word about what was done with the information icon, going on.
+TEST(ShowOutcome, ShowsAFailureWithItsReasonAndADoneResultsWord)
 {
     std::vector<MessageRequest> shown;
     SetMessageBoxPresenter([&](const MessageRequest& r) {
@@ -25,6 +26,7 @@ TEST(ShowOutcome, ShowsAFailureWithItsReasonAndNothingElse)
         {Outcome::Failed("File could not be saved: a.png", "No space left on device"), false,
          "File could not be saved: a.png\nNo space left on device", MsgIconError},
         {Outcome::Severe("Canvas too large"), false, "Canvas too large", MsgIconError},
+        {Outcome::Noted("Only part of a text is drawn"), true, "Only part of a text is drawn", MsgIconInfo},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -289,6 +289,46 @@ TEST_F(EffectFormsTest, ChoosingAWarpResetsItsSizeAndOriginReadingOneDoesNot)
     EXPECT_FALSE(RowEnabled(form.FindCtrl("warp2")));
 }
 
+// A font whose glyphs make the line longer than one text draws is taken, and the notice
+// under the Font field says how much is drawn; the characters stay as they were.
+TEST_F(EffectFormsTest, ChoosingAFontThatDrawsOnlyPartOfTheLineSaysSo)
+{
+    constexpr const char* kDejaVu = "DejaVu Sans Book";
+    ASSERT_TRUE(FtLib::LoadFont(0, -1, nullptr, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    const std::u32string many(6000, U'@');
+    const size_t inLabel = PqText::DrawnChars(kLabel, many), inDejaVu = PqText::DrawnChars(kDejaVu, many);
+    ASSERT_NE(inLabel, inDejaVu);
+    const std::string roomy = inLabel > inDejaVu ? kLabel : kDejaVu, tight = inLabel > inDejaVu ? kDejaVu : kLabel;
+    const std::u32string line = many.substr(0, std::max(inLabel, inDejaVu));
+    PqText* t = AddText();
+    t->font = roomy;
+    t->text = std::string(line.size(), '@');
+    std::unique_ptr<VeForm> f = Open(kForms[1]);
+    const auto* page = dynamic_cast<const FoText*>(f.get());
+    auto* fonts = dynamic_cast<FcComboBox*>(f->FindCtrl("font"));
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(fonts, nullptr);
+    auto choose = [&](const std::string& font) {
+        fonts->combo.SetCurSel(fonts->combo.FindStringExact(-1, font));
+        Pump();
+        EXPECT_EQ(t->font, font);
+    };
+    choose(tight);
+    EXPECT_EQ(page->Refusal().Text(), PqText::CutNotice(tight, line));
+    EXPECT_NE(page->Refusal().Text(), "");
+    EXPECT_EQ(t->Chars(), line) << "the characters are all kept";
+    // Back in the font that draws it all: nothing more to say.
+    t->text = "Logo";
+    f->ReloadValues();
+    Pump();
+    const std::string said = page->Refusal().Text();
+    choose(roomy);
+    EXPECT_EQ(page->Refusal().Text(), said) << "no new notice for a line drawn whole";
+    // The next test's fixture loads its one font again, alone.
+    f.reset();
+    FtLib::FreeFt();
+}
+
 TEST_F(EffectFormsTest, GlossPresetsWriteTheirValuesAndStayChosen)
 {
     AddShape();

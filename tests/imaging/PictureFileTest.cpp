@@ -562,7 +562,8 @@ TEST(PictureFile, DamagedJpegFailsQuietly)
     const std::string good = ReadTestFile(dir.file("good.jpg"));
     WriteTestFile(dir.file("head.jpg"), good.substr(0, 40));
     WriteTestFile(dir.file("junk.jpg"), "\xFF\xD8 junk that is no JPEG");
-    for (const char* name : {"head.jpg", "junk.jpg"}) {
+    WriteTestFile(dir.file("empty.jpg"), "");
+    for (const char* name : {"head.jpg", "junk.jpg", "empty.jpg"}) {
         SImage si;
         EXPECT_EQ(PictureFile::ReadJpeg(si, dir.file(name).c_str()), 0) << name;
         EXPECT_FALSE(si.IsValid());
