@@ -75,7 +75,10 @@ run_target() {
   local runs rate
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
-  echo "$name: ${runs:-0} executions, ${rate:-0} a second (at most ${QUILLANE_FUZZ_RUNS:-any number} in ${secs} s): $result" \
+  # libFuzzer divides by whole seconds: a run shorter than one reports no rate.
+  local speed="${rate:-0} a second"
+  [[ "${rate:-0}" == 0 && "${runs:-0}" -gt 0 ]] && speed="in under a second"
+  echo "$name: ${runs:-0} executions, $speed (at most ${QUILLANE_FUZZ_RUNS:-any number} in ${secs} s): $result" \
     > "$dir/$name.result"
 }
 
