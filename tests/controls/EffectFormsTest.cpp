@@ -329,6 +329,42 @@ TEST_F(EffectFormsTest, ChoosingAFontThatDrawsOnlyPartOfTheLineSaysSo)
     FtLib::FreeFt();
 }
 
+// With several texts selected the font reaches them all: the notice names the first one it
+// cuts and counts the others; a cut text not selected is not the choice's doing.
+TEST_F(EffectFormsTest, ChoosingAFontForSeveralTextsCountsEveryOneItCuts)
+{
+    constexpr const char* kDejaVu = "DejaVu Sans Book";
+    ASSERT_TRUE(FtLib::LoadFont(0, -1, nullptr, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    const std::u32string many(6000, U'@');
+    const size_t inLabel = PqText::DrawnChars(kLabel, many), inDejaVu = PqText::DrawnChars(kDejaVu, many);
+    ASSERT_NE(inLabel, inDejaVu);
+    const std::string roomy = inLabel > inDejaVu ? kLabel : kDejaVu, tight = inLabel > inDejaVu ? kDejaVu : kLabel;
+    const std::u32string line = many.substr(0, std::max(inLabel, inDejaVu));
+    PqText* unselected = AddText(0);
+    unselected->font = tight;
+    unselected->text = std::string(line.size(), '@');
+    PqText* first = AddText();
+    std::vector<PqText*> selected = {first, AddText(0), AddText(0)};
+    for (size_t i = 0; i < selected.size(); ++i) {
+        selected[i]->selected = 1;
+        selected[i]->font = roomy;
+        // The last one is short: drawn whole in either font.
+        if (i + 1 < selected.size()) selected[i]->text = std::string(line.size(), '@');
+    }
+    std::unique_ptr<VeForm> f = Open(kForms[1]);
+    const auto* page = dynamic_cast<const FoText*>(f.get());
+    auto* fonts = dynamic_cast<FcComboBox*>(f->FindCtrl("font"));
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(fonts, nullptr);
+    fonts->combo.SetCurSel(fonts->combo.FindStringExact(-1, tight));
+    Pump();
+    for (const PqText* t : selected) EXPECT_EQ(t->font, tight);
+    EXPECT_EQ(page->Refusal().Text(), PqText::CutNotice(tight, line) + ".\nOne more text is drawn only in part too");
+    EXPECT_EQ(first->Chars(), line) << "the characters are all kept";
+    f.reset();
+    FtLib::FreeFt();
+}
+
 TEST_F(EffectFormsTest, GlossPresetsWriteTheirValuesAndStayChosen)
 {
     AddShape();
