@@ -1,8 +1,10 @@
 // File > Template Library, also what start-up opens when no project is named.
 #include "app/MainWnd.h"
 
+#include "app/ShowOutcome.h"
 #include "app/TzTmpLib.h"
 #include "platform/MessageBox.h"
+#include "scene/CutTexts.h"
 #include "scene/SceneEdit.h"
 #include "scene/StBase.h"
 
@@ -25,7 +27,11 @@ int MainWnd::TemplateLibrary()
     // A template starts a new project: saving it must not overwrite the file that was open,
     // and a template not changed yet is no work to ask about when the next one replaces it.
     if (chosen == TzTmpLib::kTemplate) {
+        // A template is read as a whole collection, not as a project is opened: what it
+        // brings is checked here, and said once it is the document.
+        const std::string cut = CutTextsNotice(fresh);
         DocumentReplaced(fresh, "", "");
+        ShowOutcome(Outcome::Noted(cut));
         return 1;
     }
     if (chosen == TzTmpLib::kNew && NewAnswered()) return 1;

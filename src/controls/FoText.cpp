@@ -6,6 +6,7 @@
 #include "controls/FcComboBox.h"
 #include "controls/FcEditLine.h"
 #include "controls/FcSlider.h"
+#include "controls/FontCutNotice.h"
 #include "imaging/FtLib.h"
 #include "platform/CodePage.h"
 #include "platform/Str.h"
@@ -86,17 +87,14 @@ void FoText::CheckTaken(const std::string& typed)
     refusal.ShowAt(this, Point(field.left, field.bottom + 2), RefusedCharNotice(want[i], name, have));
 }
 
-// A font of larger glyphs may draw fewer of the text's characters than the last one: the
-// notice under the Font field says so, and the characters stay as they are.
+// A font of larger glyphs may draw fewer of the selected texts' characters than the last
+// one: the notice under the Font field says so, and the characters stay as they are.
 void FoText::CheckDrawn()
 {
-    const std::optional<std::string> font = SelectedTextKey("text.font"), chars = SelectedTextKey("text.utf8");
     auto* row = dynamic_cast<FcComboBox*>(FindCtrl("font"));
-    if (!font || !chars || !row) return;
-    const std::string notice = PqText::CutNotice(*font, FromUtf8(*chars));
-    if (notice.empty()) return;
+    if (!row) return;
     const Rect field = row->combo.GetWindowRect();
-    refusal.ShowAt(this, Point(field.left, field.bottom + 2), notice);
+    ShowFontCutNotice(refusal, this, Point(field.left, field.bottom + 2));
 }
 
 void FoText::OnValueChanged(const std::string& name, intptr_t value, int user)

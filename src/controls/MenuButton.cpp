@@ -1,6 +1,7 @@
 #include "controls/MenuButton.h"
 
 #include "controls/CtrlIds.h"
+#include "controls/FontCutNotice.h"
 #include "controls/SMenu.h"
 #include "controls/UiEnv.h"
 #include "controls/UiText.h"
@@ -155,9 +156,14 @@ int MenuButton::OnLButtonDown(unsigned, int, int y)
     if (i < 0 || !StBase::gscene) return 1;
     hoverfont = FtLib::GetFontName(i);
     std::string name = hoverfont;
-    // The fonts tried while the list is open are one step.
-    SceneEdit edit(*StBase::gscene, SceneEdit::kRun, this);
-    StBase::gscene->SetParam("text.font", reinterpret_cast<intptr_t>(&name));
+    {
+        // The fonts tried while the list is open are one step.
+        SceneEdit edit(*StBase::gscene, SceneEdit::kRun, this);
+        StBase::gscene->SetParam("text.font", reinterpret_cast<intptr_t>(&name));
+    }
+    // Beside the list, which stays open for the next font to be tried.
+    const Rect r = GetWindowRect();
+    ShowFontCutNotice(notice, this, Point(r.right + 2, r.top));
     return 1;
 }
 

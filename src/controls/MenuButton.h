@@ -5,6 +5,7 @@
 
 #include "controls/BaseButton.h"
 #include "controls/VScrollCtrl.h"
+#include "platform/ui/NoticePopup.h"
 
 #include <memory>
 #include <string>
@@ -42,6 +43,8 @@ public:
     int FontAt(int y) const;
     // The label and the shortcut of a text ("Undo#Ctrl+Z"): split at the first '#'.
     static void SplitShortcut(const std::string& text, std::string& label, std::string& shortcut);
+    // Font list: the notice beside it of the selected texts the chosen font draws only in part.
+    const NoticePopup& Notice() const { return notice; }
 
     int kind = kUnset;
     int flags = 0;
@@ -68,4 +71,5 @@ private:
     // Font list: the top of font i in client pixels.
     int FontTop(int i) const;
     int mousey_ = -1;
+    NoticePopup notice;
 };

@@ -10,3 +10,5 @@ class PqGroup;
 // The notice of the first such text at any depth of g, and how many more there are; empty
 // when every text is drawn whole.
 std::string CutTextsNotice(const PqGroup& g);
+// The same of the selected texts only: those a change of font reaches.
+std::string CutSelectedTextsNotice(const PqGroup& g);

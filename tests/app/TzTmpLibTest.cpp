@@ -3,9 +3,11 @@
 
 #include "app/AppMsg.h"
 #include "app/TzTmpLib.h"
+#include "platform/CodePage.h"
 #include "platform/Settings.h"
 #include "platform/window/VirtualKey.h"
 #include "scene/PqScene.h"
+#include "scene/PqText.h"
 #include "scene/StBase.h"
 
 namespace {
@@ -412,6 +414,41 @@ TEST_F(MainWndLibraryTest, AnUnchangedTemplateIsReplacedWithoutAQuestion)
     Main().MenuFile(FILE_TEMPLATES);
     EXPECT_EQ(messages.size(), 1u);
     EXPECT_TRUE(reports.empty());
+}
+
+// A template holding a line longer than one text draws comes whole, and once it is the
+// document the user is told which text is drawn only in part, as opening a project tells.
+TEST_F(MainWndLibraryTest, ATemplateWithATextDrawnOnlyInPartSaysSo)
+{
+    ASSERT_EQ(Start(), 1);
+    const std::string font = PqText::DefaultFont();
+    const std::u32string many(6000, U'W');
+    const std::string said = PqText::CutNotice(font, many);
+    ASSERT_NE(said, "");
+    hb->Script([&] {
+        ws->PumpUntilIdle();
+        TzTmpLib* d = dynamic_cast<TzTmpLib*>(Wnd::FromHandle(ws->Active()));
+        ASSERT_NE(d, nullptr);
+        auto* t = static_cast<PqText*>(d->view.templates.scenes[0]->CreateObj(PQO_TEXT));
+        t->font = font;
+        t->text = FromUnicode(many, t->CodePage());
+        hb->Click(d->view.ClientToScreen(d->view.ViewRect(0).CenterPoint()));
+        ws->PumpUntilIdle();
+    });
+    messages.clear();
+    Main().MenuFile(FILE_TEMPLATES);
+    ws->PumpUntilIdle();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], said);
+    const auto* t = dynamic_cast<const PqText*>(StBase::gscene->objs.back());
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->Chars(), many) << "the characters are all kept";
+    EXPECT_TRUE(reports.empty());
+
+    // A template of texts drawn whole says nothing.
+    messages.clear();
+    PickFirstTemplate();
+    EXPECT_TRUE(messages.empty());
 }
 
 // The library without a mouse: Tab and Shift+Tab go round the categories, the layout buttons,

@@ -289,17 +289,35 @@ TEST_F(EffectFormsTest, ChoosingAWarpResetsItsSizeAndOriginReadingOneDoesNot)
     EXPECT_FALSE(RowEnabled(form.FindCtrl("warp2")));
 }
 
+namespace {
+
+// Two loaded fonts of different glyph widths and a line the roomy one draws whole and the
+// tight one only in part.
+struct FontPair {
+    std::string roomy, tight;
+    std::u32string line;
+};
+FontPair PairWithDejaVu(const std::string& label)
+{
+    const std::string dejaVu = "DejaVu Sans Book";
+    const std::u32string many(6000, U'@');
+    const size_t inLabel = PqText::DrawnChars(label, many), inDejaVu = PqText::DrawnChars(dejaVu, many);
+    if (inLabel == inDejaVu) return {};
+    const bool labelRoomy = inLabel > inDejaVu;
+    return {labelRoomy ? label : dejaVu, labelRoomy ? dejaVu : label, many.substr(0, std::max(inLabel, inDejaVu))};
+}
+
+}  // namespace
+
 // A font whose glyphs make the line longer than one text draws is taken, and the notice
 // under the Font field says how much is drawn; the characters stay as they were.
 TEST_F(EffectFormsTest, ChoosingAFontThatDrawsOnlyPartOfTheLineSaysSo)
 {
-    constexpr const char* kDejaVu = "DejaVu Sans Book";
     ASSERT_TRUE(FtLib::LoadFont(0, -1, nullptr, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
-    const std::u32string many(6000, U'@');
-    const size_t inLabel = PqText::DrawnChars(kLabel, many), inDejaVu = PqText::DrawnChars(kDejaVu, many);
-    ASSERT_NE(inLabel, inDejaVu);
-    const std::string roomy = inLabel > inDejaVu ? kLabel : kDejaVu, tight = inLabel > inDejaVu ? kDejaVu : kLabel;
-    const std::u32string line = many.substr(0, std::max(inLabel, inDejaVu));
+    const FontPair pair = PairWithDejaVu(kLabel);
+    ASSERT_NE(pair.roomy, pair.tight);
+    const std::string &roomy = pair.roomy, &tight = pair.tight;
+    const std::u32string& line = pair.line;
     PqText* t = AddText();
     t->font = roomy;
     t->text = std::string(line.size(), '@');
@@ -325,6 +343,40 @@ TEST_F(EffectFormsTest, ChoosingAFontThatDrawsOnlyPartOfTheLineSaysSo)
     choose(roomy);
     EXPECT_EQ(page->Refusal().Text(), said) << "no new notice for a line drawn whole";
     // The next test's fixture loads its one font again, alone.
+    f.reset();
+    FtLib::FreeFt();
+}
+
+// With several texts selected the font reaches them all: the notice names the first one it
+// cuts and counts the others; a cut text not selected is not the choice's doing.
+TEST_F(EffectFormsTest, ChoosingAFontForSeveralTextsCountsEveryOneItCuts)
+{
+    ASSERT_TRUE(FtLib::LoadFont(0, -1, nullptr, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    const FontPair pair = PairWithDejaVu(kLabel);
+    ASSERT_NE(pair.roomy, pair.tight);
+    const std::string &roomy = pair.roomy, &tight = pair.tight;
+    const std::u32string& line = pair.line;
+    PqText* unselected = AddText(0);
+    unselected->font = tight;
+    unselected->text = std::string(line.size(), '@');
+    PqText* first = AddText();
+    std::vector<PqText*> selected = {first, AddText(0), AddText(0)};
+    for (size_t i = 0; i < selected.size(); ++i) {
+        selected[i]->selected = 1;
+        selected[i]->font = roomy;
+        // The last one is short: drawn whole in either font.
+        if (i + 1 < selected.size()) selected[i]->text = std::string(line.size(), '@');
+    }
+    std::unique_ptr<VeForm> f = Open(kForms[1]);
+    const auto* page = dynamic_cast<const FoText*>(f.get());
+    auto* fonts = dynamic_cast<FcComboBox*>(f->FindCtrl("font"));
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(fonts, nullptr);
+    fonts->combo.SetCurSel(fonts->combo.FindStringExact(-1, tight));
+    Pump();
+    for (const PqText* t : selected) EXPECT_EQ(t->font, tight);
+    EXPECT_EQ(page->Refusal().Text(), PqText::CutNotice(tight, line) + ".\nOne more text is drawn only in part too");
+    EXPECT_EQ(first->Chars(), line) << "the characters are all kept";
     f.reset();
     FtLib::FreeFt();
 }

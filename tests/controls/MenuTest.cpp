@@ -325,6 +325,63 @@ TEST_F(MenuTest, AFontListPressSetsTheFontUnderTheCursor)
     StBase::gscene = before;
 }
 
+// A font from the list that draws fewer of the selected texts' characters says so beside the
+// list, naming the first text it cuts and counting the others; the characters stay whole.
+TEST_F(MenuTest, AFontFromTheListThatCutsASelectedTextSaysSo)
+{
+    ASSERT_TRUE(FtLib::LoadFont(0, -1, nullptr, SourceFont("Poppins-Regular.ttf").c_str()));
+    const std::string kPoppins = "Poppins Regular";
+    const std::u32string many(6000, U'@');
+    const size_t inLabel = PqText::DrawnChars(kLabel, many), inPoppins = PqText::DrawnChars(kPoppins, many);
+    ASSERT_NE(inLabel, inPoppins);
+    const std::string roomy = inLabel > inPoppins ? kLabel : kPoppins, tight = inLabel > inPoppins ? kPoppins : kLabel;
+    const std::u32string line = many.substr(0, std::max(inLabel, inPoppins));
+    const std::string cutNotice = PqText::CutNotice(tight, line);
+    ASSERT_NE(cutNotice, "");
+    struct Case {
+        const char* name;
+        int long_;  // selected texts of the long line, before one short one
+        std::string said;
+    };
+    const Case cases[] = {
+        {"short lines only", 0, ""},
+        {"one long", 1, cutNotice},
+        {"two long", 2, cutNotice + ".\nOne more text is drawn only in part too"},
+    };
+    for (const Case& c : cases) {
+        PqScene scene;
+        std::vector<PqText*> texts;
+        for (int i = 0; i <= c.long_; ++i) {
+            auto* t = static_cast<PqText*>(scene.CreateObj(PQO_TEXT));
+            t->font = roomy;
+            t->text = i < c.long_ ? std::string(line.size(), '@') : "Logo";
+            t->selected = 1;
+            texts.push_back(t);
+        }
+        PqScene* before = StBase::gscene;
+        StBase::gscene = &scene;
+        SMenu m;
+        m.AddFontList(275, 200);
+        m.Create(owner.get(), Point(150, 50));
+        Pump();
+        MenuButton& list = *m.items[0];
+        int row = 0;
+        while (row < FtLib::GetFontCount() && FtLib::GetFontName(row) != tight) ++row;
+        ASSERT_EQ(list.FontAt(row * 20 + 10), row) << c.name;
+        const Rect r = list.GetWindowRect();
+        hb->Press(MOUSE_LEFT, Point(r.left + 40, r.top + row * 20 + 10));
+        hb->Release(MOUSE_LEFT, Point(r.left + 40, r.top + row * 20 + 10));
+        Pump();
+        for (const PqText* t : texts) EXPECT_EQ(t->font, tight) << c.name;
+        EXPECT_EQ(list.Notice().Text(), c.said) << c.name;
+        if (c.long_ > 0) {
+            EXPECT_EQ(texts[0]->Chars(), line) << c.name << ": the characters are all kept";
+        }
+        m.Close();
+        StBase::gscene = before;
+    }
+}
+
 // The font list opens with the ticked font in view, however far down it is, and the wheel
 // scrolls the list under the pointer (over the names or its bar), not the menu around it.
 TEST_F(MenuTest, TheFontListOpensAtTheCurrentFontAndScrollsWithTheWheel)
