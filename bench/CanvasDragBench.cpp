@@ -14,7 +14,7 @@
 // on one thread, the least a frame that changes them all can cost; the summary sets each
 // frame's time beside it. Like a frame's, the copy's memory is not in the cache: it copies
 // between images taken in turn from more than the cache holds.
-#include "app/MainView.h"
+#include "app/canvas/MainView.h"
 #include "controls/Ruler.h"
 #include "controls/ViewScroll.h"
 #include "imaging/FtLib.h"

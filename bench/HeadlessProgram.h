@@ -4,7 +4,7 @@
 // wanting a blank canvas closes it.
 #pragma once
 
-#include "app/LogoApp.h"
+#include "app/main/LogoApp.h"
 #include "platform/window/HeadlessBackend.h"
 #include "platform/window/WindowSystem.h"
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/InstallFonts.h"
+#include "app/dialogs/InstallFonts.h"
 #include "imaging/FtLib.h"
 #include "platform/fonts/InstalledFonts.h"
 #include "platform/ui/UiFont.h"

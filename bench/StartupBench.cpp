@@ -38,7 +38,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/LogoApp.h"
+#include "app/main/LogoApp.h"
 #include "platform/window/HeadlessBackend.h"
 #include "platform/window/WindowSystem.h"
 

@@ -13,7 +13,7 @@
 // the canvas's partial redraw.
 // The step must stay well inside a frame for the canvas to follow the pointer. The summary
 // sets the dialog's step beside the document's own at each pool size.
-#include "app/LogoApp.h"
+#include "app/main/LogoApp.h"
 #include "controls/FcSlider.h"
 #include "controls/Slider2.h"
 #include "controls/StyleDlg.h"

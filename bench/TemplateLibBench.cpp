@@ -6,7 +6,7 @@
 // Run from the build folder, or with QUILLANE_PROGRAM_DIR naming a program folder.
 #include <benchmark/benchmark.h>
 
-#include "app/TzTmpLib.h"
+#include "app/dialogs/TzTmpLib.h"
 #include "controls/UiEnv.h"
 #include "imaging/FtLib.h"
 #include "imaging/ResManager.h"

@@ -1,5 +1,5 @@
 // Quillane: a desktop logo designer.
-#include "app/LogoApp.h"
+#include "app/main/LogoApp.h"
 #include "imaging/PictureFile.h"
 #include "imaging/Veri.h"
 #include "platform/MessageBox.h"

@@ -3,7 +3,7 @@
 // started on the program folder of the build.
 #pragma once
 
-#include "app/LogoApp.h"
+#include "app/main/LogoApp.h"
 #include "controls/UiEnv.h"
 #include "imaging/Veri.h"
 #include "platform/MessageBox.h"

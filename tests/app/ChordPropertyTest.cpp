@@ -5,9 +5,9 @@
 // prints the chords that led to it; scripts/properties.sh runs many more seeds.
 #include "AppFixture.h"
 
-#include "app/AppMsg.h"
-#include "app/Commands.h"
-#include "app/MainWnd.h"
+#include "app/commands/AppMsg.h"
+#include "app/commands/Commands.h"
+#include "app/main/MainWnd.h"
 #include "imaging/Mat4.h"
 #include "platform/window/VirtualKey.h"
 #include "scene/PqScene.h"

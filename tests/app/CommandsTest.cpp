@@ -3,11 +3,11 @@
 // row enabled exactly when the table says it can run.
 #include "AppFixture.h"
 
-#include "app/AppMsg.h"
-#include "app/Commands.h"
-#include "app/MainView.h"
-#include "app/MainWnd.h"
-#include "app/ToolEdit.h"
+#include "app/commands/AppMsg.h"
+#include "app/commands/Commands.h"
+#include "app/canvas/MainView.h"
+#include "app/main/MainWnd.h"
+#include "app/panels/ToolEdit.h"
 #include "controls/StyleLibCtrl.h"
 #include "controls/MenuButton.h"
 #include "imaging/Mat4.h"

@@ -5,10 +5,10 @@
 // document's notice. Each asks about the unsaved work it replaces once.
 #include "ReplacingFixture.h"
 
-#include "app/AppMsg.h"
-#include "app/MainWnd.h"
-#include "app/Recovery.h"
-#include "app/TzTmpLib.h"
+#include "app/commands/AppMsg.h"
+#include "app/dialogs/TzTmpLib.h"
+#include "app/main/MainWnd.h"
+#include "app/main/Recovery.h"
 #include "imaging/Mat4.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FileDialog.h"

@@ -1,6 +1,6 @@
 #include "DlgFixture.h"
 
-#include "app/ImgOptDlg.h"
+#include "app/dialogs/ImgOptDlg.h"
 #include "controls/ColorPick.h"
 #include "controls/UiEnv.h"
 #include "support/CutTexts.h"

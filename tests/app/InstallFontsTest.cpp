@@ -6,7 +6,7 @@
 #include <functional>
 #include <filesystem>
 
-#include "app/InstallFonts.h"
+#include "app/dialogs/InstallFonts.h"
 #include "controls/PreviewLine.h"
 #include "controls/UiText.h"
 #include "imaging/FtLib.h"

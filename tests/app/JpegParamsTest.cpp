@@ -1,7 +1,7 @@
 #include "DlgFixture.h"
 
-#include "app/JpegExportUi.h"
-#include "app/JpegParams.h"
+#include "app/dialogs/JpegExportUi.h"
+#include "app/dialogs/JpegParams.h"
 #include "imaging/SImage.h"
 #include "platform/Settings.h"
 #include "platform/ui/Button.h"

@@ -1,7 +1,7 @@
 #include "AppFixture.h"
 
-#include "app/AppMsg.h"
-#include "app/Recovery.h"
+#include "app/commands/AppMsg.h"
+#include "app/main/Recovery.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "platform/Process.h"

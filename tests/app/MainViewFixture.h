@@ -3,7 +3,7 @@
 // canvas as the main window lays them out, and a document of its own as the process-wide one.
 #pragma once
 
-#include "app/MainView.h"
+#include "app/canvas/MainView.h"
 #include "controls/CtrlFixture.h"
 #include "scene/PqScene.h"
 #include "scene/ShapeFixture.h"

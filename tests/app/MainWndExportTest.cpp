@@ -2,7 +2,7 @@
 #include "AppFixture.h"
 #include "DialogShot.h"
 
-#include "app/ExportProgressUi.h"
+#include "app/dialogs/ExportProgressUi.h"
 #include "imaging/SImage.h"
 #include "platform/FileSystem.h"
 #include "scene/ExportSource.h"

@@ -2,9 +2,9 @@
 // and the keyboard shortcuts, with scripted message boxes and file dialogs.
 #include "AppFixture.h"
 
-#include "app/AppMsg.h"
-#include "app/ImgOptDlg.h"
-#include "app/MainView.h"
+#include "app/commands/AppMsg.h"
+#include "app/dialogs/ImgOptDlg.h"
+#include "app/canvas/MainView.h"
 #include "imaging/Mat4.h"
 #include "platform/FileSystem.h"
 #include "controls/GradName.h"

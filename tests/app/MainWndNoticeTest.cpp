@@ -3,7 +3,7 @@
 // it, and the window redraws the canvas on it.
 #include "AppFixture.h"
 
-#include "app/Commands.h"
+#include "app/commands/Commands.h"
 #include "imaging/Mat4.h"
 #include "platform/window/VirtualKey.h"
 #include "scene/PqScene.h"

@@ -2,7 +2,7 @@
 
 #include "platform/window/VirtualKey.h"
 
-#include "app/AppMsg.h"
+#include "app/commands/AppMsg.h"
 #include "scene/PqScene.h"
 #include "scene/PqShape.h"
 #include "scene/PqText.h"

@@ -3,7 +3,7 @@
 #include "AppFixture.h"
 #include "DialogShot.h"
 
-#include "app/BaseToolWnd.h"
+#include "app/panels/BaseToolWnd.h"
 #include "platform/Settings.h"
 #include "platform/window/VirtualKey.h"
 #include "scene/PqScene.h"

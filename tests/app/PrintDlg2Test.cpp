@@ -1,8 +1,8 @@
 #include "DlgFixture.h"
 
-#include "app/PrintDlg2.h"
-#include "app/PrintDlg2Printers.h"
-#include "app/PrintingDlg.h"
+#include "app/dialogs/PrintDlg2.h"
+#include "app/dialogs/PrintDlg2Printers.h"
+#include "app/dialogs/PrintingDlg.h"
 #include "imaging/SImage.h"
 #include "platform/print/RecordingPrintJob.h"
 #include "platform/ui/Button.h"

@@ -7,10 +7,10 @@
 // prints its steps; scripts/properties.sh runs many more seeds.
 #include "ReplacingFixture.h"
 
-#include "app/AppMsg.h"
-#include "app/MainWnd.h"
-#include "app/Recovery.h"
-#include "app/TzTmpLib.h"
+#include "app/commands/AppMsg.h"
+#include "app/main/MainWnd.h"
+#include "app/main/Recovery.h"
+#include "app/dialogs/TzTmpLib.h"
 #include "imaging/Mat4.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FileDialog.h"

@@ -1,7 +1,7 @@
 #include "DlgFixture.h"
 
-#include "app/SaveWeb.h"
-#include "app/SaveWebHtm.h"
+#include "app/dialogs/SaveWeb.h"
+#include "app/dialogs/SaveWebHtm.h"
 #include "imaging/PictureFile.h"
 #include "imaging/SImage.h"
 #include "platform/Clipboard.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/MsgDlg.h"
-#include "app/ShapeCreate.h"
+#include "app/dialogs/MsgDlg.h"
+#include "app/dialogs/ShapeCreate.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/window/VirtualKey.h"
 #include "platform/window/WindowSystem.h"

@@ -1,4 +1,4 @@
-#include "app/ShowOutcome.h"
+#include "app/dialogs/ShowOutcome.h"
 #include "platform/MessageBox.h"
 
 #include <gtest/gtest.h>

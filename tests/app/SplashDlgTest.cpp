@@ -2,7 +2,7 @@
 #include "platform/window/VirtualKey.h"
 #include "DialogShot.h"
 
-#include "app/SplashDlg.h"
+#include "app/dialogs/SplashDlg.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "AppFixture.h"
 #include "DialogShot.h"
 
-#include "app/AppMsg.h"
-#include "app/ToolEdit.h"
+#include "app/commands/AppMsg.h"
+#include "app/panels/ToolEdit.h"
 #include "controls/MenuButton.h"
 #include "controls/StyleDlg.h"
 #include "imaging/CuShape.h"

@@ -1,8 +1,8 @@
 #include "AppFixture.h"
 #include "DialogShot.h"
 
-#include "app/AppMsg.h"
-#include "app/TzTmpLib.h"
+#include "app/commands/AppMsg.h"
+#include "app/dialogs/TzTmpLib.h"
 #include "platform/CodePage.h"
 #include "platform/Settings.h"
 #include "platform/window/VirtualKey.h"

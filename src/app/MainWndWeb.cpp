@@ -1,7 +1,0 @@
-// The File menu's Save for Web.
-#include "app/MainWnd.h"
-
-#include "app/SaveWeb.h"
-
-// A change of the document's transparency there tells the canvas by the change notice.
-void MainWnd::FileSaveWeb() { SaveWeb::Run(this); }

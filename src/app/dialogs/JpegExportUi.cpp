@@ -1,0 +1,5 @@
+#include "app/dialogs/JpegExportUi.h"
+
+#include "app/dialogs/JpegParams.h"
+
+int JpegExportUi::AskJpegParams(Wnd* owner) { return JpegParams::Ask(owner); }
