@@ -346,7 +346,8 @@ wait_for window_up "^Quillane: Logo Templates$" || fail "the help message closed
 # The library closed, the side panels lie where they lie at a start with a project, though the
 # window was laid out before it was maximised.
 keys_to "$library" Escape
-win=$(find_name "^Quillane: New Project")
+new_project_up() { win=$(find_name "^Quillane: New Project"); [[ -n "$win" ]]; }
+wait_for new_project_up || fail "Escape in the template library opened no new project"
 wait_for panels_up || fail "the panels did not come up after the template library"
 objects=$(find_name "^Objects Library$")
 styles=$(find_name "^Styles Library$")

@@ -89,7 +89,9 @@ type_to() {
 
 # Windows of the real program by name: the first visible one whose name matches, whether
 # there is one, and a key for it once it has the keyboard focus.
-find_name() { xdotool search --onlyvisible --name "$1" 2> /dev/null | head -n 1; }
+# No match is an empty answer, not a failure: under pipefail a failed search inside $(...)
+# would end the script without a word, where the caller can say what is missing.
+find_name() { xdotool search --onlyvisible --name "$1" 2> /dev/null | head -n 1 || true; }
 window_up() { [[ -n "$(find_name "$1")" ]]; }
 # The first visible window whose name matches and which stands over another: a dialog or a
 # message box, which may bear the same name as the main window under it.
